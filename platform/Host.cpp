@@ -1,0 +1,134 @@
+#include "platform/Host.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+Host desktopHost;
+Host *currentHost = nullptr;
+
+// Messages are written with Windows line breaks ("\r" alone included); Qt's label breaks on "\n".
+QString displayText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+Host::~Host() = default;
+
+Answer Host::message(const MessageRequest &request)
+{
+    QMessageBox box(request.owner);
+    box.setWindowTitle(request.caption);
+    box.setText(displayText(request.text));
+    box.setTextFormat(Qt::PlainText);
+    switch (request.icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Error: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    switch (request.buttons) {
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    default:
+        // Closing the box with Esc or its close button is the same as its way out.
+        return request.buttons == Buttons::YesNo ? Answer::No
+             : request.buttons == Buttons::Ok    ? Answer::Ok
+                                                 : Answer::Cancel;
+    }
+}
+
+std::optional<QString> Host::input(const InputRequest &request)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(request.owner, request.caption, request.prompt,
+                                               QLineEdit::Normal, request.value, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString Host::openFile(const FileDialogRequest &request)
+{
+    return QFileDialog::getOpenFileName(request.owner, request.title, request.folder,
+                                        request.filter);
+}
+
+bool Host::openDocument(const QString &pathOrUrl)
+{
+    const QUrl url = QFileInfo(pathOrUrl).isAbsolute() ? QUrl::fromLocalFile(pathOrUrl)
+                                                       : QUrl::fromUserInput(pathOrUrl);
+    return QDesktopServices::openUrl(url);
+}
+
+bool Host::startProgram(const QString &program, const QString &workingFolder)
+{
+    return QProcess::startDetached(program, {}, workingFolder);
+}
+
+Host &host() { return currentHost ? *currentHost : desktopHost; }
+
+void setHost(Host *replacement) { currentHost = replacement; }
+
+Answer messageBox(QWidget *owner, const QString &text, const QString &caption, Icon icon,
+                  Buttons buttons)
+{
+    return host().message({owner, text, caption, icon, buttons});
+}
+
+void showMessage(const QString &text)
+{
+    host().message({nullptr, text, applicationTitle(), Icon::None, Buttons::Ok});
+}
+
+std::optional<QString> inputBox(QWidget *owner, const QString &caption, const QString &prompt,
+                                const QString &value)
+{
+    return host().input({owner, caption, prompt, value});
+}
+
+QString openFileDialog(QWidget *owner, const QString &title, const QString &filter,
+                       const QString &folder)
+{
+    return host().openFile({owner, title, filter, folder});
+}
+
+bool openDocument(const QString &pathOrUrl) { return host().openDocument(pathOrUrl); }
+
+bool startProgram(const QString &program, const QString &workingFolder)
+{
+    return host().startProgram(program, workingFolder);
+}
+
+QString applicationTitle()
+{
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                          : name;
+}
+
+} // namespace platform

@@ -1,0 +1,11 @@
+#include "platform/ExceptionHandler.h"
+#include "runtime/RuntimeWindows.h"
+#include "runtime/main.h"
+
+int main(int argc, char *argv[])
+{
+    platform::Application app(argc, argv);
+    TRuntimeWindows windows;
+    windows.main->show();
+    return app.exec();
+}

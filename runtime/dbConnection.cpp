@@ -1,0 +1,62 @@
+#include "runtime/dbConnection.h"
+
+#include "platform/Error.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <atomic>
+
+namespace {
+std::atomic<int> connectionCount{0};
+}
+
+QString databaseMessage(const QSqlError &error)
+{
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.text().trimmed() : text;
+}
+
+TSQLConnection::TSQLConnection()
+    : m_connectionName(QStringLiteral("corvina-%1").arg(++connectionCount))
+{
+    QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+}
+
+TSQLConnection::~TSQLConnection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void TSQLConnection::setDatabaseFile(const QString &fileName)
+{
+    m_databaseFile = fileName;
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (db.isOpen())
+        db.close();
+    db.setDatabaseName(fileName);
+}
+
+bool TSQLConnection::connected() const
+{
+    return QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase TSQLConnection::database()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen() && !db.open())
+        throw platform::Error(databaseMessage(db.lastError()));
+    return db;
+}
+
+void TSQLConnection::ExecuteDirect(const QString &sql)
+{
+    QSqlQuery query(database());
+    if (!query.exec(sql))
+        throw platform::Error(databaseMessage(query.lastError()));
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+class QAction;
+class TfrmOptionsCorvinaRun;
+
+// "settings.ini" beside the executable: the end user's settings.
+
+// The stored database path, empty when none is stored. Shows or hides the "Report designer"
+// menu item when the settings say which.
+QString ReadOptions(QAction *mniReport);
+
+// Stores the database location chosen in the options window and tells the user that it
+// applies at the next start.
+void SaveOptions(TfrmOptionsCorvinaRun &options);

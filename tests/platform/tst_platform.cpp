@@ -1,0 +1,164 @@
+#include "platform/Error.h"
+#include "platform/ExceptionHandler.h"
+#include "platform/Host.h"
+#include "platform/Locale.h"
+#include "platform/Paths.h"
+#include "tests/support/TestHost.h"
+#include "tests/support/TestMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <stdexcept>
+
+namespace {
+
+// An object that fails inside its own event handling, as program code may.
+class FailingObject : public QObject {
+public:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            throw platform::Error(QStringLiteral("Broken in an event"));
+        return QObject::event(e);
+    }
+};
+
+} // namespace
+
+class tst_Platform : public QObject {
+    Q_OBJECT
+private slots:
+    void languageIds_data();
+    void languageIds();
+    void exeFolderOverride();
+    void newTempFileIsUniqueAndEmpty();
+    void failureInSlotIsShownOnce_data();
+    void failureInSlotIsShownOnce();
+    void failureInEventIsShown();
+    void messageBoxReachesHost();
+};
+
+void tst_Platform::languageIds_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("russianInterface");
+    QTest::newRow("en_US") << "en_US" << 1033 << false;
+    QTest::newRow("C") << "C" << 1033 << false;
+    QTest::newRow("en_GB") << "en_GB" << 2057 << false;
+    QTest::newRow("de_DE") << "de_DE" << 1031 << false;
+    QTest::newRow("ru_RU") << "ru_RU" << 1049 << true;
+    QTest::newRow("ru (no region)") << "ru" << 1049 << true;
+    QTest::newRow("ru_MD") << "ru_MD" << 2073 << false;
+    QTest::newRow("uk_UA") << "uk_UA" << 1058 << true;
+    QTest::newRow("be_BY") << "be_BY" << 1059 << true;
+    QTest::newRow("kk_KZ") << "kk_KZ" << 1087 << true;
+    QTest::newRow("hy_AM") << "hy_AM" << 1067 << true;
+    QTest::newRow("az_Cyrl_AZ") << "az_Cyrl_AZ" << 2092 << true;
+    QTest::newRow("az_Latn_AZ") << "az_Latn_AZ" << 1068 << false;
+    QTest::newRow("az_AZ") << "az_AZ" << 1068 << false;
+    QTest::newRow("ky_KG") << "ky_KG" << 1088 << true;
+    QTest::newRow("tg_TJ") << "tg_TJ" << 1064 << true;
+    // A region Windows has no id for is custom, not the language's default.
+    QTest::newRow("ru_UA") << "ru_UA" << 4096 << false;
+}
+
+void tst_Platform::languageIds()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, id);
+    QFETCH(bool, russianInterface);
+    QCOMPARE(platform::windowsLanguageId(QLocale(locale)), id);
+    QCOMPARE(platform::isRussianInterfaceLanguage(id), russianInterface);
+}
+
+void tst_Platform::exeFolderOverride()
+{
+    const QString real = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    QCOMPARE(platform::exeFolder(), real);
+    platform::setExeFolder(QStringLiteral("/tmp/some/project"));
+    QCOMPARE(platform::exeFolder(), QStringLiteral("/tmp/some/project/"));
+    platform::setExeFolder(QStringLiteral("/tmp/other/"));
+    QCOMPARE(platform::exeFolder(), QStringLiteral("/tmp/other/"));
+    platform::setExeFolder(QString());
+    QCOMPARE(platform::exeFolder(), real);
+}
+
+void tst_Platform::newTempFileIsUniqueAndEmpty()
+{
+    const QString first = platform::newTempFile();
+    const QString second = platform::newTempFile();
+    QVERIFY(first != second);
+    for (const QString &path : {first, second}) {
+        const QFileInfo info(path);
+        QVERIFY(info.isFile());
+        QCOMPARE(info.size(), 0);
+        QCOMPARE(info.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QVERIFY(info.fileName().startsWith(QLatin1String("tmp")));
+        QFile::remove(path);
+    }
+}
+
+void tst_Platform::failureInSlotIsShownOnce_data()
+{
+    QTest::addColumn<QString>("thrown");
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<QString>("shown");
+    // A message ending in a letter gets its full stop, as the class library's handler adds it.
+    QTest::newRow("own error") << "Disk is full" << false << "Disk is full.";
+    QTest::newRow("ends with stop") << "Disk is full." << false << "Disk is full.";
+    QTest::newRow("standard exception") << "bad thing!" << true << "bad thing!";
+    QTest::newRow("cyrillic") << "Ошибка базы" << false << "Ошибка базы.";
+}
+
+void tst_Platform::failureInSlotIsShownOnce()
+{
+    QFETCH(QString, thrown);
+    QFETCH(bool, standard);
+    QFETCH(QString, shown);
+    TestHost host;
+    QPushButton button;
+    QObject::connect(&button, &QPushButton::clicked, &button, platform::guarded([&] {
+        if (standard)
+            throw std::runtime_error(thrown.toStdString());
+        throw platform::Error(thrown);
+    }));
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QCOMPARE(host.messages.size(), 1);
+    QCOMPARE(host.messages[0].text, shown);
+    QCOMPARE(host.messages[0].caption, platform::applicationTitle());
+    QCOMPARE(host.messages[0].icon, platform::Icon::Error);
+    QCOMPARE(host.messages[0].buttons, platform::Buttons::Ok);
+}
+
+void tst_Platform::failureInEventIsShown()
+{
+    TestHost host;
+    FailingObject object;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&object, &event);
+    QCOMPARE(host.messageTexts(), QStringList{QStringLiteral("Broken in an event.")});
+}
+
+void tst_Platform::messageBoxReachesHost()
+{
+    TestHost host;
+    host.messageAnswers.push_back(platform::Answer::No);
+    QWidget owner;
+    const auto answer = platform::messageBox(&owner, QStringLiteral("Delete?\rReally"),
+                                             QStringLiteral("Confirm"), platform::Icon::Question,
+                                             platform::Buttons::YesNo);
+    QCOMPARE(answer, platform::Answer::No);
+    QCOMPARE(host.messages.size(), 1);
+    QCOMPARE(host.messages[0].owner, &owner);
+    QCOMPARE(host.messages[0].text, QStringLiteral("Delete?\rReally"));
+    QCOMPARE(host.messages[0].icon, platform::Icon::Question);
+    QCOMPARE(host.messages[0].buttons, platform::Buttons::YesNo);
+}
+
+CORVINA_TEST_MAIN(tst_Platform)
+#include "tst_platform.moc"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "formats/IniFile.h"
+#include "platform/Paths.h"
+#include "runtime/RuntimeWindows.h"
+#include "runtime/main.h"
+#include "tests/support/TestHost.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// A project folder in a temporary place that the runtime takes for its own folder, and the
+// runtime's windows started on it the way the program starts them.
+class RuntimeFixture {
+public:
+    RuntimeFixture() { platform::setExeFolder(folder.path()); }
+    ~RuntimeFixture()
+    {
+        windows.reset();
+        platform::setExeFolder(QString());
+    }
+
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    void writeSetting(const QString &key, const QString &value)
+    {
+        formats::IniFile settings(path(QStringLiteral("settings.ini")));
+        settings.writeString(QStringLiteral("Options"), key, value);
+        settings.save();
+    }
+
+    formats::IniFile settings() const { return formats::IniFile(path(QStringLiteral("settings.ini"))); }
+
+    TfrmMainCorvinaRun &start()
+    {
+        windows.reset();
+        windows = std::make_unique<TRuntimeWindows>();
+        windows->main->show();
+        return *windows->main;
+    }
+
+    QTemporaryDir folder;
+    TestHost host;
+    std::unique_ptr<TRuntimeWindows> windows;
+};

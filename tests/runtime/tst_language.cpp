@@ -1,0 +1,139 @@
+#include "RuntimeFixture.h"
+
+#include "platform/Locale.h"
+#include "runtime/frm_CorvinaRunImageViewer.h"
+#include "runtime/frm_OptionsCorvinaRun.h"
+#include "runtime/uLang.h"
+#include "tests/support/TestMain.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+// Run once per locale; the environment says which language id and texts that locale must give.
+class tst_Language : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void languageIdFromLocale();
+    void messagesAndCaptions();
+    void windowTexts();
+
+private:
+    bool m_russian = false;
+};
+
+void tst_Language::initTestCase()
+{
+    const QByteArray texts = qgetenv("CORVINA_EXPECT_TEXTS");
+    if (texts.isEmpty())
+        QSKIP("Run through CTest, which names the locale and what it must give");
+    m_russian = texts == "ru";
+}
+
+void tst_Language::languageIdFromLocale()
+{
+    QCOMPARE(platform::userLanguageId(), qEnvironmentVariableIntValue("CORVINA_EXPECT_LANGID"));
+}
+
+void tst_Language::messagesAndCaptions()
+{
+    RuntimeFixture f;
+    const QString missing = f.path(QStringLiteral("missing.db"));
+    f.writeSetting(QStringLiteral("server"), missing);
+    f.start();
+
+    // The database message of start-up is already in the user's language.
+    QCOMPARE(f.host.messages.size(), 1);
+    QCOMPARE(f.host.messages[0].text,
+             (m_russian ? QStringLiteral("Файл базы не найден.") : QStringLiteral("The database file is not found."))
+                 + QLatin1Char('\r') + missing);
+    QCOMPARE(f.host.messages[0].caption, m_russian ? QStringLiteral("Ошибка") : QStringLiteral("Error"));
+
+    struct Row {
+        const QString *field;
+        const char *english;
+        const char *russian;
+    };
+    const Row rows[] = {
+        {&Lang.Your_computer_does_not_have_Excel, "Your computer does not have Excel",
+         "На вашем компьютере не установлен Excel."},
+        {&Lang.Entry_to_edit_is_no_selected, "Entry to edit is no selected",
+         "Невыбрана запись для редактирования."},
+        {&Lang.Unable_to_determine_the_record_ID, "Unable to determine the record ID",
+         "Не удалось определить идентификатор записи."},
+        {&Lang.Please_select_record_in_grid, "Please, select record in grid.",
+         "Пожалуйста, выберите запись в таблице."},
+        {&Lang.Report_file_not_found, "Report file not found", "Файл отчета не найден"},
+        {&Lang.Entry_to_be_deleted_is_not_selected, "Entry to be deleted is not selected.",
+         "Запись для удаления не выбрана."},
+        {&Lang.Are_you_sure_you_want_to_delete_the_record,
+         "Are you sure you want to delete the record?", "Вы действительно желаете удалить запись?"},
+        {&Lang.The_database_file_is_not_found, "The database file is not found.",
+         "Файл базы не найден."},
+        {&Lang.Not_a_number, "Not a number.", "Не является числом."},
+        {&Lang.Are_you_sure_you_want_to_delete_the_image_from_the_database,
+         "Are you sure you want to delete the image from the database?",
+         "Вы действительно желаете удалить изображение из базы данных?"},
+        {&Lang.There_is_no_file_to_save, "There is no file to save.", "Нет файла для сохранения."},
+        {&Lang.Do_you_really_want_to_delete_the_file_from_the_database,
+         "Do you really want to delete the file from the database?",
+         "Вы действительно желаете удалить файл из базы данных?"},
+        {&Lang.Restart_the_program_to_apply_the_settings,
+         "Restart the program to apply the settings.",
+         "Для применения настроек, необходимо перезапустить приложение."},
+        // Has no Russian text: stays English.
+        {&Lang.No_data_to_add, "No data to add.", "No data to add."},
+        {&Lang.Confirm, "Confirm", "Подтверждение"},
+        {&Lang.Error, "Error", "Ошибка"},
+        {&Lang.Info, "Information", "Информация"},
+        {&Lang.Yes, "Yes", "Да"},
+        {&Lang.No, "No", "Нет"},
+    };
+    for (const Row &row : rows)
+        QCOMPARE(*row.field, QString::fromUtf8(m_russian ? row.russian : row.english));
+
+    // The options window tells about the restart in the same language.
+    TfrmOptionsCorvinaRun &options = *f.windows->options;
+    QTest::mouseClick(options.rbAppFolder, Qt::LeftButton);
+    QTest::mouseClick(options.bOK, Qt::LeftButton);
+    QCOMPARE(f.host.messages.size(), 2);
+    QCOMPARE(f.host.messages[1].text, Lang.Restart_the_program_to_apply_the_settings);
+    QCOMPARE(f.host.messages[1].caption, Lang.Info);
+}
+
+void tst_Language::windowTexts()
+{
+    RuntimeFixture f;
+    TfrmMainCorvinaRun &main = f.start();
+    TfrmOptionsCorvinaRun &o = *f.windows->options;
+    auto pick = [this](const char *english, const char *russian) {
+        return QString::fromUtf8(m_russian ? russian : english);
+    };
+    QCOMPARE(main.mniFile->title(), pick("File", "Файл"));
+    QCOMPARE(main.mniClose->text(), pick("Close", "Закрыть"));
+    QCOMPARE(main.mniOptions->title(), pick("Options", "Инструменты"));
+    QCOMPARE(main.mniDBLocation->text(), pick("Database location", "Расположение файла базы данных"));
+    QCOMPARE(main.mniReport->text(), pick("Report designer", "Открыть дизайнер отчетов"));
+    QCOMPARE(main.mniAbout->text(), pick("About", "О программе"));
+    QCOMPARE(o.windowTitle(), pick("Options", "Настройка"));
+    QCOMPARE(o.gbDatabase->title(), pick("Database", " Файл базы данных "));
+    QCOMPARE(o.rbAppFolder->text(), pick("Save the database file in the folder with the application.",
+                                         "Сохранять файл базы данных в папке с программой."));
+    QCOMPARE(o.rbDBFilename->text(), pick("Specify the filename of the database.",
+                                          "Выбрать местоположение файла базы данных."));
+    QCOMPARE(o.lbPath->text(),
+             pick("You can also use a network folder (e.g. \\\\PCNAME\\Folder\\sqlite.db)",
+                  "Допустимо использовать базу данных в сети (пример: \\\\PCNAME\\Folder\\sqlite.db)"));
+    QCOMPARE(o.bCancel->text(), pick("Cancel", "Отмена"));
+    QCOMPARE(o.bOK->text(), QStringLiteral("OK"));
+    // The main window's caption belongs to the project, the viewer's never changes.
+    QCOMPARE(main.windowTitle(), QStringLiteral("frmMainCorvinaRun"));
+    QCOMPARE(f.windows->imageViewer->windowTitle(), QStringLiteral("Просмотр изображений"));
+}
+
+CORVINA_TEST_MAIN(tst_Language)
+#include "tst_language.moc"

@@ -1,0 +1,64 @@
+#include "tests/support/TestHost.h"
+
+TestHost::TestHost() { platform::setHost(this); }
+
+TestHost::~TestHost()
+{
+    // The desktop's own host stands behind every replacement.
+    platform::setHost(nullptr);
+}
+
+platform::Answer TestHost::message(const platform::MessageRequest &request)
+{
+    messages.append(request);
+    if (onMessage)
+        onMessage(request);
+    if (!messageAnswers.empty()) {
+        const platform::Answer answer = messageAnswers.front();
+        messageAnswers.pop_front();
+        return answer;
+    }
+    return request.buttons == platform::Buttons::Ok || request.buttons == platform::Buttons::OkCancel
+               ? platform::Answer::Ok
+               : platform::Answer::Yes;
+}
+
+std::optional<QString> TestHost::input(const platform::InputRequest &request)
+{
+    inputs.append(request);
+    if (inputAnswers.empty())
+        return std::nullopt;
+    auto answer = inputAnswers.front();
+    inputAnswers.pop_front();
+    return answer;
+}
+
+QString TestHost::openFile(const platform::FileDialogRequest &request)
+{
+    fileDialogs.append(request);
+    if (fileAnswers.empty())
+        return QString();
+    QString answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
+bool TestHost::openDocument(const QString &pathOrUrl)
+{
+    openedDocuments.append(pathOrUrl);
+    return true;
+}
+
+bool TestHost::startProgram(const QString &program, const QString &workingFolder)
+{
+    startedPrograms.append(program + QLatin1Char('|') + workingFolder);
+    return true;
+}
+
+QStringList TestHost::messageTexts() const
+{
+    QStringList texts;
+    for (const auto &m : messages)
+        texts.append(m.text);
+    return texts;
+}

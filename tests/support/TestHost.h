@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Host.h"
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+// Answers every question the programs put to the desktop and keeps a record of it, so that
+// no test waits on a modal window or starts another program. Installed for its lifetime.
+class TestHost : public platform::Host {
+public:
+    TestHost();
+    ~TestHost() override;
+
+    platform::Answer message(const platform::MessageRequest &request) override;
+    std::optional<QString> input(const platform::InputRequest &request) override;
+    QString openFile(const platform::FileDialogRequest &request) override;
+    bool openDocument(const QString &pathOrUrl) override;
+    bool startProgram(const QString &program, const QString &workingFolder) override;
+
+    QList<platform::MessageRequest> messages;
+    QList<platform::InputRequest> inputs;
+    QList<platform::FileDialogRequest> fileDialogs;
+    QStringList openedDocuments;
+    QStringList startedPrograms;
+
+    // Answers given in turn; when they run out a message gets OK (or Yes), an input box is
+    // cancelled and a file dialog is cancelled.
+    std::deque<platform::Answer> messageAnswers;
+    std::deque<std::optional<QString>> inputAnswers;
+    std::deque<QString> fileAnswers;
+    // Called for each message as it is shown, while the code that showed it waits.
+    std::function<void(const platform::MessageRequest &)> onMessage;
+
+    QStringList messageTexts() const;
+
+};
