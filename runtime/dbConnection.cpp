@@ -54,9 +54,20 @@ QSqlDatabase TSQLConnection::database()
     return db;
 }
 
-void TSQLConnection::ExecuteDirect(const QString &sql)
+QSqlQuery TSQLConnection::Open(const QString &sql, const TSqlValues &values)
 {
     QSqlQuery query(database());
-    if (!query.exec(sql))
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
         throw platform::Error(databaseMessage(query.lastError()));
+    for (const auto &[placeholder, value] : values.values())
+        query.bindValue(placeholder, value);
+    if (!query.exec())
+        throw platform::Error(databaseMessage(query.lastError()));
+    return query;
+}
+
+void TSQLConnection::Execute(const QString &sql, const TSqlValues &values)
+{
+    Open(sql, values);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "runtime/dbSqlValues.h"
+
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 // The runtime's one connection to the project's SQLite file. It opens on the first statement,
@@ -16,10 +19,13 @@ public:
     const QString &databaseFile() const { return m_databaseFile; }
     bool connected() const;
 
-    // Runs one statement without a result set. Throws platform::Error with the database's
-    // message when the file cannot be opened or the statement fails.
-    void ExecuteDirect(const QString &sql);
-    // The open connection, for statements with results and bound values.
+    // Both run one statement with its values bound, and throw platform::Error with the
+    // database's message when the file cannot be opened or the statement fails.
+    // With a result set, read forward only:
+    QSqlQuery Open(const QString &sql, const TSqlValues &values = {});
+    // Without a result set:
+    void Execute(const QString &sql, const TSqlValues &values = {});
+    // The open connection.
     QSqlDatabase database();
 
 private:

@@ -1,8 +1,11 @@
 #include "runtime/main.h"
 
+#include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
+#include "runtime/dbCreateTables.h"
+#include "runtime/dbSchema.h"
 #include "runtime/frm_CorvinaRunAbout.h"
 #include "runtime/frm_OptionsCorvinaRun.h"
 #include "runtime/uLang.h"
@@ -57,7 +60,8 @@ TfrmMainCorvinaRun::TfrmMainCorvinaRun(QWidget *parent) : QMainWindow(parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TfrmMainCorvinaRun::~TfrmMainCorvinaRun() = default;
+// The table model lives as long as the main window.
+TfrmMainCorvinaRun::~TfrmMainCorvinaRun() { FreeSchemaCache(); }
 
 void TfrmMainCorvinaRun::setSiblingWindows(TfrmCorvinaRunImageViewer *imageViewer,
                                            TfrmOptionsCorvinaRun *options,
@@ -108,11 +112,28 @@ void TfrmMainCorvinaRun::FormShow()
     // 5.-7. Connect; foreign keys are switched on before any table is created or used.
     FDatabaseExisted = QFileInfo::exists(databaseFile);
     SQLConnection.setDatabaseFile(databaseFile);
-    SQLConnection.ExecuteDirect(QStringLiteral("PRAGMA foreign_keys=ON;"));
+    SQLConnection.Execute(QStringLiteral("PRAGMA foreign_keys=ON;"));
 
-    // Then, in this order and as their units arrive: the tables of "tables.ini" when the
-    // database is new, the table model, the forms of "forms.xml", the look-up lists, the main
-    // window's grids that search on start, the pictures of "graphics.dll" and the grid layouts.
+    // 8. A new database gets its tables; the first that fails is reported, the rest are left.
+    const QString tablesFile = platform::exeFolder() + QStringLiteral("tables.ini");
+    if (!FDatabaseExisted) {
+        for (const QString &statement : BuildCreateTableStatements(tablesFile)) {
+            try {
+                SQLConnection.Execute(statement);
+            } catch (const platform::Error &e) {
+                platform::showMessage(QStringLiteral("Exception raised with message: ")
+                                      + e.message());
+                break;
+            }
+        }
+    }
+
+    // 9. The table model, whether the database was new or not.
+    LoadSchemaCache(tablesFile);
+
+    // Then, in this order and as their units arrive: the forms of "forms.xml", the look-up
+    // lists, the main window's grids that search on start, the pictures of "graphics.dll" and
+    // the grid layouts.
 }
 
 void TfrmMainCorvinaRun::mniCloseClick() { close(); }

@@ -264,5 +264,5 @@ void tst_IniFile::failedWriteKeepsOldFile()
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"file.ini"});
 }
 
-CORVINA_TEST_MAIN(tst_IniFile)
+CORVINA_TEST(tst_IniFile)
 #include "tst_iniFile.moc"

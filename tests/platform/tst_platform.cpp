@@ -160,5 +160,5 @@ void tst_Platform::messageBoxReachesHost()
     QCOMPARE(host.messages[0].buttons, platform::Buttons::YesNo);
 }
 
-CORVINA_TEST_MAIN(tst_Platform)
+CORVINA_TEST(tst_Platform)
 #include "tst_platform.moc"

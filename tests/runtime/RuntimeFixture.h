@@ -6,7 +6,9 @@
 #include "runtime/main.h"
 #include "tests/support/TestHost.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <memory>
 
 // A project folder in a temporary place that the runtime takes for its own folder, and the
@@ -21,6 +23,13 @@ public:
     }
 
     QString path(const QString &name) const { return folder.filePath(name); }
+
+    void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        QFile file(path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
 
     void writeSetting(const QString &key, const QString &value)
     {

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 
 // Run once per locale; the environment says which language id and texts that locale must give.
 class tst_Language : public QObject {
@@ -21,6 +22,7 @@ private slots:
     void languageIdFromLocale();
     void messagesAndCaptions();
     void windowTexts();
+    void tableModelInWindowsCodePage();
 
 private:
     bool m_russian = false;
@@ -135,5 +137,36 @@ void tst_Language::windowTexts()
     QCOMPARE(f.windows->imageViewer->windowTitle(), QStringLiteral("Просмотр изображений"));
 }
 
-CORVINA_TEST_MAIN(tst_Language)
+void tst_Language::tableModelInWindowsCodePage()
+{
+    if (!m_russian)
+        QSKIP("Files in the Cyrillic code page come from users of the Russian interface");
+    auto createdColumns = [](const QByteArray &tablesIni) {
+        RuntimeFixture f;
+        f.writeFile(QStringLiteral("tables.ini"), tablesIni);
+        TfrmMainCorvinaRun &main = f.start();
+        QStringList columns;
+        QSqlQuery tables = main.SQLConnection.Open(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+        while (tables.next()) {
+            QSqlQuery info = main.SQLConnection.Open(QStringLiteral("PRAGMA table_info(\"%1\")")
+                                                         .arg(tables.value(0).toString()));
+            while (info.next())
+                columns.append(tables.value(0).toString() + '.' + info.value(1).toString() + ' '
+                               + info.value(2).toString() + (info.value(3).toInt() ? "!" : ""));
+        }
+        return columns;
+    };
+    // The same table model as Windows writes it in code page 1251, and in UTF-8.
+    const QStringList fromCodePage = createdColumns(
+        "[\xEB\xFE\xE4\xE8]\r\nisdictionary=0\r\n_\xE8\xEC\xFF=TEXT\r\n"
+        "-\xE3\xEE\xF0\xEE\xE4=TEXT\r\n%\xEF\xEE\xEB\xED\xEE\xE5=\xE8\xEC\xFF || "
+        "\xE3\xEE\xF0\xEE\xE4\r\n");
+    const QStringList fromUtf8 = createdColumns(
+        "[люди]\r\nisdictionary=0\r\n_имя=TEXT\r\n-город=TEXT\r\n%полное=имя || город\r\n");
+    QCOMPARE(fromCodePage, (QStringList{"люди.id INTEGER", "люди.имя TEXT", "люди.город TEXT!"}));
+    QCOMPARE(fromCodePage, fromUtf8);
+}
+
+CORVINA_TEST(tst_Language)
 #include "tst_language.moc"

@@ -324,5 +324,5 @@ void tst_Startup::aboutWindow()
     QVERIFY(f.host.openedDocuments[0].startsWith(QLatin1String("http")));
 }
 
-CORVINA_TEST_MAIN(tst_Startup)
+CORVINA_TEST(tst_Startup)
 #include "tst_startup.moc"

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "platform/ExceptionHandler.h"
-
+#include <QObject>
 #include <QTest>
+#include <functional>
+#include <memory>
 
-// QTEST_MAIN with the programs' own application object, so that a failure reaching the event
+// Every test class of an executable registers itself with CORVINA_TEST; the shared main runs
+// them all, under the programs' own application object, so that a failure reaching the event
 // loop is handled as in the programs.
-#define CORVINA_TEST_MAIN(TestClass)                                                             \
-    int main(int argc, char *argv[])                                                             \
-    {                                                                                            \
-        platform::Application app(argc, argv);                                                   \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                 \
-        TestClass tc;                                                                            \
-        QTEST_SET_MAIN_SOURCE_PATH                                                               \
-        return QTest::qExec(&tc, argc, argv);                                                    \
-    }
+namespace testsupport {
+int registerTest(std::function<std::unique_ptr<QObject>()> factory);
+}
+
+#define CORVINA_TEST(TestClass)                                                                  \
+    static const int corvinaRegistered_##TestClass =                                             \
+        testsupport::registerTest([] { return std::make_unique<TestClass>(); });

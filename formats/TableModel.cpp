@@ -1,0 +1,175 @@
+#include "formats/TableModel.h"
+
+#include <array>
+
+namespace formats {
+
+namespace {
+
+struct KindPrefix {
+    TTableFieldKind kind;
+    char prefix;
+};
+
+constexpr std::array kindPrefixes{
+    KindPrefix{TTableFieldKind::tfkNullable, '_'},    KindPrefix{TTableFieldKind::tfkNotNull, '-'},
+    KindPrefix{TTableFieldKind::tfkLink, '>'},        KindPrefix{TTableFieldKind::tfkLinkNotNull, '+'},
+    KindPrefix{TTableFieldKind::tfkLinkCascade, '^'}, KindPrefix{TTableFieldKind::tfkCounter, '*'},
+    KindPrefix{TTableFieldKind::tfkCalculated, '%'},
+};
+
+constexpr std::array<const char *, 9> typeWords{"TEXT", "INTEGER", "REAL",  "BOOLEAN", "DATETIME",
+                                                "DATE", "TIME",    "IMAGE", "FILE"};
+
+const QString equallyCode = QStringLiteral("^equally^");
+const QString lineBreakCode = QStringLiteral("\\r\\n");
+
+// The column type of a stored type word; a word that is none of the nine stands as it is.
+QString sqlColumnType(const QString &word)
+{
+    const auto type = storedTypeOfWord(word);
+    if (!type)
+        return word;
+    switch (*type) {
+    case TStoredType::Text: return QStringLiteral("TEXT");
+    case TStoredType::Integer: return QStringLiteral("INTEGER");
+    case TStoredType::Real: return QStringLiteral("REAL");
+    case TStoredType::Boolean: return QStringLiteral("INTEGER");
+    case TStoredType::DateTime:
+    case TStoredType::Date:
+    case TStoredType::Time: return QStringLiteral("TEXT");
+    case TStoredType::Image:
+    case TStoredType::File: return QStringLiteral("BLOB");
+    }
+    return word;
+}
+
+} // namespace
+
+const QString isDictionaryKey = QStringLiteral("isdictionary");
+const QString counterFieldName = QStringLiteral("record_count");
+
+QString TTableFieldDef::key() const { return fieldKindPrefix(kind) + fieldName; }
+
+QChar fieldKindPrefix(TTableFieldKind kind)
+{
+    for (const KindPrefix &p : kindPrefixes)
+        if (p.kind == kind)
+            return QLatin1Char(p.prefix);
+    return {};
+}
+
+std::optional<TTableFieldKind> fieldKindOfKey(const QString &key)
+{
+    if (key.isEmpty())
+        return std::nullopt;
+    for (const KindPrefix &p : kindPrefixes)
+        if (key.front() == QLatin1Char(p.prefix))
+            return p.kind;
+    return std::nullopt;
+}
+
+std::optional<TTableFieldDef> decodeFieldKey(const QString &table, const QString &key,
+                                             const QString &value)
+{
+    const auto kind = fieldKindOfKey(key);
+    if (!kind)
+        return std::nullopt;
+    return TTableFieldDef{table, key.mid(1), *kind, value};
+}
+
+QString storedTypeWord(TStoredType type)
+{
+    return QString::fromLatin1(typeWords[static_cast<std::size_t>(type)]);
+}
+
+std::optional<TStoredType> storedTypeOfWord(const QString &word)
+{
+    for (std::size_t i = 0; i < typeWords.size(); ++i)
+        if (word == QLatin1String(typeWords[i]))
+            return static_cast<TStoredType>(i);
+    return std::nullopt;
+}
+
+QString encodeCalculatedExpression(const QString &expression)
+{
+    QString stored = expression;
+    stored.replace(QLatin1Char('='), equallyCode);
+    stored.replace(QLatin1String("\r\n"), lineBreakCode);
+    return stored;
+}
+
+QString decodeCalculatedExpression(const QString &stored)
+{
+    QString expression = stored;
+    expression.replace(lineBreakCode, QStringLiteral("\r\n"));
+    expression.replace(equallyCode, QStringLiteral("="));
+    return expression;
+}
+
+QList<TTableFieldDef> TTableModelTable::fields() const
+{
+    QList<TTableFieldDef> result;
+    for (const Key &k : keys)
+        if (auto field = decodeFieldKey(name, k.key, k.value))
+            result.append(*field);
+    return result;
+}
+
+QString TTableModelTable::createTableStatement() const
+{
+    const QList<TTableFieldDef> all = fields();
+    QString sql = QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (id INTEGER PRIMARY KEY ASC");
+    for (const TTableFieldDef &f : all) {
+        switch (f.kind) {
+        case TTableFieldKind::tfkNullable:
+        case TTableFieldKind::tfkNotNull: {
+            const QString notNull =
+                f.kind == TTableFieldKind::tfkNotNull ? QStringLiteral(" NOT NULL") : QString();
+            const QString type = sqlColumnType(f.value);
+            sql += QStringLiteral(", ") + f.fieldName + QLatin1Char(' ') + type + notNull;
+            if (type == QLatin1String("BLOB"))
+                sql += QStringLiteral(", ") + f.fieldName + QStringLiteral("_filename TEXT") + notNull;
+            break;
+        }
+        case TTableFieldKind::tfkLink:
+        case TTableFieldKind::tfkLinkNotNull:
+        case TTableFieldKind::tfkLinkCascade:
+            sql += QStringLiteral(", ") + f.fieldName + QStringLiteral(" INTEGER")
+                 + (f.kind == TTableFieldKind::tfkLink ? QString() : QStringLiteral(" NOT NULL"));
+            break;
+        case TTableFieldKind::tfkCounter:
+            sql += QStringLiteral(", ") + f.fieldName + QStringLiteral(" INTEGER");
+            break;
+        case TTableFieldKind::tfkCalculated:
+            break; // evaluated in queries, no column
+        }
+    }
+    for (const TTableFieldDef &f : all)
+        if (f.kind == TTableFieldKind::tfkLinkCascade)
+            sql += QStringLiteral(", FOREIGN KEY(") + f.fieldName + QStringLiteral(") REFERENCES ")
+                 + f.value + QStringLiteral("(id) ON DELETE CASCADE");
+    return sql + QStringLiteral("); ");
+}
+
+QList<TTableModelTable> readTableModel(const IniFile &file)
+{
+    QList<TTableModelTable> tables;
+    for (const QString &section : file.sections()) {
+        TTableModelTable table;
+        table.name = section;
+        table.isDictionary = file.readBool(section, isDictionaryKey, false);
+        for (const QString &key : file.keys(section))
+            if (key.compare(isDictionaryKey, Qt::CaseInsensitive) != 0)
+                table.keys.append({key, file.readString(section, key)});
+        tables.append(table);
+    }
+    return tables;
+}
+
+QList<TTableModelTable> readTableModel(const QString &fileName)
+{
+    return readTableModel(IniFile(fileName));
+}
+
+} // namespace formats

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "formats/IniFile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace formats {
+
+// "tables.ini": one section per table, the key "isdictionary", then one key per field. A field
+// key is a prefix character, which says what kind of field it is, followed by a name.
+
+enum class TTableFieldKind {
+    tfkNullable,    // "_" field name = stored type word
+    tfkNotNull,     // "-" field name = stored type word
+    tfkLink,        // ">" "id_" + parent = parent table
+    tfkLinkNotNull, // "+" "id_" + parent = parent table
+    tfkLinkCascade, // "^" "id_" + parent = parent table; deleting the parent deletes the record
+    tfkCounter,     // "*" "record_count" = begin value
+    tfkCalculated,  // "%" field name = encoded SQL expression
+};
+
+// One field key as a reader sees it.
+struct TTableFieldDef {
+    QString table;
+    QString fieldName;
+    TTableFieldKind kind = TTableFieldKind::tfkNullable;
+    QString value;
+
+    // The key as it stands in the file: the prefix and the field name.
+    QString key() const;
+    bool operator==(const TTableFieldDef &) const = default;
+};
+
+QChar fieldKindPrefix(TTableFieldKind kind);
+// The kind a key's first character stands for; nothing for a key no designer writes.
+std::optional<TTableFieldKind> fieldKindOfKey(const QString &key);
+// The field key of a section's key, or nothing when its prefix is none of the seven.
+std::optional<TTableFieldDef> decodeFieldKey(const QString &table, const QString &key,
+                                             const QString &value);
+
+extern const QString isDictionaryKey; // "isdictionary"
+extern const QString counterFieldName; // "record_count"
+
+// The nine stored type words of "_" and "-" keys, compared exactly, letter case included.
+enum class TStoredType { Text, Integer, Real, Boolean, DateTime, Date, Time, Image, File };
+QString storedTypeWord(TStoredType type);
+std::optional<TStoredType> storedTypeOfWord(const QString &word);
+
+// A calculated expression stands on one line: "=" as "^equally^", CR LF as the four characters
+// "\r\n". Decoding gives the expression back as the user wrote it.
+QString encodeCalculatedExpression(const QString &expression);
+QString decodeCalculatedExpression(const QString &stored);
+
+// One table of the model, as a plain value.
+struct TTableModelTable {
+    struct Key {
+        QString key;
+        QString value;
+        bool operator==(const Key &) const = default;
+    };
+
+    QString name;
+    bool isDictionary = false;
+    QList<Key> keys; // every key but "isdictionary", in file order
+
+    // The keys of the seven field kinds, in file order.
+    QList<TTableFieldDef> fields() const;
+    // The statement that creates the table, its trailing blank included.
+    QString createTableStatement() const;
+};
+
+QList<TTableModelTable> readTableModel(const IniFile &file);
+// A missing file is an empty model.
+QList<TTableModelTable> readTableModel(const QString &fileName);
+
+} // namespace formats

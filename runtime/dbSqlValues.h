@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+// The values of one statement that the runtime builds. Each value stands in the SQL text as a
+// placeholder and is bound when the statement runs: a double-quoted literal would be read by
+// SQLite as a column name whenever the typed text names a column ("id" would store the id).
+// Placeholders are named, so the order in which a statement's text is put together does not
+// matter.
+class TSqlValues {
+public:
+    // A text the user typed, as the runtime stores text: non-Latin text upper-cased.
+    QString Text(const QString &typed);
+    // A value bound exactly as given: stored date text, a search pattern, a number.
+    QString Value(const QVariant &value);
+
+    // Each placeholder with its value.
+    const QList<QPair<QString, QVariant>> &values() const { return m_values; }
+    bool isEmpty() const { return m_values.isEmpty(); }
+
+private:
+    QList<QPair<QString, QVariant>> m_values;
+};
+
+// A typed text as it is stored: the value the double-quoted literal of PrepareSqlText denotes.
+QString StoredText(const QString &typed);
