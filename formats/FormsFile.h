@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace formats {
+
+// "forms.xml": the root "main", one element per form, one element per control inside its form
+// or container. Every value stands in an attribute as text. This file reads and writes the
+// document and its value encodings; what is built from it belongs to each program.
+
+// One element and its attributes in the order they stand in the file.
+struct TXmlElement {
+    QString name;
+    QList<QPair<QString, QString>> attributes;
+    QList<TXmlElement> children;
+
+    // A missing attribute reads as the empty text.
+    QString attribute(const QString &attributeName) const;
+    bool hasAttribute(const QString &attributeName) const;
+    // Replaces the value in place, or appends the attribute.
+    void setAttribute(const QString &attributeName, const QString &value);
+    bool operator==(const TXmlElement &) const = default;
+};
+
+// The document: the form elements of "main", in file order; the first is the main form.
+struct TFormsDocument {
+    QList<TXmlElement> forms;
+    bool operator==(const TFormsDocument &) const = default;
+};
+
+// Reads a forms file: a byte-order mark decides UTF-16 little or big endian, otherwise UTF-8,
+// whatever the declaration says. Throws platform::Error naming the file when it is missing,
+// unreadable or not well-formed (with line and column), or when its root is not "main".
+TFormsDocument readFormsFile(const QString &fileName);
+TFormsDocument readFormsDocument(const QByteArray &bytes, const QString &fileName);
+// Writes the document as the designer always has: declaration version "1.0", encoding
+// "unicode", UTF-16 little-endian with a byte-order mark, written atomically. Throws
+// platform::Error when it cannot be written.
+void writeFormsFile(const QString &fileName, const TFormsDocument &document);
+QByteArray formsDocumentBytes(const TFormsDocument &document);
+// The same encoding for one element under another root (the designer's clipboard).
+QByteArray elementDocumentBytes(const QString &rootName, const TXmlElement &element);
+
+// ---- The 17 control classes ------------------------------------------------------------------
+
+enum class TControlClass {
+    TdbButton, TdbEdit, TdbEditCount, TdbMemo, TdbComboBox, TdbCheckBox, TdbDateTimePicker,
+    TdbMonthCalendar, TdbStringGrid, TdbLabel, TdbGroupBox, TdbPanel, TdbPageControl,
+    TdbTabSheet, TdbImage, TdbImageDataBase, TdbFileToDatabase
+};
+
+struct TControlClassInfo {
+    TControlClass id;
+    QString name;           // the element name
+    bool hasAnchors;        // "dbAnchors" (all but TdbTabSheet)
+    bool hasFont;           // "FontName", "FontSize", "FontColor", "FontStyle"
+    bool hasTabOrder;       // "TabOrder"
+    bool hasTabStop;        // "TabStop"
+    bool windowed;          // has a window of its own (labels and pictures have not)
+    QStringList classAttributes; // in writing order
+    // Every attribute of the class in writing order: "Name", position and size, then the groups.
+    QStringList attributes() const;
+};
+
+// The registry every reader and writer of the file walks; in the order of TControlClass.
+const QList<TControlClassInfo> &controlClasses();
+// The class of an element name, compared exactly; nothing for any other name.
+const TControlClassInfo *controlClassByName(const QString &elementName);
+const TControlClassInfo &controlClassInfo(TControlClass id);
+
+// ---- Value encodings -------------------------------------------------------------------------
+
+// Decimal digits with an optional leading "-"; anything else, the empty text included, gives
+// the default.
+int readInteger(const QString &text, int defaultValue);
+QString writeInteger(int value);
+// True exactly for "True".
+bool readBoolean(const QString &text);
+QString writeBoolean(bool value);
+
+// Colours are signed 32-bit numbers: RGB in the low three bytes (red lowest), system colours
+// negative.
+constexpr int clBtnFace = -16777201;
+constexpr int clWindow = -16777211;
+constexpr int clWindowText = -16777208;
+constexpr int clHotLight = -16777190;
+
+// "dbAnchors": four characters for left, top, right, bottom, "2" anchored, "1" not.
+struct TAnchors {
+    bool left = true, top = true, right = false, bottom = false;
+    bool operator==(const TAnchors &) const = default;
+};
+// Nothing unless the text has exactly four characters.
+std::optional<TAnchors> readAnchors(const QString &text);
+QString writeAnchors(const TAnchors &anchors);
+
+// "FontStyle": 1 bold, 2 italic, 4 underline, 8 strike-out.
+enum TFontStyleBits { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+
+// "dbFilter": "<" stored as "(" and ">" as ")"; an empty value stands for "=".
+QString readFilter(const QString &stored);
+QString writeFilter(const QString &filter);
+// "dbSQL": line breaks (CR LF) stored as the four characters "\r\n".
+QString readSql(const QString &stored);
+QString writeSql(const QString &sql);
+
+// Enumerations by their value names, compared exactly.
+enum class TActionDbType {
+    adbNone, adbSearch, adbNewRecord, adbSaveRecord, adbShowRecord, adbDelete, adbSQL,
+    adbReport, adbShowForm, adbCloseForm, adbGridToExcel
+};
+enum class TReportOpenIn {
+    rpoPreview, rpoPrint, rpoExcel, rpoWord, rpoPDF, rpoHTML, rpoODT, rpoODS, rpoJPEG, rpoTIFF
+};
+enum class TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
+enum class TDTDateFormat { dfShort, dfLong };
+enum class TDateTimeKind { dtkDate, dtkTime };
+enum class TGridDrawingStyle { gdsClassic, gdsThemed, gdsGradient };
+enum class TTabStyle { tsTabs, tsButtons, tsFlatButtons };
+enum class TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
+
+// The value names of each enumeration, in declaration order.
+template <typename E> const QStringList &enumNames();
+template <typename E> std::optional<E> readEnum(const QString &text)
+{
+    const qsizetype i = enumNames<E>().indexOf(text);
+    if (i < 0)
+        return std::nullopt;
+    return static_cast<E>(i);
+}
+template <typename E> QString writeEnum(E value)
+{
+    return enumNames<E>().value(static_cast<qsizetype>(value));
+}
+
+// A tab-order item is "TabOrder" text, ",", control name. Its key is the text before the first
+// comma read as an integer, 999 when there is no comma or it is no integer.
+int tabOrderKey(const QString &item);
+// Whether item1 sorts before item2 (by key; equal keys in no defined order).
+bool CompareTabOrderItems(const QString &item1, const QString &item2);
+// The control name of an item: the text after the first comma.
+QString tabOrderItemName(const QString &item);
+
+} // namespace formats

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+// The components a project form owns, in creation order. Actions walk this list ("component
+// order") and look names up in it without letter case; Qt's parent tree is only the visual one.
+class TComponentList {
+public:
+    void Add(QObject *component);
+    QObject *Find(const QString &name) const;
+    template <typename T> T *FindAs(const QString &name) const
+    {
+        return qobject_cast<T *>(Find(name));
+    }
+    // The components still alive, in creation order.
+    QList<QObject *> Items() const;
+    template <typename T> QList<T *> ItemsOf() const
+    {
+        QList<T *> result;
+        for (QObject *item : Items())
+            if (T *typed = qobject_cast<T *>(item))
+                result.append(typed);
+        return result;
+    }
+    int Count() const { return static_cast<int>(m_items.size()); }
+
+private:
+    QList<QPointer<QObject>> m_items;
+};
+
+// A window that owns project components: the main window and every project form.
+class TFormOwner {
+public:
+    virtual ~TFormOwner();
+    virtual QWidget *FormWidget() = 0;
+
+    QString Name() { return FormWidget()->objectName(); }
+    TComponentList Components;
+    // The return channel between forms: a save writes its table's name here for the opener.
+    QString Hint;
+};
+
+// The form that owns a component: the window it stands in.
+TFormOwner *OwnerOf(const QObject *component);
+
+// A project form other than the main window; shown modally by the actions.
+class TRunForm : public QDialog, public TFormOwner {
+    Q_OBJECT
+public:
+    explicit TRunForm(QWidget *parent = nullptr);
+    QWidget *FormWidget() override { return this; }
+};

@@ -1,0 +1,232 @@
+#pragma once
+
+#include "formats/FormsFile.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+
+class QDateTimeEdit;
+
+using formats::TActionDbType;
+using formats::TCheckBoxState;
+using formats::TDateTimeKind;
+using formats::TDTDateFormat;
+using formats::TReportOpenIn;
+
+// An ordered list of same-sized pictures, chosen by index.
+struct TImageList {
+    QSize size;
+    QList<QPixmap> images;
+    QPixmap image(int index) const { return images.value(index); }
+};
+
+// The twelve button icons, in the order of the icon names: New, Edit, Delete, OK, Cancel,
+// Search, Printer, Report, Save, Exit, Excel, Database.
+TImageList CreateButtonIcons();
+// The image index of an icon name, compared exactly: -1 for "none"; nothing for other names.
+std::optional<int> ButtonIconIndex(const QString &iconName);
+
+class TdbButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TdbButton(QWidget *parent = nullptr);
+
+    TActionDbType dbActionType = TActionDbType::adbSearch;
+    QString dbListControls;
+    QString dbListFields;
+    QString dbListFieldsNames;
+    QString dbResultControl;
+    QString dbGeneralTable;
+    QString dbFormName;
+    int dbGeneralTableId = 0; // the record the button's form edits; -1 a new one
+    QString dbSortField;
+    bool dbSortAsc = true;
+    QString dbParentTable;
+    int dbParentTableId = -1;
+    bool dbDoCloseForm = true;
+    bool dbConfirmDelete = false;
+    QString dbSQL;
+    QString dbReportFile;
+    TReportOpenIn dbReportOpenIn = TReportOpenIn::rpoPreview;
+
+    QString dbIconName() const { return m_iconName; }
+    // Stores the name; a known icon name also chooses the image, any other keeps it.
+    void ApplyIconName(const QString &name);
+    void setImageList(const TImageList *images);
+    int imageIndex() const { return m_imageIndex; }
+
+private:
+    void showImage();
+
+    QString m_iconName = QStringLiteral("none");
+    const TImageList *m_images = nullptr;
+    int m_imageIndex = -1;
+};
+
+// An edit box with an optional input mask in the class library's syntax.
+class TdbEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TdbEdit(QWidget *parent = nullptr);
+
+    QString dbTable;
+    QString dbField;
+    QString dbFilter; // "=", ">", ">=", "<", "<=", "%s%"
+    QString dbDefaultValue;
+
+    // "mask;keepLiterals;blank" as stored; empty for none.
+    QString EditMask() const { return m_editMask; }
+    void setEditMask(const QString &mask);
+    bool hasEditMask() const { return !m_editMask.isEmpty(); }
+
+    // A text beginning "http://" is shown as a link; a double click opens it.
+    void UpdateLinkStyle();
+    void OpenLink();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    QString m_editMask;
+};
+
+class TdbEditCount : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TdbEditCount(QWidget *parent = nullptr);
+
+    QString dbTable;
+    int dbBeginValue = 0;
+};
+
+class TdbMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TdbMemo(QWidget *parent = nullptr);
+
+    QString dbTable;
+    QString dbField;
+    QString dbDefaultValue;
+
+    QString text() const { return toPlainText(); }
+    void setText(const QString &text) { setPlainText(text); }
+};
+
+class TdbCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit TdbCheckBox(QWidget *parent = nullptr);
+
+    QString dbTable;
+    QString dbField;
+    TCheckBoxState dbDefaultState = TCheckBoxState::cbUnchecked;
+
+    TCheckBoxState state() const;
+    void setState(TCheckBoxState state);
+};
+
+// A drop-down list of the records of a look-up table, with the record id of every item.
+class TdbComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit TdbComboBox(QWidget *parent = nullptr);
+
+    QString dbTable;
+    QString dbField;
+    int dbDefaultID = 0; // list position chosen for a new record
+    bool dbSort = false;
+
+    void AddRecord(int id, const QString &text);
+    void Clear();
+    // -1 when nothing is chosen; writing chooses the first item of that id, or keeps the choice.
+    int dbItemID() const;
+    void setDbItemID(int id);
+    const QStringList &ids() const { return m_ids; }
+
+private:
+    QStringList m_ids;
+};
+
+// A date or time box with a check box of its own: unchecked means no value.
+class TdbDateTimePicker : public QWidget {
+    Q_OBJECT
+public:
+    explicit TdbDateTimePicker(QWidget *parent = nullptr);
+
+    QString dbTable;
+    QString dbField;
+    QString dbCalendarControl;
+    QString dbFilter; // "=", ">", ">=", "<", "<="
+    bool dbDefaultChecked = false;
+
+    TDateTimeKind Kind() const { return m_kind; }
+    void setKind(TDateTimeKind kind);
+    TDTDateFormat DateFormat() const { return m_dateFormat; }
+    void setDateFormat(TDTDateFormat format);
+    // The picker's own display format (class library syntax); empty for the regional one.
+    QString Format() const { return m_format; }
+    void setFormat(const QString &format);
+
+    bool Checked() const;
+    void setChecked(bool checked);
+    QDateTime DateTime() const;
+    void setDateTime(const QDateTime &value);
+
+    // "yyyy-mm-dd hh:nn:ss.000". Writing a text that is no date throws platform::Error and
+    // keeps the value.
+    QString dbStringDateTime() const;
+    void setDbStringDateTime(const QString &text);
+    QString dbGetDate() const; // "yyyy-mm-dd 00:00:00.000"
+    QString dbGetTime() const; // "1899-12-30 hh:nn:ss.000"
+
+    QCheckBox *checkBox() const { return m_check; }
+    QDateTimeEdit *editor() const { return m_edit; }
+
+private:
+    void updateDisplayFormat();
+
+    QCheckBox *m_check;
+    QDateTimeEdit *m_edit;
+    TDateTimeKind m_kind = TDateTimeKind::dtkDate;
+    TDTDateFormat m_dateFormat = TDTDateFormat::dfShort;
+    QString m_format;
+};
+
+class TdbMonthCalendar : public QCalendarWidget {
+    Q_OBJECT
+public:
+    explicit TdbMonthCalendar(QWidget *parent = nullptr);
+
+    QString dbTable;
+    QString dbField;
+    QString dbFilter;
+
+    // "yyyy-mm-dd 00:00:00.000". Writing a text that is no date sets 1899-12-30.
+    QString dbStringDateTime() const;
+    void setDbStringDateTime(const QString &text);
+    QString dbGetDate() const;
+};
+
+// A panel that paints its own colour.
+class TdbPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit TdbPanel(QWidget *parent = nullptr);
+};
+
+// The stored date form of a date and time: "-" and ":" whatever the region, milliseconds "000".
+QString StoredDateText(const QDateTime &value);
+// Reads stored date text ("yyyy-mm-dd", optionally a blank and "hh:nn:ss.zzz"); invalid when
+// it is no date.
+QDateTime ParseStoredDateText(const QString &text);
+
+// Keeps a control's distance to the anchored sides of its parent when the parent is resized.
+void SetAnchors(QWidget *control, const formats::TAnchors &anchors);

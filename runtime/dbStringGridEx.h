@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <QStringList>
+#include <QTableView>
+#include <QVector>
+
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class TFindDialog;
+class TSQLConnection;
+
+// The rows of a result grid: column titles and rows of text. Row 0 of the grid is the title
+// row (the header); data row i of the grid is row i - 1 here.
+class TGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void setColumnCount(int count);
+    void setTitles(const QStringList &titles);
+    const QStringList &titles() const { return m_titles; }
+    // Replaces every data row at once.
+    void setRows(QVector<QStringList> rows);
+    const QVector<QStringList> &rows() const { return m_rows; }
+    QString cell(int column, int dataRow) const;
+
+private:
+    QStringList m_titles;
+    QVector<QStringList> m_rows;
+};
+
+// The runtime's data grid: shows the rows of a search or of an SQL query and keeps every row's
+// record id.
+class TdbStringGridEx : public QTableView {
+    Q_OBJECT
+public:
+    explicit TdbStringGridEx(QWidget *parent = nullptr);
+    ~TdbStringGridEx() override;
+
+    QString dbGeneralTable;
+    QString dbListFields;
+    QString dbListFieldsNames;
+    QString dbListControls;
+    QString dbSortField;
+    bool dbSortAsc = true;
+    bool dbAutoExecute = false;
+    QString dbParentTable;
+    int dbParentTableId = -1;
+    QString dbSQL;
+    bool dbIfUsed = false;
+    QStringList dbListId; // entry i belongs to data row i
+
+    void setDbSQLConnection(TSQLConnection *connection) { m_connection = connection; }
+
+    // -1 when there is no current data row or it has no id.
+    int dbItemID() const;
+    // Makes current the first data row of that id; no such row keeps the current one.
+    void setDbItemID(int id);
+
+    void dbExecute();
+    void dbSQLExecute();
+    void dbClear();
+    void dbFillColumnsName();
+
+    // The grid as a grid of cells: row 0 the titles.
+    int ColCount() const;
+    void setColCount(int count);
+    int RowCount() const; // data rows + 1
+    QString Cells(int column, int row) const;
+    int ColWidths(int column) const;
+    void setColWidths(int column, int width);
+    void setDefaultColWidth(int width);
+    void setDefaultRowHeight(int height);
+
+    TGridModel *gridModel() const { return m_model; }
+    QMenu *popupMenu() const { return FPopupMenu; }
+    TFindDialog *findDialog() const { return FFindDialog; }
+
+    void mniShowRecordClick();
+    void mniCopyClick();
+    void mniCopyAllClick();
+    void mniFindClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void FindDialogFind();
+    void FindDialogClose();
+
+    TGridModel *m_model;
+    TSQLConnection *m_connection = nullptr;
+    QMenu *FPopupMenu = nullptr;
+    TFindDialog *FFindDialog = nullptr;
+    int FFindCol = -1;
+    int FFindRow = 1;
+};
+
+// The grid's find dialog: a search text, match case and Find Next; it searches forward only.
+class TFindDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFindDialog(QWidget *parent = nullptr);
+
+    QLineEdit *edFind = nullptr;
+    QCheckBox *cbMatchCase = nullptr;
+    QPushButton *bFindNext = nullptr;
+    QPushButton *bCancel = nullptr;
+
+signals:
+    void find();
+    void closed();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+};
