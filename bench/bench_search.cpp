@@ -1,1 +1,171 @@
-int main() { return 0; }
+// A grid search over 100,000 rows must cost little more than stepping through the same SELECT:
+// the grid builds one statement, reads it forward only and fills its model once.
+// Prints, for a grid of text, number, Boolean and dictionary columns and for one that also shows
+// a DATETIME column, the median time of both, their ratio (goal: at most 1.5), and the
+// process's peak memory (goal: under 100 MB). Run with QT_QPA_PLATFORM=offscreen where there is
+// no display.
+
+#include "platform/Paths.h"
+#include "runtime/dbComponents.h"
+#include "runtime/dbConnection.h"
+#include "runtime/dbControls.h"
+#include "runtime/dbCreateTables.h"
+#include "runtime/dbSchema.h"
+#include "runtime/dbStringGridEx.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int rowCount = 100000;
+
+const QByteArray tablesIni = "[cities]\r\nisdictionary=1\r\n_title=TEXT\r\n"
+                             "[orders]\r\nisdictionary=0\r\n_name=TEXT\r\n_qty=INTEGER\r\n"
+                             "_paid=BOOLEAN\r\n_made=DATETIME\r\n_note=TEXT\r\n"
+                             "_ref=TEXT\r\n>id_cities=cities\r\n";
+
+struct Scenario {
+    const char *name;
+    QString fields;
+};
+const Scenario scenarios[] = {
+    {"text, number, Boolean", QStringLiteral("orders.name,orders.qty,orders.paid,orders.note,"
+                                             "orders.ref,cities.title")},
+    {"with a DATETIME column", QStringLiteral("orders.name,orders.qty,orders.paid,orders.note,"
+                                              "orders.made,cities.title")},
+};
+
+// The statement the grid builds for the fields with no search control filled.
+QString sameSelect(const QString &fields)
+{
+    return QStringLiteral("SELECT DISTINCT ") + fields
+         + QStringLiteral(",orders.id FROM orders LEFT OUTER JOIN cities "
+                          "ON orders.id_cities=cities.id");
+}
+
+void fill(TSQLConnection &db, const QString &tablesFile)
+{
+    for (const QString &statement : BuildCreateTableStatements(tablesFile))
+        db.Execute(statement);
+    db.Execute(QStringLiteral("BEGIN"));
+    db.Execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+        "INSERT INTO cities (title) SELECT 'City ' || i FROM n"));
+    db.Execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+        "INSERT INTO orders (name, qty, paid, made, note, ref, id_cities) SELECT "
+        "'Customer ' || i, i % 1000, i % 2, "
+        "strftime('%Y-%m-%d %H:%M:%S.000', 1704067200 + i * 311, 'unixepoch'), "
+        "'Note number ' || i, 'R-' || (i * 7919 % 100003), "
+        "CASE WHEN i % 7 = 0 THEN NULL ELSE i % 50 + 1 END FROM n")
+                   .arg(rowCount));
+    db.Execute(QStringLiteral("COMMIT"));
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Every column of every row read as text, nothing kept.
+int stepThrough(TSQLConnection &db, const QString &sql)
+{
+    QSqlQuery query = db.Open(sql);
+    const int columns = query.record().count();
+    int rows = 0;
+    qsizetype characters = 0;
+    while (query.next()) {
+        for (int column = 0; column < columns; ++column)
+            characters += query.value(column).toString().size();
+        ++rows;
+    }
+    return characters > 0 ? rows : 0;
+}
+
+long peakMemoryKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    platform::setExeFolder(dir.path());
+    const QString tablesFile = dir.filePath(QStringLiteral("tables.ini"));
+    {
+        QFile file(tablesFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(tablesIni) != tablesIni.size())
+            return 1;
+    }
+    LoadSchemaCache(tablesFile);
+    TSQLConnection db;
+    db.setDatabaseFile(dir.filePath(QStringLiteral("bench.db")));
+    fill(db, tablesFile);
+
+    TRunForm form;
+    auto *edit = new TdbEdit(&form);
+    edit->setObjectName(QStringLiteral("edName"));
+    edit->dbTable = QStringLiteral("orders");
+    edit->dbField = QStringLiteral("name");
+    edit->dbFilter = QStringLiteral("%s%");
+    form.Components.Add(edit);
+    auto *grid = new TdbStringGridEx(&form);
+    grid->setObjectName(QStringLiteral("grid1"));
+    grid->setDbSQLConnection(&db);
+    form.Components.Add(grid);
+    grid->dbGeneralTable = QStringLiteral("orders");
+    grid->dbListFieldsNames = QStringLiteral("Name,Qty,Paid,Note,Reference or date,City");
+    grid->dbListControls = QStringLiteral("edName");
+
+    const int runs = 7;
+    std::printf("Search of %d rows, 6 columns, one LEFT OUTER JOIN; median over %d runs\n",
+                rowCount, runs);
+    for (const Scenario &scenario : scenarios) {
+        grid->dbListFields = scenario.fields;
+        const QString sql = sameSelect(scenario.fields);
+        std::vector<double> bare;
+        std::vector<double> search;
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const int rows = stepThrough(db, sql);
+            bare.push_back(timer.nsecsElapsed() / 1e6);
+
+            timer.restart();
+            grid->dbExecute();
+            search.push_back(timer.nsecsElapsed() / 1e6);
+
+            if (rows != rowCount || grid->RowCount() != rowCount + 1) {
+                std::fprintf(stderr, "expected %d rows, stepped %d, grid %d\n", rowCount, rows,
+                             grid->RowCount() - 1);
+                return 1;
+            }
+        }
+        const double bareMs = median(bare);
+        const double searchMs = median(search);
+        std::printf("%s:\n", scenario.name);
+        std::printf("  bare forward-only loop: %8.1f ms\n", bareMs);
+        std::printf("  grid dbExecute:         %8.1f ms\n", searchMs);
+        std::printf("  ratio grid/bare: %.2f (goal <= 1.5)\n", searchMs / bareMs);
+    }
+    std::printf("peak memory (VmHWM): %.1f MB (goal < 100)\n", peakMemoryKilobytes() / 1024.0);
+    return 0;
+}

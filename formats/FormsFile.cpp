@@ -1,1 +1,534 @@
 #include "formats/FormsFile.h"
+
+#include "platform/Error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace formats {
+
+namespace {
+
+// Far beyond any form a designer builds, and shallow enough for every recursive walk of the
+// tree (writing, comparing, freeing) to stay well inside the stack.
+constexpr qsizetype maxDepth = 256;
+
+QString nativePath(const QString &fileName)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(fileName)));
+}
+
+// The byte-order mark alone decides the encoding: files saved by other tools keep whatever
+// declaration they had, and "unicode" names no encoding a parser knows.
+QString decodeDocument(const QByteArray &bytes, const QString &fileName)
+{
+    auto encoding = QStringConverter::Utf8;
+    qsizetype markSize = 0;
+    if (bytes.startsWith("\xFF\xFE")) {
+        encoding = QStringConverter::Utf16LE;
+        markSize = 2;
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        encoding = QStringConverter::Utf16BE;
+        markSize = 2;
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        markSize = 3;
+    }
+    const QByteArrayView body = QByteArrayView(bytes).sliced(markSize);
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(body);
+    // The UTF-16 decoder passes a final odd byte and unpaired surrogates without an error.
+    const bool utf16 = encoding != QStringConverter::Utf8;
+    if (decoder.hasError() || (utf16 && (body.size() % 2 != 0 || !text.isValidUtf16())))
+        throw platform::Error(
+            QStringLiteral("%1 is damaged: its text is not valid %2")
+                .arg(fileName, utf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8")));
+    return text;
+}
+
+// Builds the tree without recursion; text, comments and processing instructions carry nothing.
+TXmlElement parseDocument(const QString &text, const QString &rootName, const QString &fileName)
+{
+    QXmlStreamReader reader(text);
+    reader.setNamespaceProcessing(false);
+    TXmlElement root;
+    QList<TXmlElement *> open; // the elements from the root to the current one
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (open.size() == maxDepth)
+                throw platform::Error(
+                    QStringLiteral("%1 is damaged at line %2, column %3: elements nest deeper "
+                                   "than %4 levels")
+                        .arg(fileName)
+                        .arg(reader.lineNumber())
+                        .arg(reader.columnNumber())
+                        .arg(maxDepth));
+            TXmlElement *element = open.isEmpty() ? &root : &open.last()->children.emplaceBack();
+            element->name = reader.qualifiedName().toString();
+            const QXmlStreamAttributes attributes = reader.attributes();
+            element->attributes.reserve(attributes.size());
+            for (const QXmlStreamAttribute &attribute : attributes)
+                element->attributes.append(
+                    {attribute.qualifiedName().toString(), attribute.value().toString()});
+            open.append(element);
+        } else if (token == QXmlStreamReader::EndElement) {
+            open.removeLast();
+        }
+    }
+    if (reader.hasError())
+        throw platform::Error(
+            QStringLiteral("%1 is not well-formed XML at line %2, column %3: %4")
+                .arg(fileName)
+                .arg(reader.lineNumber())
+                .arg(reader.columnNumber())
+                .arg(reader.errorString()));
+    if (root.name != rootName)
+        throw platform::Error(QStringLiteral("The root element of %1 is \"%2\", not \"%3\"")
+                                  .arg(fileName, root.name, rootName));
+    return root;
+}
+
+bool isNameStartChar(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':'
+        || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF)
+        || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C
+        || c == 0x200D || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF)
+        || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
+        || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isNameChar(char32_t c)
+{
+    return isNameStartChar(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7
+        || (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
+}
+
+// A name that no parser takes back would make the whole file unreadable, so it is refused
+// before anything is written.
+void checkName(const QString &name)
+{
+    bool valid = !name.isEmpty();
+    for (qsizetype i = 0; valid && i < name.size(); ++i) {
+        const bool first = i == 0;
+        char32_t c = name[i].unicode();
+        if (QChar::isSurrogate(c)) {
+            valid = QChar::isHighSurrogate(c) && i + 1 < name.size()
+                 && name[i + 1].isLowSurrogate();
+            if (!valid)
+                break;
+            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
+            ++i;
+        }
+        valid = first ? isNameStartChar(c) : isNameChar(c);
+    }
+    if (!valid)
+        throw platform::Error(QStringLiteral("\"%1\" is not a valid XML name").arg(name));
+}
+
+// Line breaks and tabs go as character references, since a parser turns the plain characters
+// into blanks. Characters that XML 1.0 cannot hold at all (other control characters, unpaired
+// surrogates) are left out: written, they would make the whole file unreadable.
+void appendEscaped(QString &out, const QString &value)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\t': out += QLatin1String("&#9;"); break;
+        case '\n': out += QLatin1String("&#10;"); break;
+        case '\r': out += QLatin1String("&#13;"); break;
+        default:
+            if (c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate()) {
+                out += c;
+                out += value[++i];
+            } else if (c.unicode() >= 0x20 && !c.isSurrogate() && c.unicode() != 0xFFFE
+                       && c.unicode() != 0xFFFF) {
+                out += c;
+            }
+        }
+    }
+}
+
+void appendElement(QString &out, const TXmlElement &element, int level)
+{
+    const QLatin1String lineEnd("\r\n");
+    checkName(element.name);
+    out += QString(level, QLatin1Char('\t'));
+    out += QLatin1Char('<') + element.name;
+    for (const auto &[name, value] : element.attributes) {
+        checkName(name);
+        out += QLatin1Char(' ') + name + QLatin1String("=\"");
+        appendEscaped(out, value);
+        out += QLatin1Char('"');
+    }
+    if (element.children.isEmpty()) {
+        out += QLatin1String("/>") + lineEnd;
+        return;
+    }
+    out += QLatin1Char('>') + lineEnd;
+    for (const TXmlElement &child : element.children)
+        appendElement(out, child, level + 1);
+    out += QString(level, QLatin1Char('\t')) + QLatin1String("</") + element.name
+         + QLatin1Char('>') + lineEnd;
+}
+
+QByteArray documentBytes(const TXmlElement &root)
+{
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"unicode\"?>\r\n");
+    appendElement(text, root, 0);
+    QStringEncoder encoder(QStringConverter::Utf16LE);
+    return QByteArray("\xFF\xFE", 2) + encoder.encode(text);
+}
+
+// Replaces the file atomically; why it could not, or nothing when it did.
+std::optional<QString> saveBytes(const QString &fileName, const QByteArray &bytes)
+{
+    // Unbuffered, so that a short write (a full disk) is seen here and not renamed into place.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size())
+        return file.error() != QFileDevice::NoError
+                   ? file.errorString()
+                   : QStringLiteral("the disk took only part of it");
+    if (!file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+} // namespace
+
+// ---- Elements and documents ------------------------------------------------------------------
+
+QString TXmlElement::attribute(const QString &attributeName) const
+{
+    for (const auto &[name, value] : attributes)
+        if (name == attributeName)
+            return value;
+    return QString();
+}
+
+bool TXmlElement::hasAttribute(const QString &attributeName) const
+{
+    return std::any_of(attributes.begin(), attributes.end(),
+                       [&](const auto &attribute) { return attribute.first == attributeName; });
+}
+
+void TXmlElement::setAttribute(const QString &attributeName, const QString &value)
+{
+    for (auto &attribute : attributes) {
+        if (attribute.first == attributeName) {
+            attribute.second = value;
+            return;
+        }
+    }
+    attributes.append({attributeName, value});
+}
+
+bool TXmlElement::operator==(const TXmlElement &other) const
+{
+    return name == other.name && attributes == other.attributes
+        && std::equal(children.begin(), children.end(), other.children.begin(),
+                      other.children.end());
+}
+
+TFormsDocument readFormsFile(const QString &fileName)
+{
+    const QString shownName = nativePath(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::Error(
+            QStringLiteral("Unable to read %1: %2").arg(shownName, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw platform::Error(
+            QStringLiteral("Unable to read %1: %2").arg(shownName, file.errorString()));
+    return readFormsDocument(bytes, shownName);
+}
+
+TFormsDocument readFormsDocument(const QByteArray &bytes, const QString &fileName)
+{
+    return {readElementDocument(bytes, QStringLiteral("main"), fileName).children};
+}
+
+TXmlElement readElementDocument(const QByteArray &bytes, const QString &rootName,
+                                const QString &fileName)
+{
+    return parseDocument(decodeDocument(bytes, fileName), rootName, fileName);
+}
+
+void writeFormsFile(const QString &fileName, const TFormsDocument &document)
+{
+    std::optional<QString> reason;
+    try {
+        reason = saveBytes(fileName, formsDocumentBytes(document));
+    } catch (const platform::Error &e) {
+        reason = e.message();
+    }
+    if (reason)
+        throw platform::Error(
+            QStringLiteral("Unable to write to %1: %2").arg(nativePath(fileName), *reason));
+}
+
+QByteArray formsDocumentBytes(const TFormsDocument &document)
+{
+    return documentBytes({QStringLiteral("main"), {}, document.forms});
+}
+
+QByteArray elementDocumentBytes(const QString &rootName, const TXmlElement &element)
+{
+    return documentBytes({rootName, {}, {element}});
+}
+
+// ---- The 17 control classes ------------------------------------------------------------------
+
+QStringList TControlClassInfo::attributes() const
+{
+    QStringList names{QStringLiteral("Name"), QStringLiteral("Left"), QStringLiteral("Top"),
+                      QStringLiteral("Width"), QStringLiteral("Height")};
+    if (hasAnchors)
+        names << QStringLiteral("dbAnchors");
+    if (hasFont)
+        names << QStringLiteral("FontName") << QStringLiteral("FontSize")
+              << QStringLiteral("FontColor") << QStringLiteral("FontStyle");
+    if (hasTabOrder)
+        names << QStringLiteral("TabOrder");
+    if (hasTabStop)
+        names << QStringLiteral("TabStop");
+    return names + classAttributes;
+}
+
+const QList<TControlClassInfo> &controlClasses()
+{
+    using C = TControlClass;
+    // Columns: anchors, font, tab order, tab stop, a window of its own.
+    static const QList<TControlClassInfo> classes{
+        {C::TdbButton, QStringLiteral("TdbButton"), true, true, true, true, true,
+         {QStringLiteral("Caption"), QStringLiteral("dbActionType"),
+          QStringLiteral("dbReportOpenIn"), QStringLiteral("dbListControls"),
+          QStringLiteral("dbListFields"), QStringLiteral("dbListFieldsNames"),
+          QStringLiteral("dbResultControl"), QStringLiteral("dbGeneralTable"),
+          QStringLiteral("dbFormName"), QStringLiteral("dbSQL"), QStringLiteral("dbReportFile"),
+          QStringLiteral("dbSortField"), QStringLiteral("dbIconName"),
+          QStringLiteral("dbConfirmDelete"), QStringLiteral("dbSortAsc")}},
+        {C::TdbEdit, QStringLiteral("TdbEdit"), true, true, true, true, true,
+         {QStringLiteral("ReadOnly"), QStringLiteral("dbTable"), QStringLiteral("dbField"),
+          QStringLiteral("Color"), QStringLiteral("dbDefaultValue"), QStringLiteral("dbEditMask"),
+          QStringLiteral("dbFilter")}},
+        {C::TdbEditCount, QStringLiteral("TdbEditCount"), true, true, true, true, true,
+         {QStringLiteral("ReadOnly"), QStringLiteral("dbTable"), QStringLiteral("dbBeginValue"),
+          QStringLiteral("Color")}},
+        {C::TdbMemo, QStringLiteral("TdbMemo"), true, true, true, true, true,
+         {QStringLiteral("ReadOnly"), QStringLiteral("dbTable"), QStringLiteral("dbField"),
+          QStringLiteral("Color"), QStringLiteral("dbDefaultValue")}},
+        {C::TdbComboBox, QStringLiteral("TdbComboBox"), true, true, true, true, true,
+         {QStringLiteral("dbTable"), QStringLiteral("dbField"), QStringLiteral("dbDefaultID"),
+          QStringLiteral("DropDownCount"), QStringLiteral("dbSort")}},
+        {C::TdbCheckBox, QStringLiteral("TdbCheckBox"), true, true, true, true, true,
+         {QStringLiteral("dbTable"), QStringLiteral("dbField"), QStringLiteral("Caption"),
+          QStringLiteral("AllowGrayed"), QStringLiteral("dbDefaultState")}},
+        {C::TdbDateTimePicker, QStringLiteral("TdbDateTimePicker"), true, true, true, true, true,
+         {QStringLiteral("dbTable"), QStringLiteral("dbField"),
+          QStringLiteral("dbCalendarControl"), QStringLiteral("dbDefaultChecked"),
+          QStringLiteral("DateFormat"), QStringLiteral("dbFilter"), QStringLiteral("Format"),
+          QStringLiteral("Kind")}},
+        {C::TdbMonthCalendar, QStringLiteral("TdbMonthCalendar"), true, false, true, true, true,
+         {QStringLiteral("dbTable"), QStringLiteral("dbField"), QStringLiteral("dbFilter")}},
+        {C::TdbStringGrid, QStringLiteral("TdbStringGrid"), true, true, true, true, true,
+         {QStringLiteral("DefaultRowHeight"), QStringLiteral("DrawingStyle"),
+          QStringLiteral("dbGeneralTable"), QStringLiteral("dbListFields"),
+          QStringLiteral("dbListFieldsNames"), QStringLiteral("dbAutoExecute"),
+          QStringLiteral("dbSortField"), QStringLiteral("dbSortAsc")}},
+        {C::TdbLabel, QStringLiteral("TdbLabel"), true, true, false, false, false,
+         {QStringLiteral("Caption")}},
+        {C::TdbGroupBox, QStringLiteral("TdbGroupBox"), true, true, true, false, true,
+         {QStringLiteral("Caption")}},
+        {C::TdbPanel, QStringLiteral("TdbPanel"), true, false, true, false, true,
+         {QStringLiteral("Color")}},
+        {C::TdbPageControl, QStringLiteral("TdbPageControl"), true, true, true, true, true,
+         {QStringLiteral("Style"), QStringLiteral("TabPosition")}},
+        {C::TdbTabSheet, QStringLiteral("TdbTabSheet"), false, false, false, false, true,
+         {QStringLiteral("Caption"), QStringLiteral("PageIndex")}},
+        {C::TdbImage, QStringLiteral("TdbImage"), true, false, false, false, false,
+         {QStringLiteral("dbFileName"), QStringLiteral("Proportional"), QStringLiteral("Stretch"),
+          QStringLiteral("Transparent")}},
+        {C::TdbImageDataBase, QStringLiteral("TdbImageDataBase"), true, false, false, false, false,
+         {QStringLiteral("dbTable"), QStringLiteral("dbField"), QStringLiteral("Proportional"),
+          QStringLiteral("Stretch"), QStringLiteral("Transparent")}},
+        {C::TdbFileToDatabase, QStringLiteral("TdbFileToDatabase"), true, true, true, true, true,
+         {QStringLiteral("dbTable"), QStringLiteral("dbField"), QStringLiteral("Color")}},
+    };
+    return classes;
+}
+
+const TControlClassInfo *controlClassByName(const QString &elementName)
+{
+    const QList<TControlClassInfo> &classes = controlClasses();
+    const auto found = std::find_if(classes.begin(), classes.end(),
+                                    [&](const auto &info) { return info.name == elementName; });
+    return found == classes.end() ? nullptr : &*found;
+}
+
+const TControlClassInfo &controlClassInfo(TControlClass id)
+{
+    return controlClasses().at(static_cast<qsizetype>(id));
+}
+
+// ---- Value encodings -------------------------------------------------------------------------
+
+int readInteger(const QString &text, int defaultValue)
+{
+    // QString::toInt would also take blanks and a "+"; the file only ever holds plain digits.
+    const QStringView digits = QStringView(text).sliced(text.startsWith(QLatin1Char('-')) ? 1 : 0);
+    if (digits.isEmpty()
+        || !std::all_of(digits.begin(), digits.end(),
+                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return defaultValue;
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+QString writeInteger(int value) { return QString::number(value); }
+
+bool readBoolean(const QString &text) { return text == QLatin1String("True"); }
+
+QString writeBoolean(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+std::optional<TAnchors> readAnchors(const QString &text)
+{
+    if (text.size() != 4)
+        return std::nullopt;
+    const QLatin1Char on('2');
+    return TAnchors{text[0] == on, text[1] == on, text[2] == on, text[3] == on};
+}
+
+QString writeAnchors(const TAnchors &anchors)
+{
+    QString text;
+    for (const bool side : {anchors.left, anchors.top, anchors.right, anchors.bottom})
+        text += side ? QLatin1Char('2') : QLatin1Char('1');
+    return text;
+}
+
+QString readFilter(const QString &stored)
+{
+    if (stored.isEmpty())
+        return QStringLiteral("=");
+    QString filter = stored;
+    return filter.replace(QLatin1Char('('), QLatin1Char('<')).replace(QLatin1Char(')'),
+                                                                      QLatin1Char('>'));
+}
+
+QString writeFilter(const QString &filter)
+{
+    QString stored = filter;
+    return stored.replace(QLatin1Char('<'), QLatin1Char('(')).replace(QLatin1Char('>'),
+                                                                      QLatin1Char(')'));
+}
+
+QString readSql(const QString &stored)
+{
+    QString sql = stored;
+    return sql.replace(QLatin1String("\\r\\n"), QLatin1String("\r\n"));
+}
+
+QString writeSql(const QString &sql)
+{
+    QString stored = sql;
+    return stored.replace(QLatin1String("\r\n"), QLatin1String("\\r\\n"));
+}
+
+template <> const QStringList &enumNames<TActionDbType>()
+{
+    static const QStringList names{
+        QStringLiteral("adbNone"),      QStringLiteral("adbSearch"),
+        QStringLiteral("adbNewRecord"), QStringLiteral("adbSaveRecord"),
+        QStringLiteral("adbShowRecord"), QStringLiteral("adbDelete"),
+        QStringLiteral("adbSQL"),       QStringLiteral("adbReport"),
+        QStringLiteral("adbShowForm"),  QStringLiteral("adbCloseForm"),
+        QStringLiteral("adbGridToExcel")};
+    return names;
+}
+
+template <> const QStringList &enumNames<TReportOpenIn>()
+{
+    static const QStringList names{
+        QStringLiteral("rpoPreview"), QStringLiteral("rpoPrint"), QStringLiteral("rpoExcel"),
+        QStringLiteral("rpoWord"),    QStringLiteral("rpoPDF"),   QStringLiteral("rpoHTML"),
+        QStringLiteral("rpoODT"),     QStringLiteral("rpoODS"),   QStringLiteral("rpoJPEG"),
+        QStringLiteral("rpoTIFF")};
+    return names;
+}
+
+template <> const QStringList &enumNames<TCheckBoxState>()
+{
+    static const QStringList names{QStringLiteral("cbUnchecked"), QStringLiteral("cbChecked"),
+                                   QStringLiteral("cbGrayed")};
+    return names;
+}
+
+template <> const QStringList &enumNames<TDTDateFormat>()
+{
+    static const QStringList names{QStringLiteral("dfShort"), QStringLiteral("dfLong")};
+    return names;
+}
+
+template <> const QStringList &enumNames<TDateTimeKind>()
+{
+    static const QStringList names{QStringLiteral("dtkDate"), QStringLiteral("dtkTime")};
+    return names;
+}
+
+template <> const QStringList &enumNames<TGridDrawingStyle>()
+{
+    static const QStringList names{QStringLiteral("gdsClassic"), QStringLiteral("gdsThemed"),
+                                   QStringLiteral("gdsGradient")};
+    return names;
+}
+
+template <> const QStringList &enumNames<TTabStyle>()
+{
+    static const QStringList names{QStringLiteral("tsTabs"), QStringLiteral("tsButtons"),
+                                   QStringLiteral("tsFlatButtons")};
+    return names;
+}
+
+template <> const QStringList &enumNames<TTabPosition>()
+{
+    static const QStringList names{QStringLiteral("tpTop"), QStringLiteral("tpBottom"),
+                                   QStringLiteral("tpLeft"), QStringLiteral("tpRight")};
+    return names;
+}
+
+int tabOrderKey(const QString &item)
+{
+    const qsizetype comma = item.indexOf(QLatin1Char(','));
+    return comma < 0 ? 999 : readInteger(item.left(comma), 999);
+}
+
+bool CompareTabOrderItems(const QString &item1, const QString &item2)
+{
+    return tabOrderKey(item1) < tabOrderKey(item2);
+}
+
+QString tabOrderItemName(const QString &item)
+{
+    const qsizetype comma = item.indexOf(QLatin1Char(','));
+    return comma < 0 ? QString() : item.mid(comma + 1);
+}
+
+} // namespace formats

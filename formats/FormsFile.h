@@ -23,7 +23,8 @@ struct TXmlElement {
     bool hasAttribute(const QString &attributeName) const;
     // Replaces the value in place, or appends the attribute.
     void setAttribute(const QString &attributeName, const QString &value);
-    bool operator==(const TXmlElement &) const = default;
+    // Not defaulted: QList cannot yet tell that this incomplete type compares.
+    bool operator==(const TXmlElement &other) const;
 };
 
 // The document: the form elements of "main", in file order; the first is the main form.
@@ -37,6 +38,10 @@ struct TFormsDocument {
 // unreadable or not well-formed (with line and column), or when its root is not "main".
 TFormsDocument readFormsFile(const QString &fileName);
 TFormsDocument readFormsDocument(const QByteArray &bytes, const QString &fileName);
+// Any document of the same encoding whose root is rootName (the designer's clipboard): the
+// root element with everything inside it. Throws as readFormsDocument does.
+TXmlElement readElementDocument(const QByteArray &bytes, const QString &rootName,
+                                const QString &fileName);
 // Writes the document as the designer always has: declaration version "1.0", encoding
 // "unicode", UTF-16 little-endian with a byte-order mark, written atomically. Throws
 // platform::Error when it cannot be written.
@@ -125,6 +130,14 @@ enum class TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
 
 // The value names of each enumeration, in declaration order.
 template <typename E> const QStringList &enumNames();
+template <> const QStringList &enumNames<TActionDbType>();
+template <> const QStringList &enumNames<TReportOpenIn>();
+template <> const QStringList &enumNames<TCheckBoxState>();
+template <> const QStringList &enumNames<TDTDateFormat>();
+template <> const QStringList &enumNames<TDateTimeKind>();
+template <> const QStringList &enumNames<TGridDrawingStyle>();
+template <> const QStringList &enumNames<TTabStyle>();
+template <> const QStringList &enumNames<TTabPosition>();
 template <typename E> std::optional<E> readEnum(const QString &text)
 {
     const qsizetype i = enumNames<E>().indexOf(text);
@@ -142,7 +155,7 @@ template <typename E> QString writeEnum(E value)
 int tabOrderKey(const QString &item);
 // Whether item1 sorts before item2 (by key; equal keys in no defined order).
 bool CompareTabOrderItems(const QString &item1, const QString &item2);
-// The control name of an item: the text after the first comma.
+// The control name of an item: the text after the first comma, empty when there is none.
 QString tabOrderItemName(const QString &item);
 
 } // namespace formats

@@ -1,5 +1,10 @@
 #include "runtime/dbComponents.h"
 
+#include "platform/Error.h"
+#include "platform/ExceptionHandler.h"
+
+#include <QKeyEvent>
+#include <QShowEvent>
 #include <QWidget>
 
 void TComponentList::Add(QObject *component) { m_items.append(component); }
@@ -32,4 +37,52 @@ TFormOwner *OwnerOf(const QObject *component)
     return nullptr;
 }
 
+bool TFormOwner::HandleDialogKey(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QPushButton *button = enter                            ? DefaultButton.data()
+                        : event->key() == Qt::Key_Escape ? CancelButton.data()
+                                                           : nullptr;
+    if (!button || event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    if (button->isVisible() && button->isEnabled())
+        button->click();
+    return true;
+}
+
+void CheckComponentName(const TComponentList &components, const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    bool valid = name.front().isLetter() || name.front() == QLatin1Char('_');
+    for (const QChar c : name)
+        valid = valid && (c.isLetterOrNumber() || c == QLatin1Char('_'));
+    if (!valid)
+        throw platform::Error(QStringLiteral("''%1'' is not a valid component name").arg(name));
+    if (components.Find(name))
+        throw platform::Error(QStringLiteral("A component named %1 already exists").arg(name));
+}
+
 TRunForm::TRunForm(QWidget *parent) : QDialog(parent) {}
+
+void TRunForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (OnShow && !event->spontaneous())
+        platform::runGuarded([this] { OnShow(this); });
+}
+
+// Esc closes a form only through its cancel button, as in the class library; Enter only
+// presses a default button.
+void TRunForm::keyPressEvent(QKeyEvent *event)
+{
+    if (HandleDialogKey(event))
+        return;
+    const bool dialogKey = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return
+                        || event->key() == Qt::Key_Enter;
+    if (dialogKey && event->modifiers() == Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -3,7 +3,11 @@
 #include <QDialog>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
+#include <functional>
+
+class QKeyEvent;
 
 // The components a project form owns, in creation order. Actions walk this list ("component
 // order") and look names up in it without letter case; Qt's parent tree is only the visual one.
@@ -41,7 +45,19 @@ public:
     TComponentList Components;
     // The return channel between forms: a save writes its table's name here for the opener.
     QString Hint;
+    // Enter presses the default button, Esc the cancel button.
+    QPointer<QPushButton> DefaultButton;
+    QPointer<QPushButton> CancelButton;
+    // The form's controls that take part in the tab sequence, depth-first in tab order.
+    QList<QPointer<QWidget>> TabOrderList;
+
+    // Enter and Esc as the form's default and cancel buttons take them; true when used.
+    bool HandleDialogKey(QKeyEvent *event);
 };
+
+// Checks a component name as the class library does: empty, or a valid identifier that no
+// other component of the form bears. Throws platform::Error otherwise.
+void CheckComponentName(const TComponentList &components, const QString &name);
 
 // The form that owns a component: the window it stands in.
 TFormOwner *OwnerOf(const QObject *component);
@@ -52,4 +68,11 @@ class TRunForm : public QDialog, public TFormOwner {
 public:
     explicit TRunForm(QWidget *parent = nullptr);
     QWidget *FormWidget() override { return this; }
+
+    // Run each time the form is shown.
+    std::function<void(TRunForm *)> OnShow;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,1 +1,804 @@
 #include "runtime/dbControls.h"
+
+#include "platform/Colors.h"
+#include "platform/Error.h"
+#include "platform/ExceptionHandler.h"
+#include "platform/Host.h"
+
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QtMath>
+
+// ---- Button icons ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr int iconSize = 16;
+
+const QColor outline(64, 64, 64);
+
+// A white sheet with a folded top-right corner, within x0..x1 of the icon.
+void drawSheet(QPainter &p, qreal x0, qreal x1)
+{
+    QPainterPath sheet;
+    sheet.moveTo(x0, 1.5);
+    sheet.lineTo(x1 - 4, 1.5);
+    sheet.lineTo(x1, 5.5);
+    sheet.lineTo(x1, 14.5);
+    sheet.lineTo(x0, 14.5);
+    sheet.closeSubpath();
+    p.setPen(QPen(outline, 1));
+    p.setBrush(Qt::white);
+    p.drawPath(sheet);
+    p.drawPolyline(QPolygonF({QPointF(x1 - 4, 1.5), QPointF(x1 - 4, 5.5), QPointF(x1, 5.5)}));
+}
+
+void drawNew(QPainter &p)
+{
+    drawSheet(p, 2.5, 12.5);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal radius = i % 2 ? 1.6 : 4;
+        const qreal angle = -M_PI / 2 + i * M_PI / 5;
+        star << QPointF(11.5 + radius * qCos(angle), 5 + radius * qSin(angle));
+    }
+    p.setPen(QPen(QColor(180, 120, 0), 0.8));
+    p.setBrush(QColor(255, 210, 0));
+    p.drawPolygon(star);
+}
+
+void drawEdit(QPainter &p)
+{
+    p.translate(8, 8);
+    p.rotate(45);
+    p.setPen(QPen(outline, 0.8));
+    p.setBrush(QColor(255, 200, 40));
+    p.drawRect(QRectF(-2, -7, 4, 10));
+    p.setBrush(QColor(240, 130, 150));
+    p.drawRect(QRectF(-2, -8.5, 4, 2));
+    p.setBrush(QColor(240, 215, 170));
+    p.drawPolygon(QPolygonF({QPointF(-2, 3), QPointF(2, 3), QPointF(0, 7.5)}));
+    p.setBrush(outline);
+    p.drawPolygon(QPolygonF({QPointF(-0.7, 6), QPointF(0.7, 6), QPointF(0, 7.5)}));
+}
+
+void drawDelete(QPainter &p)
+{
+    p.setPen(QPen(QColor(120, 0, 0), 4.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+    p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+    p.setPen(QPen(QColor(225, 30, 30), 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+    p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+}
+
+void drawOk(QPainter &p)
+{
+    const QPolygonF tick({QPointF(2.5, 8.5), QPointF(6.5, 12.5), QPointF(13.5, 3.5)});
+    p.setPen(QPen(QColor(0, 100, 0), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(tick);
+    p.setPen(QPen(QColor(40, 180, 40), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(tick);
+}
+
+void drawCancel(QPainter &p)
+{
+    p.setPen(QPen(QColor(210, 20, 20), 2.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(8, 8), 5.8, 5.8);
+    p.drawLine(QPointF(3.9, 3.9), QPointF(12.1, 12.1));
+}
+
+void drawSearch(QPainter &p)
+{
+    p.setPen(QPen(QColor(110, 70, 30), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+    p.setPen(QPen(outline, 1.6));
+    p.setBrush(QColor(190, 225, 255));
+    p.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
+    p.setPen(QPen(Qt::white, 1.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(3.5, 3.5, 6, 6), 100 * 16, 70 * 16);
+}
+
+void drawPrinter(QPainter &p)
+{
+    p.setPen(QPen(outline, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 1.5, 7, 5));
+    p.setBrush(QColor(170, 170, 170));
+    p.drawRoundedRect(QRectF(1.5, 6.5, 13, 6), 1.5, 1.5);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4.5, 10.5, 7, 4));
+    p.setPen(QPen(QColor(120, 120, 120), 1));
+    p.drawLine(QPointF(5.5, 12.5), QPointF(10.5, 12.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 200, 40));
+    p.drawRect(QRectF(12, 8, 1.5, 1.5));
+}
+
+void drawReport(QPainter &p)
+{
+    drawSheet(p, 3.5, 12.5);
+    p.setPen(QPen(QColor(60, 90, 170), 1));
+    for (qreal y = 6.5; y < 14; y += 2)
+        p.drawLine(QPointF(5, y), QPointF(y < 7 ? 8.5 : 11, y));
+}
+
+void drawSave(QPainter &p)
+{
+    QPainterPath disk;
+    disk.moveTo(1.5, 1.5);
+    disk.lineTo(12.5, 1.5);
+    disk.lineTo(14.5, 3.5);
+    disk.lineTo(14.5, 14.5);
+    disk.lineTo(1.5, 14.5);
+    disk.closeSubpath();
+    p.setPen(QPen(QColor(20, 30, 80), 1));
+    p.setBrush(QColor(50, 80, 170));
+    p.drawPath(disk);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3.5, 1.5, 9, 6));
+    p.setBrush(QColor(190, 190, 200));
+    p.drawRect(QRectF(4.5, 10.5, 7, 4));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(50, 80, 170));
+    p.drawRect(QRectF(9, 11, 1.5, 3));
+}
+
+void drawExit(QPainter &p)
+{
+    p.setPen(QPen(QColor(90, 50, 20), 1));
+    p.setBrush(QColor(170, 110, 60));
+    p.drawRect(QRectF(1.5, 1.5, 8, 13));
+    p.setBrush(QColor(255, 220, 80));
+    p.drawEllipse(QPointF(7.5, 8.5), 0.9, 0.9);
+    const QPolygonF arrow({QPointF(8, 6.5), QPointF(11, 6.5), QPointF(11, 3.5), QPointF(15, 8),
+                           QPointF(11, 12.5), QPointF(11, 9.5), QPointF(8, 9.5)});
+    p.setPen(QPen(QColor(0, 100, 0), 1));
+    p.setBrush(QColor(40, 180, 40));
+    p.drawPolygon(arrow);
+}
+
+void drawExcel(QPainter &p)
+{
+    p.setPen(QPen(QColor(20, 90, 40), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(5.5, 2.5, 9, 11));
+    p.setPen(QPen(QColor(120, 170, 130), 1));
+    for (qreal y = 5.5; y < 13; y += 3)
+        p.drawLine(QPointF(6, y), QPointF(14, y));
+    p.drawLine(QPointF(10, 3), QPointF(10, 13));
+    p.setPen(QPen(QColor(10, 80, 30), 1));
+    p.setBrush(QColor(30, 130, 60));
+    p.drawRect(QRectF(1.5, 4.5, 8, 8));
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3.5, 6.5), QPointF(7.5, 10.5));
+    p.drawLine(QPointF(7.5, 6.5), QPointF(3.5, 10.5));
+}
+
+void drawDatabase(QPainter &p)
+{
+    const QColor body(90, 130, 200);
+    const QColor dark(30, 50, 110);
+    p.setPen(QPen(dark, 1));
+    p.setBrush(body);
+    QPainterPath cylinder;
+    cylinder.moveTo(2.5, 3.5);
+    cylinder.lineTo(2.5, 12.5);
+    cylinder.arcTo(QRectF(2.5, 10.5, 11, 4), 180, 180);
+    cylinder.lineTo(13.5, 3.5);
+    cylinder.closeSubpath();
+    p.drawPath(cylinder);
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(2.5, 6.5, 11, 4), 180 * 16, 180 * 16);
+    p.setBrush(QColor(170, 200, 240));
+    p.drawEllipse(QRectF(2.5, 1.5, 11, 4));
+}
+
+} // namespace
+
+TImageList CreateButtonIcons()
+{
+    using Draw = void (*)(QPainter &);
+    static const Draw drawings[] = {drawNew,    drawEdit,   drawDelete, drawOk,
+                                    drawCancel, drawSearch, drawPrinter, drawReport,
+                                    drawSave,   drawExit,   drawExcel,  drawDatabase};
+    TImageList list;
+    list.size = QSize(iconSize, iconSize);
+    for (const Draw draw : drawings) {
+        QPixmap pixmap(list.size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+        painter.end();
+        list.images.append(pixmap);
+    }
+    return list;
+}
+
+std::optional<int> ButtonIconIndex(const QString &iconName)
+{
+    static const QStringList names = {
+        QStringLiteral("New"),    QStringLiteral("Edit"),    QStringLiteral("Delete"),
+        QStringLiteral("OK"),     QStringLiteral("Cancel"),  QStringLiteral("Search"),
+        QStringLiteral("Printer"), QStringLiteral("Report"), QStringLiteral("Save"),
+        QStringLiteral("Exit"),   QStringLiteral("Excel"),   QStringLiteral("Database")};
+    if (iconName == QLatin1String("none"))
+        return -1;
+    const qsizetype index = names.indexOf(iconName);
+    if (index < 0)
+        return std::nullopt;
+    return int(index);
+}
+
+// ---- TdbButton ------------------------------------------------------------------------------
+
+TdbButton::TdbButton(QWidget *parent)
+    : QPushButton(parent)
+{
+}
+
+void TdbButton::ApplyIconName(const QString &name)
+{
+    m_iconName = name;
+    if (const std::optional<int> index = ButtonIconIndex(name)) {
+        m_imageIndex = *index;
+        showImage();
+    }
+}
+
+void TdbButton::setImageList(const TImageList *images)
+{
+    m_images = images;
+    showImage();
+}
+
+void TdbButton::showImage()
+{
+    if (!m_images || m_imageIndex < 0) {
+        setIcon(QIcon());
+        return;
+    }
+    setIconSize(m_images->size);
+    setIcon(QIcon(m_images->image(m_imageIndex)));
+}
+
+// ---- TdbEdit --------------------------------------------------------------------------------
+
+TdbEdit::TdbEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, platform::guarded([this] { UpdateLinkStyle(); }));
+}
+
+void TdbEdit::setEditMask(const QString &mask)
+{
+    const QString current = text();
+    m_editMask = mask;
+    m_mask = formats::parseEditMask(mask);
+    setInputMask(m_mask.inputMask);
+    setText(current);
+}
+
+QString TdbEdit::text() const
+{
+    if (m_mask.isEmpty())
+        return QLineEdit::text();
+    return formats::maskedText(m_mask, displayText());
+}
+
+void TdbEdit::setText(const QString &text)
+{
+    if (m_mask.isEmpty()) {
+        QLineEdit::setText(text);
+        return;
+    }
+    // Qt's own setText would move characters past a position left blank, so each typed
+    // character goes to its own position.
+    const QString shown = formats::maskedDisplayText(m_mask, text);
+    {
+        const QSignalBlocker blocker(this);
+        QLineEdit::setText(QString());
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (m_mask.positions.at(i).isNull() && shown.at(i) != m_mask.blank) {
+                setCursorPosition(int(i));
+                insert(shown.at(i));
+            }
+        }
+        setCursorPosition(0);
+        setModified(false);
+    }
+    emit textChanged(QLineEdit::text());
+}
+
+void TdbEdit::UpdateLinkStyle()
+{
+    const bool link = text().startsWith(QLatin1String("http://"));
+    setCursor(link ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    platform::setFontColor(this, link ? formats::clHotLight : formats::clWindowText);
+    QFont style = font();
+    style.setBold(false);
+    style.setItalic(false);
+    style.setStrikeOut(false);
+    style.setUnderline(link);
+    setFont(style);
+}
+
+void TdbEdit::OpenLink()
+{
+    const QString link = text();
+    // The shell's answer is not reported: a link that does not open just stays in the box.
+    if (link.startsWith(QLatin1String("http://")))
+        platform::openDocument(link);
+}
+
+void TdbEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    platform::runGuarded([this] { OpenLink(); });
+}
+
+// ---- TdbEditCount, TdbMemo, TdbCheckBox -----------------------------------------------------
+
+TdbEditCount::TdbEditCount(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setReadOnly(true);
+}
+
+TdbMemo::TdbMemo(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+}
+
+TdbCheckBox::TdbCheckBox(QWidget *parent)
+    : QCheckBox(parent)
+{
+}
+
+TCheckBoxState TdbCheckBox::state() const
+{
+    switch (checkState()) {
+    case Qt::Checked: return TCheckBoxState::cbChecked;
+    case Qt::PartiallyChecked: return TCheckBoxState::cbGrayed;
+    case Qt::Unchecked: break;
+    }
+    return TCheckBoxState::cbUnchecked;
+}
+
+void TdbCheckBox::setState(TCheckBoxState state)
+{
+    // A box set grayed becomes tristate, as Qt has it: only a tristate box can show grayed.
+    switch (state) {
+    case TCheckBoxState::cbChecked: setCheckState(Qt::Checked); break;
+    case TCheckBoxState::cbGrayed: setCheckState(Qt::PartiallyChecked); break;
+    case TCheckBoxState::cbUnchecked: setCheckState(Qt::Unchecked); break;
+    }
+}
+
+// ---- TdbComboBox ----------------------------------------------------------------------------
+
+TdbComboBox::TdbComboBox(QWidget *parent)
+    : QComboBox(parent)
+{
+    setEditable(false);
+}
+
+void TdbComboBox::AddRecord(int id, const QString &text)
+{
+    addItem(text);
+    m_ids.append(QString::number(id));
+}
+
+void TdbComboBox::Clear()
+{
+    clear();
+    m_ids.clear();
+}
+
+int TdbComboBox::dbItemID() const
+{
+    const int index = currentIndex();
+    if (index < 0 || index >= m_ids.size())
+        return -1;
+    return m_ids.at(index).toInt();
+}
+
+void TdbComboBox::setDbItemID(int id)
+{
+    const qsizetype index = m_ids.indexOf(QString::number(id));
+    if (index >= 0)
+        setCurrentIndex(int(index));
+}
+
+// ---- Stored date text -----------------------------------------------------------------------
+
+QString StoredDateText(const QDateTime &value)
+{
+    // Built from the numbers, so that no regional separator or digit can slip in.
+    const QDate date = value.date();
+    const QTime time = value.time();
+    return QStringLiteral("%1-%2-%3 %4:%5:%6.000")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.second(), 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// Digits at [from, from + count) of a text, or -1 when any of them is no digit.
+int digitsAt(const QString &text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The form the runtime itself writes, "yyyy-mm-dd hh:nn:ss.zzz", read without a parser: grids
+// show thousands of these.
+bool parseExactStoredForm(const QString &t, QDate &date, QTime &time)
+{
+    if (t.size() != 23 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':'
+        || t[16] != u':' || t[19] != u'.')
+        return false;
+    date = QDate(digitsAt(t, 0, 4), digitsAt(t, 5, 2), digitsAt(t, 8, 2));
+    time = QTime(digitsAt(t, 11, 2), digitsAt(t, 14, 2), digitsAt(t, 17, 2), digitsAt(t, 20, 3));
+    return date.isValid() && time.isValid();
+}
+
+} // namespace
+
+bool ParseStoredDateParts(const QString &text, QDate &date, QTime &time)
+{
+    if (parseExactStoredForm(text, date, time))
+        return true;
+    const QString trimmed = text.trimmed();
+    const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
+    date = QDate::fromString(blank < 0 ? trimmed : trimmed.left(blank), QStringLiteral("yyyy-MM-dd"));
+    time = QTime(0, 0);
+    if (blank >= 0) {
+        const QString timeText = trimmed.mid(blank + 1).trimmed();
+        for (const char *format : {"hh:mm:ss.zzz", "hh:mm:ss", "hh:mm"}) {
+            time = QTime::fromString(timeText, QLatin1String(format));
+            if (time.isValid())
+                break;
+        }
+    }
+    return date.isValid() && time.isValid();
+}
+
+QDateTime ParseStoredDateText(const QString &text)
+{
+    QDate date;
+    QTime time;
+    if (!ParseStoredDateParts(text, date, time))
+        return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QString longTimeFormat(const QLocale &locale)
+{
+    QString format;
+    bool quoted = false;
+    for (const QChar c : locale.timeFormat(QLocale::LongFormat)) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t'))
+            format += c;
+    }
+    return format.simplified();
+}
+
+QString qtDateTimeFormat(const QString &format)
+{
+    QString result;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) {
+            // Quoted text, with '' for a quote, means the same in both syntaxes.
+            qsizetype end = i + 1;
+            while (end < format.size()) {
+                if (format.at(end) == QLatin1Char('\'')) {
+                    if (end + 1 < format.size() && format.at(end + 1) == QLatin1Char('\''))
+                        ++end;
+                    else
+                        break;
+                }
+                ++end;
+            }
+            result += format.mid(i, end + 1 - i);
+            i = end + 1;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run) == c)
+            ++run;
+        i += run;
+        const auto repeat = [&](qsizetype most) { return QString(qMin(run, most), c); };
+        switch (c.unicode()) {
+        case 'd':
+        case 'M': result += repeat(4); break;
+        case 'y': result += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"); break;
+        case 'h': // Qt shows 12 hours only with AM/PM, as the class library's "h" and "t" do
+        case 'H':
+        case 'm':
+        case 's': result += repeat(2); break;
+        case 't': result += QStringLiteral("AP"); break;
+        case 'g': break; // the era, which Qt does not show
+        default:
+            if (c.isLetter())
+                result += QLatin1Char('\'') + QString(run, c) + QLatin1Char('\'');
+            else
+                result += QString(run, c);
+        }
+    }
+    return result;
+}
+
+// ---- TdbDateTimePicker ----------------------------------------------------------------------
+
+TdbDateTimePicker::TdbDateTimePicker(QWidget *parent)
+    : QWidget(parent)
+    , m_check(new QCheckBox(this))
+    , m_edit(new QDateTimeEdit(this))
+    , m_value(QDate::currentDate(), QTime::currentTime(), Qt::UTC)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_check);
+    layout->addWidget(m_edit, 1);
+    setFocusProxy(m_check);
+    // Stored values carry no time zone; so the editor has no daylight-saving gaps either.
+    m_edit->setTimeSpec(Qt::UTC);
+    m_edit->setEnabled(false);
+    connect(m_check, &QCheckBox::toggled, m_edit, &QWidget::setEnabled);
+    connect(m_edit, &QDateTimeEdit::dateTimeChanged, this,
+            platform::guarded([this] { takeEditedValue(); }));
+    updateDisplayFormat();
+}
+
+void TdbDateTimePicker::setKind(TDateTimeKind kind)
+{
+    m_kind = kind;
+    updateDisplayFormat();
+}
+
+void TdbDateTimePicker::setDateFormat(TDTDateFormat format)
+{
+    m_dateFormat = format;
+    updateDisplayFormat();
+}
+
+void TdbDateTimePicker::setFormat(const QString &format)
+{
+    m_format = format;
+    updateDisplayFormat();
+}
+
+void TdbDateTimePicker::updateDisplayFormat()
+{
+    QString format;
+    if (!m_format.isEmpty())
+        format = qtDateTimeFormat(m_format);
+    else if (m_kind == TDateTimeKind::dtkTime)
+        format = longTimeFormat(locale());
+    else
+        format = locale().dateFormat(m_dateFormat == TDTDateFormat::dfLong ? QLocale::LongFormat
+                                                                           : QLocale::ShortFormat);
+    {
+        const QSignalBlocker blocker(m_edit);
+        m_edit->setDisplayFormat(format);
+        m_edit->setCalendarPopup(m_kind == TDateTimeKind::dtkDate);
+    }
+    showValue();
+}
+
+void TdbDateTimePicker::showValue()
+{
+    const QSignalBlocker blocker(m_edit);
+    m_edit->setDateTime(m_value);
+}
+
+void TdbDateTimePicker::takeEditedValue()
+{
+    const QDateTime edited = m_edit->dateTime();
+    const QDateTimeEdit::Sections shown = m_edit->displayedSections();
+    const QDate date = shown & QDateTimeEdit::DateSections_Mask ? edited.date() : m_value.date();
+    QTime time = m_value.time();
+    if (shown & QDateTimeEdit::TimeSections_Mask) {
+        // Seconds that the format does not show keep their value.
+        const int second = shown & QDateTimeEdit::SecondSection ? edited.time().second()
+                                                                : time.second();
+        time = QTime(edited.time().hour(), edited.time().minute(), second);
+    }
+    m_value = QDateTime(date, time, Qt::UTC);
+}
+
+bool TdbDateTimePicker::Checked() const
+{
+    return m_check->isChecked();
+}
+
+void TdbDateTimePicker::setChecked(bool checked)
+{
+    m_check->setChecked(checked);
+}
+
+QDateTime TdbDateTimePicker::DateTime() const
+{
+    return m_value;
+}
+
+void TdbDateTimePicker::setDateTime(const QDateTime &value)
+{
+    m_value = QDateTime(value.date(), value.time(), Qt::UTC);
+    showValue();
+}
+
+QString TdbDateTimePicker::dbStringDateTime() const
+{
+    return StoredDateText(m_value);
+}
+
+void TdbDateTimePicker::setDbStringDateTime(const QString &text)
+{
+    const QDateTime value = ParseStoredDateText(text);
+    if (!value.isValid())
+        throw platform::Error(QStringLiteral("'%1' is not a valid date and time").arg(text));
+    setDateTime(value);
+}
+
+QString TdbDateTimePicker::dbGetDate() const
+{
+    return StoredDateText(QDateTime(m_value.date(), QTime(0, 0), Qt::UTC));
+}
+
+QString TdbDateTimePicker::dbGetTime() const
+{
+    return StoredDateText(QDateTime(QDate(1899, 12, 30), m_value.time(), Qt::UTC));
+}
+
+// ---- TdbMonthCalendar -----------------------------------------------------------------------
+
+TdbMonthCalendar::TdbMonthCalendar(QWidget *parent)
+    : QCalendarWidget(parent)
+{
+}
+
+QString TdbMonthCalendar::dbStringDateTime() const
+{
+    return dbGetDate();
+}
+
+void TdbMonthCalendar::setDbStringDateTime(const QString &text)
+{
+    const QDateTime value = ParseStoredDateText(text);
+    const QDate date = value.isValid() ? value.date() : QDate(1899, 12, 30);
+    setSelectedDate(date);
+    setCurrentPage(date.year(), date.month());
+}
+
+QString TdbMonthCalendar::dbGetDate() const
+{
+    return StoredDateText(QDateTime(selectedDate(), QTime(0, 0), Qt::UTC));
+}
+
+// ---- TdbPanel -------------------------------------------------------------------------------
+
+TdbPanel::TdbPanel(QWidget *parent)
+    : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setAutoFillBackground(true);
+}
+
+// ---- Anchors --------------------------------------------------------------------------------
+
+namespace {
+
+// Watches one parent and moves or stretches its anchored children when it is resized. The
+// change is applied as the difference to the parent's last size, so the children may be
+// placed and sized after their anchors are set, and moved by the program at any time.
+class TAnchorKeeper : public QObject {
+    Q_OBJECT
+public:
+    explicit TAnchorKeeper(QWidget *parent)
+        : QObject(parent)
+        , m_parent(parent)
+        , m_size(parent->size())
+    {
+        parent->installEventFilter(this);
+    }
+
+    static TAnchorKeeper *of(QWidget *parent)
+    {
+        if (auto *keeper = parent->findChild<TAnchorKeeper *>(QString(),
+                                                               Qt::FindDirectChildrenOnly))
+            return keeper;
+        return new TAnchorKeeper(parent);
+    }
+
+    void keep(QWidget *control, const formats::TAnchors &anchors)
+    {
+        m_controls.removeIf([control](const Anchored &a) { return a.control == control; });
+        m_controls.append({control, anchors, control->geometry(), control->geometry()});
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_parent && event->type() == QEvent::Resize)
+            follow(m_parent->size());
+        return false;
+    }
+
+private:
+    struct Anchored {
+        QPointer<QWidget> control;
+        formats::TAnchors anchors;
+        QRectF wanted;  // before sizes are kept from going below zero, in fractions of a pixel
+        QRect applied;
+    };
+
+    // One axis: the start and length of the control for a parent grown by delta.
+    static void followAxis(qreal &start, qreal &length, bool near, bool far, int delta)
+    {
+        if (near && far)
+            length += delta;
+        else if (far)
+            start += delta;
+        else if (!near)
+            start += delta / 2.0; // anchored on neither side: the centre keeps its place
+    }
+
+    void follow(const QSize &size)
+    {
+        const QSize delta = size - m_size;
+        m_size = size;
+        m_controls.removeIf([](const Anchored &a) { return a.control.isNull(); });
+        for (Anchored &a : m_controls) {
+            if (a.control->geometry() != a.applied)
+                a.wanted = a.control->geometry();
+            qreal x = a.wanted.x(), width = a.wanted.width();
+            qreal y = a.wanted.y(), height = a.wanted.height();
+            followAxis(x, width, a.anchors.left, a.anchors.right, delta.width());
+            followAxis(y, height, a.anchors.top, a.anchors.bottom, delta.height());
+            a.wanted = QRectF(x, y, width, height);
+            a.applied = QRect(qRound(x), qRound(y), qMax(0, qRound(width)),
+                              qMax(0, qRound(height)));
+            a.control->setGeometry(a.applied);
+        }
+    }
+
+    QWidget *m_parent;
+    QSize m_size;
+    QList<Anchored> m_controls;
+};
+
+} // namespace
+
+void SetAnchors(QWidget *control, const formats::TAnchors &anchors)
+{
+    QWidget *parent = control->parentWidget();
+    if (!parent)
+        return;
+    TAnchorKeeper::of(parent)->keep(control, anchors);
+}
+
+#include "dbControls.moc"

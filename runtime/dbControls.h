@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/EditMask.h"
 #include "formats/FormsFile.h"
 
 #include <QCalendarWidget>
@@ -8,6 +9,7 @@
 #include <QDateTime>
 #include <QFrame>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -72,6 +74,9 @@ private:
 };
 
 // An edit box with an optional input mask in the class library's syntax.
+// With a mask, text() gives every position of the mask in order, a space where nothing was
+// typed, and the literals only when the mask keeps them (second field not "0"); a box with
+// nothing typed reads as the empty text. setText() takes the same form.
 class TdbEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -87,6 +92,9 @@ public:
     void setEditMask(const QString &mask);
     bool hasEditMask() const { return !m_editMask.isEmpty(); }
 
+    QString text() const;
+    void setText(const QString &text);
+
     // A text beginning "http://" is shown as a link; a double click opens it.
     void UpdateLinkStyle();
     void OpenLink();
@@ -96,6 +104,7 @@ protected:
 
 private:
     QString m_editMask;
+    formats::TEditMask m_mask;
 };
 
 class TdbEditCount : public QLineEdit {
@@ -177,6 +186,8 @@ public:
 
     bool Checked() const;
     void setChecked(bool checked);
+    // The wall-clock date and time, without a zone (Qt::UTC); setting takes date and time as
+    // they stand, whatever the value's zone.
     QDateTime DateTime() const;
     void setDateTime(const QDateTime &value);
 
@@ -192,12 +203,16 @@ public:
 
 private:
     void updateDisplayFormat();
+    void showValue();
+    void takeEditedValue();
 
     QCheckBox *m_check;
     QDateTimeEdit *m_edit;
     TDateTimeKind m_kind = TDateTimeKind::dtkDate;
     TDTDateFormat m_dateFormat = TDTDateFormat::dfShort;
     QString m_format;
+    // The whole date and time; the editor shows only the parts of its display format.
+    QDateTime m_value;
 };
 
 class TdbMonthCalendar : public QCalendarWidget {
@@ -224,9 +239,17 @@ public:
 
 // The stored date form of a date and time: "-" and ":" whatever the region, milliseconds "000".
 QString StoredDateText(const QDateTime &value);
-// Reads stored date text ("yyyy-mm-dd", optionally a blank and "hh:nn:ss.zzz"); invalid when
-// it is no date.
+// Reads stored date text ("yyyy-mm-dd", optionally a blank and "hh:nn:ss.zzz", "hh:nn:ss" or
+// "hh:nn"); invalid when it is no date. The result carries no time zone (Qt::UTC), so that no
+// daylight-saving gap can make a stored value unreadable.
 QDateTime ParseStoredDateText(const QString &text);
+// The same, as a date and a time of day; false when it is no date.
+bool ParseStoredDateParts(const QString &text, QDate &date, QTime &time);
+// The locale's long time format without the time zone, which stored times do not have.
+QString longTimeFormat(const QLocale &locale);
+// A picker's display format in the class library's syntax ("dd.MM.yyyy", "HH:mm", "tt", quoted
+// text) in Qt's.
+QString qtDateTimeFormat(const QString &format);
 
 // Keeps a control's distance to the anchored sides of its parent when the parent is resized.
 void SetAnchors(QWidget *control, const formats::TAnchors &anchors);

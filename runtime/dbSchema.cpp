@@ -4,9 +4,11 @@
 #include "formats/TableModel.h"
 #include "platform/Paths.h"
 #include "runtime/dbConnection.h"
+#include "runtime/dbControls.h"
 
 #include <QDate>
 #include <QTime>
+#include <QHash>
 #include <QLocale>
 #include <QSqlQuery>
 #include <QVariant>
@@ -31,20 +33,6 @@ QString tableOfItem(const QString &item)
 {
     const qsizetype dot = item.indexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : item.left(dot);
-}
-
-// The locale's long time without the time zone, which stored times do not have.
-QString longTimeFormat(const QLocale &locale)
-{
-    QString format;
-    bool quoted = false;
-    for (const QChar c : locale.timeFormat(QLocale::LongFormat)) {
-        if (c == QLatin1Char('\''))
-            quoted = !quoted;
-        if (quoted || c != QLatin1Char('t'))
-            format += c;
-    }
-    return format.simplified();
 }
 
 } // namespace
@@ -180,34 +168,154 @@ int GetNextCounterValue(TSQLConnection &connection, const QString &table)
         .value_or(0);
 }
 
-QString ReformatDbDateTime(const QString &stored, TDateDisplay display)
-{
-    // Date and time are read apart: as one local date-time a stored value could fall into a
-    // daylight-saving gap and read as no date.
-    const QString text = stored.trimmed();
-    const qsizetype blank = text.indexOf(QLatin1Char(' '));
-    const QDate date = QDate::fromString(blank < 0 ? text : text.left(blank),
-                                         QStringLiteral("yyyy-MM-dd"));
-    QTime time(0, 0);
-    if (blank >= 0) {
-        const QString timeText = text.mid(blank + 1).trimmed();
-        for (const char *format : {"hh:mm:ss.zzz", "hh:mm:ss", "hh:mm"}) {
-            time = QTime::fromString(timeText, QLatin1String(format));
-            if (time.isValid())
-                break;
+namespace {
+
+// A time format taken apart once, so that a grid of many times formats each without parsing the
+// format again. It understands what regional time formats hold: h, hh, H, HH, m, mm, s, ss, z,
+// zzz, AP, ap, A, a and quoted text.
+class TTimeFormat {
+public:
+    TTimeFormat(const QLocale &locale, const QString &format)
+        : m_amUpper(locale.amText().toUpper()), m_pmUpper(locale.pmText().toUpper()),
+          m_amLower(locale.amText().toLower()), m_pmLower(locale.pmText().toLower())
+    {
+        const bool twelveHours = format.contains(QLatin1Char('a'), Qt::CaseInsensitive);
+        for (qsizetype i = 0; i < format.size();) {
+            const QChar c = format[i];
+            qsizetype run = 1;
+            while (i + run < format.size() && format[i + run] == c)
+                ++run;
+            if (c == QLatin1Char('\'')) {
+                const qsizetype end = format.indexOf(QLatin1Char('\''), i + 1);
+                const QString quoted = format.mid(i + 1, end < 0 ? -1 : end - i - 1);
+                m_parts.append({Literal, quoted.isEmpty() ? QStringLiteral("'") : quoted, 0});
+                i = end < 0 ? format.size() : end + 1;
+                continue;
+            }
+            const char letter = c.toLatin1();
+            if (letter == 'h' || letter == 'H')
+                m_parts.append({letter == 'h' && twelveHours ? Hour12 : Hour24, {}, run >= 2 ? 2 : 1});
+            else if (letter == 'm')
+                m_parts.append({Minute, {}, run >= 2 ? 2 : 1});
+            else if (letter == 's')
+                m_parts.append({Second, {}, run >= 2 ? 2 : 1});
+            else if (letter == 'z')
+                m_parts.append({Millisecond, {}, run >= 3 ? 3 : 1});
+            else if (letter == 'a' || letter == 'A') {
+                const bool pair = i + 1 < format.size() && format[i + 1].toLower() == QLatin1Char('p');
+                m_parts.append({letter == 'a' ? AmPmLower : AmPmUpper, {}, 0});
+                i += pair ? 2 : 1;
+                continue;
+            } else {
+                m_parts.append({Literal, QString(run, c), 0});
+            }
+            i += run;
         }
     }
-    if (!date.isValid() || !time.isValid())
+
+    QString format(const QTime &t) const
+    {
+        QString text;
+        text.reserve(16);
+        appendTo(text, t);
+        return text;
+    }
+
+    void appendTo(QString &text, const QTime &t) const
+    {
+        for (const Part &p : m_parts) {
+            switch (p.kind) {
+            case Literal: text += p.text; break;
+            case Hour24: appendNumber(text, t.hour(), p.width); break;
+            case Hour12: appendNumber(text, t.hour() % 12 == 0 ? 12 : t.hour() % 12, p.width); break;
+            case Minute: appendNumber(text, t.minute(), p.width); break;
+            case Second: appendNumber(text, t.second(), p.width); break;
+            case Millisecond: appendNumber(text, t.msec(), p.width); break;
+            case AmPmUpper: text += t.hour() < 12 ? m_amUpper : m_pmUpper; break;
+            case AmPmLower: text += t.hour() < 12 ? m_amLower : m_pmLower; break;
+            }
+        }
+    }
+
+private:
+    enum Kind { Literal, Hour24, Hour12, Minute, Second, Millisecond, AmPmUpper, AmPmLower };
+    struct Part {
+        Kind kind;
+        QString text;
+        int width;
+    };
+    // Digits of a value below 1000, at least `width` of them.
+    static void appendNumber(QString &text, int value, int width)
+    {
+        const int digits = value >= 100 ? 3 : value >= 10 ? 2 : 1;
+        for (int i = digits; i < width; ++i)
+            text += QLatin1Char('0');
+        if (digits == 3)
+            text += QLatin1Char(char('0' + value / 100));
+        if (digits >= 2)
+            text += QLatin1Char(char('0' + value / 10 % 10));
+        text += QLatin1Char(char('0' + value % 10));
+    }
+
+    QString m_amUpper, m_pmUpper, m_amLower, m_pmLower;
+    QList<Part> m_parts;
+};
+
+// The user's regional formats, read once: the locale does not change while the program runs.
+// Grids show the same days over and over, so the texts of the latest days are kept.
+class TDateTexts {
+public:
+    QString date(const QDate &value)
+    {
+        const qint64 day = value.toJulianDay();
+        if (const auto found = m_dates.constFind(day); found != m_dates.constEnd())
+            return *found;
+        if (m_dates.size() >= 4096)
+            m_dates.clear();
+        return *m_dates.insert(day, m_locale.toString(value, m_shortDate));
+    }
+    QString shortTime(const QTime &value) const { return m_shortTime.format(value); }
+    QString dateAndLongTime(const QDate &day, const QTime &value)
+    {
+        const QString dayText = date(day);
+        QString text;
+        text.reserve(dayText.size() + 16);
+        text += dayText;
+        text += QLatin1Char(' ');
+        m_longTime.appendTo(text, value);
+        return text;
+    }
+
+private:
+    QLocale m_locale = QLocale::system();
+    QString m_shortDate = m_locale.dateFormat(QLocale::ShortFormat);
+    TTimeFormat m_shortTime{m_locale, m_locale.timeFormat(QLocale::ShortFormat)};
+    TTimeFormat m_longTime{m_locale, longTimeFormat(m_locale)};
+    QHash<qint64, QString> m_dates;
+};
+
+TDateTexts &dateTexts()
+{
+    static TDateTexts texts;
+    return texts;
+}
+
+} // namespace
+
+QString ReformatDbDateTime(const QString &stored, TDateDisplay display)
+{
+    QDate date;
+    QTime time;
+    if (!ParseStoredDateParts(stored, date, time))
         return QString();
-    const QLocale locale = QLocale::system();
+    TDateTexts &texts = dateTexts();
     switch (display) {
-    case TDateDisplay::ShortDate: return locale.toString(date, QLocale::ShortFormat);
-    case TDateDisplay::ShortTime: return locale.toString(time, QLocale::ShortFormat);
+    case TDateDisplay::ShortDate: return texts.date(date);
+    case TDateDisplay::ShortTime: return texts.shortTime(time);
     case TDateDisplay::DateAndTime:
         if (time == QTime(0, 0))
-            return locale.toString(date, QLocale::ShortFormat);
-        return locale.toString(date, QLocale::ShortFormat) + QLatin1Char(' ')
-             + locale.toString(time, longTimeFormat(locale));
+            return texts.date(date);
+        return texts.dateAndLongTime(date, time);
     }
     return QString();
 }

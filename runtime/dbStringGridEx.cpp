@@ -1,14 +1,801 @@
 #include "runtime/dbStringGridEx.h"
 
-// Placeholder definitions so that the library links while the grid is written.
-int TGridModel::rowCount(const QModelIndex &) const { return 0; }
-int TGridModel::columnCount(const QModelIndex &) const { return 0; }
-QVariant TGridModel::data(const QModelIndex &, int) const { return {}; }
-QVariant TGridModel::headerData(int, Qt::Orientation, int) const { return {}; }
-TdbStringGridEx::TdbStringGridEx(QWidget *parent) : QTableView(parent), m_model(nullptr) {}
+#include "formats/IniFile.h"
+#include "formats/TableModel.h"
+#include "platform/Error.h"
+#include "platform/ExceptionHandler.h"
+#include "platform/Host.h"
+#include "runtime/dbComponents.h"
+#include "runtime/dbConnection.h"
+#include "runtime/dbControls.h"
+#include "runtime/dbSchema.h"
+#include "runtime/dbSqlValues.h"
+#include "runtime/uLang.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+// ---------------------------------------------------------------------------------------------
+// TGridRows, TGridModel
+
+int TGridRows::rowCount() const
+{
+    return m_columnCount == 0 ? 0 : static_cast<int>(m_ends.size() / m_columnCount);
+}
+
+void TGridRows::append(QStringView cell)
+{
+    m_text.append(cell);
+    m_ends.append(m_text.size());
+}
+
+QString TGridRows::cell(int column, int row) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= m_columnCount)
+        return QString();
+    const qsizetype at = qsizetype(row) * m_columnCount + column;
+    const qsizetype start = at == 0 ? 0 : m_ends[at - 1];
+    return m_text.mid(start, m_ends[at] - start);
+}
+
+int TGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : std::max(1, m_rows.rowCount());
+}
+
+int TGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_titles.size());
+}
+
+QVariant TGridModel::data(const QModelIndex &index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid())
+        return {};
+    return cell(index.column(), index.row());
+}
+
+QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal)
+        return {};
+    return m_titles.value(section);
+}
+
+void TGridModel::setColumnCount(int count)
+{
+    count = std::max(0, count);
+    if (count == m_titles.size())
+        return;
+    beginResetModel();
+    m_titles.resize(count);
+    // As in a grid of cells, the cells of removed columns are gone and new columns are empty.
+    TGridRows rows(count);
+    for (int row = 0; row < m_rows.rowCount(); ++row)
+        for (int column = 0; column < count; ++column)
+            rows.append(m_rows.cell(column, row));
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void TGridModel::setTitles(const QStringList &titles)
+{
+    for (qsizetype i = 0; i < m_titles.size(); ++i)
+        m_titles[i] = titles.value(i);
+    if (!m_titles.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(m_titles.size()) - 1);
+}
+
+void TGridModel::setRows(TGridRows rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+QString TGridModel::cell(int column, int dataRow) const
+{
+    return column < m_titles.size() ? m_rows.cell(column, dataRow) : QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The search
+
+namespace {
+
+const QString comma = QStringLiteral(",");
+const QStringList comparisonFilters = {QStringLiteral(">"), QStringLiteral(">="),
+                                       QStringLiteral("<"), QStringLiteral("<=")};
+const QStringList dateFilters = {QStringLiteral("="), QStringLiteral(">"), QStringLiteral(">="),
+                                 QStringLiteral("<"), QStringLiteral("<=")};
+
+// How a column's stored values are shown.
+enum class TCellKind { Text, Date, Time, DateTime, Boolean };
+
+TCellKind cellKindOf(const QString &qualifiedName)
+{
+    const qsizetype dot = qualifiedName.indexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return TCellKind::Text;
+    const QString type = GetCachedFieldType(qualifiedName.left(dot), qualifiedName.mid(dot + 1));
+    if (type == QLatin1String("DATE"))
+        return TCellKind::Date;
+    if (type == QLatin1String("TIME"))
+        return TCellKind::Time;
+    if (type == QLatin1String("DATETIME"))
+        return TCellKind::DateTime;
+    if (type == QLatin1String("BOOLEAN"))
+        return TCellKind::Boolean;
+    return TCellKind::Text;
+}
+
+QString displayText(TCellKind kind, const QString &value)
+{
+    switch (kind) {
+    case TCellKind::Text: return CapitalizeNonLatin(value);
+    case TCellKind::Date: return ReformatDbDateTime(value, TDateDisplay::ShortDate);
+    case TCellKind::Time: return ReformatDbDateTime(value, TDateDisplay::ShortTime);
+    case TCellKind::DateTime: return ReformatDbDateTime(value, TDateDisplay::DateAndTime);
+    case TCellKind::Boolean:
+        if (value == QLatin1String("1"))
+            return Lang.Yes;
+        if (value == QLatin1String("0"))
+            return Lang.No;
+        return QString();
+    }
+    return QString();
+}
+
+QString qualified(const QString &table, const QString &field)
+{
+    return table + QLatin1Char('.') + field;
+}
+
+// Stored non-Latin text is upper case, and LIKE ignores the case of Latin letters only.
+QString searchText(const QString &text) { return QLocale::system().toUpper(text); }
+
+// The search controls named by a comma list, in its order; unknown names are left out.
+QList<QObject *> searchControls(const QObject *grid, const QString &names)
+{
+    QList<QObject *> controls;
+    const TFormOwner *owner = OwnerOf(grid);
+    if (!owner || names.isEmpty())
+        return controls;
+    for (const QString &name : names.split(QLatin1Char(',')))
+        if (QObject *control = owner->Components.Find(name))
+            controls.append(control);
+    return controls;
+}
+
+// The qualified name a control that will give a condition adds to the tables to join.
+QString joinItemOf(QObject *control)
+{
+    if (auto *edit = qobject_cast<TdbEdit *>(control))
+        return edit->text().isEmpty() ? QString() : qualified(edit->dbTable, edit->dbField);
+    if (auto *memo = qobject_cast<TdbMemo *>(control))
+        return memo->text().isEmpty() ? QString() : qualified(memo->dbTable, memo->dbField);
+    if (auto *check = qobject_cast<TdbCheckBox *>(control))
+        return check->state() == TCheckBoxState::cbGrayed
+                   ? QString()
+                   : qualified(check->dbTable, check->dbField);
+    if (auto *picker = qobject_cast<TdbDateTimePicker *>(control))
+        return picker->Checked() ? qualified(picker->dbTable, picker->dbField) : QString();
+    if (auto *calendar = qobject_cast<TdbMonthCalendar *>(control))
+        return qualified(calendar->dbTable, calendar->dbField);
+    if (auto *combo = qobject_cast<TdbComboBox *>(control))
+        return combo->dbItemID() == -1 ? QString() : qualified(combo->dbTable, combo->dbField);
+    // A table alone would reach no join; its counter and id fields name it.
+    if (auto *count = qobject_cast<TdbEditCount *>(control))
+        return count->text().isEmpty() ? QString()
+                                       : qualified(count->dbTable, formats::counterFieldName);
+    if (auto *grid = qobject_cast<TdbStringGridEx *>(control))
+        return grid->dbItemID() == -1 ? QString()
+                                      : qualified(grid->dbGeneralTable, QStringLiteral("id"));
+    return QString();
+}
+
+// The day of a DATETIME field by a filter: the day's start and end bound the stored values.
+QString dayRange(const QString &field, const QString &filter, const QString &dayStart,
+                 TSqlValues &values)
+{
+    const QString dayEnd = dayStart.left(11) + QStringLiteral("23:59:59.999");
+    const auto compare = [&](const char *op, const QString &value) {
+        return field + QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ')
+             + values.Value(value);
+    };
+    if (filter == QLatin1String("="))
+        return QLatin1Char('(') + compare(">=", dayStart) + QStringLiteral(" AND ")
+             + compare("<", dayEnd) + QLatin1Char(')');
+    if (filter == QLatin1String(">"))
+        return compare(">", dayEnd);
+    if (filter == QLatin1String(">="))
+        return compare(">=", dayStart);
+    if (filter == QLatin1String("<"))
+        return compare("<", dayStart);
+    if (filter == QLatin1String("<="))
+        return compare("<=", dayEnd);
+    return QString();
+}
+
+// A date control's condition on the grid's main table, when its field is of the given kind.
+QString dateCondition(const QString &mainTable, const QString &table, const QString &field,
+                      const QString &filter, const QString &dayStart, bool dateTimeAllowed,
+                      TSqlValues &values)
+{
+    if (!dateFilters.contains(filter))
+        return QString();
+    const QString type = GetCachedFieldType(table, field);
+    const QString target = qualified(mainTable, field);
+    if (type == QLatin1String("DATE"))
+        return target + QLatin1Char(' ') + filter + QLatin1Char(' ') + values.Value(dayStart);
+    if (dateTimeAllowed && type == QLatin1String("DATETIME"))
+        return dayRange(target, filter, dayStart, values);
+    return QString();
+}
+
+// The condition a search control gives, empty when it gives none. Typed values are bound.
+QString conditionOf(QObject *control, const QString &mainTable, QWidget *messageOwner,
+                    TSqlValues &values)
+{
+    if (auto *edit = qobject_cast<TdbEdit *>(control)) {
+        if (edit->text().isEmpty())
+            return QString();
+        const QString text = edit->hasEditMask() ? edit->text().trimmed() : edit->text();
+        const QString field = qualified(edit->dbTable, edit->dbField);
+        if (edit->dbFilter == QLatin1String("="))
+            return field + QStringLiteral(" LIKE ") + values.Value(searchText(text));
+        if (edit->dbFilter == QLatin1String("%s%"))
+            return field + QStringLiteral(" LIKE ")
+                 + values.Value(QLatin1Char('%') + searchText(text) + QLatin1Char('%'));
+        if (!comparisonFilters.contains(edit->dbFilter))
+            return QString();
+        const std::optional<int> number = formats::IniFile::parseInteger(text);
+        if (!number) {
+            const QString message =
+                QLatin1Char('"') + text + QStringLiteral("\" ") + Lang.Not_a_number;
+            platform::messageBox(messageOwner, message, Lang.Error, platform::Icon::Information);
+            edit->clear();
+            return QString();
+        }
+        return field + edit->dbFilter + QString::number(*number);
+    }
+    if (auto *memo = qobject_cast<TdbMemo *>(control)) {
+        if (memo->text().isEmpty())
+            return QString();
+        return qualified(memo->dbTable, memo->dbField) + QStringLiteral(" LIKE ")
+             + values.Value(searchText(memo->text()));
+    }
+    if (auto *count = qobject_cast<TdbEditCount *>(control)) {
+        if (count->text().isEmpty())
+            return QString();
+        return qualified(count->dbTable, formats::counterFieldName) + QStringLiteral(" = ")
+             + values.Value(count->text());
+    }
+    if (auto *check = qobject_cast<TdbCheckBox *>(control)) {
+        const TCheckBoxState state = check->state();
+        if (state == TCheckBoxState::cbGrayed)
+            return QString();
+        return qualified(check->dbTable, check->dbField) + QLatin1Char('=')
+             + (state == TCheckBoxState::cbChecked ? QLatin1Char('1') : QLatin1Char('0'));
+    }
+    if (auto *combo = qobject_cast<TdbComboBox *>(control)) {
+        const int id = combo->dbItemID();
+        if (id == -1)
+            return QString();
+        return qualified(mainTable, QStringLiteral("id_") + combo->dbTable) + QLatin1Char('=')
+             + QString::number(id);
+    }
+    if (auto *grid = qobject_cast<TdbStringGridEx *>(control)) {
+        const int id = grid->dbItemID();
+        if (id == -1)
+            return QString();
+        return qualified(mainTable, QStringLiteral("id_") + grid->dbGeneralTable)
+             + QLatin1Char('=') + QString::number(id);
+    }
+    if (auto *picker = qobject_cast<TdbDateTimePicker *>(control)) {
+        if (!picker->Checked() || picker->Kind() != TDateTimeKind::dtkDate)
+            return QString();
+        return dateCondition(mainTable, picker->dbTable, picker->dbField, picker->dbFilter,
+                             picker->dbGetDate(), true, values);
+    }
+    if (auto *calendar = qobject_cast<TdbMonthCalendar *>(control))
+        return dateCondition(mainTable, calendar->dbTable, calendar->dbField, calendar->dbFilter,
+                             calendar->dbGetDate(), false, values);
+    return QString();
+}
+
+TSQLConnection &requireConnection(TSQLConnection *connection)
+{
+    if (!connection)
+        throw platform::Error(QStringLiteral("The grid has no database connection."));
+    return *connection;
+}
+
+// Fills the grid from a result read forward only, in one pass and one model reset.
+// `kinds` gives the display of the first columns (the rest are text); `idColumn` feeds the id
+// list, -1 for none.
+void loadResult(TdbStringGridEx &grid, QSqlQuery &query, int shownColumns, int idColumn,
+                const QList<TCellKind> &kinds)
+{
+    const QSqlRecord record = query.record();
+    QStringList titles;
+    if (grid.dbListFieldsNames.isEmpty())
+        for (int column = 0; column < shownColumns; ++column)
+            titles.append(record.fieldName(column));
+    else
+        titles = grid.dbListFieldsNames.split(QLatin1Char(','));
+    grid.setColCount(shownColumns);
+    grid.gridModel()->setTitles(titles);
+    grid.dbIfUsed = true;
+
+    QList<TCellKind> columnKinds(shownColumns, TCellKind::Text);
+    for (int column = 0; column < shownColumns && column < kinds.size(); ++column)
+        columnKinds[column] = kinds[column];
+
+    TGridRows rows(shownColumns);
+    QStringList ids;
+    while (query.next()) {
+        for (int column = 0; column < shownColumns; ++column)
+            rows.append(displayText(columnKinds[column], query.value(column).toString()));
+        if (idColumn >= 0)
+            ids.append(query.value(idColumn).toString());
+    }
+    grid.dbListId = std::move(ids);
+    grid.gridModel()->setRows(std::move(rows));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TdbStringGridEx
+
+TdbStringGridEx::TdbStringGridEx(QWidget *parent)
+    : QTableView(parent), m_model(new TGridModel(this))
+{
+    setModel(m_model);
+    // A grid of cells starts with five columns and, below its titles, one empty row.
+    m_model->setColumnCount(5);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    // Fixed heights keep a hundred thousand rows cheap to lay out.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    setDefaultRowHeight(18);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setDefaultSectionSize(64);
+    horizontalHeader()->viewport()->installEventFilter(this);
+    setDrawingStyle(m_drawingStyle);
+
+    // Replacing the rows loses the current cell; like a grid of cells the grid then stands on
+    // its first row, in the column it had.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, platform::guarded([this] {
+                if (currentIndex().isValid())
+                    m_currentColumn = currentIndex().column();
+            }));
+    connect(m_model, &QAbstractItemModel::modelReset, this, platform::guarded([this] {
+                const int columns = m_model->columnCount();
+                if (columns > 0)
+                    setCurrentIndex(m_model->index(0, std::min(m_currentColumn, columns - 1)));
+            }));
+    setCurrentIndex(m_model->index(0, 0));
+
+    FPopupMenu = new QMenu(this);
+    using Handler = void (TdbStringGridEx::*)();
+    const auto addItem = [this](const char *name, const QString &caption, Handler handler,
+                                const QKeySequence &shortcut = {}) {
+        QAction *action = FPopupMenu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this,
+                platform::guarded([this, handler] { (this->*handler)(); }));
+        addAction(action);
+        return action;
+    };
+    const auto addSeparator = [this](const char *name) {
+        FPopupMenu->addSeparator()->setObjectName(QLatin1String(name));
+    };
+    FPopupMenu->setDefaultAction(addItem("mniShowRecord", QStringLiteral("Show record"),
+                                         &TdbStringGridEx::mniShowRecordClick));
+    addSeparator("mniSep22");
+    addItem("mniCopy", QStringLiteral("Copy"), &TdbStringGridEx::mniCopyClick,
+            QKeySequence(Qt::CTRL | Qt::Key_C));
+    addItem("mniCopyAll", QStringLiteral("Copy all"), &TdbStringGridEx::mniCopyAllClick,
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    addSeparator("mniSep23");
+    addItem("mniFind", QStringLiteral("Find"), &TdbStringGridEx::mniFindClick);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            platform::guarded([this](const QPoint &pos) {
+                FPopupMenu->popup(viewport()->mapToGlobal(pos));
+            }));
+}
+
 TdbStringGridEx::~TdbStringGridEx() = default;
-void TdbStringGridEx::keyPressEvent(QKeyEvent *event) { QTableView::keyPressEvent(event); }
-void TdbStringGridEx::mousePressEvent(QMouseEvent *event) { QTableView::mousePressEvent(event); }
-void TdbStringGridEx::mouseDoubleClickEvent(QMouseEvent *event) { QTableView::mouseDoubleClickEvent(event); }
-TFindDialog::TFindDialog(QWidget *parent) : QDialog(parent) {}
-void TFindDialog::hideEvent(QHideEvent *event) { QDialog::hideEvent(event); }
+
+int TdbStringGridEx::dbItemID() const
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current.row() >= dbListId.size())
+        return -1;
+    bool ok = false;
+    const int id = dbListId[current.row()].toInt(&ok);
+    return ok ? id : -1;
+}
+
+void TdbStringGridEx::setDbItemID(int id)
+{
+    for (qsizetype row = 0; row < dbListId.size() && row < m_model->rows().rowCount(); ++row) {
+        bool ok = false;
+        if (dbListId[row].toInt(&ok) == id && ok) {
+            const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+            setCurrentIndex(m_model->index(static_cast<int>(row), column));
+            scrollTo(currentIndex());
+            return;
+        }
+    }
+}
+
+void TdbStringGridEx::dbExecute()
+{
+    // A later refresh repeats the search, not an old SQL text.
+    dbSQL.clear();
+
+    QList<TCellKind> kinds;
+    for (const QString &item : dbListFields.split(QLatin1Char(',')))
+        kinds.append(cellKindOf(item));
+
+    QString sql = QStringLiteral("SELECT DISTINCT ") + ExpandCalculatedFields(dbListFields, true)
+                + comma + dbGeneralTable + QStringLiteral(".id FROM ") + dbGeneralTable;
+
+    const bool searching = dbParentTableId == -1;
+    const QList<QObject *> controls =
+        searching ? searchControls(this, dbListControls) : QList<QObject *>();
+
+    QStringList reached;
+    for (QObject *control : controls) {
+        const QString item = joinItemOf(control);
+        if (!item.isEmpty())
+            reached.append(item);
+    }
+    if (!dbListFields.isEmpty())
+        reached.append(dbListFields);
+    const QStringList joined = GetReferencedTables(dbGeneralTable, reached.join(comma));
+    const QStringList linkers = QStringList{dbGeneralTable} + joined;
+    for (const QString &table : joined) {
+        for (const QString &other : linkers) {
+            if (FieldExists(other, QStringLiteral("id_") + table)) {
+                sql += QStringLiteral(" LEFT OUTER JOIN ") + table + QStringLiteral(" ON ")
+                     + other + QStringLiteral(".id_") + table + QLatin1Char('=') + table
+                     + QStringLiteral(".id");
+                break;
+            }
+            if (FieldExists(table, QStringLiteral("id_") + other)) {
+                sql += QStringLiteral(" LEFT OUTER JOIN ") + table + QStringLiteral(" ON ")
+                     + other + QStringLiteral(".id=") + table + QStringLiteral(".id_") + other;
+                break;
+            }
+        }
+    }
+
+    TSqlValues values;
+    if (searching) {
+        const TFormOwner *owner = OwnerOf(this);
+        QWidget *messageOwner = owner ? const_cast<TFormOwner *>(owner)->FormWidget() : window();
+        QStringList conditions;
+        for (QObject *control : controls) {
+            const QString condition = conditionOf(control, dbGeneralTable, messageOwner, values);
+            if (!condition.isEmpty())
+                conditions.append(condition);
+        }
+        if (!conditions.isEmpty())
+            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    } else if (dbParentTableId >= 0
+               && FieldExists(dbGeneralTable, QStringLiteral("id_") + dbParentTable)) {
+        sql += QStringLiteral(" WHERE ") + qualified(dbGeneralTable, QStringLiteral("id_"))
+             + dbParentTable + QLatin1Char('=') + QString::number(dbParentTableId);
+    }
+
+    if (!dbSortField.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + dbSortField
+             + (dbSortAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+
+    dbClear();
+    QSqlQuery query = requireConnection(m_connection).Open(sql, values);
+    const int columns = query.record().count();
+    loadResult(*this, query, columns - 1, columns - 1, kinds);
+}
+
+void TdbStringGridEx::dbSQLExecute()
+{
+    if (dbGeneralTable.isEmpty()) {
+        // The main table is the word after the first "from" of the text on one line.
+        QString text = dbSQL;
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        text.remove(QLatin1Char('\n'));
+        text.remove(QLatin1Char('\t'));
+        text.replace(QLatin1String("    "), QLatin1String(" "));
+        text.replace(QLatin1String("   "), QLatin1String(" "));
+        text.replace(QLatin1String("  "), QLatin1String(" "));
+        const QString from = QStringLiteral(" from ");
+        const qsizetype at = text.indexOf(from, 0, Qt::CaseInsensitive);
+        if (at >= 0) {
+            text += QLatin1Char(' ');
+            const qsizetype start = at + from.size();
+            dbGeneralTable = text.mid(start, text.indexOf(QLatin1Char(' '), start) - start);
+        }
+    }
+
+    dbClear();
+    QSqlQuery query = requireConnection(m_connection).Open(dbSQL);
+    const QSqlRecord record = query.record();
+    int idColumn = -1;
+    for (int column = 0; column < record.count() && idColumn < 0; ++column)
+        if (record.fieldName(column).compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+            idColumn = column;
+    loadResult(*this, query, record.count(), idColumn, {});
+}
+
+void TdbStringGridEx::dbClear()
+{
+    dbListId.clear();
+    m_model->setRows(TGridRows(ColCount()));
+}
+
+void TdbStringGridEx::dbFillColumnsName()
+{
+    dbClear();
+    if (dbListFieldsNames.isEmpty())
+        return;
+    const QStringList titles = dbListFieldsNames.split(QLatin1Char(','));
+    setColCount(static_cast<int>(titles.size()));
+    m_model->setTitles(titles);
+}
+
+int TdbStringGridEx::ColCount() const { return m_model->columnCount(); }
+
+void TdbStringGridEx::setColCount(int count) { m_model->setColumnCount(count); }
+
+int TdbStringGridEx::RowCount() const { return m_model->rowCount() + 1; }
+
+QString TdbStringGridEx::Cells(int column, int row) const
+{
+    if (row == 0)
+        return column >= 0 && column < ColCount() ? m_model->titles().value(column) : QString();
+    return m_model->cell(column, row - 1);
+}
+
+int TdbStringGridEx::ColWidths(int column) const { return columnWidth(column); }
+
+void TdbStringGridEx::setColWidths(int column, int width) { setColumnWidth(column, width); }
+
+void TdbStringGridEx::setDefaultColWidth(int width)
+{
+    horizontalHeader()->setDefaultSectionSize(width);
+}
+
+void TdbStringGridEx::setDefaultRowHeight(int height)
+{
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void TdbStringGridEx::setDrawingStyle(formats::TGridDrawingStyle style)
+{
+    m_drawingStyle = style;
+    switch (style) {
+    case formats::TGridDrawingStyle::gdsThemed:
+        horizontalHeader()->setStyleSheet(QString());
+        break;
+    case formats::TGridDrawingStyle::gdsClassic:
+        horizontalHeader()->setStyleSheet(
+            QStringLiteral("QHeaderView::section { background: palette(button); "
+                           "border: 1px solid palette(dark); padding: 1px 3px; }"));
+        break;
+    case formats::TGridDrawingStyle::gdsGradient:
+        horizontalHeader()->setStyleSheet(QStringLiteral(
+            "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+            "stop:0 #fdfdfd, stop:1 #dcdfe4); border: none; border-right: 1px solid #b8bcc4; "
+            "border-bottom: 1px solid #b8bcc4; padding: 1px 3px; }"));
+        break;
+    }
+}
+
+void TdbStringGridEx::mniShowRecordClick()
+{
+    const TFormOwner *owner = OwnerOf(this);
+    if (!owner)
+        return;
+    for (TdbButton *button : owner->Components.ItemsOf<TdbButton>())
+        if (button->dbActionType == TActionDbType::adbShowRecord
+            && button->dbResultControl == objectName())
+            button->click();
+}
+
+void TdbStringGridEx::mniCopyClick()
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current.row() >= m_model->rows().rowCount())
+        return;
+    QStringList lines;
+    for (int column = 0; column < ColCount(); ++column)
+        lines.append(Cells(column, 0) + QStringLiteral(": ") + Cells(column, current.row() + 1));
+    QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
+}
+
+void TdbStringGridEx::mniCopyAllClick()
+{
+    QString text;
+    for (int row = 0; row < RowCount(); ++row) {
+        for (int column = 0; column < ColCount(); ++column) {
+            if (column > 0)
+                text += QLatin1Char('\t');
+            text += Cells(column, row);
+        }
+        text += QStringLiteral("\r\n");
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void TdbStringGridEx::mniFindClick()
+{
+    FFindRow = 1;
+    FFindCol = -1;
+    if (!FFindDialog) {
+        FFindDialog = new TFindDialog(this);
+        connect(FFindDialog, &TFindDialog::find, this,
+                platform::guarded([this] { FindDialogFind(); }));
+        connect(FFindDialog, &TFindDialog::closed, this,
+                platform::guarded([this] { FindDialogClose(); }));
+    }
+    FFindDialog->show();
+    FFindDialog->raise();
+    FFindDialog->activateWindow();
+}
+
+void TdbStringGridEx::FindDialogFind()
+{
+    const QString wanted = FFindDialog->edFind->text();
+    const bool matchCase = FFindDialog->cbMatchCase->isChecked();
+    const QString needle = matchCase ? wanted : wanted.toLower();
+    if (!needle.isEmpty()) {
+        for (int row = FFindRow; row < RowCount(); ++row) {
+            for (int column = row == FFindRow ? FFindCol + 1 : 0; column < ColCount(); ++column) {
+                const QString cell = Cells(column, row);
+                if (!(matchCase ? cell : cell.toLower()).contains(needle))
+                    continue;
+                setSelectionBehavior(QAbstractItemView::SelectItems);
+                setCurrentIndex(m_model->index(row - 1, column));
+                scrollTo(currentIndex());
+                FFindRow = row;
+                FFindCol = column;
+                return;
+            }
+        }
+    }
+    // Past the last cell the next search starts again from the top.
+    FFindRow = 1;
+    FFindCol = -1;
+}
+
+void TdbStringGridEx::FindDialogClose()
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    if (currentIndex().isValid())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect
+                                                     | QItemSelectionModel::Rows);
+    FFindRow = 1;
+    FFindCol = -1;
+}
+
+void TdbStringGridEx::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F && (event->modifiers() & Qt::ControlModifier)) {
+        mniFindClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        mniShowRecordClick();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TdbStringGridEx::mousePressEvent(QMouseEvent *event)
+{
+    if (event->modifiers() & Qt::ControlModifier) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        QGuiApplication::clipboard()->setText(
+            index.isValid() ? Cells(index.column(), index.row() + 1) : QString());
+        // The press still moves to the cell; with Ctrl the view would unselect the row.
+        event->setModifiers(event->modifiers() & ~Qt::ControlModifier);
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void TdbStringGridEx::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        mniShowRecordClick();
+}
+
+bool TdbStringGridEx::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        if (press->modifiers() & Qt::ControlModifier) {
+            const int column = horizontalHeader()->logicalIndexAt(press->position().toPoint());
+            QGuiApplication::clipboard()->setText(Cells(column, 0));
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TFindDialog
+
+TFindDialog::TFindDialog(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FindDialog"));
+    setWindowTitle(QStringLiteral("Find"));
+    setModal(false);
+
+    auto *label = new QLabel(QStringLiteral("Find what:"), this);
+    edFind = new QLineEdit(this);
+    edFind->setObjectName(QStringLiteral("edFind"));
+    label->setBuddy(edFind);
+    cbMatchCase = new QCheckBox(QStringLiteral("Match case"), this);
+    cbMatchCase->setObjectName(QStringLiteral("cbMatchCase"));
+    bFindNext = new QPushButton(QStringLiteral("Find Next"), this);
+    bFindNext->setObjectName(QStringLiteral("bFindNext"));
+    bFindNext->setDefault(true);
+    bCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    bCancel->setObjectName(QStringLiteral("bCancel"));
+
+    auto *fields = new QVBoxLayout;
+    auto *textRow = new QHBoxLayout;
+    textRow->addWidget(label);
+    textRow->addWidget(edFind);
+    fields->addLayout(textRow);
+    fields->addWidget(cbMatchCase);
+    fields->addStretch();
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(bFindNext);
+    buttons->addWidget(bCancel);
+    buttons->addStretch();
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(fields, 1);
+    layout->addLayout(buttons);
+
+    connect(bFindNext, &QPushButton::clicked, this, &TFindDialog::find);
+    connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFindDialog::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    // A minimized window is hidden by the system but not closed.
+    if (!event->spontaneous())
+        emit closed();
+}

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "formats/FormsFile.h"
+
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QStringList>
 #include <QTableView>
-#include <QVector>
+#include <algorithm>
 
 class QCheckBox;
 class QLineEdit;
@@ -13,8 +15,27 @@ class QPushButton;
 class TFindDialog;
 class TSQLConnection;
 
+// The data rows of a result grid: one text holding every cell and the end of each cell, so
+// that a hundred thousand rows are a few large blocks rather than a million small strings.
+class TGridRows {
+public:
+    explicit TGridRows(int columnCount = 0) : m_columnCount(std::max(0, columnCount)) {}
+
+    int columnCount() const { return m_columnCount; }
+    int rowCount() const;
+    // Appends the next cell; every columnCount cells make a row.
+    void append(QStringView cell);
+    QString cell(int column, int row) const;
+
+private:
+    int m_columnCount;
+    QString m_text;
+    QList<qsizetype> m_ends;
+};
+
 // The rows of a result grid: column titles and rows of text. Row 0 of the grid is the title
-// row (the header); data row i of the grid is row i - 1 here.
+// row (the header); data row i of the grid is row i - 1 here. Without rows the model still
+// shows one empty row, as a grid of cells always has a data row.
 class TGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -28,14 +49,14 @@ public:
     void setColumnCount(int count);
     void setTitles(const QStringList &titles);
     const QStringList &titles() const { return m_titles; }
-    // Replaces every data row at once.
-    void setRows(QVector<QStringList> rows);
-    const QVector<QStringList> &rows() const { return m_rows; }
+    // Replaces every data row at once; columns beyond the rows' own count are empty.
+    void setRows(TGridRows rows);
+    const TGridRows &rows() const { return m_rows; }
     QString cell(int column, int dataRow) const;
 
 private:
     QStringList m_titles;
-    QVector<QStringList> m_rows;
+    TGridRows m_rows;
 };
 
 // The runtime's data grid: shows the rows of a search or of an SQL query and keeps every row's
@@ -80,6 +101,8 @@ public:
     void setColWidths(int column, int width);
     void setDefaultColWidth(int width);
     void setDefaultRowHeight(int height);
+    formats::TGridDrawingStyle DrawingStyle() const { return m_drawingStyle; }
+    void setDrawingStyle(formats::TGridDrawingStyle style);
 
     TGridModel *gridModel() const { return m_model; }
     QMenu *popupMenu() const { return FPopupMenu; }
@@ -94,6 +117,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Ctrl and a mouse button on the title row copy a title.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FindDialogFind();
@@ -101,6 +126,8 @@ private:
 
     TGridModel *m_model;
     TSQLConnection *m_connection = nullptr;
+    formats::TGridDrawingStyle m_drawingStyle = formats::TGridDrawingStyle::gdsGradient;
+    int m_currentColumn = 0; // kept while the model is reset
     QMenu *FPopupMenu = nullptr;
     TFindDialog *FFindDialog = nullptr;
     int FFindCol = -1;

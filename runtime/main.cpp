@@ -5,7 +5,9 @@
 #include "platform/Host.h"
 #include "platform/Paths.h"
 #include "runtime/dbCreateTables.h"
+#include "runtime/dbLoadForm.h"
 #include "runtime/dbSchema.h"
+#include "runtime/dbStringGridEx.h"
 #include "runtime/frm_CorvinaRunAbout.h"
 #include "runtime/frm_OptionsCorvinaRun.h"
 #include "runtime/uLang.h"
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QShowEvent>
@@ -25,7 +28,8 @@ namespace {
 constexpr QSize initialClientSize(719, 426);
 } // namespace
 
-TfrmMainCorvinaRun::TfrmMainCorvinaRun(QWidget *parent) : QMainWindow(parent)
+TfrmMainCorvinaRun::TfrmMainCorvinaRun(QWidget *parent)
+    : QMainWindow(parent), ImageListButtonIcons(CreateButtonIcons())
 {
     setObjectName(QStringLiteral("frmMainCorvinaRun"));
     setWindowTitle(QStringLiteral("frmMainCorvinaRun"));
@@ -54,14 +58,85 @@ TfrmMainCorvinaRun::TfrmMainCorvinaRun(QWidget *parent) : QMainWindow(parent)
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
-    resize(initialClientSize.width(),
-           initialClientSize.height() + menuBar()->sizeHint().height());
+    setClientSize(initialClientSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-// The table model lives as long as the main window.
-TfrmMainCorvinaRun::~TfrmMainCorvinaRun() { FreeSchemaCache(); }
+// The project forms go first, while the connection their grids use is still there; the table
+// model lives as long as the main window.
+TfrmMainCorvinaRun::~TfrmMainCorvinaRun()
+{
+    FForms.clear();
+    FreeSchemaCache();
+}
+
+void TfrmMainCorvinaRun::setClientSize(const QSize &size)
+{
+    resize(size.width(), size.height() + menuBar()->sizeHint().height());
+}
+
+QList<TFormOwner *> TfrmMainCorvinaRun::Forms() const
+{
+    QList<TFormOwner *> forms{const_cast<TfrmMainCorvinaRun *>(this)};
+    for (const auto &form : FForms)
+        forms.append(form.get());
+    return forms;
+}
+
+TRunForm *TfrmMainCorvinaRun::AddForm()
+{
+    FForms.push_back(std::make_unique<TRunForm>());
+    TRunForm *form = FForms.back().get();
+    form->OnShow = [this](TRunForm *shown) { OnAllFormShow(shown); };
+    return form;
+}
+
+void TfrmMainCorvinaRun::OnAllFormShow(TFormOwner *Sender)
+{
+    for (const QPointer<QWidget> &control : Sender->TabOrderList) {
+        if (control) {
+            control->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+void TfrmMainCorvinaRun::OnButtonClick(TdbButton *Sender)
+{
+    TFormOwner *owner = OwnerOf(Sender);
+    if (!owner)
+        return;
+    switch (Sender->dbActionType) {
+    case TActionDbType::adbNone:
+        break;
+    case TActionDbType::adbSearch:
+        SearchAction(*Sender, *owner);
+        break;
+    default:
+        // The record, query, report, form and export actions come with their units.
+        break;
+    }
+}
+
+void TfrmMainCorvinaRun::SearchAction(TdbButton &button, TFormOwner &owner)
+{
+    auto *grid = owner.Components.FindAs<TdbStringGridEx>(button.dbResultControl);
+    if (!grid) {
+        platform::messageBox(this, Lang.The_form_has_no_result_grid.arg(button.dbResultControl),
+                             Lang.Error, platform::Icon::Information);
+        return;
+    }
+    grid->dbParentTable.clear();
+    grid->dbParentTableId = -1;
+    grid->dbGeneralTable = button.dbGeneralTable;
+    grid->dbListFields = button.dbListFields;
+    grid->dbListFieldsNames = button.dbListFieldsNames;
+    grid->dbListControls = button.dbListControls;
+    grid->dbSortField = button.dbSortField;
+    grid->dbSortAsc = button.dbSortAsc;
+    grid->dbExecute();
+}
 
 void TfrmMainCorvinaRun::setSiblingWindows(TfrmCorvinaRunImageViewer *imageViewer,
                                            TfrmOptionsCorvinaRun *options,
@@ -81,8 +156,18 @@ void TfrmMainCorvinaRun::showEvent(QShowEvent *event)
     platform::runGuarded([this] { FormShow(); });
 }
 
+void TfrmMainCorvinaRun::keyPressEvent(QKeyEvent *event)
+{
+    if (!HandleDialogKey(event))
+        QMainWindow::keyPressEvent(event);
+}
+
+void TfrmMainCorvinaRun::FormClose() { SaveGridLayouts(Forms()); }
+
 void TfrmMainCorvinaRun::closeEvent(QCloseEvent *event)
 {
+    // The layouts are kept even when the settings cannot be written; the failure is shown.
+    platform::runGuarded([this] { FormClose(); });
     QMainWindow::closeEvent(event);
     // Closing the main window ends the program, whatever other window is open.
     if (event->isAccepted())
@@ -131,9 +216,20 @@ void TfrmMainCorvinaRun::FormShow()
     // 9. The table model, whether the database was new or not.
     LoadSchemaCache(tablesFile);
 
-    // Then, in this order and as their units arrive: the forms of "forms.xml", the look-up
-    // lists, the main window's grids that search on start, the pictures of "graphics.dll" and
-    // the grid layouts.
+    // 10. The project's forms; the first configures this window.
+    CreateFormsFromXml(*this, platform::exeFolder() + QStringLiteral("forms.xml"));
+
+    // 11. The look-up lists come with record loading.
+
+    // 12. This window's grids that search on start; other forms' grids search when shown.
+    for (TdbStringGridEx *grid : Components.ItemsOf<TdbStringGridEx>())
+        if (grid->dbAutoExecute)
+            grid->dbExecute();
+
+    // 13. The pictures of "graphics.dll" come with the picture controls.
+
+    // 14. The grid layouts the user left.
+    LoadGridLayouts(Forms());
 }
 
 void TfrmMainCorvinaRun::mniCloseClick() { close(); }

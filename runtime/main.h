@@ -1,8 +1,12 @@
 #pragma once
 
+#include "runtime/dbComponents.h"
 #include "runtime/dbConnection.h"
+#include "runtime/dbControls.h"
 
 #include <QMainWindow>
+#include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -12,11 +16,28 @@ class TfrmOptionsCorvinaRun;
 
 // The runtime's main window. The project's first form later configures it, and it owns what
 // every part of the runtime shares, the database connection first.
-class TfrmMainCorvinaRun : public QMainWindow {
+class TfrmMainCorvinaRun : public QMainWindow, public TFormOwner {
     Q_OBJECT
 public:
     explicit TfrmMainCorvinaRun(QWidget *parent = nullptr);
     ~TfrmMainCorvinaRun() override;
+
+    QWidget *FormWidget() override { return this; }
+    // Where the main form's controls stand.
+    QWidget *ClientArea() const { return centralWidget(); }
+    void setClientSize(const QSize &size);
+
+    // The screen's form list: this window first, then the project forms in creation order.
+    QList<TFormOwner *> Forms() const;
+    // A new project form, owned by this window and freed with it.
+    TRunForm *AddForm();
+
+    // The action of a project button.
+    void OnButtonClick(TdbButton *Sender);
+    // Every project form's show handler: the focus goes to its first control in tab order.
+    void OnAllFormShow(TFormOwner *Sender);
+
+    TImageList ImageListButtonIcons;
 
     // The windows created after this one at program start.
     void setSiblingWindows(TfrmCorvinaRunImageViewer *imageViewer,
@@ -37,9 +58,12 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormShow();
+    void FormClose();
+    void SearchAction(TdbButton &button, TFormOwner &owner);
     void mniCloseClick();
     void mniDBLocationClick();
     void mniAboutClick();
@@ -49,4 +73,5 @@ private:
     TfrmCorvinaRunAbout *FAbout = nullptr;
     bool FShown = false;
     bool FDatabaseExisted = false;
+    std::vector<std::unique_ptr<TRunForm>> FForms;
 };

@@ -40,6 +40,7 @@ void setEnglish(TLang &l)
     l.Info = QStringLiteral("Information");
     l.Yes = QStringLiteral("Yes");
     l.No = QStringLiteral("No");
+    l.The_form_has_no_result_grid = QStringLiteral("The form has no result grid named \"%1\".");
 }
 
 // No_data_to_add has no Russian text and keeps its English one.
@@ -68,6 +69,8 @@ void setRussian(TLang &l)
     l.Info = QStringLiteral("Информация");
     l.Yes = QStringLiteral("Да");
     l.No = QStringLiteral("Нет");
+    l.The_form_has_no_result_grid =
+        QStringLiteral("На форме нет таблицы результатов с именем \"%1\".");
 }
 
 void retitleInRussian(TfrmMainCorvinaRun &m, TfrmOptionsCorvinaRun &o)

@@ -26,6 +26,8 @@ struct TLang {
     QString Info;
     QString Yes;
     QString No;
+    // "%1" stands for the grid's name.
+    QString The_form_has_no_result_grid;
 };
 
 extern TLang Lang;

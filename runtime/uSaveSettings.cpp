@@ -3,6 +3,8 @@
 #include "formats/IniFile.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
+#include "runtime/dbComponents.h"
+#include "runtime/dbStringGridEx.h"
 #include "runtime/frm_OptionsCorvinaRun.h"
 #include "runtime/uLang.h"
 
@@ -15,6 +17,7 @@ namespace {
 const QString optionsSection = QStringLiteral("Options");
 const QString serverKey = QStringLiteral("server");
 const QString reportKey = QStringLiteral("mniReport");
+const QString gridsSection = QStringLiteral("Grids");
 
 formats::IniFile settingsFile()
 {
@@ -43,4 +46,52 @@ void SaveOptions(TfrmOptionsCorvinaRun &options)
         settings.save();
     platform::messageBox(&options, Lang.Restart_the_program_to_apply_the_settings, Lang.Info,
                          platform::Icon::Information);
+}
+
+namespace {
+
+QString gridKey(TFormOwner &form, const TdbStringGridEx &grid)
+{
+    return form.Name() + QLatin1Char('.') + grid.objectName() + QLatin1Char('.');
+}
+
+} // namespace
+
+void SaveGridLayouts(const QList<TFormOwner *> &forms)
+{
+    formats::IniFile settings = settingsFile();
+    const QByteArray before = settings.toBytes();
+    for (TFormOwner *form : forms) {
+        for (TdbStringGridEx *grid : form->Components.ItemsOf<TdbStringGridEx>()) {
+            if (!grid->dbIfUsed)
+                continue;
+            const QString key = gridKey(*form, *grid);
+            settings.writeInteger(gridsSection, key + QStringLiteral("ColCount"), grid->ColCount());
+            for (int column = 0; column < grid->ColCount(); ++column)
+                settings.writeInteger(gridsSection, key + QString::number(column),
+                                      grid->ColWidths(column));
+        }
+    }
+    if (settings.toBytes() != before)
+        settings.save();
+}
+
+void LoadGridLayouts(const QList<TFormOwner *> &forms)
+{
+    const formats::IniFile settings = settingsFile();
+    if (!settings.sectionExists(gridsSection))
+        return;
+    for (TFormOwner *form : forms) {
+        for (TdbStringGridEx *grid : form->Components.ItemsOf<TdbStringGridEx>()) {
+            const QString key = gridKey(*form, *grid);
+            if (settings.valueExists(gridsSection, key + QStringLiteral("ColCount")))
+                grid->setColCount(
+                    settings.readInteger(gridsSection, key + QStringLiteral("ColCount"), 5));
+            for (int column = 0; column < grid->ColCount(); ++column) {
+                const QString columnKey = key + QString::number(column);
+                if (settings.valueExists(gridsSection, columnKey))
+                    grid->setColWidths(column, settings.readInteger(gridsSection, columnKey, 100));
+            }
+        }
+    }
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QAction;
+class TFormOwner;
 class TfrmOptionsCorvinaRun;
 
 // "settings.ini" beside the executable: the end user's settings.
@@ -14,3 +16,8 @@ QString ReadOptions(QAction *mniReport);
 // Stores the database location chosen in the options window and tells the user that it
 // applies at the next start.
 void SaveOptions(TfrmOptionsCorvinaRun &options);
+
+// The column counts and widths of the grids that were filled, for every form in form order.
+void SaveGridLayouts(const QList<TFormOwner *> &forms);
+// Gives every grid the layout stored for it, if any.
+void LoadGridLayouts(const QList<TFormOwner *> &forms);

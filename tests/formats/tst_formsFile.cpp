@@ -1,0 +1,638 @@
+#include "formats/FormsFile.h"
+#include "platform/Error.h"
+#include "tests/support/TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+using formats::TFormsDocument;
+using formats::TXmlElement;
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray utf16(const QString &text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding);
+    return encoder.encode(text);
+}
+
+// The message of the platform::Error that `action` throws, or a null text when it throws none.
+template <typename Action> QString errorOf(Action action)
+{
+    try {
+        action();
+    } catch (const platform::Error &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+// A form with a label, a panel holding an edit and a button, an element of no known class,
+// and a second form without controls; values hold everything that needs escaping.
+TFormsDocument sampleDocument()
+{
+    const TXmlElement label{QStringLiteral("TdbLabel"),
+                            {{QStringLiteral("Name"), QStringLiteral("Label1")},
+                             {QStringLiteral("Caption"), QStringLiteral("Имя: \"x\" <y> & 'z'")}},
+                            {}};
+    const TXmlElement edit{QStringLiteral("TdbEdit"),
+                           {{QStringLiteral("Name"), QStringLiteral("Edit1")},
+                            {QStringLiteral("dbFilter"), QStringLiteral(")=")},
+                            {QStringLiteral("dbDefaultValue"), QStringLiteral("  blanks  ")},
+                            {QStringLiteral("dbEditMask"), QString()}},
+                           {}};
+    const TXmlElement button{
+        QStringLiteral("TdbButton"),
+        {{QStringLiteral("Name"), QStringLiteral("Button1")},
+         {QStringLiteral("Caption"), QStringLiteral("\tTab\r\nCR LF\nLF\rCR 𝄞")},
+         {QStringLiteral("dbSQL"), QStringLiteral("SELECT *\\r\\nFROM t")}},
+        {}};
+    const TXmlElement panel{QStringLiteral("TdbPanel"),
+                            {{QStringLiteral("Name"), QStringLiteral("Panel1")}},
+                            {edit, button}};
+    const TXmlElement unknown{QStringLiteral("Custom.Thing"),
+                              {{QStringLiteral("a"), QStringLiteral("1")}},
+                              {{QStringLiteral("Inner"), {}, {}}}};
+    const TXmlElement main{QStringLiteral("Форма1"),
+                           {{QStringLiteral("Caption"), QStringLiteral("Главная")},
+                            {QStringLiteral("Width"), QStringLiteral("640")},
+                            {QStringLiteral("Sizeable"), QStringLiteral("True")}},
+                           {label, panel, unknown}};
+    const TXmlElement empty{QStringLiteral("Form2"),
+                            {{QStringLiteral("Caption"), QStringLiteral("Empty")}},
+                            {}};
+    return {{main, empty}};
+}
+
+} // namespace
+
+class tst_FormsFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void roundTrip();
+    void writtenText();
+    void clipboardDocument();
+    void unwritableCharactersAreLeftOut();
+    void encodings_data();
+    void encodings();
+    void readErrors_data();
+    void readErrors();
+    void nestingDepthIsBounded();
+    void writeErrors_data();
+    void writeErrors();
+    void valueEncodings_data();
+    void valueEncodings();
+    void registry_data();
+    void registry();
+    void registryOrder();
+    void tabOrderItems_data();
+    void tabOrderItems();
+    void tabOrderSort();
+    void elementAttributes();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+void tst_FormsFile::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_path = m_dir.filePath(QStringLiteral("forms.xml"));
+    QFile::remove(m_path);
+}
+
+void tst_FormsFile::roundTrip()
+{
+    const TFormsDocument document = sampleDocument();
+    writeBytes(m_path, "old contents");
+    formats::writeFormsFile(m_path, document);
+
+    const QByteArray bytes = readBytes(m_path);
+    QCOMPARE(bytes, formats::formsDocumentBytes(document));
+    QVERIFY(bytes.startsWith(
+        "\xFF\xFE"
+        + utf16(QStringLiteral("<?xml version=\"1.0\" encoding=\"unicode\"?>"),
+                QStringConverter::Utf16LE)));
+    QCOMPARE(formats::readFormsFile(m_path), document);
+    // Replaced in place: no temporary file is left beside it.
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"forms.xml"});
+}
+
+void tst_FormsFile::writtenText()
+{
+    const TXmlElement check{QStringLiteral("TdbCheckBox"),
+                            {{QStringLiteral("Name"), QStringLiteral("c")},
+                             {QStringLiteral("Caption"), QStringLiteral("a<b>&\"\r\n\t")}},
+                            {}};
+    const TXmlElement group{QStringLiteral("TdbGroupBox"),
+                            {{QStringLiteral("Name"), QStringLiteral("g")}},
+                            {check}};
+    const TFormsDocument document{{{QStringLiteral("Form1"),
+                                    {{QStringLiteral("Width"), QStringLiteral("640")},
+                                     {QStringLiteral("Caption"), QStringLiteral("x")}},
+                                    {group}},
+                                   {QStringLiteral("Form2"), {}, {}}}};
+    const QByteArray bytes = formats::formsDocumentBytes(document);
+    QVERIFY(bytes.startsWith("\xFF\xFE"));
+    QStringDecoder decoder(QStringConverter::Utf16LE);
+    const QString text = decoder.decode(bytes.mid(2));
+    QCOMPARE(text, QStringLiteral("<?xml version=\"1.0\" encoding=\"unicode\"?>\r\n"
+                                  "<main>\r\n"
+                                  "\t<Form1 Width=\"640\" Caption=\"x\">\r\n"
+                                  "\t\t<TdbGroupBox Name=\"g\">\r\n"
+                                  "\t\t\t<TdbCheckBox Name=\"c\" "
+                                  "Caption=\"a&lt;b&gt;&amp;&quot;&#13;&#10;&#9;\"/>\r\n"
+                                  "\t\t</TdbGroupBox>\r\n"
+                                  "\t</Form1>\r\n"
+                                  "\t<Form2/>\r\n"
+                                  "</main>\r\n"));
+    QCOMPARE(formats::formsDocumentBytes({}),
+             "\xFF\xFE"
+                 + utf16(QStringLiteral("<?xml version=\"1.0\" encoding=\"unicode\"?>\r\n"
+                                        "<main/>\r\n"),
+                         QStringConverter::Utf16LE));
+}
+
+void tst_FormsFile::clipboardDocument()
+{
+    const TXmlElement panel = sampleDocument().forms[0].children[1];
+    const QByteArray bytes = formats::elementDocumentBytes(QStringLiteral("clipboard"), panel);
+    const TXmlElement root =
+        formats::readElementDocument(bytes, QStringLiteral("clipboard"), QStringLiteral("c"));
+    QCOMPARE(root, (TXmlElement{QStringLiteral("clipboard"), {}, {panel}}));
+    // A clipboard document is no forms file.
+    QVERIFY(errorOf([&] { formats::readFormsDocument(bytes, QStringLiteral("c")); })
+                .contains(QLatin1String("\"clipboard\", not \"main\"")));
+}
+
+void tst_FormsFile::unwritableCharactersAreLeftOut()
+{
+    // XML 1.0 has no way to hold these, not even as references; written, they would make the
+    // whole file unreadable.
+    const QString caption = QStringLiteral("a\x01") + QChar(0xD800) + QStringLiteral("b")
+                          + QChar(0xFFFF) + QStringLiteral("c\x1F");
+    formats::writeFormsFile(m_path, {{{QStringLiteral("F"),
+                                       {{QStringLiteral("Caption"), caption}}, {}}}});
+    QCOMPARE(formats::readFormsFile(m_path).forms.value(0).attribute(QStringLiteral("Caption")),
+             QStringLiteral("abc"));
+}
+
+void tst_FormsFile::encodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // Attributes out of writing order, an unknown element, text, a comment and a processing
+    // instruction: the order is kept and only elements count.
+    const QString body = QStringLiteral(
+        "<main>\r\n  <!-- saved by hand -->\r\n  <?editor x?>\r\n"
+        "  <Форма1 Width=\"800\" Caption=\"Привет &amp; 𝄞&#13;&#10;\">stray text"
+        "<TdbEdit Name=\"e\" dbFilter=\")=\"/><Unknown/></Форма1>\r\n</main>\r\n");
+    const QString unicode = QStringLiteral("<?xml version=\"1.0\" encoding=\"unicode\"?>\r\n");
+    QTest::newRow("utf-8 declared unicode") << (unicode + body).toUtf8();
+    QTest::newRow("utf-8 without declaration") << body.toUtf8();
+    QTest::newRow("utf-8 with mark") << "\xEF\xBB\xBF" + (unicode + body).toUtf8();
+    QTest::newRow("utf-16le") << "\xFF\xFE" + utf16(unicode + body, QStringConverter::Utf16LE);
+    QTest::newRow("utf-16be") << "\xFE\xFF" + utf16(unicode + body, QStringConverter::Utf16BE);
+    QTest::newRow("utf-16le declared utf-8")
+        << "\xFF\xFE"
+               + utf16(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + body,
+                       QStringConverter::Utf16LE);
+}
+
+void tst_FormsFile::encodings()
+{
+    QFETCH(QByteArray, bytes);
+    writeBytes(m_path, bytes);
+    const TFormsDocument expected{
+        {{QStringLiteral("Форма1"),
+          {{QStringLiteral("Width"), QStringLiteral("800")},
+           {QStringLiteral("Caption"), QStringLiteral("Привет & 𝄞\r\n")}},
+          {{QStringLiteral("TdbEdit"),
+            {{QStringLiteral("Name"), QStringLiteral("e")},
+             {QStringLiteral("dbFilter"), QStringLiteral(")=")}},
+            {}},
+           {QStringLiteral("Unknown"), {}, {}}}}}};
+    QCOMPARE(formats::readFormsFile(m_path), expected);
+}
+
+void tst_FormsFile::readErrors_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // null: no file at all
+    QTest::addColumn<QStringList>("fragments");
+    QTest::newRow("missing file") << QByteArray() << QStringList{"Unable to read "};
+    QTest::newRow("empty file") << QByteArray("") << QStringList{"is not well-formed XML"};
+    QTest::newRow("tags do not match")
+        << QByteArray("<main>\r\n<Form1 Caption=\"a\">\r\n</main>")
+        << QStringList{"is not well-formed XML at line 3, column 7"};
+    QTest::newRow("attribute twice")
+        << QByteArray("<main>\n  <Form1 a=\"1\" a=\"2\"/></main>")
+        << QStringList{"is not well-formed XML at line 2,"};
+    QTest::newRow("root is not main")
+        << QByteArray("<?xml version=\"1.0\"?><forms><Form1/></forms>")
+        << QStringList{"The root element of ", " is \"forms\", not \"main\""};
+    QTest::newRow("broken utf-8")
+        << QByteArray("<main><F Caption=\"\xC3\x28\"/></main>")
+        << QStringList{"is damaged: its text is not valid UTF-8"};
+    QTest::newRow("odd utf-16") << QByteArray("\xFF\xFE<\0m\0a\0i\0n\0/\0>", 15)
+                                << QStringList{"is damaged: its text is not valid UTF-16"};
+    QTest::newRow("unpaired surrogate")
+        << QByteArray("\xFE\xFF\0<\0m\0a\0i\0n\xD8\0\0/\0>", 18)
+        << QStringList{"is damaged: its text is not valid UTF-16"};
+}
+
+void tst_FormsFile::readErrors()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, fragments);
+    if (!bytes.isNull())
+        writeBytes(m_path, bytes);
+    const QString message = errorOf([&] { formats::readFormsFile(m_path); });
+    QVERIFY2(message.contains(QDir::toNativeSeparators(m_path)), qPrintable(message));
+    for (const QString &fragment : fragments)
+        QVERIFY2(message.contains(fragment), qPrintable(message));
+}
+
+void tst_FormsFile::nestingDepthIsBounded()
+{
+    const auto nested = [](int levels) {
+        return "<main>" + QByteArray("<a>").repeated(levels - 1)
+             + QByteArray("</a>").repeated(levels - 1) + "</main>";
+    };
+    const TFormsDocument deepest = formats::readFormsDocument(nested(256), QStringLiteral("f"));
+    int depth = 1;
+    for (const TXmlElement *e = &deepest.forms.at(0); !e->children.isEmpty(); ++depth)
+        e = &e->children.at(0);
+    QCOMPARE(depth, 255);
+
+    for (const int levels : {257, 1000000}) {
+        const QString message =
+            errorOf([&] { formats::readFormsDocument(nested(levels), QStringLiteral("f")); });
+        QVERIFY2(message.startsWith(QLatin1String("f is damaged at line 1, column "))
+                     && message.endsWith(QLatin1String("elements nest deeper than 256 levels")),
+                 qPrintable(message));
+    }
+}
+
+void tst_FormsFile::writeErrors_data()
+{
+    QTest::addColumn<QString>("target"); // relative to the test folder
+    QTest::addColumn<QString>("elementName");
+    QTest::addColumn<QString>("attributeName");
+    QTest::newRow("missing folder") << "none/forms.xml" << "Form1" << "Caption";
+    QTest::newRow("folder in the way") << "folder" << "Form1" << "Caption";
+    QTest::newRow("element name with a blank") << "forms.xml" << "Form 1" << "Caption";
+    QTest::newRow("empty element name") << "forms.xml" << "" << "Caption";
+    QTest::newRow("attribute name starting with a digit") << "forms.xml" << "Form1" << "1x";
+}
+
+void tst_FormsFile::writeErrors()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, elementName);
+    QFETCH(QString, attributeName);
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder")));
+    const QByteArray old("kept");
+    writeBytes(m_path, old);
+    const QString path = m_dir.filePath(target);
+    const QString message = errorOf([&] {
+        const TXmlElement form{elementName, {{attributeName, QStringLiteral("v")}}, {}};
+        formats::writeFormsFile(path, {{form}});
+    });
+    QVERIFY2(message.startsWith(QLatin1String("Unable to write to ")), qPrintable(message));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+    QCOMPARE(readBytes(m_path), old);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"forms.xml"});
+}
+
+namespace {
+
+template <typename E> QString decodeEnum(const QString &stored)
+{
+    const std::optional<E> value = formats::readEnum<E>(stored);
+    return value ? QString::number(static_cast<int>(*value)) : QStringLiteral("none");
+}
+
+template <typename E> QString encodeEnum(const QString &decoded)
+{
+    return decoded == QLatin1String("none") ? QString()
+                                            : formats::writeEnum(static_cast<E>(decoded.toInt()));
+}
+
+const QStringList anchorSides{"left", "top", "right", "bottom"};
+
+// Each value kind as text: what a stored value decodes to, and what writing that gives.
+QString decodeValue(const QString &codec, const QString &stored)
+{
+    using namespace formats;
+    if (codec == QLatin1String("integer"))
+        return QString::number(readInteger(stored, -1));
+    if (codec == QLatin1String("boolean"))
+        return readBoolean(stored) ? QStringLiteral("true") : QStringLiteral("false");
+    if (codec == QLatin1String("anchors")) {
+        const std::optional<TAnchors> anchors = readAnchors(stored);
+        if (!anchors)
+            return QStringLiteral("none");
+        QStringList sides;
+        const bool set[] = {anchors->left, anchors->top, anchors->right, anchors->bottom};
+        for (int i = 0; i < 4; ++i)
+            if (set[i])
+                sides << anchorSides[i];
+        return sides.join(QLatin1Char(' '));
+    }
+    if (codec == QLatin1String("filter"))
+        return readFilter(stored);
+    if (codec == QLatin1String("sql"))
+        return readSql(stored);
+    if (codec == QLatin1String("TActionDbType"))
+        return decodeEnum<TActionDbType>(stored);
+    if (codec == QLatin1String("TReportOpenIn"))
+        return decodeEnum<TReportOpenIn>(stored);
+    if (codec == QLatin1String("TCheckBoxState"))
+        return decodeEnum<TCheckBoxState>(stored);
+    if (codec == QLatin1String("TDTDateFormat"))
+        return decodeEnum<TDTDateFormat>(stored);
+    if (codec == QLatin1String("TDateTimeKind"))
+        return decodeEnum<TDateTimeKind>(stored);
+    if (codec == QLatin1String("TGridDrawingStyle"))
+        return decodeEnum<TGridDrawingStyle>(stored);
+    if (codec == QLatin1String("TTabStyle"))
+        return decodeEnum<TTabStyle>(stored);
+    if (codec == QLatin1String("TTabPosition"))
+        return decodeEnum<TTabPosition>(stored);
+    qFatal("unknown codec %s", qPrintable(codec));
+}
+
+QString encodeValue(const QString &codec, const QString &decoded)
+{
+    using namespace formats;
+    if (codec == QLatin1String("integer"))
+        return writeInteger(decoded.toInt());
+    if (codec == QLatin1String("boolean"))
+        return writeBoolean(decoded == QLatin1String("true"));
+    if (codec == QLatin1String("anchors")) {
+        if (decoded == QLatin1String("none"))
+            return QString();
+        const QStringList sides = decoded.split(QLatin1Char(' '));
+        return writeAnchors({sides.contains(anchorSides[0]), sides.contains(anchorSides[1]),
+                             sides.contains(anchorSides[2]), sides.contains(anchorSides[3])});
+    }
+    if (codec == QLatin1String("filter"))
+        return writeFilter(decoded);
+    if (codec == QLatin1String("sql"))
+        return writeSql(decoded);
+    if (codec == QLatin1String("TActionDbType"))
+        return encodeEnum<TActionDbType>(decoded);
+    if (codec == QLatin1String("TReportOpenIn"))
+        return encodeEnum<TReportOpenIn>(decoded);
+    if (codec == QLatin1String("TCheckBoxState"))
+        return encodeEnum<TCheckBoxState>(decoded);
+    if (codec == QLatin1String("TDTDateFormat"))
+        return encodeEnum<TDTDateFormat>(decoded);
+    if (codec == QLatin1String("TDateTimeKind"))
+        return encodeEnum<TDateTimeKind>(decoded);
+    if (codec == QLatin1String("TGridDrawingStyle"))
+        return encodeEnum<TGridDrawingStyle>(decoded);
+    if (codec == QLatin1String("TTabStyle"))
+        return encodeEnum<TTabStyle>(decoded);
+    if (codec == QLatin1String("TTabPosition"))
+        return encodeEnum<TTabPosition>(decoded);
+    qFatal("unknown codec %s", qPrintable(codec));
+}
+
+} // namespace
+
+void tst_FormsFile::valueEncodings_data()
+{
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("decoded");
+    QTest::addColumn<QString>("rewritten"); // what writing the decoded value stores
+
+    const auto row = [](const char *name, const char *codec, const QString &stored,
+                        const QString &decoded, const QString &rewritten) {
+        QTest::newRow(name) << QString::fromLatin1(codec) << stored << decoded << rewritten;
+    };
+    // Integers read with the default -1.
+    row("integer", "integer", "12", "12", "12");
+    row("negative integer", "integer", "-5", "-5", "-5");
+    row("leading zeros", "integer", "007", "7", "7");
+    row("smallest integer", "integer", "-2147483648", "-2147483648", "-2147483648");
+    row("empty integer", "integer", "", "-1", "-1");
+    row("digits then text", "integer", "12a", "-1", "-1");
+    row("blank before digits", "integer", " 12", "-1", "-1");
+    row("plus sign", "integer", "+5", "-1", "-1");
+    row("minus alone", "integer", "-", "-1", "-1");
+    row("hexadecimal", "integer", "$1F", "-1", "-1");
+    row("overflow", "integer", "2147483648", "-1", "-1");
+    row("far overflow", "integer", "99999999999", "-1", "-1");
+    row("True", "boolean", "True", "true", "True");
+    row("False", "boolean", "False", "false", "False");
+    row("lower-case true", "boolean", "true", "false", "False");
+    row("one", "boolean", "1", "false", "False");
+    row("empty Boolean", "boolean", "", "false", "False");
+    row("default anchors", "anchors", "2211", "left top", "2211");
+    row("all anchors", "anchors", "2222", "left top right bottom", "2222");
+    row("no anchors", "anchors", "1111", "", "1111");
+    row("other characters", "anchors", "2x12", "left bottom", "2112");
+    row("three characters", "anchors", "221", "none", "");
+    row("five characters", "anchors", "22111", "none", "");
+    row("greater or equal", "filter", ")=", ">=", ")=");
+    row("less", "filter", "(", "<", "(");
+    row("less or equal", "filter", "(=", "<=", "(=");
+    row("greater", "filter", ")", ">", ")");
+    row("contains", "filter", "%s%", "%s%", "%s%");
+    row("empty filter", "filter", "", "=", "=");
+    row("two lines", "sql", "SELECT *\\r\\nFROM t", "SELECT *\r\nFROM t", "SELECT *\\r\\nFROM t");
+    // The four characters typed into a text and a real line break cannot be told apart.
+    row("typed backslashes", "sql", "a\\r\\nb", "a\r\nb", "a\\r\\nb");
+    row("lone line feed", "sql", "a\nb\\n", "a\nb\\n", "a\nb\\n");
+    row("first action", "TActionDbType", "adbNone", "0", "adbNone");
+    row("SQL action", "TActionDbType", "adbSQL", "6", "adbSQL");
+    row("last action", "TActionDbType", "adbGridToExcel", "10", "adbGridToExcel");
+    row("action in other case", "TActionDbType", "adbsql", "none", "");
+    row("empty action", "TActionDbType", "", "none", "");
+    row("last report target", "TReportOpenIn", "rpoTIFF", "9", "rpoTIFF");
+    row("PDF", "TReportOpenIn", "rpoPDF", "4", "rpoPDF");
+    row("grayed", "TCheckBoxState", "cbGrayed", "2", "cbGrayed");
+    row("long date", "TDTDateFormat", "dfLong", "1", "dfLong");
+    row("time", "TDateTimeKind", "dtkTime", "1", "dtkTime");
+    row("gradient", "TGridDrawingStyle", "gdsGradient", "2", "gdsGradient");
+    row("flat buttons", "TTabStyle", "tsFlatButtons", "2", "tsFlatButtons");
+    row("right tabs", "TTabPosition", "tpRight", "3", "tpRight");
+    row("tabs in other case", "TTabPosition", "TpRight", "none", "");
+}
+
+void tst_FormsFile::valueEncodings()
+{
+    QFETCH(QString, codec);
+    QFETCH(QString, stored);
+    QFETCH(QString, decoded);
+    QFETCH(QString, rewritten);
+    QCOMPARE(decodeValue(codec, stored), decoded);
+    QCOMPARE(encodeValue(codec, decoded), rewritten);
+}
+
+void tst_FormsFile::registry_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<bool>("windowed");
+    QTest::addColumn<QStringList>("attributes");
+    const QStringList place{"Name", "Left", "Top", "Width", "Height"};
+    const QStringList font{"FontName", "FontSize", "FontColor", "FontStyle"};
+    QTest::newRow("button")
+        << "TdbButton" << true
+        << place + QStringList{"dbAnchors"} + font
+               + QStringList{"TabOrder", "TabStop", "Caption", "dbActionType", "dbReportOpenIn",
+                             "dbListControls", "dbListFields", "dbListFieldsNames",
+                             "dbResultControl", "dbGeneralTable", "dbFormName", "dbSQL",
+                             "dbReportFile", "dbSortField", "dbIconName", "dbConfirmDelete",
+                             "dbSortAsc"};
+    QTest::newRow("label") << "TdbLabel" << false
+                           << place + QStringList{"dbAnchors"} + font + QStringList{"Caption"};
+    QTest::newRow("group box")
+        << "TdbGroupBox" << true
+        << place + QStringList{"dbAnchors"} + font + QStringList{"TabOrder", "Caption"};
+    QTest::newRow("panel") << "TdbPanel" << true
+                           << place + QStringList{"dbAnchors", "TabOrder", "Color"};
+    QTest::newRow("tab sheet") << "TdbTabSheet" << true
+                               << place + QStringList{"Caption", "PageIndex"};
+    QTest::newRow("month calendar")
+        << "TdbMonthCalendar" << true
+        << place + QStringList{"dbAnchors", "TabOrder", "TabStop", "dbTable", "dbField",
+                               "dbFilter"};
+    QTest::newRow("database image")
+        << "TdbImageDataBase" << false
+        << place + QStringList{"dbAnchors", "dbTable", "dbField", "Proportional", "Stretch",
+                               "Transparent"};
+    QTest::newRow("date picker")
+        << "TdbDateTimePicker" << true
+        << place + QStringList{"dbAnchors"} + font
+               + QStringList{"TabOrder", "TabStop", "dbTable", "dbField", "dbCalendarControl",
+                             "dbDefaultChecked", "DateFormat", "dbFilter", "Format", "Kind"};
+}
+
+void tst_FormsFile::registry()
+{
+    QFETCH(QString, className);
+    QFETCH(bool, windowed);
+    QFETCH(QStringList, attributes);
+    const formats::TControlClassInfo *info = formats::controlClassByName(className);
+    QVERIFY(info);
+    QCOMPARE(info->windowed, windowed);
+    QCOMPARE(info->attributes(), attributes);
+}
+
+void tst_FormsFile::registryOrder()
+{
+    const QStringList names{"TdbButton", "TdbEdit", "TdbEditCount", "TdbMemo", "TdbComboBox",
+                            "TdbCheckBox", "TdbDateTimePicker", "TdbMonthCalendar",
+                            "TdbStringGrid", "TdbLabel", "TdbGroupBox", "TdbPanel",
+                            "TdbPageControl", "TdbTabSheet", "TdbImage", "TdbImageDataBase",
+                            "TdbFileToDatabase"};
+    const QList<formats::TControlClassInfo> &classes = formats::controlClasses();
+    QCOMPARE(classes.size(), names.size());
+    QStringList withTabOrder, withTabStop, withoutFont, withoutAnchors;
+    for (qsizetype i = 0; i < classes.size(); ++i) {
+        const formats::TControlClassInfo &info = classes[i];
+        QCOMPARE(info.name, names[i]);
+        QCOMPARE(static_cast<qsizetype>(info.id), i);
+        QCOMPARE(&formats::controlClassInfo(info.id), &info);
+        QCOMPARE(formats::controlClassByName(info.name), &info);
+        if (info.hasTabOrder)
+            withTabOrder << info.name;
+        if (info.hasTabStop)
+            withTabStop << info.name;
+        if (!info.hasFont)
+            withoutFont << info.name;
+        if (!info.hasAnchors)
+            withoutAnchors << info.name;
+    }
+    QCOMPARE(withTabOrder.size(), 13);
+    QStringList stops = withTabOrder;
+    stops.removeAll(QStringLiteral("TdbGroupBox"));
+    stops.removeAll(QStringLiteral("TdbPanel"));
+    QCOMPARE(withTabStop, stops);
+    QCOMPARE(withoutFont, (QStringList{"TdbMonthCalendar", "TdbPanel", "TdbTabSheet", "TdbImage",
+                                       "TdbImageDataBase"}));
+    QCOMPARE(withoutAnchors, QStringList{"TdbTabSheet"});
+    // Names are matched exactly.
+    QVERIFY(!formats::controlClassByName(QStringLiteral("tdbbutton")));
+    QVERIFY(!formats::controlClassByName(QStringLiteral("TdbButton ")));
+    QVERIFY(!formats::controlClassByName(QString()));
+}
+
+void tst_FormsFile::tabOrderItems_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << "3,Edit1" << 3 << "Edit1";
+    QTest::newRow("negative") << "-2,Edit1" << -2 << "Edit1";
+    QTest::newRow("comma in the name") << "1,a,b" << 1 << "a,b";
+    QTest::newRow("no TabOrder") << ",Edit1" << 999 << "Edit1";
+    QTest::newRow("no number") << "x,Edit1" << 999 << "Edit1";
+    QTest::newRow("no comma") << "5" << 999 << "";
+}
+
+void tst_FormsFile::tabOrderItems()
+{
+    QFETCH(QString, item);
+    QFETCH(int, key);
+    QFETCH(QString, name);
+    QCOMPARE(formats::tabOrderKey(item), key);
+    QCOMPARE(formats::tabOrderItemName(item), name);
+}
+
+void tst_FormsFile::tabOrderSort()
+{
+    QStringList items{"2,a", "0,b", "1,c", "x,d", "e"};
+    std::sort(items.begin(), items.end(), formats::CompareTabOrderItems);
+    QCOMPARE(items.mid(0, 3), (QStringList{"0,b", "1,c", "2,a"}));
+    QStringList rest = items.mid(3);
+    rest.sort();
+    QCOMPARE(rest, (QStringList{"e", "x,d"}));
+    QVERIFY(!formats::CompareTabOrderItems(QStringLiteral("x,d"), QStringLiteral("e")));
+    QVERIFY(!formats::CompareTabOrderItems(QStringLiteral("e"), QStringLiteral("x,d")));
+    QVERIFY(formats::CompareTabOrderItems(QStringLiteral("998,a"), QStringLiteral(",b")));
+    QVERIFY(!formats::CompareTabOrderItems(QStringLiteral("1000,a"), QStringLiteral(",b")));
+}
+
+void tst_FormsFile::elementAttributes()
+{
+    TXmlElement element{QStringLiteral("TdbEdit"),
+                        {{QStringLiteral("Name"), QStringLiteral("Edit1")},
+                         {QStringLiteral("Empty"), QString()}},
+                        {}};
+    QVERIFY(element.hasAttribute(QStringLiteral("Empty")));
+    QVERIFY(!element.hasAttribute(QStringLiteral("name")));
+    QCOMPARE(element.attribute(QStringLiteral("Missing")), QString());
+    QCOMPARE(element.attribute(QStringLiteral("Name")), QStringLiteral("Edit1"));
+    element.setAttribute(QStringLiteral("Name"), QStringLiteral("Edit2"));
+    element.setAttribute(QStringLiteral("Top"), QStringLiteral("8"));
+    QCOMPARE(element.attributes, (QList<QPair<QString, QString>>{{"Name", "Edit2"},
+                                                                 {"Empty", ""},
+                                                                 {"Top", "8"}}));
+}
+
+CORVINA_TEST(tst_FormsFile)
+#include "tst_formsFile.moc"

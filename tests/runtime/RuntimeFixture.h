@@ -6,6 +6,7 @@
 #include "runtime/main.h"
 #include "tests/support/TestHost.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,7 +16,12 @@
 // runtime's windows started on it the way the program starts them.
 class RuntimeFixture {
 public:
-    RuntimeFixture() { platform::setExeFolder(folder.path()); }
+    // A project without forms: the main window keeps its own size and caption.
+    RuntimeFixture()
+    {
+        platform::setExeFolder(folder.path());
+        writeFile(QStringLiteral("forms.xml"), "<main/>");
+    }
     ~RuntimeFixture()
     {
         windows.reset();
@@ -29,6 +35,16 @@ public:
         QFile file(path(name));
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    // The sample project's files, as a project folder holds them.
+    void copySampleProject()
+    {
+        const QDir sample(QStringLiteral(CORVINA_SOURCE_DIR "/examples/Contacts"));
+        for (const QString &name : sample.entryList(QDir::Files)) {
+            QFile::remove(path(name));
+            QVERIFY(QFile::copy(sample.filePath(name), path(name)));
+        }
     }
 
     void writeSetting(const QString &key, const QString &value)

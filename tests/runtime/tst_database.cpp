@@ -182,9 +182,7 @@ void tst_Database::valuesAreBound()
 void tst_Database::sampleProjectCreatesEveryKind()
 {
     RuntimeFixture f;
-    const QDir sample(QStringLiteral(CORVINA_SOURCE_DIR "/examples/Contacts"));
-    for (const QString &name : sample.entryList(QDir::Files))
-        QVERIFY(QFile::copy(sample.filePath(name), f.path(name)));
+    f.copySampleProject();
     TfrmMainCorvinaRun &main = f.start();
     QVERIFY2(f.host.messages.isEmpty(), qPrintable(f.host.messageTexts().join('|')));
     QCOMPARE(tableNames(main), (QStringList{"calls", "categories", "cities", "contacts"}));

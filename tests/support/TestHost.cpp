@@ -28,9 +28,10 @@ std::optional<QString> TestHost::input(const platform::InputRequest &request)
     inputs.append(request);
     if (inputAnswers.empty())
         return std::nullopt;
-    auto answer = inputAnswers.front();
+    const bool typed = inputAnswers.front().has_value();
+    const QString text = inputAnswers.front().value_or(QString());
     inputAnswers.pop_front();
-    return answer;
+    return typed ? std::optional<QString>(text) : std::nullopt;
 }
 
 QString TestHost::openFile(const platform::FileDialogRequest &request)

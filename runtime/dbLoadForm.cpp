@@ -1,0 +1,468 @@
+#include "runtime/dbLoadForm.h"
+
+#include "formats/FormsFile.h"
+#include "platform/Colors.h"
+#include "platform/ExceptionHandler.h"
+#include "runtime/dbComponents.h"
+#include "runtime/dbControls.h"
+#include "runtime/dbStringGridEx.h"
+#include "runtime/main.h"
+
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <algorithm>
+
+using formats::TControlClass;
+using formats::TXmlElement;
+
+namespace {
+
+// Where a tab sheet keeps its stored page index until the pages are put in order.
+const char *pageIndexProperty = "PageIndex";
+
+// The operators each kind of search control allows; any other stored value searches with "=".
+QString checkedFilter(const QString &stored, bool allowsContains)
+{
+    const QString filter = formats::readFilter(stored);
+    static const QStringList comparisons{"=", ">", ">=", "<", "<="};
+    if (comparisons.contains(filter) || (allowsContains && filter == QLatin1String("%s%")))
+        return filter;
+    return QStringLiteral("=");
+}
+
+int integer(const TXmlElement &e, const char *name, int defaultValue)
+{
+    return formats::readInteger(e.attribute(QLatin1String(name)), defaultValue);
+}
+
+bool boolean(const TXmlElement &e, const char *name)
+{
+    return formats::readBoolean(e.attribute(QLatin1String(name)));
+}
+
+QString text(const TXmlElement &e, const char *name) { return e.attribute(QLatin1String(name)); }
+
+template <typename E> void readEnumInto(const TXmlElement &e, const char *name, E &value)
+{
+    if (const auto read = formats::readEnum<E>(e.attribute(QLatin1String(name))))
+        value = *read;
+}
+
+void setPositionAndSize(QWidget *control, const TXmlElement &e)
+{
+    control->setGeometry(integer(e, "Left", 0), integer(e, "Top", 0), integer(e, "Width", 0),
+                         integer(e, "Height", 0));
+}
+
+void setAnchorsFrom(QWidget *control, const TXmlElement &e)
+{
+    if (const auto anchors = formats::readAnchors(text(e, "dbAnchors")))
+        SetAnchors(control, *anchors);
+}
+
+void setFontFrom(QWidget *control, const TXmlElement &e)
+{
+    QFont font = control->font();
+    if (const QString name = text(e, "FontName"); !name.isEmpty())
+        font.setFamily(name);
+    font.setPointSize(std::max(1, integer(e, "FontSize", 8)));
+    const int style = integer(e, "FontStyle", 0) & 0xFF;
+    font.setBold(style & formats::fsBold);
+    font.setItalic(style & formats::fsItalic);
+    font.setUnderline(style & formats::fsUnderline);
+    font.setStrikeOut(style & formats::fsStrikeOut);
+    control->setFont(font);
+    platform::setFontColor(control, integer(e, "FontColor", 0));
+}
+
+// A control whose tab stop is off can still be clicked, but Tab passes it by.
+void setTabStop(QWidget *control, bool tabStop)
+{
+    if (!tabStop && control->focusPolicy() != Qt::NoFocus)
+        control->setFocusPolicy(Qt::ClickFocus);
+}
+
+// Moves pages so that a page stored with index p stands at position p.
+void orderPages(QTabWidget *pages)
+{
+    for (int p = 0; p < pages->count(); ++p)
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->property(pageIndexProperty).toInt() == p && i != p)
+                pages->tabBar()->moveTab(i, std::min(p, pages->count() - 1));
+    pages->setCurrentIndex(0);
+}
+
+class FormBuilder {
+public:
+    FormBuilder(TfrmMainCorvinaRun &mainForm, TFormOwner &form) : m_main(mainForm), m_form(form) {}
+
+    void build(QWidget *container, const TXmlElement &element);
+    // The form's tab sequence, depth-first in each container's tab order.
+    void finishTabOrder(QWidget *root);
+
+private:
+    QWidget *create(const formats::TControlClassInfo &info, QWidget *container,
+                    const TXmlElement &e);
+    void readButton(TdbButton *b, const TXmlElement &e);
+    void readGrid(TdbStringGridEx *g, const TXmlElement &e);
+
+    TfrmMainCorvinaRun &m_main;
+    TFormOwner &m_form;
+    // Each container's controls in its tab order.
+    QHash<QWidget *, QList<QWidget *>> m_tabLists;
+};
+
+void FormBuilder::build(QWidget *container, const TXmlElement &element)
+{
+    QStringList tabItems;
+    for (const TXmlElement &child : element.children) {
+        const formats::TControlClassInfo *info = formats::controlClassByName(child.name);
+        if (!info)
+            continue;
+        // Pictures and files in the database come with their controls.
+        if (info->id == TControlClass::TdbImage || info->id == TControlClass::TdbImageDataBase
+            || info->id == TControlClass::TdbFileToDatabase)
+            continue;
+        if (info->id == TControlClass::TdbTabSheet && !qobject_cast<QTabWidget *>(container))
+            continue;
+        const QString name = child.attribute(QStringLiteral("Name"));
+        CheckComponentName(m_form.Components, name);
+        QWidget *control = create(*info, container, child);
+        m_form.Components.Add(control);
+        if (info->hasTabOrder) {
+            tabItems.append(child.attribute(QStringLiteral("TabOrder")) + QLatin1Char(',') + name);
+            m_tabLists[container].append(control);
+        }
+        if (info->id == TControlClass::TdbTabSheet) {
+            auto *pages = qobject_cast<QTabWidget *>(container);
+            orderPages(pages);
+        }
+        if (info->id == TControlClass::TdbPanel || info->id == TControlClass::TdbGroupBox
+            || info->id == TControlClass::TdbPageControl || info->id == TControlClass::TdbTabSheet)
+            build(control, child);
+    }
+
+    // Each item moves its control to the position its key names in the container's tab list.
+    std::stable_sort(tabItems.begin(), tabItems.end(), formats::CompareTabOrderItems);
+    QList<QWidget *> &list = m_tabLists[container];
+    for (const QString &item : std::as_const(tabItems)) {
+        auto *control = qobject_cast<QWidget *>(m_form.Components.Find(formats::tabOrderItemName(item)));
+        const qsizetype at = list.indexOf(control);
+        if (at < 0)
+            continue;
+        list.removeAt(at);
+        list.insert(std::clamp<qsizetype>(formats::tabOrderKey(item), 0, list.size()), control);
+    }
+}
+
+void FormBuilder::finishTabOrder(QWidget *root)
+{
+    QList<QWidget *> sequence;
+    std::function<void(QWidget *)> walk = [&](QWidget *container) {
+        const QList<QWidget *> children = m_tabLists.value(container);
+        for (QWidget *control : children) {
+            sequence.append(control);
+            if (auto *pages = qobject_cast<QTabWidget *>(control)) {
+                for (int i = 0; i < pages->count(); ++i)
+                    walk(pages->widget(i));
+            } else {
+                walk(control);
+            }
+        }
+    };
+    walk(root);
+    m_form.TabOrderList.clear();
+    QWidget *previous = nullptr;
+    for (QWidget *control : sequence) {
+        m_form.TabOrderList.append(control);
+        if (control->focusPolicy() & Qt::TabFocus || control->focusProxy()) {
+            if (previous)
+                QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+}
+
+void FormBuilder::readButton(TdbButton *b, const TXmlElement &e)
+{
+    b->setText(text(e, "Caption"));
+    b->setImageList(&m_main.ImageListButtonIcons);
+    b->ApplyIconName(text(e, "dbIconName"));
+    readEnumInto(e, "dbActionType", b->dbActionType);
+    readEnumInto(e, "dbReportOpenIn", b->dbReportOpenIn);
+    b->dbGeneralTable = text(e, "dbGeneralTable");
+    b->dbListControls = text(e, "dbListControls");
+    b->dbListFields = text(e, "dbListFields");
+    b->dbListFieldsNames = text(e, "dbListFieldsNames");
+    b->dbResultControl = text(e, "dbResultControl");
+    b->dbFormName = text(e, "dbFormName");
+    b->dbSQL = formats::readSql(text(e, "dbSQL"));
+    b->dbSortField = text(e, "dbSortField");
+    b->dbSortAsc = boolean(e, "dbSortAsc");
+    b->dbConfirmDelete = boolean(e, "dbConfirmDelete");
+    b->dbReportFile = text(e, "dbReportFile");
+    QObject::connect(b, &QPushButton::clicked, &m_main,
+                     platform::guarded([main = &m_main, b] { main->OnButtonClick(b); }));
+    switch (b->dbActionType) {
+    case TActionDbType::adbSaveRecord:
+        m_form.DefaultButton = b;
+        b->setDefault(true);
+        break;
+    case TActionDbType::adbCloseForm:
+        m_form.CancelButton = b;
+        break;
+    case TActionDbType::adbReport:
+        b->dbGeneralTableId = -1;
+        break;
+    default:
+        break;
+    }
+}
+
+void FormBuilder::readGrid(TdbStringGridEx *g, const TXmlElement &e)
+{
+    g->setDefaultRowHeight(integer(e, "DefaultRowHeight", 18));
+    g->dbGeneralTable = text(e, "dbGeneralTable");
+    g->dbListFields = text(e, "dbListFields");
+    g->dbListFieldsNames = text(e, "dbListFieldsNames");
+    g->dbAutoExecute = boolean(e, "dbAutoExecute");
+    g->dbSortField = text(e, "dbSortField");
+    g->dbSortAsc = boolean(e, "dbSortAsc");
+    g->setDbSQLConnection(&m_main.SQLConnection);
+    const int clientWidth = g->width() - 2 * g->frameWidth();
+    g->setDefaultColWidth(clientWidth / std::max(1, g->ColCount()) - 1);
+}
+
+QWidget *FormBuilder::create(const formats::TControlClassInfo &info, QWidget *container,
+                             const TXmlElement &e)
+{
+    QWidget *control = nullptr;
+    switch (info.id) {
+    case TControlClass::TdbButton: {
+        auto *b = new TdbButton(container);
+        control = b;
+        setPositionAndSize(b, e);
+        readButton(b, e);
+        break;
+    }
+    case TControlClass::TdbEdit: {
+        auto *ed = new TdbEdit(container);
+        control = ed;
+        setPositionAndSize(ed, e);
+        ed->setReadOnly(boolean(e, "ReadOnly"));
+        ed->dbDefaultValue = text(e, "dbDefaultValue");
+        ed->setEditMask(text(e, "dbEditMask"));
+        ed->dbFilter = checkedFilter(text(e, "dbFilter"), true);
+        ed->dbTable = text(e, "dbTable");
+        ed->dbField = text(e, "dbField");
+        platform::setBackgroundColor(ed, integer(e, "Color", formats::clWindow));
+        break;
+    }
+    case TControlClass::TdbEditCount: {
+        auto *ed = new TdbEditCount(container);
+        control = ed;
+        setPositionAndSize(ed, e);
+        ed->setReadOnly(boolean(e, "ReadOnly"));
+        ed->dbTable = text(e, "dbTable");
+        ed->dbBeginValue = integer(e, "dbBeginValue", 1);
+        platform::setBackgroundColor(ed, integer(e, "Color", formats::clWindow));
+        ed->clear();
+        break;
+    }
+    case TControlClass::TdbMemo: {
+        auto *m = new TdbMemo(container);
+        control = m;
+        setPositionAndSize(m, e);
+        m->setReadOnly(boolean(e, "ReadOnly"));
+        m->dbDefaultValue = text(e, "dbDefaultValue");
+        m->dbTable = text(e, "dbTable");
+        m->dbField = text(e, "dbField");
+        platform::setBackgroundColor(m, integer(e, "Color", formats::clWindow));
+        m->clear();
+        break;
+    }
+    case TControlClass::TdbCheckBox: {
+        auto *c = new TdbCheckBox(container);
+        control = c;
+        setPositionAndSize(c, e);
+        c->setText(text(e, "Caption"));
+        c->dbTable = text(e, "dbTable");
+        c->dbField = text(e, "dbField");
+        c->setTristate(boolean(e, "AllowGrayed"));
+        readEnumInto(e, "dbDefaultState", c->dbDefaultState);
+        c->setState(c->dbDefaultState);
+        break;
+    }
+    case TControlClass::TdbDateTimePicker: {
+        auto *p = new TdbDateTimePicker(container);
+        control = p;
+        p->setChecked(false);
+        setPositionAndSize(p, e);
+        TDateTimeKind kind = TDateTimeKind::dtkDate;
+        readEnumInto(e, "Kind", kind);
+        p->setKind(kind);
+        p->setFormat(text(e, "Format"));
+        p->dbFilter = checkedFilter(text(e, "dbFilter"), false);
+        TDTDateFormat dateFormat = p->DateFormat();
+        readEnumInto(e, "DateFormat", dateFormat);
+        p->setDateFormat(dateFormat);
+        p->dbTable = text(e, "dbTable");
+        p->dbField = text(e, "dbField");
+        p->dbCalendarControl = text(e, "dbCalendarControl");
+        p->dbDefaultChecked = boolean(e, "dbDefaultChecked");
+        p->setChecked(p->dbDefaultChecked);
+        break;
+    }
+    case TControlClass::TdbMonthCalendar: {
+        auto *c = new TdbMonthCalendar(container);
+        control = c;
+        setPositionAndSize(c, e);
+        c->dbFilter = checkedFilter(text(e, "dbFilter"), false);
+        c->dbTable = text(e, "dbTable");
+        c->dbField = text(e, "dbField");
+        break;
+    }
+    case TControlClass::TdbComboBox: {
+        auto *c = new TdbComboBox(container);
+        control = c;
+        setPositionAndSize(c, e);
+        c->dbTable = text(e, "dbTable");
+        c->dbField = text(e, "dbField");
+        c->dbDefaultID = integer(e, "dbDefaultID", 0);
+        c->setMaxVisibleItems(std::max(1, integer(e, "DropDownCount", 8)));
+        c->dbSort = boolean(e, "dbSort");
+        break;
+    }
+    case TControlClass::TdbStringGrid: {
+        auto *g = new TdbStringGridEx(container);
+        control = g;
+        setPositionAndSize(g, e);
+        readGrid(g, e);
+        break;
+    }
+    case TControlClass::TdbLabel: {
+        auto *l = new QLabel(container);
+        control = l;
+        l->setText(text(e, "Caption"));
+        l->move(integer(e, "Left", 0), integer(e, "Top", 0));
+        setFontFrom(l, e);
+        // The label sizes itself to its caption.
+        l->resize(l->sizeHint().width(), std::max(integer(e, "Height", 0), l->sizeHint().height()));
+        break;
+    }
+    case TControlClass::TdbPanel: {
+        auto *p = new TdbPanel(container);
+        control = p;
+        setPositionAndSize(p, e);
+        platform::setBackgroundColor(p, integer(e, "Color", formats::clBtnFace));
+        p->setFocusPolicy(Qt::NoFocus);
+        break;
+    }
+    case TControlClass::TdbGroupBox: {
+        auto *g = new QGroupBox(text(e, "Caption"), container);
+        control = g;
+        setPositionAndSize(g, e);
+        g->setFocusPolicy(Qt::NoFocus);
+        break;
+    }
+    case TControlClass::TdbPageControl: {
+        auto *pages = new QTabWidget(container);
+        control = pages;
+        setPositionAndSize(pages, e);
+        break;
+    }
+    case TControlClass::TdbTabSheet: {
+        auto *pages = qobject_cast<QTabWidget *>(container);
+        auto *sheet = new QWidget;
+        control = sheet;
+        sheet->setProperty(pageIndexProperty, integer(e, "PageIndex", 0));
+        pages->addTab(sheet, text(e, "Caption"));
+        break;
+    }
+    case TControlClass::TdbImage:
+    case TControlClass::TdbImageDataBase:
+    case TControlClass::TdbFileToDatabase:
+        return nullptr; // skipped by build()
+    }
+    control->setObjectName(text(e, "Name"));
+    if (info.hasFont && info.id != TControlClass::TdbLabel)
+        setFontFrom(control, e);
+    if (info.hasTabStop)
+        setTabStop(control, boolean(e, "TabStop"));
+    if (info.hasAnchors)
+        setAnchorsFrom(control, e);
+    return control;
+}
+
+void applyBorder(QWidget *form, bool sizeable)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (sizeable)
+        flags |= Qt::WindowMaximizeButtonHint;
+    form->setWindowFlags(flags);
+}
+
+void fixSizeUnlessSizeable(QWidget *form, bool sizeable)
+{
+    if (sizeable) {
+        form->setMinimumSize(0, 0);
+        form->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        form->setFixedSize(form->size());
+    }
+}
+
+// A colour that is no number leaves the form the colour it has.
+void setFormColor(QWidget *form, const TXmlElement &e)
+{
+    const QString stored = e.attribute(QStringLiteral("Color"));
+    const int color = formats::readInteger(stored, 0);
+    if (color == formats::readInteger(stored, 1))
+        platform::setBackgroundColor(form, color);
+}
+
+} // namespace
+
+void CreateControlsFromXml(TfrmMainCorvinaRun &mainForm, TFormOwner &form, QWidget *container,
+                           const TXmlElement &element)
+{
+    FormBuilder builder(mainForm, form);
+    builder.build(container, element);
+    builder.finishTabOrder(container);
+}
+
+void CreateFormsFromXml(TfrmMainCorvinaRun &mainForm, const QString &fileName)
+{
+    const formats::TFormsDocument document = formats::readFormsFile(fileName);
+    for (qsizetype i = 0; i < document.forms.size(); ++i) {
+        const TXmlElement &e = document.forms[i];
+        const bool sizeable = formats::readBoolean(e.attribute(QStringLiteral("Sizeable")));
+        const QSize clientSize(integer(e, "Width", 640), integer(e, "Height", 480));
+        if (i == 0) {
+            // The main window is being shown: its frame stays, only its size is fixed or not.
+            mainForm.setClientSize(clientSize);
+            CreateControlsFromXml(mainForm, mainForm, mainForm.ClientArea(), e);
+            mainForm.setWindowTitle(text(e, "Caption"));
+            mainForm.setObjectName(e.name);
+            setFormColor(&mainForm, e);
+            fixSizeUnlessSizeable(&mainForm, sizeable);
+            continue;
+        }
+        TRunForm *form = mainForm.AddForm();
+        form->setObjectName(e.name);
+        setFormColor(form, e);
+        form->setWindowTitle(text(e, "Caption"));
+        applyBorder(form, sizeable);
+        form->resize(clientSize);
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            form->move(screen->availableGeometry().center() - form->rect().center());
+        CreateControlsFromXml(mainForm, *form, form, e);
+        fixSizeUnlessSizeable(form, sizeable);
+    }
+}

@@ -1,0 +1,298 @@
+#include "RuntimeFixture.h"
+
+#include "formats/FormsFile.h"
+#include "runtime/dbControls.h"
+#include "runtime/dbStringGridEx.h"
+#include "tests/support/TestMain.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+
+namespace {
+
+// A main form and one more form; controls omit attributes on purpose.
+const QByteArray formsXml = R"xml(<?xml version="1.0" encoding="UTF-8"?>
+<main>
+  <frmStart Caption="Start" Width="500" Height="300" Color="255" Sizeable="False">
+    <TdbButton Name="btnPlain" Left="8" Top="8" Width="80" Height="25" Caption="Go"/>
+    <TdbButton Name="btnNone" Left="8" Top="40" Width="80" Height="25" dbActionType="adbNone" dbSortAsc="True"/>
+    <TdbButton Name="btnBadAction" Left="8" Top="72" Width="80" Height="25" dbActionType="Search"/>
+    <TdbCheckBox Name="chkPlain" Left="100" Top="8" Width="80" Height="17"/>
+    <TdbCheckBox Name="chkChecked" Left="100" Top="30" Width="80" Height="17" AllowGrayed="True" dbDefaultState="cbGrayed"/>
+    <TdbDateTimePicker Name="dtpPlain" Left="100" Top="60" Width="120" Height="21" dbFilter="%s%"/>
+    <TdbDateTimePicker Name="dtpChecked" Left="100" Top="90" Width="120" Height="21" dbDefaultChecked="True" dbFilter=")"/>
+    <TdbEdit Name="edAtLeast" Left="240" Top="8" Width="80" Height="21" dbFilter=")=" dbDefaultValue="kept"/>
+    <TdbEdit Name="edNotEqual" Left="240" Top="40" Width="80" Height="21" dbFilter="()"/>
+    <TdbEdit Name="edContains" Left="240" Top="72" Width="80" Height="21" dbFilter="%s%"/>
+    <TdbEdit Name="edEmpty" Left="240" Top="104" Width="80" Height="21"/>
+    <TdbMonthCalendar Name="calBefore" Left="330" Top="8" Width="160" Height="150" dbFilter="("/>
+    <TdbWidget Name="Unknown" Left="0" Top="0" Width="10" Height="10">
+      <TdbEdit Name="edInsideUnknown" Left="0" Top="0" Width="10" Height="10"/>
+    </TdbWidget>
+    <TdbTabSheet Name="tsStray" Left="0" Top="0" Width="10" Height="10"/>
+  </frmStart>
+  <frmSecond Caption="Second" Width="400" Height="250" Sizeable="True">
+    <TdbLabel Name="lblTitle" Left="4" Top="4" Width="999" Height="13" Caption="Title"/>
+    <TdbEdit Name="edC" Left="8" Top="20" Width="80" Height="21" TabOrder="2" TabStop="True"/>
+    <TdbEdit Name="edLast" Left="8" Top="50" Width="80" Height="21" TabStop="True"/>
+    <TdbEdit Name="edA" Left="8" Top="80" Width="80" Height="21" TabOrder="0" TabStop="True"/>
+    <TdbEdit Name="edB" Left="8" Top="110" Width="80" Height="21" TabOrder="1" TabStop="True"/>
+    <TdbButton Name="btnSave" Left="100" Top="20" Width="80" Height="25" dbActionType="adbSaveRecord" TabOrder="3" TabStop="True"/>
+    <TdbButton Name="btnClose" Left="100" Top="50" Width="80" Height="25" dbActionType="adbCloseForm" TabOrder="4" TabStop="True"/>
+    <TdbButton Name="btnReport" Left="100" Top="80" Width="80" Height="25" dbActionType="adbReport" TabOrder="5" TabStop="True"/>
+    <TdbPageControl Name="pcPages" Left="200" Top="20" Width="180" Height="120" TabOrder="6" TabStop="True">
+      <TdbTabSheet Name="tsTwo" Caption="Two" PageIndex="2"/>
+      <TdbTabSheet Name="tsZero" Caption="Zero" PageIndex="0">
+        <TdbGroupBox Name="gbInside" Left="4" Top="4" Width="100" Height="60" Caption="Group" TabOrder="0">
+          <TdbEdit Name="edDeep" Left="8" Top="20" Width="60" Height="21" TabOrder="0" TabStop="True"/>
+        </TdbGroupBox>
+      </TdbTabSheet>
+      <TdbTabSheet Name="tsOne" Caption="One" PageIndex="1"/>
+    </TdbPageControl>
+  </frmSecond>
+</main>
+)xml";
+
+template <typename T> T *component(TFormOwner &form, const char *name)
+{
+    return form.Components.FindAs<T>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+class tst_FormBuilder : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void defaultsAndFilters();
+    void mainWindowAndForms();
+    void pagesAndTabOrder();
+    void dialogKeys();
+    void encodingsBuildTheSameForms();
+    void damagedFiles_data();
+    void damagedFiles();
+    void missingGridIsReported();
+
+private:
+    std::unique_ptr<RuntimeFixture> m_f;
+};
+
+void tst_FormBuilder::init()
+{
+    m_f = std::make_unique<RuntimeFixture>();
+    m_f->writeFile(QStringLiteral("tables.ini"), "[t]\r\n_a=TEXT\r\n");
+    m_f->writeFile(QStringLiteral("forms.xml"), formsXml);
+}
+
+void tst_FormBuilder::cleanup() { m_f.reset(); }
+
+void tst_FormBuilder::defaultsAndFilters()
+{
+    TfrmMainCorvinaRun &main = m_f->start();
+    QVERIFY2(m_f->host.messages.isEmpty(), qPrintable(m_f->host.messageTexts().join('|')));
+
+    // A missing action searches, and a missing sort order is descending.
+    auto *plain = component<TdbButton>(main, "btnPlain");
+    QVERIFY(plain);
+    QCOMPARE(plain->dbActionType, TActionDbType::adbSearch);
+    QVERIFY(!plain->dbSortAsc);
+    QCOMPARE(component<TdbButton>(main, "btnNone")->dbActionType, TActionDbType::adbNone);
+    QVERIFY(component<TdbButton>(main, "btnNone")->dbSortAsc);
+    QCOMPARE(component<TdbButton>(main, "btnBadAction")->dbActionType, TActionDbType::adbSearch);
+
+    QCOMPARE(component<TdbCheckBox>(main, "chkPlain")->state(), TCheckBoxState::cbUnchecked);
+    QCOMPARE(component<TdbCheckBox>(main, "chkChecked")->state(), TCheckBoxState::cbGrayed);
+    QVERIFY(!component<TdbDateTimePicker>(main, "dtpPlain")->Checked());
+    QVERIFY(component<TdbDateTimePicker>(main, "dtpChecked")->Checked());
+
+    const struct {
+        const char *name;
+        const char *filter;
+    } filters[] = {{"edAtLeast", ">="}, {"edNotEqual", "="}, {"edContains", "%s%"},
+                   {"edEmpty", "="},    {"dtpPlain", "="},   {"dtpChecked", ">"},
+                   {"calBefore", "<"}};
+    for (const auto &row : filters) {
+        QObject *control = main.Components.Find(QString::fromLatin1(row.name));
+        QVERIFY2(control, row.name);
+        QString filter;
+        if (auto *ed = qobject_cast<TdbEdit *>(control))
+            filter = ed->dbFilter;
+        else if (auto *p = qobject_cast<TdbDateTimePicker *>(control))
+            filter = p->dbFilter;
+        else if (auto *c = qobject_cast<TdbMonthCalendar *>(control))
+            filter = c->dbFilter;
+        QCOMPARE(filter, QString::fromLatin1(row.filter));
+    }
+    // The default value waits for a new record.
+    auto *edit = component<TdbEdit>(main, "edAtLeast");
+    QCOMPARE(edit->dbDefaultValue, QStringLiteral("kept"));
+    QCOMPARE(edit->text(), QString());
+
+    // Unknown elements and stray pages create nothing, nor do their children.
+    QVERIFY(!main.Components.Find(QStringLiteral("Unknown")));
+    QVERIFY(!main.Components.Find(QStringLiteral("edInsideUnknown")));
+    QVERIFY(!main.Components.Find(QStringLiteral("tsStray")));
+    // Look-ups ignore letter case.
+    QCOMPARE(main.Components.Find(QStringLiteral("BTNPLAIN")), plain);
+}
+
+void tst_FormBuilder::mainWindowAndForms()
+{
+    TfrmMainCorvinaRun &main = m_f->start();
+    QCOMPARE(main.objectName(), QStringLiteral("frmStart"));
+    QCOMPARE(main.windowTitle(), QStringLiteral("Start"));
+    QCOMPARE(main.ClientArea()->size(), QSize(500, 300));
+    // Not sizeable: the size is fixed.
+    QCOMPARE(main.minimumSize(), main.maximumSize());
+    QCOMPARE(component<TdbButton>(main, "btnPlain")->parentWidget(), main.ClientArea());
+
+    const QList<TFormOwner *> forms = main.Forms();
+    QCOMPARE(forms.size(), 2);
+    QCOMPARE(forms[0], static_cast<TFormOwner *>(&main));
+    auto *second = dynamic_cast<TRunForm *>(forms[1]);
+    QVERIFY(second);
+    QCOMPARE(second->objectName(), QStringLiteral("frmSecond"));
+    QCOMPARE(second->windowTitle(), QStringLiteral("Second"));
+    QCOMPARE(second->size(), QSize(400, 250));
+    QVERIFY(!second->isVisible());
+    QVERIFY(second->minimumSize() != second->maximumSize());
+    QCOMPARE(OwnerOf(component<QWidget>(*second, "edDeep")), static_cast<TFormOwner *>(second));
+
+    // The label sizes itself to its caption.
+    auto *label = component<QLabel>(*second, "lblTitle");
+    QVERIFY(label->width() < 999);
+    QCOMPARE(label->text(), QStringLiteral("Title"));
+
+    QCOMPARE(component<TdbButton>(*second, "btnReport")->dbGeneralTableId, -1);
+    QCOMPARE(component<TdbButton>(*second, "btnSave")->dbGeneralTableId, 0);
+}
+
+void tst_FormBuilder::pagesAndTabOrder()
+{
+    TfrmMainCorvinaRun &main = m_f->start();
+    TFormOwner &second = *main.Forms()[1];
+    auto *pages = component<QTabWidget>(second, "pcPages");
+    QStringList captions;
+    for (int i = 0; i < pages->count(); ++i)
+        captions.append(pages->tabText(i));
+    QCOMPARE(captions, (QStringList{"Zero", "One", "Two"}));
+    QCOMPARE(pages->currentIndex(), 0);
+    QCOMPARE(component<QGroupBox>(second, "gbInside")->parentWidget(), pages->widget(0));
+
+    // "TabOrder" 2, 0, 1, a missing one last; containers before their own controls.
+    QStringList sequence;
+    for (const QPointer<QWidget> &w : second.TabOrderList)
+        sequence.append(w->objectName());
+    QCOMPARE(sequence, (QStringList{"edA", "edB", "edC", "btnSave", "btnClose", "btnReport",
+                                    "pcPages", "gbInside", "edDeep", "edLast"}));
+    QCOMPARE(component<QWidget>(second, "edA")->nextInFocusChain(), component<QWidget>(second, "edB"));
+
+    // Showing the form puts the focus on its first control in tab order.
+    auto *form = dynamic_cast<TRunForm *>(&second);
+    form->show();
+    QCOMPARE(form->focusWidget(), component<QWidget>(second, "edA"));
+    form->hide();
+}
+
+void tst_FormBuilder::dialogKeys()
+{
+    TfrmMainCorvinaRun &main = m_f->start();
+    auto *form = dynamic_cast<TRunForm *>(main.Forms()[1]);
+    auto *save = component<TdbButton>(*form, "btnSave");
+    auto *close = component<TdbButton>(*form, "btnClose");
+    QCOMPARE(form->DefaultButton.data(), save);
+    QCOMPARE(form->CancelButton.data(), close);
+    int saves = 0, closes = 0;
+    connect(save, &QPushButton::clicked, this, [&] { ++saves; });
+    connect(close, &QPushButton::clicked, this, [&] { ++closes; });
+    form->show();
+    auto *edit = component<QWidget>(*form, "edA");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCOMPARE(saves, 1);
+    QCOMPARE(closes, 1);
+    // Esc is the cancel button's: the form itself stays open.
+    QVERIFY(form->isVisible());
+    form->hide();
+}
+
+void tst_FormBuilder::encodingsBuildTheSameForms()
+{
+    auto describe = [](TfrmMainCorvinaRun &main) {
+        QStringList lines;
+        for (TFormOwner *form : main.Forms())
+            for (QObject *c : form->Components.Items()) {
+                auto *w = qobject_cast<QWidget *>(c);
+                lines.append(form->Name() + '.' + c->objectName() + ' '
+                             + c->metaObject()->className() + ' '
+                             + QString::number(w->x()) + ',' + QString::number(w->y()));
+            }
+        return lines;
+    };
+    m_f->copySampleProject();
+    const QStringList fromUtf8 = describe(m_f->start());
+    QVERIFY(fromUtf8.size() > 20);
+
+    // The same file as the designer writes it: UTF-16 with its mark, declared "unicode".
+    QFile sample(m_f->path(QStringLiteral("forms.xml")));
+    QVERIFY(sample.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(sample.readAll()).replace(
+        QLatin1String("encoding=\"UTF-8\""), QLatin1String("encoding=\"unicode\""));
+    sample.close();
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    m_f->writeFile(QStringLiteral("forms.xml"), utf16);
+    QCOMPARE(describe(m_f->start()), fromUtf8);
+    QVERIFY(m_f->host.messages.isEmpty());
+}
+
+void tst_FormBuilder::damagedFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("root is not main") << QByteArray("<forms><frmA/></forms>") << "main";
+    QTest::newRow("not well-formed") << QByteArray("<main><frmA></main>") << "forms.xml";
+    QTest::newRow("missing file") << QByteArray() << "forms.xml";
+    QTest::newRow("duplicate names")
+        << QByteArray("<main><frmA><TdbEdit Name=\"ed\"/><TdbMemo Name=\"ED\"/></frmA></main>")
+        << "A component named ED already exists";
+    QTest::newRow("invalid name")
+        << QByteArray("<main><frmA><TdbEdit Name=\"my edit\"/></frmA></main>")
+        << "''my edit'' is not a valid component name";
+}
+
+void tst_FormBuilder::damagedFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    if (content.isEmpty())
+        QFile::remove(m_f->path(QStringLiteral("forms.xml")));
+    else
+        m_f->writeFile(QStringLiteral("forms.xml"), content);
+    TfrmMainCorvinaRun &main = m_f->start();
+    QCOMPARE(m_f->host.messages.size(), 1);
+    QVERIFY2(m_f->host.messages[0].text.contains(message), qPrintable(m_f->host.messages[0].text));
+    QCOMPARE(m_f->host.messages[0].icon, platform::Icon::Error);
+    QVERIFY(main.isVisible());
+    // The database was opened before the forms were read.
+    QVERIFY(main.SQLConnection.connected());
+}
+
+void tst_FormBuilder::missingGridIsReported()
+{
+    m_f->writeFile(QStringLiteral("forms.xml"),
+                   "<main><frmA><TdbButton Name=\"btnFind\" Left=\"0\" Top=\"0\" Width=\"80\" "
+                   "Height=\"25\" dbActionType=\"adbSearch\" dbResultControl=\"grdNowhere\"/>"
+                   "</frmA></main>");
+    TfrmMainCorvinaRun &main = m_f->start();
+    QTest::mouseClick(component<TdbButton>(main, "btnFind"), Qt::LeftButton);
+    QCOMPARE(m_f->host.messageTexts(),
+             QStringList{"The form has no result grid named \"grdNowhere\"."});
+    QCOMPARE(m_f->host.messages[0].caption, QStringLiteral("Error"));
+}
+
+CORVINA_TEST(tst_FormBuilder)
+#include "tst_formBuilder.moc"
