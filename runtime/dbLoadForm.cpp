@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -382,6 +383,11 @@ QWidget *FormBuilder::create(const formats::TControlClassInfo &info, QWidget *co
         control = sheet;
         sheet->setProperty(pageIndexProperty, integer(e, "PageIndex", 0));
         pages->addTab(sheet, text(e, "Caption"));
+        // A hidden page control lays its pages out only when shown; the page gets the size it
+        // will then have now, so that its anchored controls keep the right distances.
+        const int frame = pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages);
+        sheet->resize(pages->width() - 2 * frame,
+                      pages->height() - pages->tabBar()->sizeHint().height() - 2 * frame);
         break;
     }
     case TControlClass::TdbImage:

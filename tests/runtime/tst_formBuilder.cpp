@@ -74,6 +74,7 @@ private slots:
     void damagedFiles_data();
     void damagedFiles();
     void missingGridIsReported();
+    void anchorsHoldOnResize();
 
 private:
     std::unique_ptr<RuntimeFixture> m_f;
@@ -292,6 +293,28 @@ void tst_FormBuilder::missingGridIsReported()
     QCOMPARE(m_f->host.messageTexts(),
              QStringList{"The form has no result grid named \"grdNowhere\"."});
     QCOMPARE(m_f->host.messages[0].caption, QStringLiteral("Error"));
+}
+
+void tst_FormBuilder::anchorsHoldOnResize()
+{
+    m_f->copySampleProject();
+    TfrmMainCorvinaRun &main = m_f->start();
+    auto *pages = component<QTabWidget>(main, "pcMain");
+    auto *grid = component<QWidget>(main, "grdContacts");
+    auto *button = component<QWidget>(main, "btnSearch");
+    QTRY_VERIFY(grid->parentWidget()->width() > 0);
+    auto rightGap = [](QWidget *w) { return w->parentWidget()->width() - w->geometry().right(); };
+    auto bottomGap = [](QWidget *w) { return w->parentWidget()->height() - w->geometry().bottom(); };
+    const int gridRight = rightGap(grid), gridBottom = bottomGap(grid);
+    const QRect buttonAt = button->geometry();
+    // The grid stands 8 pixels from its page's left and about as far from its right.
+    QVERIFY2(qAbs(gridRight - 16) <= 8, qPrintable(QString::number(gridRight)));
+
+    main.resize(main.width() + 120, main.height() + 80);
+    QTRY_COMPARE(pages->width(), 884 + 120);
+    QCOMPARE(rightGap(grid), gridRight);
+    QCOMPARE(bottomGap(grid), gridBottom);
+    QCOMPARE(button->geometry(), buttonAt); // anchored left and top
 }
 
 CORVINA_TEST(tst_FormBuilder)
