@@ -1,10 +1,9 @@
 #include "formats/FormsFile.h"
 
 #include "platform/Error.h"
+#include "platform/Paths.h"
 
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
@@ -19,10 +18,6 @@ namespace {
 // tree (writing, comparing, freeing) to stay well inside the stack.
 constexpr qsizetype maxDepth = 256;
 
-QString nativePath(const QString &fileName)
-{
-    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(fileName)));
-}
 
 // The byte-order mark alone decides the encoding: files saved by other tools keep whatever
 // declaration they had, and "unicode" names no encoding a parser knows.
@@ -190,22 +185,6 @@ QByteArray documentBytes(const TXmlElement &root)
     return QByteArray("\xFF\xFE", 2) + encoder.encode(text);
 }
 
-// Replaces the file atomically; why it could not, or nothing when it did.
-std::optional<QString> saveBytes(const QString &fileName, const QByteArray &bytes)
-{
-    // Unbuffered, so that a short write (a full disk) is seen here and not renamed into place.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size())
-        return file.error() != QFileDevice::NoError
-                   ? file.errorString()
-                   : QStringLiteral("the disk took only part of it");
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
-}
-
 } // namespace
 
 // ---- Elements and documents ------------------------------------------------------------------
@@ -244,7 +223,7 @@ bool TXmlElement::operator==(const TXmlElement &other) const
 
 TFormsDocument readFormsFile(const QString &fileName)
 {
-    const QString shownName = nativePath(fileName);
+    const QString shownName = platform::nativeAbsolutePath(fileName);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw platform::Error(
@@ -269,15 +248,14 @@ TXmlElement readElementDocument(const QByteArray &bytes, const QString &rootName
 
 void writeFormsFile(const QString &fileName, const TFormsDocument &document)
 {
-    std::optional<QString> reason;
+    QByteArray bytes;
     try {
-        reason = saveBytes(fileName, formsDocumentBytes(document));
+        bytes = formsDocumentBytes(document);
     } catch (const platform::Error &e) {
-        reason = e.message();
+        throw platform::Error(QStringLiteral("Unable to write to %1: %2")
+                                  .arg(platform::nativeAbsolutePath(fileName), e.message()));
     }
-    if (reason)
-        throw platform::Error(
-            QStringLiteral("Unable to write to %1: %2").arg(nativePath(fileName), *reason));
+    platform::replaceFileAtomically(fileName, bytes);
 }
 
 QByteArray formsDocumentBytes(const TFormsDocument &document)

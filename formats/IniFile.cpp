@@ -3,10 +3,10 @@
 #include "formats/CodePage.h"
 #include "platform/Error.h"
 #include "platform/Locale.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -19,10 +19,6 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString nativePath(const QString &fileName)
-{
-    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(fileName)));
-}
 
 } // namespace
 
@@ -33,7 +29,7 @@ IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName))
         return;
     if (!file.open(QIODevice::ReadOnly))
         throw platform::Error(QStringLiteral("Unable to read %1: %2")
-                                  .arg(nativePath(m_fileName), file.errorString()));
+                                  .arg(platform::nativeAbsolutePath(m_fileName), file.errorString()));
     parse(decodeText(file.readAll(), platform::userAnsiCodePage()));
 }
 
@@ -217,22 +213,6 @@ QByteArray IniFile::toBytes() const
     return text.toUtf8();
 }
 
-void IniFile::save() const
-{
-    // Unbuffered, so that a short write (a full disk) is seen here and not renamed into place.
-    QSaveFile file(m_fileName);
-    const QByteArray bytes = toBytes();
-    QString reason;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        reason = file.errorString();
-    else if (file.write(bytes) != bytes.size())
-        reason = file.error() != QFileDevice::NoError ? file.errorString()
-                                                      : QStringLiteral("the disk took only part of it");
-    else if (!file.commit())
-        reason = file.errorString();
-    if (!reason.isNull())
-        throw platform::Error(
-            QStringLiteral("Unable to write to %1: %2").arg(nativePath(m_fileName), reason));
-}
+void IniFile::save() const { platform::replaceFileAtomically(m_fileName, toBytes()); }
 
 } // namespace formats

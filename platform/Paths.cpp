@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -45,6 +46,27 @@ QString newTempFile()
         throw Error(QStringLiteral("Cannot create a temporary file in %1: %2")
                         .arg(QDir::toNativeSeparators(QDir::tempPath()), file.errorString()));
     return file.fileName();
+}
+
+QString nativeAbsolutePath(const QString &fileName)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(fileName)));
+}
+
+void replaceFileAtomically(const QString &fileName, const QByteArray &bytes)
+{
+    // Unbuffered, so that a short write (a full disk) is seen here and not renamed into place.
+    QSaveFile file(fileName);
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        reason = file.errorString();
+    else if (file.write(bytes) != bytes.size())
+        reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                      : QStringLiteral("the disk took only part of it");
+    else if (!file.commit())
+        reason = file.errorString();
+    if (!reason.isNull())
+        throw Error(QStringLiteral("Unable to write to %1: %2").arg(nativeAbsolutePath(fileName), reason));
 }
 
 } // namespace platform

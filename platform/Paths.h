@@ -16,4 +16,11 @@ QString documentsFolder();
 // full path; the caller owns the file.
 QString newTempFile();
 
+// A path as the user is shown it: absolute, with the system's separators.
+QString nativeAbsolutePath(const QString &fileName);
+
+// Replaces a file's content at once (a temporary file beside it, then a rename), so that a
+// failure leaves the old file whole. Throws platform::Error "Unable to write to <path>: <why>".
+void replaceFileAtomically(const QString &fileName, const QByteArray &bytes);
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "formats/FormsFile.h"
 #include "platform/Error.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -14,19 +15,6 @@ using formats::TFormsDocument;
 using formats::TXmlElement;
 
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray utf16(const QString &text, QStringConverter::Encoding encoding)
 {

@@ -2,6 +2,7 @@
 #include "formats/IniFile.h"
 #include "platform/Error.h"
 #include "platform/Locale.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -13,19 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Keeps every file this process writes below `bytes` for as long as it lives.
 class FileSizeLimit {

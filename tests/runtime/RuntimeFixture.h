@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "runtime/RuntimeWindows.h"
 #include "runtime/main.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestHost.h"
 
 #include <QDir>
@@ -30,12 +31,7 @@ public:
 
     QString path(const QString &name) const { return folder.filePath(name); }
 
-    void writeFile(const QString &name, const QByteArray &bytes)
-    {
-        QFile file(path(name));
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
+    void writeFile(const QString &name, const QByteArray &bytes) { writeBytes(path(name), bytes); }
 
     // The sample project's files, as a project folder holds them.
     void copySampleProject()
