@@ -3,7 +3,9 @@
 #include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QShowEvent>
 #include <QWidget>
 
@@ -28,6 +30,12 @@ QList<QObject *> TComponentList::Items() const
 }
 
 TFormOwner::~TFormOwner() = default;
+
+void CenterOnScreen(QWidget *window)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
 
 TFormOwner *OwnerOf(const QObject *component)
 {

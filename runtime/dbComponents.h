@@ -59,6 +59,9 @@ public:
 // other component of the form bears. Throws platform::Error otherwise.
 void CheckComponentName(const TComponentList &components, const QString &name);
 
+// Places a window in the middle of the screen.
+void CenterOnScreen(QWidget *window);
+
 // The form that owns a component: the window it stands in.
 TFormOwner *OwnerOf(const QObject *component);
 

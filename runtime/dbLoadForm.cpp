@@ -9,9 +9,7 @@
 #include "runtime/main.h"
 
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -135,6 +133,10 @@ void FormBuilder::build(QWidget *container, const TXmlElement &element)
         CheckComponentName(m_form.Components, name);
         QWidget *control = create(*info, container, child);
         m_form.Components.Add(control);
+        // The main window is already on the screen when its controls arrive; a page control
+        // shows its pages itself.
+        if (info->id != TControlClass::TdbTabSheet)
+            control->show();
         if (info->hasTabOrder) {
             tabItems.append(child.attribute(QStringLiteral("TabOrder")) + QLatin1Char(',') + name);
             m_tabLists[container].append(control);
@@ -458,6 +460,7 @@ void CreateFormsFromXml(TfrmMainCorvinaRun &mainForm, const QString &fileName)
             mainForm.setObjectName(e.name);
             setFormColor(&mainForm, e);
             fixSizeUnlessSizeable(&mainForm, sizeable);
+            CenterOnScreen(&mainForm);
             continue;
         }
         TRunForm *form = mainForm.AddForm();
@@ -466,8 +469,7 @@ void CreateFormsFromXml(TfrmMainCorvinaRun &mainForm, const QString &fileName)
         form->setWindowTitle(text(e, "Caption"));
         applyBorder(form, sizeable);
         form->resize(clientSize);
-        if (const QScreen *screen = QGuiApplication::primaryScreen())
-            form->move(screen->availableGeometry().center() - form->rect().center());
+        CenterOnScreen(form);
         CreateControlsFromXml(mainForm, *form, form, e);
         fixSizeUnlessSizeable(form, sizeable);
     }

@@ -17,10 +17,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QScreen>
 #include <QShowEvent>
 
 namespace {
@@ -59,8 +57,7 @@ TfrmMainCorvinaRun::TfrmMainCorvinaRun(QWidget *parent)
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
     setClientSize(initialClientSize);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CenterOnScreen(this);
 }
 
 // The project forms go first, while the connection their grids use is still there; the table

@@ -148,6 +148,7 @@ void tst_FormBuilder::mainWindowAndForms()
     // Not sizeable: the size is fixed.
     QCOMPARE(main.minimumSize(), main.maximumSize());
     QCOMPARE(component<TdbButton>(main, "btnPlain")->parentWidget(), main.ClientArea());
+    QVERIFY(component<TdbButton>(main, "btnPlain")->isVisible());
 
     const QList<TFormOwner *> forms = main.Forms();
     QCOMPARE(forms.size(), 2);
