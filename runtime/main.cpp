@@ -110,6 +110,18 @@ void TfrmMainCorvinaRun::OnButtonClick(TdbButton *Sender)
     case TActionDbType::adbSearch:
         SearchAction(*Sender, *owner);
         break;
+    case TActionDbType::adbNewRecord:
+        NewRecordAction(*Sender, *owner);
+        break;
+    case TActionDbType::adbSaveRecord:
+        SaveRecordAction(*Sender, *owner);
+        break;
+    case TActionDbType::adbShowRecord:
+        ShowRecordAction(*Sender, *owner);
+        break;
+    case TActionDbType::adbDelete:
+        DeleteAction(*Sender, *owner);
+        break;
     default:
         // The record, query, report, form and export actions come with their units.
         break;
@@ -216,7 +228,8 @@ void TfrmMainCorvinaRun::FormShow()
     // 10. The project's forms; the first configures this window.
     CreateFormsFromXml(*this, platform::exeFolder() + QStringLiteral("forms.xml"));
 
-    // 11. The look-up lists come with record loading.
+    // 11. The look-up lists of every form.
+    FillDictionaries(QString());
 
     // 12. This window's grids that search on start; other forms' grids search when shown.
     for (TdbStringGridEx *grid : Components.ItemsOf<TdbStringGridEx>())

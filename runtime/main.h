@@ -34,6 +34,15 @@ public:
 
     // The action of a project button.
     void OnButtonClick(TdbButton *Sender);
+
+    // Look-up lists and record loading (dbFillForm.cpp).
+    // Refills the combo boxes of that dictionary table on every form; "" refills them all.
+    void FillDictionaries(const QString &TableName);
+    // Loads record `id` of the button's table into the form it names, shows that form modally
+    // and gives back the form's Hint when it closes ("" when there is no such form).
+    QString FillForm(int id, TdbButton *Button);
+    // Points the buttons of a form at a record that has just been saved.
+    void FillForm2(int id, TFormOwner *Form, const QString &Table);
     // Every project form's show handler: the focus goes to its first control in tab order.
     void OnAllFormShow(TFormOwner *Sender);
 
@@ -64,6 +73,11 @@ private:
     void FormShow();
     void FormClose();
     void SearchAction(TdbButton &button, TFormOwner &owner);
+    // Record actions (dbRecordActions.cpp).
+    void NewRecordAction(TdbButton &button, TFormOwner &owner);
+    void SaveRecordAction(TdbButton &button, TFormOwner &owner);
+    void ShowRecordAction(TdbButton &button, TFormOwner &owner);
+    void DeleteAction(TdbButton &button, TFormOwner &owner);
     void mniCloseClick();
     void mniDBLocationClick();
     void mniAboutClick();
