@@ -1,1 +1,89 @@
-int main() { return 0; }
+// Refilling a look-up list over a dictionary of 20,000 records must cost little more than
+// stepping through the same SELECT: the list takes all its items in one insertion.
+// Prints the median time of both and their ratio (goal: at most 1.5). Run with
+// QT_QPA_PLATFORM=offscreen where there is no display.
+
+#include "runtime/dbConnection.h"
+#include "runtime/dbControls.h"
+#include "runtime/main.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int recordCount = 20000;
+constexpr int runs = 31;
+
+// The statement the combo box builds for dbField "name" with dbSort set.
+const QString sameSelect = QStringLiteral("SELECT id, city.name FROM city ORDER BY city.name");
+
+double milliseconds(const std::function<void()> &run)
+{
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    TfrmMainCorvinaRun main;
+    TSQLConnection &db = main.SQLConnection;
+    db.setDatabaseFile(dir.filePath(QStringLiteral("bench.db")));
+    db.Execute(QStringLiteral("CREATE TABLE city (id INTEGER PRIMARY KEY ASC, name TEXT)"));
+    db.Execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                              "WHERE i < %1) INSERT INTO city (name) "
+                              "SELECT 'city ' || (i * 7919 % %1) FROM n")
+                   .arg(recordCount));
+
+    auto *combo = new TdbComboBox(&main);
+    combo->setObjectName(QStringLiteral("cbCity"));
+    combo->dbTable = QStringLiteral("city");
+    combo->dbField = QStringLiteral("name");
+    combo->dbSort = true;
+    main.Components.Add(combo);
+
+    qint64 checksum = 0;
+    const auto bareLoop = [&] {
+        QSqlQuery query = db.Open(sameSelect);
+        while (query.next())
+            checksum += query.value(0).toInt() + query.value(1).toString().size();
+    };
+    const auto refill = [&] { main.FillDictionaries(QString()); };
+    // Taken in turns, so that a busy machine slows both alike.
+    std::vector<double> bareTimes;
+    std::vector<double> fillTimes;
+    for (int i = 0; i < runs; ++i) {
+        bareTimes.push_back(milliseconds(bareLoop));
+        fillTimes.push_back(milliseconds(refill));
+    }
+    const double bare = median(bareTimes);
+    const double fill = median(fillTimes);
+    if (combo->count() != recordCount + 1)
+        std::fprintf(stderr, "the list holds %d items\n", combo->count());
+
+    std::printf("FillDictionaries, one combo box over %d records, median of %d runs\n",
+                recordCount, runs);
+    std::printf("  bare forward-only loop: %8.2f ms (checksum %lld)\n", bare,
+                static_cast<long long>(checksum));
+    std::printf("  FillDictionaries:       %8.2f ms\n", fill);
+    std::printf("  ratio: %.2f (goal <= 1.5)\n", fill / bare);
+    return 0;
+}

@@ -387,14 +387,24 @@ void TdbCheckBox::setState(TCheckBoxState state)
 
 TdbComboBox::TdbComboBox(QWidget *parent)
     : QComboBox(parent)
+    , m_texts(new QStringListModel(this))
 {
     setEditable(false);
+    setModel(m_texts);
 }
 
 void TdbComboBox::AddRecord(int id, const QString &text)
 {
     addItem(text);
     m_ids.append(QString::number(id));
+}
+
+void TdbComboBox::AddRecords(const QList<int> &ids, const QStringList &texts)
+{
+    m_texts->setStringList(m_texts->stringList() + texts);
+    m_ids.reserve(m_ids.size() + ids.size());
+    for (const int id : ids)
+        m_ids.append(QString::number(id));
 }
 
 void TdbComboBox::Clear()

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QStringListModel>
 
 class QDateTimeEdit;
 
@@ -154,6 +155,9 @@ public:
     bool dbSort = false;
 
     void AddRecord(int id, const QString &text);
+    // Appends many items at once, in one change of the list model; the current choice is not
+    // kept.
+    void AddRecords(const QList<int> &ids, const QStringList &texts);
     void Clear();
     // -1 when nothing is chosen; writing chooses the first item of that id, or keeps the choice.
     int dbItemID() const;
@@ -161,6 +165,8 @@ public:
     const QStringList &ids() const { return m_ids; }
 
 private:
+    // Plain texts: a look-up list holds thousands of items and needs no more per item.
+    QStringListModel *m_texts;
     QStringList m_ids;
 };
 

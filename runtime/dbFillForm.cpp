@@ -1,6 +1,319 @@
 #include "runtime/main.h"
 
-// Look-up lists and record loading: being written.
-void TfrmMainCorvinaRun::FillDictionaries(const QString &) {}
-QString TfrmMainCorvinaRun::FillForm(int, TdbButton *) { return QString(); }
-void TfrmMainCorvinaRun::FillForm2(int, TFormOwner *, const QString &) {}
+#include "runtime/dbSchema.h"
+#include "runtime/dbStringGridEx.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const QChar comma(QLatin1Char(','));
+
+// The field names of a combo box's display: the field itself, or the braced names of a
+// template in their order.
+QStringList displayFieldNames(const QString &field)
+{
+    if (!field.contains(QLatin1Char('{')) && !field.contains(QLatin1Char('}')))
+        return {field};
+    QStringList names;
+    QString rest = field;
+    for (;;) {
+        const qsizetype open = rest.indexOf(QLatin1Char('{'));
+        const qsizetype close = rest.indexOf(QLatin1Char('}'));
+        if (open < 0 || close < 0 || close < open)
+            break;
+        names.append(rest.mid(open + 1, close - open - 1));
+        rest.remove(open, close - open + 1);
+    }
+    return names;
+}
+
+void refillComboBox(TSQLConnection &connection, TdbComboBox &combo)
+{
+    combo.Clear();
+    if (combo.dbTable.isEmpty() || combo.dbField.isEmpty())
+        return;
+    const QStringList names = displayFieldNames(combo.dbField);
+    // A "{" without a "}" after it names no field: no query can be built, the list stays empty.
+    if (names.isEmpty())
+        return;
+    QStringList columns;
+    QStringList order;
+    for (const QString &name : names) {
+        const QString item = combo.dbTable + QLatin1Char('.') + name;
+        columns.append(item);
+        if (!IsCalculatedField(item))
+            order.append(item);
+    }
+    QString sql = QStringLiteral("SELECT id, ")
+                + ExpandCalculatedFields(columns.join(comma), false) + QStringLiteral(" FROM ") + combo.dbTable;
+    if (combo.dbSort && !order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(comma);
+
+    QSqlQuery query = connection.Open(sql);
+    QList<int> ids{-1};
+    QStringList texts{QString()};
+    // Column i + 1 is the one selected for name i, so no column is looked up by name per row.
+    const bool plain = !combo.dbField.contains(QLatin1Char('{'));
+    while (query.next()) {
+        ids.append(query.value(0).toInt());
+        QString text;
+        if (plain) {
+            text = query.value(1).toString();
+        } else {
+            text = combo.dbField;
+            for (qsizetype i = 0; i < names.size(); ++i)
+                text.replace(QLatin1Char('{') + names.at(i) + QLatin1Char('}'),
+                             query.value(int(i) + 1).toString(), Qt::CaseInsensitive);
+        }
+        texts.append(CapitalizeNonLatin(text));
+    }
+    combo.AddRecords(ids, texts);
+    combo.setCurrentIndex(combo.dbDefaultID);
+}
+
+// Adds an item to a list kept sorted without letter case, unless the list holds it already.
+void addSortedUnique(QStringList &list, const QString &item)
+{
+    const auto less = [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    };
+    const auto at = std::lower_bound(list.begin(), list.end(), item, less);
+    if (at == list.end() || at->compare(item, Qt::CaseInsensitive) != 0)
+        list.insert(at, item);
+}
+
+// The table and field of the controls that show a record's values.
+struct DataField {
+    QString table;
+    QString field;
+};
+
+std::optional<DataField> dataFieldOf(QObject *component)
+{
+    if (auto *c = qobject_cast<TdbEdit *>(component))
+        return DataField{c->dbTable, c->dbField};
+    if (auto *c = qobject_cast<TdbMemo *>(component))
+        return DataField{c->dbTable, c->dbField};
+    if (auto *c = qobject_cast<TdbCheckBox *>(component))
+        return DataField{c->dbTable, c->dbField};
+    if (auto *c = qobject_cast<TdbDateTimePicker *>(component))
+        return DataField{c->dbTable, c->dbField};
+    if (auto *c = qobject_cast<TdbMonthCalendar *>(component))
+        return DataField{c->dbTable, c->dbField};
+    return std::nullopt;
+}
+
+void resetControls(TFormOwner &form)
+{
+    for (QObject *component : form.Components.Items()) {
+        if (auto *edit = qobject_cast<TdbEdit *>(component)) {
+            edit->setText(QString());
+        } else if (auto *picker = qobject_cast<TdbDateTimePicker *>(component)) {
+            picker->setChecked(true);
+            picker->setDateTime(QDateTime::currentDateTime());
+            picker->setChecked(false);
+        }
+    }
+}
+
+void applyToButton(TdbButton &button, int id, const TdbButton &opener)
+{
+    switch (button.dbActionType) {
+    case TActionDbType::adbSaveRecord:
+    case TActionDbType::adbReport:
+    case TActionDbType::adbSQL:
+        button.dbGeneralTableId = id;
+        break;
+    case TActionDbType::adbNewRecord:
+        button.dbParentTable = opener.dbParentTable;
+        button.dbParentTableId = opener.dbParentTableId;
+        break;
+    default:
+        break;
+    }
+}
+
+// One row of a record query, its columns by name as the database gives them.
+struct RecordRow {
+    QStringList names;
+    QVariantList values;
+};
+
+// Puts the values of the record's row into the form's controls, in component order.
+void loadControls(TFormOwner &form, const RecordRow &row, const QString &table, int id,
+                  const TdbButton &opener)
+{
+    const QString recordCount = QStringLiteral("record_count");
+    for (QObject *component : form.Components.Items()) {
+        if (auto *button = qobject_cast<TdbButton *>(component)) {
+            applyToButton(*button, id, opener);
+            continue;
+        }
+        if (auto *grid = qobject_cast<TdbStringGridEx *>(component)) {
+            if (grid->dbListFields.isEmpty() || grid->dbGeneralTable.isEmpty())
+                continue;
+            grid->dbParentTable = opener.dbParentTable;
+            grid->dbParentTableId = opener.dbParentTableId;
+            grid->dbListControls.clear();
+            grid->dbExecute();
+            const qsizetype link = row.names.indexOf(QStringLiteral("id_") + grid->dbGeneralTable);
+            if (link >= 0 && !row.values.at(link).isNull())
+                grid->setDbItemID(row.values.at(link).toInt());
+            continue;
+        }
+        if (auto *count = qobject_cast<TdbEditCount *>(component)) {
+            const qsizetype column = row.names.indexOf(recordCount);
+            if (count->dbTable == table && column >= 0)
+                count->setText(row.values.at(column).toString());
+            continue;
+        }
+        if (auto *combo = qobject_cast<TdbComboBox *>(component)) {
+            const qsizetype column = row.names.indexOf(QStringLiteral("id_") + combo->dbTable);
+            if (column < 0)
+                continue;
+            if (row.values.at(column).isNull())
+                combo->setCurrentIndex(combo->dbDefaultID);
+            else
+                combo->setDbItemID(row.values.at(column).toInt());
+            continue;
+        }
+        const std::optional<DataField> data = dataFieldOf(component);
+        if (!data)
+            continue;
+        const QString qualified = data->table + QLatin1Char('.') + data->field;
+        const bool ownTable = data->table == table;
+        for (qsizetype i = 0; i < row.names.size(); ++i) {
+            const QString &name = row.names.at(i);
+            if (!((ownTable && data->field == name) || qualified == name))
+                continue;
+            const QVariant &value = row.values.at(i);
+            if (auto *edit = qobject_cast<TdbEdit *>(component)) {
+                edit->setText(CapitalizeNonLatin(value.toString()));
+            } else if (auto *memo = qobject_cast<TdbMemo *>(component)) {
+                memo->setText(CapitalizeNonLatin(value.toString()));
+            } else if (auto *check = qobject_cast<TdbCheckBox *>(component)) {
+                if (value.isNull())
+                    check->setState(TCheckBoxState::cbGrayed);
+                else if (value.toInt() == 1)
+                    check->setState(TCheckBoxState::cbChecked);
+                else if (value.toInt() == 0)
+                    check->setState(TCheckBoxState::cbUnchecked);
+            } else if (auto *picker = qobject_cast<TdbDateTimePicker *>(component)) {
+                if (!ownTable)
+                    break;
+                if (value.isNull())
+                    break;
+                picker->setChecked(true);
+                picker->setDbStringDateTime(value.toString());
+                QObject *linked = picker->dbCalendarControl.isEmpty()
+                                      ? nullptr
+                                      : form.Components.Find(picker->dbCalendarControl);
+                if (auto *calendar = qobject_cast<TdbMonthCalendar *>(linked)) {
+                    calendar->setSelectedDate(picker->DateTime().date());
+                } else if (auto *other = qobject_cast<TdbDateTimePicker *>(linked)) {
+                    other->setDateTime(
+                        QDateTime(picker->DateTime().date(), other->DateTime().time(), Qt::UTC));
+                }
+            } else if (auto *calendar = qobject_cast<TdbMonthCalendar *>(component)) {
+                if (!ownTable)
+                    break;
+                calendar->setDbStringDateTime(value.isNull() ? QString() : value.toString());
+            }
+        }
+    }
+}
+
+} // namespace
+
+void TfrmMainCorvinaRun::FillDictionaries(const QString &TableName)
+{
+    for (TFormOwner *form : Forms()) {
+        for (TdbComboBox *combo : form->Components.ItemsOf<TdbComboBox>()) {
+            if (!TableName.isEmpty() && TableName != combo->dbTable)
+                continue;
+            refillComboBox(SQLConnection, *combo);
+        }
+    }
+}
+
+QString TfrmMainCorvinaRun::FillForm(int id, TdbButton *Button)
+{
+    const QString &table = Button->dbGeneralTable;
+    QString result;
+    for (TFormOwner *owner : Forms()) {
+        auto *form = dynamic_cast<TRunForm *>(owner);
+        if (!form || form->Name() != Button->dbFormName)
+            continue;
+
+        // Values of other tables come through their link columns, aliased by table and field.
+        QStringList tables;
+        QStringList columns;
+        for (QObject *component : form->Components.Items()) {
+            const std::optional<DataField> data = dataFieldOf(component);
+            if (!data || data->table.isEmpty() || data->table == table)
+                continue;
+            addSortedUnique(tables, data->table);
+            addSortedUnique(columns, data->table + QLatin1Char('.') + data->field);
+        }
+        QString extraColumns;
+        QString joins;
+        if (!tables.isEmpty() && !columns.isEmpty()) {
+            for (const QString &column : columns)
+                extraColumns += comma + column + QStringLiteral(" AS \"") + column
+                              + QLatin1Char('"');
+            for (const QString &other : tables)
+                joins += QStringLiteral(" LEFT OUTER JOIN ") + other + QStringLiteral(" ON ")
+                       + table + QStringLiteral(".id_") + other + QStringLiteral(" = ") + other
+                       + QStringLiteral(".id");
+        }
+        const QString sql = QStringLiteral("SELECT ")
+                          + ExpandCalculatedFields(GetTableFieldList(table), true) + extraColumns
+                          + QStringLiteral(" FROM ") + table + joins + QStringLiteral(" WHERE ")
+                          + table + QStringLiteral(".id=") + QString::number(id);
+        QSqlQuery query = SQLConnection.Open(sql);
+
+        resetControls(*form);
+        if (query.next()) {
+            const QSqlRecord record = query.record();
+            RecordRow row;
+            for (int i = 0; i < record.count(); ++i) {
+                row.names.append(record.fieldName(i));
+                row.values.append(query.value(i));
+            }
+            // The grids run queries of their own.
+            query.finish();
+            loadControls(*form, row, table, id, *Button);
+        }
+
+        form->Hint.clear();
+        form->exec();
+        result = form->Hint;
+    }
+    return result;
+}
+
+void TfrmMainCorvinaRun::FillForm2(int id, TFormOwner *Form, const QString &Table)
+{
+    for (TdbButton *button : Form->Components.ItemsOf<TdbButton>()) {
+        switch (button->dbActionType) {
+        case TActionDbType::adbSaveRecord:
+            button->dbGeneralTableId = id;
+            break;
+        case TActionDbType::adbNewRecord:
+            button->dbParentTable = Table;
+            button->dbParentTableId = id;
+            break;
+        case TActionDbType::adbReport:
+        case TActionDbType::adbSQL:
+            button->dbGeneralTable = Table;
+            button->dbGeneralTableId = id;
+            break;
+        default:
+            break;
+        }
+    }
+}
