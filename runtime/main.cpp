@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "runtime/dbCreateTables.h"
 #include "runtime/dbLoadForm.h"
+#include "runtime/dbResultGrid.h"
 #include "runtime/dbSchema.h"
 #include "runtime/dbStringGridEx.h"
 #include "runtime/frm_CorvinaRunAbout.h"
@@ -122,20 +123,31 @@ void TfrmMainCorvinaRun::OnButtonClick(TdbButton *Sender)
     case TActionDbType::adbDelete:
         DeleteAction(*Sender, *owner);
         break;
+    case TActionDbType::adbCloseForm:
+        owner->FormWidget()->close();
+        break;
     default:
         // The record, query, report, form and export actions come with their units.
         break;
     }
 }
 
-void TfrmMainCorvinaRun::SearchAction(TdbButton &button, TFormOwner &owner)
+TdbStringGridEx *ResultGrid(QWidget *messageOwner, const TdbButton &button,
+                            const TFormOwner &owner)
 {
     auto *grid = owner.Components.FindAs<TdbStringGridEx>(button.dbResultControl);
-    if (!grid) {
-        platform::messageBox(this, Lang.The_form_has_no_result_grid.arg(button.dbResultControl),
+    if (!grid)
+        platform::messageBox(messageOwner,
+                             Lang.The_form_has_no_result_grid.arg(button.dbResultControl),
                              Lang.Error, platform::Icon::Information);
+    return grid;
+}
+
+void TfrmMainCorvinaRun::SearchAction(TdbButton &button, TFormOwner &owner)
+{
+    TdbStringGridEx *grid = ResultGrid(this, button, owner);
+    if (!grid)
         return;
-    }
     grid->dbParentTable.clear();
     grid->dbParentTableId = -1;
     grid->dbGeneralTable = button.dbGeneralTable;

@@ -185,7 +185,7 @@ void tst_Database::sampleProjectCreatesEveryKind()
     f.copySampleProject();
     TfrmMainCorvinaRun &main = f.start();
     QVERIFY2(f.host.messages.isEmpty(), qPrintable(f.host.messageTexts().join('|')));
-    QCOMPARE(tableNames(main), (QStringList{"calls", "categories", "cities", "contacts"}));
+    QCOMPARE(tableNames(main), (QStringList{"attachments", "calls", "categories", "cities", "contacts"}));
     QVERIFY(IsCalculatedField(QStringLiteral("contacts.full_name")));
     QVERIFY(IsDictionaryTable(QStringLiteral("cities")));
 }

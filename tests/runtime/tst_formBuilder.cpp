@@ -216,9 +216,8 @@ void tst_FormBuilder::dialogKeys()
     QTest::keyClick(edit, Qt::Key_Escape);
     QCOMPARE(saves, 1);
     QCOMPARE(closes, 1);
-    // Esc is the cancel button's: the form itself stays open.
-    QVERIFY(form->isVisible());
-    form->hide();
+    // Esc went to the cancel button, whose action closed the form.
+    QVERIFY(!form->isVisible());
 }
 
 void tst_FormBuilder::encodingsBuildTheSameForms()

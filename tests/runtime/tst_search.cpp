@@ -30,11 +30,11 @@ void fillSample(RuntimeFixture &f)
                v);
     db.Execute(QStringLiteral(
         "INSERT INTO calls (id_contacts, subject, minutes, cost, answered, started, call_date, "
-        "call_time, scan, scan_filename, recording, recording_filename) VALUES "
+        "call_time) VALUES "
         "(1, 'Hello', 5, 0.5, 1, '2024-03-05 10:00:00.000', '2024-03-05 00:00:00.000', "
-        "'1899-12-30 10:00:00.000', x'00', 'a.png', x'00', 'a.wav'), "
+        "'1899-12-30 10:00:00.000'), "
         "(2, 'Later', 7, 0.7, 0, '2024-03-06 10:00:00.000', '2024-03-06 00:00:00.000', "
-        "'1899-12-30 10:00:00.000', x'00', 'a.png', x'00', 'a.wav')"));
+        "'1899-12-30 10:00:00.000')"));
 }
 
 QStringList column(TdbStringGridEx *grid, int col)
