@@ -287,6 +287,27 @@ void prepareNewRecord(TfrmMainCorvinaRun &main, TFormOwner &form, const TdbButto
 
 } // namespace
 
+namespace {
+
+// The id of the record selected in a grid; without one the user is told why, and nothing comes.
+std::optional<int> selectedRecordId(QWidget *messageOwner, const TdbStringGridEx &grid,
+                                    const QString &noRowText, const QString &noRowCaption)
+{
+    if (grid.dbListId.isEmpty()) {
+        platform::messageBox(messageOwner, noRowText, noRowCaption, platform::Icon::Information);
+        return std::nullopt;
+    }
+    const int id = grid.dbItemID();
+    if (id == -1) {
+        platform::messageBox(messageOwner, Lang.Unable_to_determine_the_record_ID, Lang.Error,
+                             platform::Icon::Information);
+        return std::nullopt;
+    }
+    return id;
+}
+
+} // namespace
+
 void TfrmMainCorvinaRun::NewRecordAction(TdbButton &button, TFormOwner &owner)
 {
     if (!autoSave(*this, button, owner))
@@ -320,17 +341,11 @@ void TfrmMainCorvinaRun::ShowRecordAction(TdbButton &button, TFormOwner &owner)
     TdbStringGridEx *grid = ResultGrid(this, button, owner);
     if (!grid)
         return;
-    if (grid->dbListId.isEmpty()) {
-        platform::messageBox(this, Lang.Entry_to_edit_is_no_selected, Lang.Error,
-                             platform::Icon::Information);
+    const std::optional<int> selected =
+        selectedRecordId(this, *grid, Lang.Entry_to_edit_is_no_selected, Lang.Error);
+    if (!selected)
         return;
-    }
-    const int id = grid->dbItemID();
-    if (id == -1) {
-        platform::messageBox(this, Lang.Unable_to_determine_the_record_ID, Lang.Error,
-                             platform::Icon::Information);
-        return;
-    }
+    const int id = *selected;
     button.dbGeneralTable = grid->dbGeneralTable;
     button.dbParentTable = grid->dbGeneralTable;
     button.dbParentTableId = id;
@@ -344,17 +359,11 @@ void TfrmMainCorvinaRun::DeleteAction(TdbButton &button, TFormOwner &owner)
     TdbStringGridEx *grid = ResultGrid(this, button, owner);
     if (!grid)
         return;
-    if (grid->dbListId.isEmpty()) {
-        platform::messageBox(this, Lang.Entry_to_be_deleted_is_not_selected, Lang.Info,
-                             platform::Icon::Information);
+    const std::optional<int> selected =
+        selectedRecordId(this, *grid, Lang.Entry_to_be_deleted_is_not_selected, Lang.Info);
+    if (!selected)
         return;
-    }
-    const int id = grid->dbItemID();
-    if (id == -1) {
-        platform::messageBox(this, Lang.Unable_to_determine_the_record_ID, Lang.Error,
-                             platform::Icon::Information);
-        return;
-    }
+    const int id = *selected;
     if (button.dbConfirmDelete
         && platform::messageBox(this, Lang.Are_you_sure_you_want_to_delete_the_record,
                                 Lang.Confirm, platform::Icon::Question, platform::Buttons::YesNo)
