@@ -123,8 +123,17 @@ void TfrmMainCorvinaRun::OnButtonClick(TdbButton *Sender)
     case TActionDbType::adbDelete:
         DeleteAction(*Sender, *owner);
         break;
+    case TActionDbType::adbSQL:
+        SQLAction(*Sender, *owner);
+        break;
+    case TActionDbType::adbShowForm:
+        ShowFormAction(*Sender);
+        break;
     case TActionDbType::adbCloseForm:
         owner->FormWidget()->close();
+        break;
+    case TActionDbType::adbGridToExcel:
+        GridToExcelAction(*Sender, *owner);
         break;
     default:
         // The record, query, report, form and export actions come with their units.

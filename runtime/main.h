@@ -78,6 +78,11 @@ private:
     void SaveRecordAction(TdbButton &button, TFormOwner &owner);
     void ShowRecordAction(TdbButton &button, TFormOwner &owner);
     void DeleteAction(TdbButton &button, TFormOwner &owner);
+    // Query and form actions (dbQueryActions.cpp).
+    void SQLAction(TdbButton &button, TFormOwner &owner);
+    void ShowFormAction(TdbButton &button);
+    // A grid to a spreadsheet file (dbExportAction.cpp).
+    void GridToExcelAction(TdbButton &button, TFormOwner &owner);
     void mniCloseClick();
     void mniDBLocationClick();
     void mniAboutClick();

@@ -1,0 +1,4 @@
+#include "runtime/main.h"
+
+// Being written.
+void TfrmMainCorvinaRun::GridToExcelAction(TdbButton &, TFormOwner &) {}
