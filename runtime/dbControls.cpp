@@ -812,3 +812,13 @@ void SetAnchors(QWidget *control, const formats::TAnchors &anchors)
 }
 
 #include "dbControls.moc"
+
+QString TdbCheckBox::SqlValue() const
+{
+    switch (state()) {
+    case TCheckBoxState::cbChecked: return QStringLiteral("1");
+    case TCheckBoxState::cbUnchecked: return QStringLiteral("0");
+    case TCheckBoxState::cbGrayed: break;
+    }
+    return QStringLiteral("NULL");
+}

@@ -141,6 +141,8 @@ public:
 
     TCheckBoxState state() const;
     void setState(TCheckBoxState state);
+    // The state as SQL writes it: "1" checked, "0" unchecked, "NULL" grayed.
+    QString SqlValue() const;
 };
 
 // A drop-down list of the records of a look-up table, with the record id of every item.

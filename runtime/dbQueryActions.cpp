@@ -1,5 +1,89 @@
 #include "runtime/main.h"
 
-// Being written.
-void TfrmMainCorvinaRun::SQLAction(TdbButton &, TFormOwner &) {}
-void TfrmMainCorvinaRun::ShowFormAction(TdbButton &) {}
+#include "runtime/dbSchema.h"
+#include "runtime/dbStringGridEx.h"
+
+#include <optional>
+
+namespace {
+
+QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+// What a control's placeholder in the author's statement becomes; nothing for controls that
+// hold no value, so that their placeholders stay in the text. Edit texts get their double
+// quotes doubled and no quotes of their own: the statement says where its literals are.
+std::optional<QString> placeholderValue(const QObject *component)
+{
+    if (auto *edit = qobject_cast<const TdbEdit *>(component))
+        return PrepareSqlText(edit->text());
+    if (auto *memo = qobject_cast<const TdbMemo *>(component))
+        return PrepareSqlText(memo->text());
+    if (auto *count = qobject_cast<const TdbEditCount *>(component))
+        return PrepareSqlText(count->text());
+    if (auto *combo = qobject_cast<const TdbComboBox *>(component))
+        return QString::number(combo->dbItemID());
+    if (auto *box = qobject_cast<const TdbCheckBox *>(component))
+        return box->SqlValue();
+    if (auto *picker = qobject_cast<const TdbDateTimePicker *>(component)) {
+        if (!picker->Checked())
+            return QStringLiteral("NULL");
+        return quoted(picker->Kind() == TDateTimeKind::dtkTime ? picker->dbGetTime()
+                                                               : picker->dbGetDate());
+    }
+    if (auto *calendar = qobject_cast<const TdbMonthCalendar *>(component))
+        return quoted(calendar->dbGetDate());
+    return std::nullopt;
+}
+
+} // namespace
+
+void TfrmMainCorvinaRun::SQLAction(TdbButton &button, TFormOwner &owner)
+{
+    QString text = button.dbSQL;
+    for (const QObject *component : owner.Components.Items()) {
+        if (const std::optional<QString> value = placeholderValue(component))
+            text.replace(QLatin1Char('{') + component->objectName() + QLatin1Char('}'), *value,
+                         Qt::CaseInsensitive);
+    }
+    if (button.dbGeneralTableId != -1)
+        text.replace(QStringLiteral("$id"), QString::number(button.dbGeneralTableId),
+                     Qt::CaseInsensitive);
+
+    auto *grid = button.dbResultControl.isEmpty()
+                     ? nullptr
+                     : owner.Components.FindAs<TdbStringGridEx>(button.dbResultControl);
+    if (!grid) {
+        SQLConnection.Execute(text);
+        return;
+    }
+    grid->dbListFieldsNames = button.dbListFieldsNames;
+    grid->dbSQL = text;
+    grid->dbGeneralTable = button.dbGeneralTable;
+    grid->dbSQLExecute();
+}
+
+void TfrmMainCorvinaRun::ShowFormAction(TdbButton &button)
+{
+    TFormOwner *found = nullptr;
+    for (TFormOwner *candidate : Forms()) {
+        if (candidate->Name() == button.dbFormName) {
+            found = candidate;
+            break;
+        }
+    }
+    // The main window is never shown modally.
+    auto *form = dynamic_cast<TRunForm *>(found);
+    if (!form)
+        return;
+
+    for (QObject *component : form->Components.Items()) {
+        if (auto *grid = qobject_cast<TdbStringGridEx *>(component)) {
+            if (grid->dbAutoExecute)
+                grid->dbExecute();
+        } else if (auto *save = qobject_cast<TdbButton *>(component)) {
+            if (save->dbActionType == TActionDbType::adbSaveRecord)
+                save->dbGeneralTableId = -1;
+        }
+    }
+    form->exec();
+}

@@ -24,19 +24,6 @@ struct TColumnValue {
     QString value;
 };
 
-QString checkBoxValue(const TdbCheckBox &box)
-{
-    switch (box.state()) {
-    case TCheckBoxState::cbChecked:
-        return QStringLiteral("1");
-    case TCheckBoxState::cbUnchecked:
-        return QStringLiteral("0");
-    case TCheckBoxState::cbGrayed:
-        break;
-    }
-    return QStringLiteral("NULL");
-}
-
 // A time picker takes its day from the calendar it names; a DATE or TIME field keeps only its
 // own part. The picker shows what is stored.
 void adjustPicker(TdbDateTimePicker &picker, const TFormOwner &owner)
@@ -97,7 +84,7 @@ std::optional<TColumnValue> columnOf(TfrmMainCorvinaRun &main, QObject *control,
                                                                 : values.Value(count->text())};
     }
     if (auto *box = qobject_cast<TdbCheckBox *>(control))
-        return TColumnValue{box->dbField, checkBoxValue(*box)};
+        return TColumnValue{box->dbField, box->SqlValue()};
     if (auto *combo = qobject_cast<TdbComboBox *>(control))
         return linkColumn(combo->dbTable, combo->dbItemID());
     if (auto *grid = qobject_cast<TdbStringGridEx *>(control)) {
