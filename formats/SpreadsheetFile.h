@@ -1,1 +1,15 @@
 #pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace formats {
+
+// Writes the rows of a grid as a workbook (.xlsx) of one sheet: every cell a text cell, thin
+// borders around every cell, text shrunk to fit, the first row (the grid's titles) grey, A1
+// selected. An existing file of that name is replaced. Throws platform::Error naming the file
+// when it cannot be written or a cell does not fit a sheet.
+void writeGridSpreadsheet(const QString &fileName, const QList<QStringList> &rows);
+
+} // namespace formats

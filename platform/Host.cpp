@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace platform {
@@ -90,6 +92,33 @@ bool Host::startProgram(const QString &program, const QString &workingFolder)
     return QProcess::startDetached(program, {}, workingFolder);
 }
 
+bool Host::spreadsheetProgramAvailable()
+{
+    static const QStringList knownPrograms{
+        QStringLiteral("localc"), QStringLiteral("libreoffice"), QStringLiteral("soffice"),
+        QStringLiteral("gnumeric"), QStringLiteral("onlyoffice-desktopeditors")};
+    for (const QString &program : knownPrograms)
+        if (!QStandardPaths::findExecutable(program).isEmpty())
+            return true;
+
+    // Otherwise whatever the desktop has registered for the type opens it.
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("grid.xlsx"),
+                                                           QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return false;
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             type.name()});
+    // A desktop without xdg-utils, or one that does not answer soon, has nothing registered.
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return false;
+    }
+    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0
+        && !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 Host &host() { return currentHost ? *currentHost : desktopHost; }
 
 void setHost(Host *replacement) { currentHost = replacement; }
@@ -123,6 +152,8 @@ bool startProgram(const QString &program, const QString &workingFolder)
 {
     return host().startProgram(program, workingFolder);
 }
+
+bool spreadsheetProgramAvailable() { return host().spreadsheetProgramAvailable(); }
 
 QString applicationTitle()
 {

@@ -48,6 +48,8 @@ public:
     // Opens a document or link with the desktop's program for it.
     virtual bool openDocument(const QString &pathOrUrl);
     virtual bool startProgram(const QString &program, const QString &workingFolder);
+    // Whether some program can open a workbook (.xlsx) the system writes.
+    virtual bool spreadsheetProgramAvailable();
 };
 
 Host &host();
@@ -64,6 +66,7 @@ QString openFileDialog(QWidget *owner, const QString &title = QString(),
                        const QString &filter = QString(), const QString &folder = QString());
 bool openDocument(const QString &pathOrUrl);
 bool startProgram(const QString &program, const QString &workingFolder);
+bool spreadsheetProgramAvailable();
 
 // The caption the class library gives its own boxes: the application's name.
 QString applicationTitle();

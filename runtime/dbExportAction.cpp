@@ -1,4 +1,70 @@
 #include "runtime/main.h"
 
-// Being written.
-void TfrmMainCorvinaRun::GridToExcelAction(TdbButton &, TFormOwner &) {}
+#include "formats/SpreadsheetFile.h"
+#include "platform/Error.h"
+#include "platform/Host.h"
+#include "platform/Paths.h"
+#include "runtime/dbResultGrid.h"
+#include "runtime/dbStringGridEx.h"
+#include "runtime/uLang.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// A new, empty, uniquely named ".xlsx" file in the temporary folder. The unique "tmp…" file is
+// renamed rather than copied, so that it is not left behind and no other file is replaced.
+QString newSpreadsheetFile()
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const QString reserved = platform::newTempFile();
+        const QFileInfo info(reserved);
+        const QString spreadsheet = info.dir().filePath(info.completeBaseName()
+                                                        + QStringLiteral(".xlsx"));
+        if (QFile::rename(reserved, spreadsheet))
+            return spreadsheet;
+        QFile::remove(reserved);
+    }
+    throw platform::Error(QStringLiteral("Cannot create a temporary spreadsheet file in %1")
+                              .arg(platform::nativeAbsolutePath(QDir::tempPath())));
+}
+
+QList<QStringList> gridRows(const TdbStringGridEx &grid)
+{
+    QList<QStringList> rows;
+    rows.reserve(grid.RowCount());
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        QStringList cells;
+        cells.reserve(grid.ColCount());
+        for (int column = 0; column < grid.ColCount(); ++column)
+            cells.append(grid.Cells(column, row));
+        rows.append(cells);
+    }
+    return rows;
+}
+
+} // namespace
+
+void TfrmMainCorvinaRun::GridToExcelAction(TdbButton &button, TFormOwner &owner)
+{
+    if (!platform::spreadsheetProgramAvailable()) {
+        platform::messageBox(this, Lang.Your_computer_does_not_have_Excel, Lang.Error,
+                             platform::Icon::Information);
+        return;
+    }
+    TdbStringGridEx *grid = ResultGrid(this, button, owner);
+    if (!grid)
+        return;
+
+    const QString fileName = newSpreadsheetFile();
+    try {
+        formats::writeGridSpreadsheet(fileName, gridRows(*grid));
+    } catch (...) {
+        QFile::remove(fileName);
+        throw;
+    }
+    // The spreadsheet program opens the file and stays open for the user.
+    platform::openDocument(fileName);
+}

@@ -56,6 +56,12 @@ bool TestHost::startProgram(const QString &program, const QString &workingFolder
     return true;
 }
 
+bool TestHost::spreadsheetProgramAvailable()
+{
+    ++spreadsheetProgramQueries;
+    return spreadsheetProgram;
+}
+
 QStringList TestHost::messageTexts() const
 {
     QStringList texts;

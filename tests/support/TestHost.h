@@ -19,18 +19,22 @@ public:
     QString openFile(const platform::FileDialogRequest &request) override;
     bool openDocument(const QString &pathOrUrl) override;
     bool startProgram(const QString &program, const QString &workingFolder) override;
+    bool spreadsheetProgramAvailable() override;
 
     QList<platform::MessageRequest> messages;
     QList<platform::InputRequest> inputs;
     QList<platform::FileDialogRequest> fileDialogs;
     QStringList openedDocuments;
     QStringList startedPrograms;
+    int spreadsheetProgramQueries = 0;
 
     // Answers given in turn; when they run out a message gets OK (or Yes), an input box is
     // cancelled and a file dialog is cancelled.
     std::deque<platform::Answer> messageAnswers;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<QString> fileAnswers;
+    // Whether a spreadsheet program is there to open an exported grid.
+    bool spreadsheetProgram = true;
     // Called for each message as it is shown, while the code that showed it waits.
     std::function<void(const platform::MessageRequest &)> onMessage;
 
