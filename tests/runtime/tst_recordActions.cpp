@@ -1,4 +1,4 @@
-#include "RuntimeFixture.h"
+#include "ProjectTest.h"
 
 #include "runtime/dbControls.h"
 #include "runtime/dbStringGridEx.h"
@@ -87,7 +87,7 @@ const QByteArray formsXml = R"xml(<?xml version="1.0" encoding="UTF-8"?>
 
 } // namespace
 
-class tst_RecordActions : public QObject {
+class tst_RecordActions : public ProjectTest {
     Q_OBJECT
 private slots:
     void init();
@@ -111,76 +111,18 @@ private slots:
     void sampleContactForm();
 
 private:
-    TRunForm *form(const char *name) const;
-    template <typename T> T *control(const char *formName, const char *name) const
-    {
-        TFormOwner *owner = formName ? static_cast<TFormOwner *>(form(formName)) : m_main;
-        T *found = owner ? owner->Components.FindAs<T>(QString::fromLatin1(name)) : nullptr;
-        if (!found)
-            qWarning("no component %s", name);
-        return found;
-    }
-    void click(const char *formName, const char *button) const
-    {
-        QTest::mouseClick(control<TdbButton>(formName, button), Qt::LeftButton);
-    }
-    // Runs `answer` once the form is shown modally; it is closed afterwards if still open,
-    // so that no test waits on it.
-    void whenShown(const char *formName, std::function<void()> answer) const;
-    QList<QStringList> rows(const QString &sql) const;
     void insert(const QString &sql) const { m_main->SQLConnection.Execute(sql); }
-
-    std::unique_ptr<RuntimeFixture> m_f;
-    TfrmMainCorvinaRun *m_main = nullptr;
 };
 
 void tst_RecordActions::init()
 {
-    m_f = std::make_unique<RuntimeFixture>();
-    m_f->writeFile(QStringLiteral("tables.ini"), tablesIni);
-    m_f->writeFile(QStringLiteral("forms.xml"), formsXml);
-    m_main = &m_f->start();
-    QVERIFY2(m_f->host.messages.isEmpty(), qPrintable(m_f->host.messageTexts().join('|')));
+    startProject(tablesIni, formsXml);
 }
 
 void tst_RecordActions::cleanup()
 {
     m_main = nullptr;
     m_f.reset();
-}
-
-TRunForm *tst_RecordActions::form(const char *name) const
-{
-    for (TFormOwner *owner : m_main->Forms())
-        if (owner->Name() == QLatin1String(name))
-            return dynamic_cast<TRunForm *>(owner);
-    return nullptr;
-}
-
-void tst_RecordActions::whenShown(const char *formName, std::function<void()> answer) const
-{
-    TRunForm *shown = form(formName);
-    QVERIFY(shown);
-    QTimer::singleShot(0, shown, [shown, answer] {
-        if (!shown->isVisible())
-            return;
-        answer();
-        if (shown->isVisible())
-            shown->close();
-    });
-}
-
-QList<QStringList> tst_RecordActions::rows(const QString &sql) const
-{
-    QList<QStringList> result;
-    QSqlQuery query = m_main->SQLConnection.Open(sql);
-    while (query.next()) {
-        QStringList row;
-        for (int i = 0; i < query.record().count(); ++i)
-            row.append(query.isNull(i) ? QStringLiteral("<NULL>") : query.value(i).toString());
-        result.append(row);
-    }
-    return result;
 }
 
 void tst_RecordActions::newRecordInsertsAndRefreshes()
