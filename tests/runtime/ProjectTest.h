@@ -14,11 +14,17 @@
 // files, the runtime started on it, and ways to reach its forms, controls and rows.
 class ProjectTest : public QObject {
 protected:
-    void startProject(const QByteArray &tablesIni, const QByteArray &formsXml)
+    // The project's folder, before the runtime starts on it.
+    void prepareProject(const QByteArray &tablesIni, const QByteArray &formsXml)
     {
         m_f = std::make_unique<RuntimeFixture>();
         m_f->writeFile(QStringLiteral("tables.ini"), tablesIni);
         m_f->writeFile(QStringLiteral("forms.xml"), formsXml);
+    }
+
+    void startProject(const QByteArray &tablesIni, const QByteArray &formsXml)
+    {
+        prepareProject(tablesIni, formsXml);
         m_main = &m_f->start();
         QVERIFY2(m_f->host.messages.isEmpty(), qPrintable(m_f->host.messageTexts().join('|')));
     }
@@ -60,6 +66,8 @@ protected:
                 shown->close();
         });
     }
+
+    void execute(const QString &sql) const { m_main->SQLConnection.Execute(sql); }
 
     // Every row of a query as texts, NULL as "<NULL>".
     QList<QStringList> rows(const QString &sql) const

@@ -1,4 +1,4 @@
-#include "RuntimeFixture.h"
+#include "ProjectTest.h"
 
 #include "formats/SpreadsheetFile.h"
 #include "platform/Error.h"
@@ -135,7 +135,7 @@ QStringList tempFolderFiles()
 
 } // namespace
 
-class tst_ExportAction : public QObject {
+class tst_ExportAction : public ProjectTest {
     Q_OBJECT
 private slots:
     void init();
@@ -146,14 +146,6 @@ private slots:
     void unwritableFile();
 
 private:
-    void click(const char *button) const
-    {
-        QTest::mouseClick(m_main->Components.FindAs<TdbButton>(QString::fromLatin1(button)),
-                          Qt::LeftButton);
-    }
-
-    std::unique_ptr<RuntimeFixture> m_f;
-    TfrmMainCorvinaRun *m_main = nullptr;
     // The temporary folder of each test is its own, so that what an export leaves there is seen.
     std::unique_ptr<QTemporaryDir> m_temp;
     QByteArray m_oldTemp;
@@ -165,11 +157,7 @@ void tst_ExportAction::init()
     QVERIFY(m_temp->isValid());
     m_oldTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(m_temp->path()));
-    m_f = std::make_unique<RuntimeFixture>();
-    m_f->writeFile(QStringLiteral("tables.ini"), tablesIni);
-    m_f->writeFile(QStringLiteral("forms.xml"), formsXml);
-    m_main = &m_f->start();
-    QVERIFY2(m_f->host.messages.isEmpty(), qPrintable(m_f->host.messageTexts().join('|')));
+    startProject(tablesIni, formsXml);
 }
 
 void tst_ExportAction::cleanup()
@@ -208,7 +196,7 @@ void tst_ExportAction::gridToSpreadsheet()
     names.sort();
     QCOMPARE(names, (QStringList{"007", "alpha", "пётр иванов"}));
 
-    click("btnExport");
+    click(nullptr, "btnExport");
     QVERIFY2(m_f->host.messages.isEmpty(), qPrintable(m_f->host.messageTexts().join('|')));
     QCOMPARE(m_f->host.openedDocuments.size(), 1);
     const QString opened = m_f->host.openedDocuments.first();
@@ -243,7 +231,7 @@ void tst_ExportAction::gridToSpreadsheet()
 void tst_ExportAction::noSpreadsheetProgram()
 {
     m_f->host.spreadsheetProgram = false;
-    click("btnExport");
+    click(nullptr, "btnExport");
     QCOMPARE(m_f->host.spreadsheetProgramQueries, 1);
     QCOMPARE(m_f->host.messageTexts(), QStringList{"Your computer does not have Excel"});
     QCOMPARE(m_f->host.messages.first().caption, QStringLiteral("Error"));
@@ -255,7 +243,7 @@ void tst_ExportAction::noSpreadsheetProgram()
 
 void tst_ExportAction::missingGrid()
 {
-    click("btnExportMissing");
+    click(nullptr, "btnExportMissing");
     QCOMPARE(m_f->host.messageTexts(),
              QStringList{"The form has no result grid named \"grdNone\"."});
     QCOMPARE(m_f->host.messages.first().caption, QStringLiteral("Error"));

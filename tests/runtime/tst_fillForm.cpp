@@ -1,4 +1,4 @@
-#include "RuntimeFixture.h"
+#include "ProjectTest.h"
 
 #include "runtime/dbControls.h"
 #include "runtime/dbStringGridEx.h"
@@ -63,7 +63,7 @@ QStringList itemTexts(const QComboBox &combo)
 
 } // namespace
 
-class tst_FillForm : public QObject {
+class tst_FillForm : public ProjectTest {
     Q_OBJECT
 private slots:
     void init();
@@ -78,20 +78,13 @@ private slots:
 
 private:
     TfrmMainCorvinaRun &start();
-    void exec(const QString &sql);
-    TRunForm *personForm();
     // Shows record `id` in the person form, runs `inspect` on the shown form, closes it.
     QString showPerson(int id, const std::function<void(TRunForm &)> &inspect);
-
-    std::unique_ptr<RuntimeFixture> m_f;
-    TfrmMainCorvinaRun *m_main = nullptr;
 };
 
 void tst_FillForm::init()
 {
-    m_f = std::make_unique<RuntimeFixture>();
-    m_f->writeFile(QStringLiteral("tables.ini"), tablesIni);
-    m_f->writeFile(QStringLiteral("forms.xml"), formsXml);
+    prepareProject(tablesIni, formsXml);
 }
 
 void tst_FillForm::cleanup()
@@ -108,19 +101,9 @@ TfrmMainCorvinaRun &tst_FillForm::start()
     return *m_main;
 }
 
-void tst_FillForm::exec(const QString &sql) { m_main->SQLConnection.Execute(sql); }
-
-TRunForm *tst_FillForm::personForm()
-{
-    for (TFormOwner *form : m_main->Forms())
-        if (form->Name() == QLatin1String("frmPerson"))
-            return dynamic_cast<TRunForm *>(form);
-    return nullptr;
-}
-
 QString tst_FillForm::showPerson(int id, const std::function<void(TRunForm &)> &inspect)
 {
-    TRunForm *form = personForm();
+    TRunForm *form = ProjectTest::form("frmPerson");
     bool shown = false;
     QTimer::singleShot(0, form, [&] {
         // Closed even when a check fails, so that no test waits on the modal form.
@@ -141,7 +124,7 @@ QString tst_FillForm::showPerson(int id, const std::function<void(TRunForm &)> &
 void tst_FillForm::lookUpLists()
 {
     TfrmMainCorvinaRun &main = start();
-    exec(QStringLiteral("INSERT INTO city (id, name, code) VALUES (1, 'ЛЬВІВ', 'L'), "
+    execute(QStringLiteral("INSERT INTO city (id, name, code) VALUES (1, 'ЛЬВІВ', 'L'), "
                         "(2, 'Berlin', 'B'), (3, 'Amsterdam', 'A')"));
     main.FillDictionaries(QString());
 
@@ -176,10 +159,10 @@ void tst_FillForm::lookUpLists()
 void tst_FillForm::refillOneTable()
 {
     TfrmMainCorvinaRun &main = start();
-    exec(QStringLiteral("INSERT INTO city (name, code) VALUES ('Rome', 'R')"));
+    execute(QStringLiteral("INSERT INTO city (name, code) VALUES ('Rome', 'R')"));
     main.FillDictionaries(QStringLiteral("city"));
     QCOMPARE(component<TdbComboBox>(main, "cbName")->count(), 2);
-    QCOMPARE(component<TdbComboBox>(*personForm(), "cbCity")->count(), 2);
+    QCOMPARE(component<TdbComboBox>(*form("frmPerson"), "cbCity")->count(), 2);
     // "City" is another spelling: that list keeps what start-up gave it.
     QCOMPARE(component<TdbComboBox>(main, "cbOtherSpelling")->count(), 1);
 
@@ -217,20 +200,20 @@ void tst_FillForm::loadRecord()
     QFETCH(QString, cityCode);
 
     TfrmMainCorvinaRun &main = start();
-    exec(QStringLiteral("INSERT INTO city (id, name, code) VALUES (1, 'Amsterdam', 'A'), "
+    execute(QStringLiteral("INSERT INTO city (id, name, code) VALUES (1, 'Amsterdam', 'A'), "
                         "(2, 'Berlin', 'B')"));
-    exec(QStringLiteral("UPDATE city SET founded = '1200-01-01'"));
-    exec(QStringLiteral("INSERT INTO person (id, record_count, last, note, active, born, id_city) "
+    execute(QStringLiteral("UPDATE city SET founded = '1200-01-01'"));
+    execute(QStringLiteral("INSERT INTO person (id, record_count, last, note, active, born, id_city) "
                         "VALUES (4, 1, 'Other', 'x', 1, '1970-01-01', 1), (7, 12, ")
          + values + QLatin1Char(')'));
-    exec(QStringLiteral("INSERT INTO call (id_person, subject) VALUES (7, 'first'), (4, 'else'), "
+    execute(QStringLiteral("INSERT INTO call (id_person, subject) VALUES (7, 'first'), (4, 'else'), "
                         "(7, 'second')"));
     main.FillDictionaries(QString());
 
     TdbButton *show = component<TdbButton>(main, "btnShow");
     show->dbParentTable = QStringLiteral("person");
     show->dbParentTableId = 7;
-    TRunForm *form = personForm();
+    TRunForm *form = ProjectTest::form("frmPerson");
     // Left over from an earlier record: the reset clears it.
     auto *picker = component<TdbDateTimePicker>(*form, "dtpBorn");
     picker->setChecked(true);
@@ -272,7 +255,7 @@ void tst_FillForm::loadRecord()
 void tst_FillForm::missingRecordResetsTheForm()
 {
     TfrmMainCorvinaRun &main = start();
-    TRunForm *form = personForm();
+    TRunForm *form = ProjectTest::form("frmPerson");
     component<TdbEdit>(*form, "edLast")->setText(QStringLiteral("stale"));
     component<TdbDateTimePicker>(*form, "dtpBorn")->setChecked(true);
     component<TdbButton>(*form, "btnSave")->dbGeneralTableId = 3;
@@ -296,13 +279,13 @@ void tst_FillForm::noSuchForm()
         show->dbFormName = name;
         QCOMPARE(main.FillForm(1, show), QString());
     }
-    QVERIFY(!personForm()->isVisible());
+    QVERIFY(!form("frmPerson")->isVisible());
 }
 
 void tst_FillForm::pointButtonsAtSavedRecord()
 {
     TfrmMainCorvinaRun &main = start();
-    TRunForm *form = personForm();
+    TRunForm *form = ProjectTest::form("frmPerson");
     auto *close = component<TdbButton>(*form, "btnClose");
     close->dbGeneralTable = QStringLiteral("kept");
     main.FillForm2(5, form, QStringLiteral("person"));

@@ -86,8 +86,6 @@ private slots:
     void showFormByExactName();
     void closeFormFromNestedForm();
 
-private:
-    void execute(const QString &sql) const { m_main->SQLConnection.Execute(sql); }
 };
 
 void tst_QueryActions::init()

@@ -110,8 +110,6 @@ private slots:
     void emptyAutoSaveStops();
     void sampleContactForm();
 
-private:
-    void insert(const QString &sql) const { m_main->SQLConnection.Execute(sql); }
 };
 
 void tst_RecordActions::init()
@@ -127,7 +125,7 @@ void tst_RecordActions::cleanup()
 
 void tst_RecordActions::newRecordInsertsAndRefreshes()
 {
-    insert(QStringLiteral("INSERT INTO kinds (name) VALUES ('A'), ('B')"));
+    execute(QStringLiteral("INSERT INTO kinds (name) VALUES ('A'), ('B')"));
     m_main->FillDictionaries(QString());
     bool stayedOpen = true;
     whenShown("frmMaster", [&] {
@@ -237,7 +235,7 @@ void tst_RecordActions::rejectedInsertKeepsForm()
 
 void tst_RecordActions::showRecordUpdatesThatRecord()
 {
-    insert(QStringLiteral("INSERT INTO masters (id, name, note) VALUES (1, 'one', 'n1'), "
+    execute(QStringLiteral("INSERT INTO masters (id, name, note) VALUES (1, 'one', 'n1'), "
                           "(2, 'two', 'n2'), (3, 'three', 'n3')"));
     auto *grid = control<TdbStringGridEx>(nullptr, "grdMasters");
     grid->dbExecute();
@@ -259,11 +257,11 @@ void tst_RecordActions::showRecordUpdatesThatRecord()
 
 void tst_RecordActions::closingWithoutSaveKeepsGrid()
 {
-    insert(QStringLiteral("INSERT INTO masters (id, name) VALUES (1, 'one')"));
+    execute(QStringLiteral("INSERT INTO masters (id, name) VALUES (1, 'one')"));
     auto *grid = control<TdbStringGridEx>(nullptr, "grdMasters");
     grid->dbExecute();
     // Behind the grid's back: only a re-run would show it.
-    insert(QStringLiteral("INSERT INTO masters (id, name) VALUES (2, 'two')"));
+    execute(QStringLiteral("INSERT INTO masters (id, name) VALUES (2, 'two')"));
     bool shown = false;
     whenShown("frmMaster", [&] { shown = true; });
     click(nullptr, "btnShow");
@@ -292,8 +290,8 @@ void tst_RecordActions::deleteRecord()
     QFETCH(int, answer);
     QFETCH(QStringList, left);
     QFETCH(int, questions);
-    insert(QStringLiteral("INSERT INTO masters (id, name) VALUES (1, 'a'), (2, 'b'), (3, 'c')"));
-    insert(QStringLiteral("INSERT INTO details (id_masters, title) VALUES (2, 'gone too')"));
+    execute(QStringLiteral("INSERT INTO masters (id, name) VALUES (1, 'a'), (2, 'b'), (3, 'c')"));
+    execute(QStringLiteral("INSERT INTO details (id_masters, title) VALUES (2, 'gone too')"));
     auto *grid = control<TdbStringGridEx>(nullptr, "grdMasters");
     grid->dbExecute();
     grid->setDbItemID(2);
@@ -332,7 +330,7 @@ void tst_RecordActions::missingResultGrid_data()
 void tst_RecordActions::missingResultGrid()
 {
     QFETCH(QByteArray, button);
-    insert(QStringLiteral("INSERT INTO masters (id, name) VALUES (1, 'a')"));
+    execute(QStringLiteral("INSERT INTO masters (id, name) VALUES (1, 'a')"));
     bool shown = false;
     whenShown("frmMaster", [&] { shown = true; });
     click(nullptr, button.constData());
@@ -401,7 +399,7 @@ void tst_RecordActions::emptyAutoSaveStops()
     QFETCH(QByteArray, typeInto);
     QFETCH(QString, message);
     // An insert elsewhere, which the connection's last insert id would name.
-    insert(QStringLiteral("INSERT INTO masters (name) VALUES ('other')"));
+    execute(QStringLiteral("INSERT INTO masters (name) VALUES ('other')"));
     const char *f = formName.constData();
     bool detailShown = false;
     int parentId = 0;
@@ -434,8 +432,8 @@ void tst_RecordActions::sampleContactForm()
     QVERIFY(QFile::remove(m_f->path(QStringLiteral("sqlite.db"))));
     m_f->copySampleProject();
     m_main = &m_f->start();
-    insert(QStringLiteral("INSERT INTO categories (id, title) VALUES (1, 'FRIENDS')"));
-    insert(QStringLiteral("INSERT INTO cities (id, name) VALUES (1, 'PARIS')"));
+    execute(QStringLiteral("INSERT INTO categories (id, title) VALUES (1, 'FRIENDS')"));
+    execute(QStringLiteral("INSERT INTO cities (id, name) VALUES (1, 'PARIS')"));
     m_main->FillDictionaries(QString());
     bool callShown = false;
     QString callParent;
