@@ -3,6 +3,7 @@
 // Prints the median time of both and their ratio (goal: at most 1.5). Run with
 // QT_QPA_PLATFORM=offscreen where there is no display.
 
+#include "Timing.h"
 #include "runtime/dbConnection.h"
 #include "runtime/dbControls.h"
 #include "runtime/main.h"
@@ -24,19 +25,6 @@ constexpr int runs = 31;
 // The statement the combo box builds for dbField "name" with dbSort set.
 const QString sameSelect = QStringLiteral("SELECT id, city.name FROM city ORDER BY city.name");
 
-double milliseconds(const std::function<void()> &run)
-{
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    return timer.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 } // namespace
 
@@ -71,8 +59,8 @@ int main(int argc, char *argv[])
     std::vector<double> bareTimes;
     std::vector<double> fillTimes;
     for (int i = 0; i < runs; ++i) {
-        bareTimes.push_back(milliseconds(bareLoop));
-        fillTimes.push_back(milliseconds(refill));
+        bareTimes.push_back(millisecondsOf(bareLoop));
+        fillTimes.push_back(millisecondsOf(refill));
     }
     const double bare = median(bareTimes);
     const double fill = median(fillTimes);

@@ -2,6 +2,7 @@
 // yields one row per row of the table, and only the first may be read.
 // Prints the median time of each table size and their ratio against the small table.
 
+#include "Timing.h"
 #include "runtime/dbConnection.h"
 #include "runtime/dbSchema.h"
 
@@ -27,15 +28,12 @@ double medianMicroseconds(TSQLConnection &db, const QString &table, int runs)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        const int id = GetLastInsertId(db, table);
-        times.push_back(timer.nsecsElapsed() / 1000.0);
+        int id = -1;
+        times.push_back(1000 * millisecondsOf([&] { id = GetLastInsertId(db, table); }));
         if (id < 0)
             std::fprintf(stderr, "no id from %s\n", qPrintable(table));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(times);
 }
 
 } // namespace

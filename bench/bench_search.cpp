@@ -5,6 +5,7 @@
 // process's peak memory (goal: under 100 MB). Run with QT_QPA_PLATFORM=offscreen where there is
 // no display.
 
+#include "Timing.h"
 #include "platform/Paths.h"
 #include "runtime/dbComponents.h"
 #include "runtime/dbConnection.h"
@@ -70,11 +71,6 @@ void fill(TSQLConnection &db, const QString &tablesFile)
     db.Execute(QStringLiteral("COMMIT"));
 }
 
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 // Every column of every row read as text, nothing kept.
 int stepThrough(TSQLConnection &db, const QString &sql)
@@ -144,14 +140,9 @@ int main(int argc, char *argv[])
         std::vector<double> bare;
         std::vector<double> search;
         for (int i = 0; i < runs; ++i) {
-            QElapsedTimer timer;
-            timer.start();
-            const int rows = stepThrough(db, sql);
-            bare.push_back(timer.nsecsElapsed() / 1e6);
-
-            timer.restart();
-            grid->dbExecute();
-            search.push_back(timer.nsecsElapsed() / 1e6);
+            int rows = 0;
+            bare.push_back(millisecondsOf([&] { rows = stepThrough(db, sql); }));
+            search.push_back(millisecondsOf([&] { grid->dbExecute(); }));
 
             if (rows != rowCount || grid->RowCount() != rowCount + 1) {
                 std::fprintf(stderr, "expected %d rows, stepped %d, grid %d\n", rowCount, rows,
