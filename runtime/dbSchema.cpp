@@ -39,8 +39,13 @@ QString tableOfItem(const QString &item)
 
 void LoadSchemaCache(const QString &tablesFile)
 {
+    LoadSchemaCache(formats::readTableModel(tablesFile));
+}
+
+void LoadSchemaCache(const QList<formats::TTableModelTable> &model)
+{
     TSchemaCache cache;
-    for (const formats::TTableModelTable &table : formats::readTableModel(tablesFile)) {
+    for (const formats::TTableModelTable &table : model) {
         for (const auto &key : table.keys) {
             const auto kind = formats::fieldKindOfKey(key.key);
             const QString field = kind ? key.key.mid(1) : key.key;

@@ -5,6 +5,9 @@
 #include <QStringList>
 
 class TSQLConnection;
+namespace formats {
+struct TTableModelTable;
+}
 
 // What the runtime knows of the database's structure: the table model of "tables.ini", held
 // from start-up until the main window goes. Every look-up compares names exactly, letter case
@@ -31,6 +34,8 @@ struct TSchemaCache {
 extern TSchemaCache SchemaCache;
 
 void LoadSchemaCache(const QString &tablesFile);
+// The same from a table model already read.
+void LoadSchemaCache(const QList<formats::TTableModelTable> &model);
 void FreeSchemaCache();
 
 // Reads the flag from the exe folder's "tables.ini" each time it is asked.

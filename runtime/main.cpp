@@ -1,5 +1,6 @@
 #include "runtime/main.h"
 
+#include "formats/TableModel.h"
 #include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
@@ -230,9 +231,11 @@ void TfrmMainCorvinaRun::FormShow()
     SQLConnection.Execute(QStringLiteral("PRAGMA foreign_keys=ON;"));
 
     // 8. A new database gets its tables; the first that fails is reported, the rest are left.
-    const QString tablesFile = platform::exeFolder() + QStringLiteral("tables.ini");
+    // "tables.ini" is read once for both.
+    const QList<formats::TTableModelTable> tableModel =
+        formats::readTableModel(platform::exeFolder() + QStringLiteral("tables.ini"));
     if (!FDatabaseExisted) {
-        for (const QString &statement : BuildCreateTableStatements(tablesFile)) {
+        for (const QString &statement : BuildCreateTableStatements(tableModel)) {
             try {
                 SQLConnection.Execute(statement);
             } catch (const platform::Error &e) {
@@ -244,7 +247,7 @@ void TfrmMainCorvinaRun::FormShow()
     }
 
     // 9. The table model, whether the database was new or not.
-    LoadSchemaCache(tablesFile);
+    LoadSchemaCache(tableModel);
 
     // 10. The project's forms; the first configures this window.
     CreateFormsFromXml(*this, platform::exeFolder() + QStringLiteral("forms.xml"));
