@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -80,6 +84,31 @@ QString Host::openFile(const FileDialogRequest &request)
                                         request.filter);
 }
 
+QString Host::saveFile(const FileDialogRequest &request)
+{
+    QFileDialog dialog(request.owner, request.title, request.folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool Host::choosePrinter(QPrinter &printer, QWidget *owner)
+{
+    QPrintDialog dialog(&printer, owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QSize Host::screenSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(1024, 768);
+}
+
 bool Host::openDocument(const QString &pathOrUrl)
 {
     const QUrl url = QFileInfo(pathOrUrl).isAbsolute() ? QUrl::fromLocalFile(pathOrUrl)
@@ -143,7 +172,38 @@ std::optional<QString> inputBox(QWidget *owner, const QString &caption, const QS
 QString openFileDialog(QWidget *owner, const QString &title, const QString &filter,
                        const QString &folder)
 {
-    return host().openFile({owner, title, filter, folder});
+    return host().openFile({owner, title, filter, folder, QString(), QString()});
+}
+
+QString saveFileDialog(QWidget *owner, const QString &title, const QString &filter,
+                       const QString &fileName, const QString &defaultSuffix,
+                       const QString &folder)
+{
+    return host().saveFile({owner, title, filter, folder, fileName, defaultSuffix});
+}
+
+bool choosePrinter(QPrinter &printer, QWidget *owner)
+{
+    return host().choosePrinter(printer, owner);
+}
+
+QSize screenSize() { return host().screenSize(); }
+
+QString qtFileFilter(const QString &pipeFilter)
+{
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        QString name = parts.at(i);
+        // Qt reads the patterns from the parentheses of the entry's name.
+        const qsizetype open = name.indexOf(QLatin1Char('('));
+        if (open >= 0)
+            name = name.left(open).trimmed();
+        entries.append(name + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
+                       + QLatin1Char(')'));
+    }
+    return entries.join(QStringLiteral(";;"));
 }
 
 bool openDocument(const QString &pathOrUrl) { return host().openDocument(pathOrUrl); }

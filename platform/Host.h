@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 
 namespace platform {
@@ -31,6 +33,8 @@ struct FileDialogRequest {
     QString title;
     QString filter;  // Qt filter syntax; empty for all files
     QString folder;  // initial folder; empty for the dialog's own choice
+    QString fileName;      // proposed name (save dialogs)
+    QString defaultSuffix; // added to a typed name without extension (save dialogs)
 };
 
 // Everything the programs ask of the desktop: modal questions and the shell.
@@ -45,6 +49,12 @@ public:
     virtual std::optional<QString> input(const InputRequest &request);
     // The chosen file's full path, or an empty text when cancelled.
     virtual QString openFile(const FileDialogRequest &request);
+    // The chosen target's full path, or an empty text when cancelled.
+    virtual QString saveFile(const FileDialogRequest &request);
+    // The system print dialog on the given printer; false when cancelled.
+    virtual bool choosePrinter(QPrinter &printer, QWidget *owner);
+    // The size of the screen windows are shown on, in pixels.
+    virtual QSize screenSize();
     // Opens a document or link with the desktop's program for it.
     virtual bool openDocument(const QString &pathOrUrl);
     virtual bool startProgram(const QString &program, const QString &workingFolder);
@@ -64,6 +74,14 @@ std::optional<QString> inputBox(QWidget *owner, const QString &caption, const QS
                                 const QString &value = QString());
 QString openFileDialog(QWidget *owner, const QString &title = QString(),
                        const QString &filter = QString(), const QString &folder = QString());
+QString saveFileDialog(QWidget *owner, const QString &title, const QString &filter,
+                       const QString &fileName, const QString &defaultSuffix = QString(),
+                       const QString &folder = QString());
+bool choosePrinter(QPrinter &printer, QWidget *owner);
+QSize screenSize();
+// Converts a "Name|*.a;*.b|Name2|*.c" filter, as the class library writes them, to Qt's
+// ";;"-separated form.
+QString qtFileFilter(const QString &pipeFilter);
 bool openDocument(const QString &pathOrUrl);
 bool startProgram(const QString &program, const QString &workingFolder);
 bool spreadsheetProgramAvailable();

@@ -1,5 +1,7 @@
 #include "tests/support/TestHost.h"
 
+#include <QPrinter>
+
 TestHost::TestHost() { platform::setHost(this); }
 
 TestHost::~TestHost()
@@ -43,6 +45,28 @@ QString TestHost::openFile(const platform::FileDialogRequest &request)
     fileAnswers.pop_front();
     return answer;
 }
+
+QString TestHost::saveFile(const platform::FileDialogRequest &request)
+{
+    saveDialogs.append(request);
+    if (saveAnswers.empty())
+        return QString();
+    QString answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
+bool TestHost::choosePrinter(QPrinter &printer, QWidget *)
+{
+    ++printRequests;
+    if (printToFile.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printToFile);
+    return true;
+}
+
+QSize TestHost::screenSize() { return screen; }
 
 bool TestHost::openDocument(const QString &pathOrUrl)
 {

@@ -17,6 +17,9 @@ public:
     platform::Answer message(const platform::MessageRequest &request) override;
     std::optional<QString> input(const platform::InputRequest &request) override;
     QString openFile(const platform::FileDialogRequest &request) override;
+    QString saveFile(const platform::FileDialogRequest &request) override;
+    bool choosePrinter(QPrinter &printer, QWidget *owner) override;
+    QSize screenSize() override;
     bool openDocument(const QString &pathOrUrl) override;
     bool startProgram(const QString &program, const QString &workingFolder) override;
     bool spreadsheetProgramAvailable() override;
@@ -24,6 +27,8 @@ public:
     QList<platform::MessageRequest> messages;
     QList<platform::InputRequest> inputs;
     QList<platform::FileDialogRequest> fileDialogs;
+    QList<platform::FileDialogRequest> saveDialogs;
+    int printRequests = 0;
     QStringList openedDocuments;
     QStringList startedPrograms;
     int spreadsheetProgramQueries = 0;
@@ -33,6 +38,11 @@ public:
     std::deque<platform::Answer> messageAnswers;
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<QString> fileAnswers;
+    std::deque<QString> saveAnswers;
+    // A confirmed print dialog sends the pages to this PDF file instead of a printer;
+    // empty: the print dialog is cancelled.
+    QString printToFile;
+    QSize screen{1920, 1080};
     // Whether a spreadsheet program is there to open an exported grid.
     bool spreadsheetProgram = true;
     // Called for each message as it is shown, while the code that showed it waits.
