@@ -1,0 +1,115 @@
+#include "report/PreparedReport.h"
+
+#include "report/ReportModel.h"
+
+#include <QPainter>
+#include <QTextOption>
+
+namespace report {
+
+int TPreparedReport::addStyle(const TPreparedStyle &style)
+{
+    // Reports use a handful of looks; a linear search over them is cheaper than hashing fonts.
+    for (size_t i = 0; i < styles.size(); ++i)
+        if (styles[i] == style)
+            return int(i);
+    styles.push_back(style);
+    return int(styles.size() - 1);
+}
+
+void TPreparedReport::clear()
+{
+    pages.clear();
+    styles.clear();
+    images.clear();
+}
+
+namespace {
+
+void drawFrame(QPainter &painter, const QRectF &rect, const TPreparedStyle &style)
+{
+    if (!style.frameLines || style.frameWidth <= 0)
+        return;
+    painter.setPen(QPen(style.frameColor, style.frameWidth));
+    if (style.frameLines & ftLeft)
+        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+    if (style.frameLines & ftRight)
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+    if (style.frameLines & ftTop)
+        painter.drawLine(rect.topLeft(), rect.topRight());
+    if (style.frameLines & ftBottom)
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+}
+
+// The text keeps two pixels off its box's sides, as band-report designers draw memos.
+constexpr double textGap = 2;
+
+} // namespace
+
+void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
+{
+    if (pageIndex < 0 || size_t(pageIndex) >= report.pages.size())
+        return;
+    const TPreparedPage &page = report.pages[size_t(pageIndex)];
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.fillRect(QRectF(QPointF(0, 0), page.size), Qt::white);
+    for (const TPrimitive &item : page.items) {
+        const TPreparedStyle &style = report.styles.at(size_t(item.style));
+        switch (item.kind) {
+        case TPrimitiveKind::Text: {
+            if (style.fillColor.isValid())
+                painter.fillRect(item.rect, style.fillColor);
+            painter.setFont(style.font);
+            painter.setPen(style.textColor);
+            QTextOption option(style.alignment);
+            option.setWrapMode(style.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+            painter.drawText(item.rect.adjusted(textGap, 0, -textGap, 0), item.text, option);
+            drawFrame(painter, item.rect, style);
+            break;
+        }
+        case TPrimitiveKind::Line:
+            painter.setPen(QPen(style.frameColor, style.frameWidth));
+            painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
+            break;
+        case TPrimitiveKind::Rectangle:
+        case TPrimitiveKind::Ellipse:
+            painter.setPen(style.frameWidth > 0 ? QPen(style.frameColor, style.frameWidth)
+                                                : QPen(Qt::NoPen));
+            painter.setBrush(style.fillColor.isValid() ? QBrush(style.fillColor)
+                                                       : QBrush(Qt::NoBrush));
+            if (item.kind == TPrimitiveKind::Rectangle)
+                painter.drawRect(item.rect);
+            else
+                painter.drawEllipse(item.rect);
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case TPrimitiveKind::Image:
+            if (item.image >= 0 && size_t(item.image) < report.images.size())
+                painter.drawImage(item.rect, report.images[size_t(item.image)]);
+            drawFrame(painter, item.rect, style);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QImage renderPageImage(const TPreparedReport &report, int pageIndex, int dpi)
+{
+    if (pageIndex < 0 || size_t(pageIndex) >= report.pages.size() || dpi <= 0)
+        return QImage();
+    const QSizeF size = report.pages[size_t(pageIndex)].size;
+    const double scale = dpi / 96.0;
+    QImage image(qMax(1, qRound(size.width() * scale)), qMax(1, qRound(size.height() * scale)),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    paintPage(painter, report, pageIndex);
+    return image;
+}
+
+} // namespace report

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+class QPainter;
+
+// A laid-out report: pages of primitives that every output (preview, print, PDF, HTML, RTF,
+// spreadsheet, ODT, ODS, JPEG, TIFF) only draws or writes. Units are pixels at 96 dpi, with
+// the page's top-left corner as origin.
+namespace report {
+
+// How a text or box looks; primitives refer to a style by its index, so that a long report
+// holds one copy of each look.
+struct TPreparedStyle {
+    QFont font;               // pixel size set
+    QColor textColor = Qt::black;
+    QColor fillColor;         // invalid: transparent
+    QColor frameColor = Qt::black;
+    double frameWidth = 1;
+    int frameLines = 0;       // TFrameLine bits of ReportModel.h
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop; // AlignJustify for block
+    bool wordWrap = true;
+
+    bool operator==(const TPreparedStyle &other) const = default;
+};
+
+enum class TPrimitiveKind { Text, Line, Rectangle, Ellipse, Image };
+
+struct TPrimitive {
+    TPrimitiveKind kind = TPrimitiveKind::Text;
+    QRectF rect;       // a line runs from rect.topLeft() to rect.bottomRight()
+    QString text;      // Text: the final text, lines separated by "\n"
+    int style = 0;     // index into TPreparedReport::styles
+    int image = -1;    // Image: index into TPreparedReport::images
+};
+
+struct TPreparedPage {
+    QSizeF size; // the paper, pixels
+    std::vector<TPrimitive> items;
+};
+
+struct TPreparedReport {
+    std::vector<TPreparedPage> pages;
+    std::vector<TPreparedStyle> styles;
+    std::vector<QImage> images;
+
+    // The index of `style`, adding it when new.
+    int addStyle(const TPreparedStyle &style);
+    void clear();
+};
+
+// Draws one page at the painter's current transformation (1 unit = 1 pixel at 96 dpi); the
+// page's background is white. Every screen and raster output uses it.
+void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex);
+
+// The page as a picture at `dpi` (96: the page's own pixels).
+QImage renderPageImage(const TPreparedReport &report, int pageIndex, int dpi = 96);
+
+} // namespace report

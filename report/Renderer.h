@@ -1,0 +1,50 @@
+#pragma once
+
+#include "report/DataSet.h"
+#include "report/PreparedReport.h"
+#include "report/ReportModel.h"
+
+#include <QList>
+#include <functional>
+#include <memory>
+
+// Lays a template out over its data sets into pages of primitives.
+//
+// Bands: the report title once at the start; page header and page footer on every page; per
+// master data band (bound by its DataSetName to a data set's UserName, case-insensitive)
+// its header, one band per row with the group headers/footers whose Condition changes, and its
+// footer; the report summary at the end. A band that does not fit on the page starts a new
+// page (with the page header). Stretched memos grow with their word-wrapped text and their
+// band with them.
+//
+// Text: "[...]" expressions: DataSet."field", Page#, TotalPages# (the report is then laid out
+// twice), Line#, Date, Time, "Date #dd.mm.yyyy" style formats, SUM(<DataSet."field">,Band),
+// COUNT(Band), string literals and "+". An expression that cannot be read stays as written.
+// Script text is kept but never run.
+namespace report {
+
+class TReportPreparer {
+public:
+    TReportPreparer(const TReportTemplate &report, QList<const TReportDataSet *> dataSets);
+    ~TReportPreparer();
+
+    // Lays out until the report is complete or about `budgetMs` milliseconds have passed
+    // (negative: to the end). Returns true when complete. Pages of the result are final as
+    // soon as they appear in it, so a preview can show them while the rest is prepared.
+    bool run(int budgetMs = -1);
+    bool finished() const;
+    // 0..1, for a progress display.
+    double progress() const;
+    const TPreparedReport &result() const;
+    TPreparedReport takeResult();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Prepares the whole report in one go.
+TPreparedReport prepareReport(const TReportTemplate &report,
+                              QList<const TReportDataSet *> dataSets);
+
+} // namespace report

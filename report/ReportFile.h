@@ -1,0 +1,22 @@
+#pragma once
+
+#include "report/ReportModel.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Reading and writing "*.fr3" templates. No widget code.
+namespace report {
+
+// Throws platform::Error with a message naming the file and, where known, the line, the
+// element and the attribute, for a file that cannot be read, is not XML, is cut short, has no
+// TfrxReport root, or holds values no report can have (sizes beyond limits, NaN, ...).
+TReportTemplate readReportFile(const QString &fileName);
+TReportTemplate readReportXml(const QByteArray &xml, const QString &sourceName);
+
+// UTF-8 with an XML declaration; decimals written with "." (both are read); replaces the
+// file atomically. Throws platform::Error "Unable to write to <path>: <why>".
+void writeReportFile(const QString &fileName, const TReportTemplate &report);
+QByteArray writeReportXml(const TReportTemplate &report);
+
+} // namespace report

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// A band report template as the "*.fr3" files hold it. Every element keeps all its attributes
+// in file order (`attributes`), so that what this program does not understand is written back
+// unchanged; the typed fields are the ones the renderer and the designer work with, and the
+// writer puts them back into their attributes. Positions and sizes are pixels at 96 dpi
+// (3.77953 per millimetre); paper sizes and margins are millimetres.
+namespace report {
+
+using TAttributes = QList<QPair<QString, QString>>;
+
+// An element this program keeps but does not interpret (data pages, variables, scripts,
+// objects of unknown classes).
+struct TXmlNode {
+    QString name;
+    TAttributes attributes;
+    QList<TXmlNode> children;
+};
+
+// The class library's colour value: RGB in the low three bytes, red lowest.
+using TColorValue = qint32;
+constexpr TColorValue clBlack = 0x000000;
+constexpr TColorValue clWhite = 0xFFFFFF;
+constexpr TColorValue clNone = 0x1FFFFFFF; // transparent
+
+enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+
+struct TReportFont {
+    QString name = QStringLiteral("Arial");
+    int height = -13; // negative: character height in pixels
+    int style = 0;    // TFontStyle bits
+    TColorValue color = clBlack;
+    int charset = 1;
+};
+
+enum TFrameLine { ftLeft = 1, ftRight = 2, ftTop = 4, ftBottom = 8 };
+
+struct TReportFrame {
+    int typ = 0; // TFrameLine bits
+    double width = 1;
+    TColorValue color = clBlack;
+};
+
+enum class THAlign { haLeft, haRight, haCenter, haBlock };
+enum class TVAlign { vaTop, vaBottom, vaCenter };
+
+enum class TObjectKind {
+    Memo,    // TfrxMemoView
+    SysMemo, // TfrxSysMemoView
+    Line,    // TfrxLineView
+    Shape,   // TfrxShapeView
+    Picture, // TfrxPictureView
+    Unknown  // any other view: kept, drawn as nothing
+};
+
+enum class TShapeKind { skRectangle, skRoundRectangle, skEllipse, skTriangle, skDiamond };
+
+struct TReportObject {
+    TObjectKind kind = TObjectKind::Memo;
+    QString className = QStringLiteral("TfrxMemoView");
+    QString name;
+    double left = 0, top = 0, width = 0, height = 0;
+    // Memo text with its [expressions]; lines are separated by "\n".
+    QString text;
+    TReportFont font;
+    THAlign hAlign = THAlign::haLeft;
+    TVAlign vAlign = TVAlign::vaTop;
+    TReportFrame frame;
+    TColorValue fillColor = clNone;
+    QString displayFormat; // DisplayFormat.FormatStr: "%2.2f", "dd.mm.yyyy", "#,##0.00"
+    bool wordWrap = true;
+    // StretchMode other than smDontStretch: the memo grows with its text, and its band with it.
+    bool stretch = false;
+    QString dataSetName, dataField;
+    TShapeKind shape = TShapeKind::skRectangle;
+    // A line runs from (left, top) to (left + width, top + height).
+    // The picture's file bytes (PNG, JPEG, BMP, GIF), empty when none.
+    QByteArray picture;
+    TAttributes attributes;
+    QList<TXmlNode> children;
+};
+
+enum class TBandKind {
+    ReportTitle,   // TfrxReportTitle
+    PageHeader,    // TfrxPageHeader
+    Header,        // TfrxHeader
+    MasterData,    // TfrxMasterData
+    Footer,        // TfrxFooter
+    GroupHeader,   // TfrxGroupHeader
+    GroupFooter,   // TfrxGroupFooter
+    ReportSummary, // TfrxReportSummary
+    PageFooter,    // TfrxPageFooter
+    Child,         // TfrxChild
+    Unknown        // other band classes: kept, not laid out
+};
+
+struct TReportBand {
+    TBandKind kind = TBandKind::MasterData;
+    QString className = QStringLiteral("TfrxMasterData");
+    QString name;
+    // Top orders the bands in the designer; the renderer places them by kind.
+    double left = 0, top = 0, width = 0, height = 0;
+    QString dataSetName; // master data
+    QString condition;   // group header, an expression such as Report."city"
+    QString childName;   // Child="ChildBand1": the child printed right after this band
+    bool startNewPage = false;
+    bool stretched = false;
+    bool keepTogether = false;
+    QList<TReportObject> objects;
+    TAttributes attributes;
+    QList<TXmlNode> children; // elements that are neither views nor understood
+};
+
+struct TReportPage {
+    QString name = QStringLiteral("Page1");
+    double paperWidth = 210, paperHeight = 297; // millimetres
+    int paperSize = 9;                          // the Windows paper number; 9 is A4
+    bool landscape = false;
+    double leftMargin = 10, rightMargin = 10, topMargin = 10, bottomMargin = 10;
+    QList<TReportBand> bands;
+    TAttributes attributes;
+    QList<TXmlNode> children;
+};
+
+struct TReportTemplate {
+    TAttributes attributes;     // of the root element
+    QList<TXmlNode> otherPages; // TfrxDataPage and other non-report pages, in file order
+    QList<TReportPage> pages;
+    // Where each child of the root stood: 'd' an entry of otherPages, 'p' one of pages, so
+    // that the writer keeps the file's order.
+    QByteArray childOrder;
+};
+
+constexpr double pixelsPerMillimetre = 3.77953;
+
+// A new report as the designer starts it: one A4 portrait page, 10 mm margins.
+TReportTemplate newReportTemplate();
+
+// The value of an attribute (case-sensitive name), or `fallback`.
+QString attributeValue(const TAttributes &attributes, const QString &name,
+                       const QString &fallback = QString());
+// Replaces the attribute's value, or appends it when absent.
+void setAttributeValue(TAttributes &attributes, const QString &name, const QString &value);
+
+} // namespace report
