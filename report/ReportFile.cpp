@@ -1,1 +1,955 @@
 #include "report/ReportFile.h"
+
+#include "platform/Error.h"
+#include "platform/Paths.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QLocale>
+#include <QXmlStreamReader>
+#include <QtEndian>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace report {
+
+namespace {
+
+// Far beyond any template a designer writes; past them a file is damaged or hostile, and the
+// renderer and designer can rely on every value they get being sane.
+constexpr int maxDepth = 64;
+constexpr qsizetype maxElements = 100000;
+constexpr double maxPixels = 100000;
+constexpr double maxPaperMillimetres = 10000;
+constexpr int maxFontHeight = 10000;
+constexpr qsizetype maxFileSize = qsizetype(256) * 1024 * 1024;
+// Values quoted in messages are cut here: a damaged picture can be megabytes long.
+constexpr qsizetype shownValueLength = 40;
+
+// ---- Element classes -------------------------------------------------------------------------
+
+struct BandClass {
+    TBandKind kind;
+    const char *name;
+};
+
+constexpr BandClass bandClasses[] = {
+    {TBandKind::ReportTitle, "TfrxReportTitle"},
+    {TBandKind::PageHeader, "TfrxPageHeader"},
+    {TBandKind::Header, "TfrxHeader"},
+    {TBandKind::MasterData, "TfrxMasterData"},
+    {TBandKind::Footer, "TfrxFooter"},
+    {TBandKind::GroupHeader, "TfrxGroupHeader"},
+    {TBandKind::GroupFooter, "TfrxGroupFooter"},
+    {TBandKind::ReportSummary, "TfrxReportSummary"},
+    {TBandKind::PageFooter, "TfrxPageFooter"},
+    {TBandKind::Child, "TfrxChild"},
+};
+
+// Bands that nothing here lays out; besides these, every "...Data" class (detail data, ...).
+constexpr const char *otherBandClasses[] = {
+    "TfrxColumnHeader", "TfrxColumnFooter", "TfrxOverlay", "TfrxNullBand",
+    "TfrxDataBand4",    "TfrxDataBand5",    "TfrxDataBand6",
+};
+
+struct ObjectClass {
+    TObjectKind kind;
+    const char *name;
+};
+
+constexpr ObjectClass objectClasses[] = {
+    {TObjectKind::Memo, "TfrxMemoView"},   {TObjectKind::SysMemo, "TfrxSysMemoView"},
+    {TObjectKind::Line, "TfrxLineView"},   {TObjectKind::Shape, "TfrxShapeView"},
+    {TObjectKind::Picture, "TfrxPictureView"},
+};
+
+std::optional<TBandKind> bandKindOf(const QString &element)
+{
+    for (const BandClass &band : bandClasses)
+        if (element == QLatin1String(band.name))
+            return band.kind;
+    for (const char *name : otherBandClasses)
+        if (element == QLatin1String(name))
+            return TBandKind::Unknown;
+    if (element.startsWith(QLatin1String("Tfrx")) && element.endsWith(QLatin1String("Data")))
+        return TBandKind::Unknown;
+    return std::nullopt;
+}
+
+TObjectKind objectKindOf(const QString &element)
+{
+    for (const ObjectClass &object : objectClasses)
+        if (element == QLatin1String(object.name))
+            return object.kind;
+    return TObjectKind::Unknown;
+}
+
+QString elementName(TBandKind kind, const QString &className)
+{
+    for (const BandClass &band : bandClasses)
+        if (band.kind == kind)
+            return QLatin1String(band.name);
+    return className;
+}
+
+QString elementName(TObjectKind kind, const QString &className)
+{
+    for (const ObjectClass &object : objectClasses)
+        if (object.kind == kind)
+            return QLatin1String(object.name);
+    return className;
+}
+
+// ---- Value codecs ----------------------------------------------------------------------------
+// Each typed field is read by parse (nothing: the text is no such value), checked by problem
+// (a non-empty text says what is wrong) and written by format (nothing: leave the attribute
+// out). A canonical codec always rewrites its attribute, so that written files use one form.
+// A required field is written even with its default value: the class library's readers fill in
+// their own defaults, and for names, positions and paper those are not ours.
+
+struct TextCodec {
+    using Value = QString;
+    static constexpr bool canonical = false;
+    bool required = false;
+    static QString invalid() { return QString(); }
+    std::optional<QString> parse(const QString &text) const { return text; }
+    QString problem(const QString &) const { return QString(); }
+    std::optional<QString> format(const QString &value) const { return value; }
+};
+
+// Memo lines are separated by CR LF in the file and by "\n" in the model.
+struct MemoTextCodec : TextCodec {
+    std::optional<QString> parse(const QString &text) const
+    {
+        QString lines = text;
+        lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return lines;
+    }
+    std::optional<QString> format(const QString &value) const
+    {
+        QString text = value;
+        return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    }
+};
+
+struct DecimalCodec {
+    using Value = double;
+    static constexpr bool canonical = true;
+    double minimum, maximum;
+    const char *unit;
+    bool required = false;
+
+    static QString invalid() { return QStringLiteral("is not a number"); }
+    // Templates written with a decimal comma are as common as those with a point.
+    std::optional<double> parse(const QString &text) const
+    {
+        bool ok = false;
+        const double value =
+            QString(text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        return ok ? std::optional<double>(value) : std::nullopt;
+    }
+    QString problem(double value) const
+    {
+        if (!std::isfinite(value))
+            return QStringLiteral("is not a finite number");
+        if (value < minimum || value > maximum)
+            return QStringLiteral("is outside %1 to %2 %3")
+                .arg(minimum)
+                .arg(maximum)
+                .arg(QLatin1String(unit));
+        return QString();
+    }
+    std::optional<QString> format(double value) const
+    {
+        return value == 0 ? QStringLiteral("0")
+                          : QString::number(value, 'f', QLocale::FloatingPointShortest);
+    }
+};
+
+struct IntegerCodec {
+    using Value = int;
+    static constexpr bool canonical = false;
+    int minimum, maximum;
+    bool required = false;
+
+    static QString invalid() { return QStringLiteral("is not a whole number"); }
+    std::optional<int> parse(const QString &text) const
+    {
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        return ok ? std::optional<int>(value) : std::nullopt;
+    }
+    QString problem(int value) const
+    {
+        if (value < minimum || value > maximum)
+            return QStringLiteral("is outside %1 to %2").arg(minimum).arg(maximum);
+        return QString();
+    }
+    std::optional<QString> format(int value) const { return QString::number(value); }
+};
+
+struct BooleanCodec {
+    using Value = bool;
+    static constexpr bool canonical = false;
+    static constexpr bool required = false;
+
+    static QString invalid() { return QStringLiteral("is neither True nor False"); }
+    std::optional<bool> parse(const QString &text) const
+    {
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return false;
+        return std::nullopt;
+    }
+    QString problem(bool) const { return QString(); }
+    std::optional<QString> format(bool value) const
+    {
+        return value ? QStringLiteral("True") : QStringLiteral("False");
+    }
+};
+
+// Enumerations by their value names. The first name is the default; a name this program does
+// not know reads as the default and stays in the file as it was written.
+template <typename E, std::size_t N> struct EnumCodec {
+    using Value = E;
+    static constexpr bool canonical = false;
+    static constexpr bool required = false;
+    std::array<std::pair<const char *, E>, N> names;
+
+    static QString invalid() { return QString(); }
+    std::optional<E> parse(const QString &text) const
+    {
+        for (const auto &[name, value] : names)
+            if (text == QLatin1String(name))
+                return value;
+        return names[0].second;
+    }
+    QString problem(E) const { return QString(); }
+    std::optional<QString> format(E value) const
+    {
+        for (const auto &[name, named] : names)
+            if (named == value)
+                return QString(QLatin1String(name));
+        return QString(QLatin1String(names[0].first));
+    }
+};
+
+// StretchMode: every mode but smDontStretch lets the memo grow with its text.
+struct StretchCodec {
+    using Value = bool;
+    static constexpr bool canonical = false;
+    static constexpr bool required = false;
+
+    static QString invalid() { return QString(); }
+    std::optional<bool> parse(const QString &text) const
+    {
+        return text != QLatin1String("smDontStretch");
+    }
+    QString problem(bool) const { return QString(); }
+    std::optional<QString> format(bool value) const
+    {
+        return value ? QStringLiteral("smActualHeight") : QStringLiteral("smDontStretch");
+    }
+};
+
+struct ColorName {
+    const char *name;
+    TColorValue value;
+};
+
+constexpr TColorValue systemColor(int index)
+{
+    return TColorValue(0xFF000000u | unsigned(index));
+}
+
+// The class library's colour names, as its streaming writes them in place of the numbers.
+constexpr ColorName colorNames[] = {
+    {"clBlack", 0x000000},       {"clMaroon", 0x000080},      {"clGreen", 0x008000},
+    {"clOlive", 0x008080},       {"clNavy", 0x800000},        {"clPurple", 0x800080},
+    {"clTeal", 0x808000},        {"clGray", 0x808080},        {"clDkGray", 0x808080},
+    {"clSilver", 0xC0C0C0},      {"clLtGray", 0xC0C0C0},      {"clRed", 0x0000FF},
+    {"clLime", 0x00FF00},        {"clYellow", 0x00FFFF},      {"clBlue", 0xFF0000},
+    {"clFuchsia", 0xFF00FF},     {"clAqua", 0xFFFF00},        {"clWhite", 0xFFFFFF},
+    {"clMoneyGreen", 0xC0DCC0},  {"clSkyBlue", 0xF0CAA6},     {"clCream", 0xF0FBFF},
+    {"clMedGray", 0xA4A0A0},     {"clNone", clNone},          {"clDefault", 0x20000000},
+    {"clScrollBar", systemColor(0)},        {"clBackground", systemColor(1)},
+    {"clActiveCaption", systemColor(2)},    {"clInactiveCaption", systemColor(3)},
+    {"clMenu", systemColor(4)},             {"clWindow", systemColor(5)},
+    {"clWindowFrame", systemColor(6)},      {"clMenuText", systemColor(7)},
+    {"clWindowText", systemColor(8)},       {"clCaptionText", systemColor(9)},
+    {"clActiveBorder", systemColor(10)},    {"clInactiveBorder", systemColor(11)},
+    {"clAppWorkSpace", systemColor(12)},    {"clHighlight", systemColor(13)},
+    {"clHighlightText", systemColor(14)},   {"clBtnFace", systemColor(15)},
+    {"clBtnShadow", systemColor(16)},       {"clGrayText", systemColor(17)},
+    {"clBtnText", systemColor(18)},         {"clInactiveCaptionText", systemColor(19)},
+    {"clBtnHighlight", systemColor(20)},    {"cl3DDkShadow", systemColor(21)},
+    {"cl3DLight", systemColor(22)},         {"clInfoText", systemColor(23)},
+    {"clInfoBk", systemColor(24)},          {"clHotLight", systemColor(26)},
+    {"clGradientActiveCaption", systemColor(27)},
+    {"clGradientInactiveCaption", systemColor(28)},
+    {"clMenuHighlight", systemColor(29)},   {"clMenuBar", systemColor(30)},
+};
+
+// Decimal numbers, "$" hexadecimal or colour names; written as decimal numbers.
+struct ColorCodec {
+    using Value = TColorValue;
+    static constexpr bool canonical = false;
+    static constexpr bool required = false;
+
+    static QString invalid() { return QStringLiteral("is not a colour"); }
+    std::optional<TColorValue> parse(const QString &text) const
+    {
+        for (const ColorName &color : colorNames)
+            if (text.compare(QLatin1String(color.name), Qt::CaseInsensitive) == 0)
+                return color.value;
+        bool ok = false;
+        const TColorValue value = text.startsWith(QLatin1Char('$'))
+                                      ? TColorValue(text.mid(1).toUInt(&ok, 16))
+                                      : text.toInt(&ok);
+        return ok ? std::optional<TColorValue>(value) : std::nullopt;
+    }
+    QString problem(TColorValue) const { return QString(); }
+    std::optional<QString> format(TColorValue value) const { return QString::number(value); }
+};
+
+bool startsWithPicture(QByteArrayView data)
+{
+    return data.startsWith("\x89PNG") || data.startsWith("\xFF\xD8\xFF") || data.startsWith("BM")
+        || data.startsWith("GIF8");
+}
+
+// Picture.PropData: hexadecimal bytes, the picture's class name (a length byte and the name),
+// then the picture's file; bitmaps and JPEG images put the file's length before it.
+struct PictureCodec {
+    using Value = QByteArray;
+    static constexpr bool canonical = false;
+    static constexpr bool required = false;
+
+    static QString invalid() { return QStringLiteral("is not picture data"); }
+    std::optional<QByteArray> parse(const QString &text) const
+    {
+        if (text.size() % 2 != 0)
+            return std::nullopt;
+        for (const QChar c : text)
+            if (!c.isDigit() && !(c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+                && !(c >= QLatin1Char('A') && c <= QLatin1Char('F')))
+                return std::nullopt;
+        const QByteArray bytes = QByteArray::fromHex(text.toLatin1());
+        if (bytes.isEmpty())
+            return QByteArray();
+        const qsizetype nameLength = quint8(bytes[0]);
+        if (nameLength == 0 || 1 + nameLength > bytes.size())
+            return std::nullopt;
+        const QByteArray data = bytes.sliced(1 + nameLength);
+        if (data.size() >= 4) {
+            const qsizetype length = qFromLittleEndian<quint32>(data.constData());
+            const QByteArray file = data.sliced(4);
+            // A length may begin with "BM" by chance, so a length that fits exactly wins.
+            const bool lengthFirst = length == file.size() || !startsWithPicture(data);
+            if (length <= file.size() && startsWithPicture(file) && lengthFirst)
+                return file.first(length);
+        }
+        return data;
+    }
+    QString problem(const QByteArray &) const { return QString(); }
+    std::optional<QString> format(const QByteArray &picture) const
+    {
+        if (picture.isEmpty())
+            return std::nullopt;
+        QByteArray file = picture;
+        QByteArray className;
+        bool sized = false;
+        if (file.startsWith("\xFF\xD8\xFF")) {
+            className = "TJPEGImage";
+            sized = true;
+        } else if (file.startsWith("BM")) {
+            className = "TBitmap";
+            sized = true;
+        } else if (file.startsWith("GIF8")) {
+            className = "TGIFImage";
+        } else {
+            // Other formats are stored as PNG, which every reader of templates knows.
+            className = "TPngImage";
+            if (!file.startsWith("\x89PNG")) {
+                const QImage image = QImage::fromData(picture);
+                if (image.isNull())
+                    throw platform::Error(
+                        QStringLiteral("A picture of the report is in no known image format"));
+                file.clear();
+                QBuffer buffer(&file);
+                buffer.open(QIODevice::WriteOnly);
+                image.save(&buffer, "PNG");
+            }
+        }
+        QByteArray bytes;
+        bytes.append(char(className.size())).append(className);
+        if (sized) {
+            char length[4];
+            qToLittleEndian<quint32>(quint32(file.size()), length);
+            bytes.append(length, 4);
+        }
+        bytes.append(file);
+        return QString::fromLatin1(bytes.toHex().toUpper());
+    }
+};
+
+constexpr TextCodec textCodec;
+constexpr TextCodec nameCodec{true};
+constexpr MemoTextCodec memoTextCodec;
+constexpr DecimalCodec positionCodec{-maxPixels, maxPixels, "pixels", true};
+constexpr DecimalCodec bandSizeCodec{0, maxPixels, "pixels", true};
+constexpr DecimalCodec lineWidthCodec{0, maxPixels, "pixels"};
+constexpr DecimalCodec paperCodec{1, maxPaperMillimetres, "mm", true};
+constexpr DecimalCodec marginCodec{0, maxPaperMillimetres, "mm", true};
+constexpr IntegerCodec fontHeightCodec{-maxFontHeight, maxFontHeight};
+constexpr IntegerCodec bitsCodec{0, 15};
+constexpr IntegerCodec charsetCodec{0, 255};
+// Not required: a paper number added to a page of its own size would resize it elsewhere.
+constexpr IntegerCodec paperSizeCodec{0, 32767};
+constexpr BooleanCodec booleanCodec;
+constexpr ColorCodec colorCodec;
+constexpr StretchCodec stretchCodec;
+constexpr PictureCodec pictureCodec;
+constexpr EnumCodec<bool, 2> orientationCodec{{{{"poPortrait", false}, {"poLandscape", true}}}};
+constexpr EnumCodec<THAlign, 4> hAlignCodec{{{{"haLeft", THAlign::haLeft},
+                                              {"haRight", THAlign::haRight},
+                                              {"haCenter", THAlign::haCenter},
+                                              {"haBlock", THAlign::haBlock}}}};
+constexpr EnumCodec<TVAlign, 3> vAlignCodec{{{{"vaTop", TVAlign::vaTop},
+                                              {"vaBottom", TVAlign::vaBottom},
+                                              {"vaCenter", TVAlign::vaCenter}}}};
+constexpr EnumCodec<TShapeKind, 5> shapeCodec{{{{"skRectangle", TShapeKind::skRectangle},
+                                                {"skRoundRectangle", TShapeKind::skRoundRectangle},
+                                                {"skEllipse", TShapeKind::skEllipse},
+                                                {"skTriangle", TShapeKind::skTriangle},
+                                                {"skDiamond", TShapeKind::skDiamond}}}};
+
+// ---- The typed fields of each element --------------------------------------------------------
+// One list per element, walked by the reader and by the writer alike: visit(attribute, codec,
+// where the value lives, and optionally an older attribute read when the first is absent).
+
+#define CORVINA_FIELD(member) [](auto &element) -> auto & { return element.member; }
+
+template <typename Visit> void geometryFields(Visit &visit, const DecimalCodec &sizeCodec)
+{
+    visit(QStringLiteral("Left"), positionCodec, CORVINA_FIELD(left));
+    visit(QStringLiteral("Top"), positionCodec, CORVINA_FIELD(top));
+    visit(QStringLiteral("Width"), sizeCodec, CORVINA_FIELD(width));
+    visit(QStringLiteral("Height"), sizeCodec, CORVINA_FIELD(height));
+}
+
+template <typename Visit> void pageFields(Visit &&visit)
+{
+    visit(QStringLiteral("Name"), nameCodec, CORVINA_FIELD(name));
+    visit(QStringLiteral("PaperWidth"), paperCodec, CORVINA_FIELD(paperWidth));
+    visit(QStringLiteral("PaperHeight"), paperCodec, CORVINA_FIELD(paperHeight));
+    visit(QStringLiteral("PaperSize"), paperSizeCodec, CORVINA_FIELD(paperSize));
+    visit(QStringLiteral("Orientation"), orientationCodec, CORVINA_FIELD(landscape));
+    visit(QStringLiteral("LeftMargin"), marginCodec, CORVINA_FIELD(leftMargin));
+    visit(QStringLiteral("RightMargin"), marginCodec, CORVINA_FIELD(rightMargin));
+    visit(QStringLiteral("TopMargin"), marginCodec, CORVINA_FIELD(topMargin));
+    visit(QStringLiteral("BottomMargin"), marginCodec, CORVINA_FIELD(bottomMargin));
+}
+
+template <typename Visit> void bandFields(Visit &&visit)
+{
+    visit(QStringLiteral("Name"), nameCodec, CORVINA_FIELD(name));
+    geometryFields(visit, bandSizeCodec);
+    visit(QStringLiteral("DataSetName"), textCodec, CORVINA_FIELD(dataSetName),
+          QStringLiteral("DataSet"));
+    visit(QStringLiteral("Condition"), textCodec, CORVINA_FIELD(condition));
+    visit(QStringLiteral("Child"), textCodec, CORVINA_FIELD(childName));
+    visit(QStringLiteral("StartNewPage"), booleanCodec, CORVINA_FIELD(startNewPage));
+    visit(QStringLiteral("Stretched"), booleanCodec, CORVINA_FIELD(stretched));
+    visit(QStringLiteral("KeepTogether"), booleanCodec, CORVINA_FIELD(keepTogether));
+}
+
+// Lines may run up or to the left, so an object's width and height may be negative.
+template <typename Visit> void objectFields(Visit &&visit)
+{
+    visit(QStringLiteral("Name"), nameCodec, CORVINA_FIELD(name));
+    geometryFields(visit, positionCodec);
+    visit(QStringLiteral("Text"), memoTextCodec, CORVINA_FIELD(text));
+    visit(QStringLiteral("Font.Name"), textCodec, CORVINA_FIELD(font.name));
+    visit(QStringLiteral("Font.Height"), fontHeightCodec, CORVINA_FIELD(font.height));
+    visit(QStringLiteral("Font.Style"), bitsCodec, CORVINA_FIELD(font.style));
+    visit(QStringLiteral("Font.Color"), colorCodec, CORVINA_FIELD(font.color));
+    visit(QStringLiteral("Font.Charset"), charsetCodec, CORVINA_FIELD(font.charset));
+    visit(QStringLiteral("HAlign"), hAlignCodec, CORVINA_FIELD(hAlign));
+    visit(QStringLiteral("VAlign"), vAlignCodec, CORVINA_FIELD(vAlign));
+    visit(QStringLiteral("Frame.Typ"), bitsCodec, CORVINA_FIELD(frame.typ));
+    visit(QStringLiteral("Frame.Width"), lineWidthCodec, CORVINA_FIELD(frame.width));
+    visit(QStringLiteral("Frame.Color"), colorCodec, CORVINA_FIELD(frame.color));
+    visit(QStringLiteral("Color"), colorCodec, CORVINA_FIELD(fillColor));
+    visit(QStringLiteral("DisplayFormat.FormatStr"), textCodec, CORVINA_FIELD(displayFormat));
+    visit(QStringLiteral("WordWrap"), booleanCodec, CORVINA_FIELD(wordWrap));
+    visit(QStringLiteral("StretchMode"), stretchCodec, CORVINA_FIELD(stretch));
+    visit(QStringLiteral("DataSetName"), textCodec, CORVINA_FIELD(dataSetName),
+          QStringLiteral("DataSet"));
+    visit(QStringLiteral("DataField"), textCodec, CORVINA_FIELD(dataField));
+    visit(QStringLiteral("Shape"), shapeCodec, CORVINA_FIELD(shape));
+    visit(QStringLiteral("Picture.PropData"), pictureCodec, CORVINA_FIELD(picture));
+}
+
+#undef CORVINA_FIELD
+
+qsizetype indexOf(const TAttributes &attributes, const QString &name)
+{
+    for (qsizetype i = 0; i < attributes.size(); ++i)
+        if (attributes[i].first == name)
+            return i;
+    return -1;
+}
+
+QString shown(const QString &value)
+{
+    if (value.size() <= shownValueLength)
+        return value;
+    return value.first(shownValueLength) + QStringLiteral("...");
+}
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+class TemplateReader {
+public:
+    TemplateReader(const QByteArray &xml, const QString &sourceName)
+        : m_xml(xml), m_source(sourceName)
+    {
+        m_xml.setNamespaceProcessing(false);
+    }
+
+    TReportTemplate read();
+
+private:
+    [[noreturn]] void fail(const QString &what) const
+    {
+        throw platform::Error(QStringLiteral("%1 is damaged at line %2, column %3: %4")
+                                  .arg(m_source)
+                                  .arg(m_xml.lineNumber())
+                                  .arg(m_xml.columnNumber())
+                                  .arg(what));
+    }
+    [[noreturn]] void failXml() const
+    {
+        throw platform::Error(QStringLiteral("%1 is not well-formed XML at line %2, column %3: %4")
+                                  .arg(m_source)
+                                  .arg(m_xml.lineNumber())
+                                  .arg(m_xml.columnNumber())
+                                  .arg(m_xml.errorString()));
+    }
+
+    // The start element the reader stands on: counted, its depth checked, its attributes in
+    // file order. Its content must then be read with readContent().
+    TAttributes enter();
+    // Reads up to the current element's end; onChild reads each child element whole.
+    template <typename OnChild> void readContent(OnChild onChild, QString *text = nullptr);
+    template <typename Element, typename Fields> void readFields(Element &element, Fields fields);
+
+    TXmlNode readNode();
+    TReportPage readPage();
+    TReportBand readBand(TBandKind kind);
+    TReportObject readObject(TObjectKind kind);
+
+    QXmlStreamReader m_xml;
+    QString m_source;
+    int m_depth = 0;
+    qsizetype m_elements = 0;
+};
+
+TAttributes TemplateReader::enter()
+{
+    if (++m_elements > maxElements)
+        fail(QStringLiteral("it holds more than %1 objects").arg(maxElements));
+    if (++m_depth > maxDepth)
+        fail(QStringLiteral("elements nest deeper than %1 levels").arg(maxDepth));
+    const QXmlStreamAttributes attributes = m_xml.attributes();
+    TAttributes result;
+    result.reserve(attributes.size());
+    for (const QXmlStreamAttribute &attribute : attributes)
+        result.append({attribute.qualifiedName().toString(), attribute.value().toString()});
+    return result;
+}
+
+template <typename OnChild> void TemplateReader::readContent(OnChild onChild, QString *text)
+{
+    for (;;) {
+        switch (m_xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            onChild(m_xml.qualifiedName().toString());
+            break;
+        case QXmlStreamReader::EndElement:
+            --m_depth;
+            if (text)
+                *text = text->trimmed();
+            return;
+        case QXmlStreamReader::Characters:
+            if (text && !m_xml.isWhitespace())
+                text->append(m_xml.text());
+            break;
+        case QXmlStreamReader::Invalid:
+            failXml();
+        default:
+            break;
+        }
+    }
+}
+
+template <typename Element, typename Fields>
+void TemplateReader::readFields(Element &element, Fields fields)
+{
+    const auto described = [&] {
+        const QString name = attributeValue(element.attributes, QStringLiteral("Name"));
+        const QString className = m_xml.qualifiedName().toString();
+        return name.isEmpty() ? className
+                              : QStringLiteral("%1 \"%2\"").arg(className, shown(name));
+    };
+    fields([&](const QString &attribute, const auto &codec, auto access,
+               const QString &fallback = QString()) {
+        qsizetype at = indexOf(element.attributes, attribute);
+        if (at < 0 && !fallback.isEmpty())
+            at = indexOf(element.attributes, fallback);
+        if (at < 0)
+            return;
+        const QString &text = element.attributes[at].second;
+        const auto value = codec.parse(text);
+        const QString problem = value ? codec.problem(*value) : codec.invalid();
+        if (!problem.isEmpty())
+            fail(QStringLiteral("%1, attribute %2: \"%3\" %4")
+                     .arg(described(), element.attributes[at].first, shown(text), problem));
+        access(element) = *value;
+    });
+}
+
+TReportTemplate TemplateReader::read()
+{
+    if (!m_xml.readNextStartElement()) {
+        if (m_xml.hasError())
+            failXml();
+        fail(QStringLiteral("it holds no element"));
+    }
+    if (m_xml.qualifiedName() != QLatin1String("TfrxReport"))
+        throw platform::Error(
+            QStringLiteral("%1 is not a report template: its root element is \"%2\", not "
+                           "\"TfrxReport\"")
+                .arg(m_source, shown(m_xml.qualifiedName().toString())));
+    TReportTemplate report;
+    report.attributes = enter();
+    readContent([&](const QString &element) {
+        if (element == QLatin1String("TfrxReportPage")) {
+            report.pages.append(readPage());
+            report.childOrder.append('p');
+        } else {
+            report.otherPages.append(readNode());
+            report.childOrder.append('d');
+        }
+    });
+    while (!m_xml.atEnd())
+        m_xml.readNext();
+    if (m_xml.hasError())
+        failXml();
+    return report;
+}
+
+TXmlNode TemplateReader::readNode()
+{
+    TXmlNode node;
+    node.name = m_xml.qualifiedName().toString();
+    node.attributes = enter();
+    readContent([&](const QString &) { node.children.append(readNode()); }, &node.text);
+    return node;
+}
+
+TReportPage TemplateReader::readPage()
+{
+    TReportPage page;
+    page.attributes = enter();
+    readFields(page, [](auto &&visit) { pageFields(visit); });
+    const auto noRoom = [&](const char *attributes, double first, double second,
+                            const char *extent, double paper) {
+        fail(QStringLiteral("TfrxReportPage \"%1\", attributes %2: margins of %3 and %4 mm "
+                            "leave no printable area on paper %5 mm %6")
+                 .arg(shown(page.name), QLatin1String(attributes))
+                 .arg(first)
+                 .arg(second)
+                 .arg(paper)
+                 .arg(QLatin1String(extent)));
+    };
+    if (page.leftMargin + page.rightMargin >= page.paperWidth)
+        noRoom("LeftMargin and RightMargin", page.leftMargin, page.rightMargin, "wide",
+               page.paperWidth);
+    if (page.topMargin + page.bottomMargin >= page.paperHeight)
+        noRoom("TopMargin and BottomMargin", page.topMargin, page.bottomMargin, "high",
+               page.paperHeight);
+    readContent([&](const QString &element) {
+        if (const std::optional<TBandKind> kind = bandKindOf(element))
+            page.bands.append(readBand(*kind));
+        else
+            page.children.append(readNode());
+    });
+    return page;
+}
+
+TReportBand TemplateReader::readBand(TBandKind kind)
+{
+    TReportBand band;
+    band.kind = kind;
+    band.className = m_xml.qualifiedName().toString();
+    band.attributes = enter();
+    readFields(band, [](auto &&visit) { bandFields(visit); });
+    readContent([&](const QString &element) {
+        band.objects.append(readObject(objectKindOf(element)));
+    });
+    return band;
+}
+
+TReportObject TemplateReader::readObject(TObjectKind kind)
+{
+    TReportObject object;
+    object.kind = kind;
+    object.className = m_xml.qualifiedName().toString();
+    object.attributes = enter();
+    readFields(object, [](auto &&visit) { objectFields(visit); });
+    readContent([&](const QString &) { object.children.append(readNode()); });
+    return object;
+}
+
+// ---- Writing ---------------------------------------------------------------------------------
+
+// Markup characters, quotes and line breaks go as numeric character references, as band-report
+// designers write them; characters XML 1.0 cannot hold at all are left out, since they would
+// make the whole file unreadable.
+void appendEscaped(QString &out, const QString &value)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        switch (c) {
+        case '&': out += QLatin1String("&#38;"); continue;
+        case '<': out += QLatin1String("&#60;"); continue;
+        case '>': out += QLatin1String("&#62;"); continue;
+        case '"': out += QLatin1String("&#34;"); continue;
+        case '\t': out += QLatin1String("&#9;"); continue;
+        case '\n': out += QLatin1String("&#10;"); continue;
+        case '\r': out += QLatin1String("&#13;"); continue;
+        default: break;
+        }
+        if (c < 0x20 || c == 0xFFFE || c == 0xFFFF)
+            continue;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < value.size() && value[i + 1].isLowSurrogate()) {
+                out += value[i];
+                out += value[++i];
+            }
+            continue;
+        }
+        if (!QChar::isLowSurrogate(c))
+            out += value[i];
+    }
+}
+
+// The element's attributes with the typed fields' current values put in: an unchanged value
+// keeps its text (colour names, enumeration names this program does not know), a changed one
+// replaces it, a new one is appended when it differs from the default or is required.
+template <typename Element, typename Fields>
+TAttributes attributesToWrite(const Element &element, Fields fields)
+{
+    TAttributes attributes = element.attributes;
+    const Element defaults{};
+    fields([&](const QString &attribute, const auto &codec, auto access,
+               const QString &fallback = QString()) {
+        const auto &value = access(element);
+        const qsizetype own = indexOf(attributes, attribute);
+        const qsizetype older = fallback.isEmpty() ? -1 : indexOf(attributes, fallback);
+        const qsizetype current = own >= 0 ? own : older;
+        if (current < 0 && !codec.required && value == access(defaults))
+            return;
+        if (current >= 0 && !codec.canonical) {
+            const auto old = codec.parse(attributes[current].second);
+            if (old && *old == value)
+                return;
+        }
+        const std::optional<QString> text = codec.format(value);
+        const auto put = [&](const QString &name) {
+            if (text)
+                setAttributeValue(attributes, name, *text);
+            else if (const qsizetype at = indexOf(attributes, name); at >= 0)
+                attributes.removeAt(at);
+        };
+        put(attribute);
+        // A reader that goes by the older attribute must not find the old value there.
+        if (older >= 0)
+            put(fallback);
+    });
+    return attributes;
+}
+
+class TemplateWriter {
+public:
+    QByteArray write(const TReportTemplate &report);
+
+private:
+    // Writes the element; writeChildren, when there are any, writes its children one level in.
+    template <typename WriteChildren>
+    void writeElement(const QString &name, const TAttributes &attributes, const QString &text,
+                      bool hasChildren, WriteChildren writeChildren);
+    void writeNode(const TXmlNode &node);
+    void writePage(const TReportPage &page);
+    void writeBand(const TReportBand &band);
+    void writeObject(const TReportObject &object);
+
+    QString m_out;
+    int m_depth = 0;
+};
+
+template <typename WriteChildren>
+void TemplateWriter::writeElement(const QString &name, const TAttributes &attributes,
+                                  const QString &text, bool hasChildren,
+                                  WriteChildren writeChildren)
+{
+    if (name.isEmpty())
+        throw platform::Error(QStringLiteral("An object of the report has no class name"));
+    const QString indent(2 * m_depth, QLatin1Char(' '));
+    m_out += indent + QLatin1Char('<') + name;
+    for (const auto &[attribute, value] : attributes) {
+        m_out += QLatin1Char(' ') + attribute + QLatin1String("=\"");
+        appendEscaped(m_out, value);
+        m_out += QLatin1Char('"');
+    }
+    if (text.isEmpty() && !hasChildren) {
+        m_out += QLatin1String("/>\n");
+        return;
+    }
+    m_out += QLatin1Char('>');
+    appendEscaped(m_out, text);
+    if (hasChildren) {
+        m_out += QLatin1Char('\n');
+        ++m_depth;
+        writeChildren();
+        --m_depth;
+        m_out += indent;
+    }
+    m_out += QLatin1String("</") + name + QLatin1String(">\n");
+}
+
+QByteArray TemplateWriter::write(const TReportTemplate &report)
+{
+    m_out = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
+    const bool hasChildren = !report.otherPages.isEmpty() || !report.pages.isEmpty();
+    writeElement(QStringLiteral("TfrxReport"), report.attributes, QString(), hasChildren, [&] {
+        // The file's order first; whatever was added since follows it.
+        qsizetype other = 0, page = 0;
+        for (const char where : report.childOrder) {
+            if (where == 'd' && other < report.otherPages.size())
+                writeNode(report.otherPages[other++]);
+            else if (where == 'p' && page < report.pages.size())
+                writePage(report.pages[page++]);
+        }
+        while (other < report.otherPages.size())
+            writeNode(report.otherPages[other++]);
+        while (page < report.pages.size())
+            writePage(report.pages[page++]);
+    });
+    return m_out.toUtf8();
+}
+
+void TemplateWriter::writeNode(const TXmlNode &node)
+{
+    writeElement(node.name, node.attributes, node.text, !node.children.isEmpty(), [&] {
+        for (const TXmlNode &child : node.children)
+            writeNode(child);
+    });
+}
+
+void TemplateWriter::writePage(const TReportPage &page)
+{
+    const TAttributes attributes =
+        attributesToWrite(page, [](auto &&visit) { pageFields(visit); });
+    const bool hasChildren = !page.bands.isEmpty() || !page.children.isEmpty();
+    writeElement(QStringLiteral("TfrxReportPage"), attributes, QString(), hasChildren, [&] {
+        for (const TReportBand &band : page.bands)
+            writeBand(band);
+        for (const TXmlNode &child : page.children)
+            writeNode(child);
+    });
+}
+
+void TemplateWriter::writeBand(const TReportBand &band)
+{
+    const TAttributes attributes =
+        attributesToWrite(band, [](auto &&visit) { bandFields(visit); });
+    const bool hasChildren = !band.objects.isEmpty() || !band.children.isEmpty();
+    writeElement(elementName(band.kind, band.className), attributes, QString(), hasChildren, [&] {
+        for (const TReportObject &object : band.objects)
+            writeObject(object);
+        for (const TXmlNode &child : band.children)
+            writeNode(child);
+    });
+}
+
+void TemplateWriter::writeObject(const TReportObject &object)
+{
+    const TAttributes attributes =
+        attributesToWrite(object, [](auto &&visit) { objectFields(visit); });
+    writeElement(elementName(object.kind, object.className), attributes, QString(),
+                 !object.children.isEmpty(), [&] {
+                     for (const TXmlNode &child : object.children)
+                         writeNode(child);
+                 });
+}
+
+} // namespace
+
+TReportTemplate readReportFile(const QString &fileName)
+{
+    const QString shownName = platform::nativeAbsolutePath(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::Error(
+            QStringLiteral("Unable to read %1: %2").arg(shownName, file.errorString()));
+    // Read in pieces up to the limit: a device or a growing file may have no size to check.
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray piece = file.read(qint64(1) << 20);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+        if (bytes.size() > maxFileSize)
+            throw platform::Error(
+                QStringLiteral("%1 is not a report template: it is larger than %2 MB")
+                    .arg(shownName)
+                    .arg(maxFileSize >> 20));
+    }
+    if (file.error() != QFileDevice::NoError)
+        throw platform::Error(
+            QStringLiteral("Unable to read %1: %2").arg(shownName, file.errorString()));
+    return readReportXml(bytes, shownName);
+}
+
+TReportTemplate readReportXml(const QByteArray &xml, const QString &sourceName)
+{
+    return TemplateReader(xml, sourceName).read();
+}
+
+void writeReportFile(const QString &fileName, const TReportTemplate &report)
+{
+    QByteArray bytes;
+    try {
+        bytes = writeReportXml(report);
+    } catch (const platform::Error &e) {
+        throw platform::Error(QStringLiteral("Unable to write to %1: %2")
+                                  .arg(platform::nativeAbsolutePath(fileName), e.message()));
+    }
+    platform::replaceFileAtomically(fileName, bytes);
+}
+
+QByteArray writeReportXml(const TReportTemplate &report)
+{
+    return TemplateWriter().write(report);
+}
+
+} // namespace report

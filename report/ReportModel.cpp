@@ -1,6 +1,15 @@
 #include "report/ReportModel.h"
 
+#include <algorithm>
+
 namespace report {
+
+bool TXmlNode::operator==(const TXmlNode &other) const
+{
+    return name == other.name && attributes == other.attributes && text == other.text
+        && std::equal(children.begin(), children.end(), other.children.begin(),
+                      other.children.end());
+}
 
 TReportTemplate newReportTemplate()
 {

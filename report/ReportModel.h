@@ -20,6 +20,10 @@ struct TXmlNode {
     QString name;
     TAttributes attributes;
     QList<TXmlNode> children;
+    QString text; // character data, when the element holds any besides blanks
+
+    // Not defaulted: QList cannot yet tell that this incomplete type compares.
+    bool operator==(const TXmlNode &other) const;
 };
 
 // The class library's colour value: RGB in the low three bytes, red lowest.
@@ -36,6 +40,8 @@ struct TReportFont {
     int style = 0;    // TFontStyle bits
     TColorValue color = clBlack;
     int charset = 1;
+
+    bool operator==(const TReportFont &) const = default;
 };
 
 enum TFrameLine { ftLeft = 1, ftRight = 2, ftTop = 4, ftBottom = 8 };
@@ -44,6 +50,8 @@ struct TReportFrame {
     int typ = 0; // TFrameLine bits
     double width = 1;
     TColorValue color = clBlack;
+
+    bool operator==(const TReportFrame &) const = default;
 };
 
 enum class THAlign { haLeft, haRight, haCenter, haBlock };
@@ -83,6 +91,8 @@ struct TReportObject {
     QByteArray picture;
     TAttributes attributes;
     QList<TXmlNode> children;
+
+    bool operator==(const TReportObject &) const = default;
 };
 
 enum class TBandKind {
@@ -114,6 +124,8 @@ struct TReportBand {
     QList<TReportObject> objects;
     TAttributes attributes;
     QList<TXmlNode> children; // elements that are neither views nor understood
+
+    bool operator==(const TReportBand &) const = default;
 };
 
 struct TReportPage {
@@ -125,6 +137,8 @@ struct TReportPage {
     QList<TReportBand> bands;
     TAttributes attributes;
     QList<TXmlNode> children;
+
+    bool operator==(const TReportPage &) const = default;
 };
 
 struct TReportTemplate {
@@ -134,6 +148,8 @@ struct TReportTemplate {
     // Where each child of the root stood: 'd' an entry of otherPages, 'p' one of pages, so
     // that the writer keeps the file's order.
     QByteArray childOrder;
+
+    bool operator==(const TReportTemplate &) const = default;
 };
 
 constexpr double pixelsPerMillimetre = 3.77953;
