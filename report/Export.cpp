@@ -1,1 +1,1309 @@
 #include "report/Export.h"
+
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "report/ReportModel.h"
+#include "report/TiffWriter.h"
+#include "report/ZipWriter.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QLineF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <QXmlStreamWriter>
+#include <QtMath>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace report {
+
+namespace {
+
+const TExportFilterInfo filterInfos[] = {
+    {QStringLiteral("PDF file"), QStringLiteral(".pdf"), QStringLiteral("PDF file (*.pdf)")},
+    {QStringLiteral("HTML file"), QStringLiteral(".html"),
+     QStringLiteral("HTML file (*.html *.htm)")},
+    {QStringLiteral("RTF file"), QStringLiteral(".rtf"), QStringLiteral("RTF file (*.rtf)")},
+    {QStringLiteral("Excel workbook"), QStringLiteral(".xlsx"),
+     QStringLiteral("Excel workbook (*.xlsx)")},
+    {QStringLiteral("OpenDocument text"), QStringLiteral(".odt"),
+     QStringLiteral("OpenDocument text (*.odt)")},
+    {QStringLiteral("OpenDocument spreadsheet"), QStringLiteral(".ods"),
+     QStringLiteral("OpenDocument spreadsheet (*.ods)")},
+    {QStringLiteral("JPEG image"), QStringLiteral(".jpg"),
+     QStringLiteral("JPEG image (*.jpg *.jpeg)")},
+    {QStringLiteral("TIFF image"), QStringLiteral(".tiff"),
+     QStringLiteral("TIFF image (*.tiff *.tif)")},
+};
+
+constexpr double pixelsPerInch = 96;
+constexpr int twipsPerPixel = 15;
+// Texts keep two pixels off their box's sides, as paintPage draws them.
+constexpr double textGap = 2;
+
+// ---- Shared by every filter ---------------------------------------------------------------
+
+[[noreturn]] void failWrite(const QString &fileName, const QString &why)
+{
+    throw platform::Error(QStringLiteral("Unable to write to %1: %2")
+                              .arg(platform::nativeAbsolutePath(fileName), why));
+}
+
+void openTarget(QSaveFile &file)
+{
+    if (!file.open(QIODevice::WriteOnly))
+        failWrite(file.fileName(), file.errorString());
+}
+
+void commitTarget(QSaveFile &file)
+{
+    if (!file.commit())
+        failWrite(file.fileName(), file.errorString());
+}
+
+class PageProgress {
+public:
+    PageProgress(const TExportProgress &callback, int total)
+        : m_callback(callback), m_total(total)
+    {
+    }
+    void pageDone(int pageIndex) const
+    {
+        if (m_callback)
+            m_callback(pageIndex + 1, m_total);
+    }
+
+private:
+    const TExportProgress &m_callback;
+    int m_total;
+};
+
+int pageCount(const TPreparedReport &report) { return int(report.pages.size()); }
+
+const TPreparedStyle &styleOf(const TPreparedReport &report, const TPrimitive &item)
+{
+    return report.styles.at(size_t(item.style));
+}
+
+bool validImage(const TPreparedReport &report, const TPrimitive &item)
+{
+    return item.image >= 0 && size_t(item.image) < report.images.size();
+}
+
+// A text worth a sheet cell: blank ones would only add empty rows and columns.
+bool isCellText(const TPrimitive &item)
+{
+    return item.kind == TPrimitiveKind::Text && !item.text.trimmed().isEmpty();
+}
+
+// Numbers as CSS and OpenDocument want them: a dot, no exponent, no trailing zeros.
+QString decimal(double value, int digits)
+{
+    QString text = QString::number(value, 'f', digits);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+double fontPixels(const QFont &font)
+{
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * pixelsPerInch / 72;
+}
+
+QString centimetres(double pixels)
+{
+    return decimal(pixels * 2.54 / pixelsPerInch, 4) + QStringLiteral("cm");
+}
+
+QString points(double pixels)
+{
+    return decimal(pixels * 72 / pixelsPerInch, 2) + QStringLiteral("pt");
+}
+
+// XML 1.0 cannot hold control characters other than tab and line breaks, lone surrogates
+// or U+FFFE and U+FFFF; they are dropped rather than making the file unreadable.
+QString xmlSafe(const QString &text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            safe += c;
+            safe += text.at(++i);
+        } else if ((u >= 0x20 || u == '\t' || u == '\n' || u == '\r') && !c.isSurrogate()
+                   && u != 0xFFFE && u != 0xFFFF) {
+            safe += c;
+        }
+    }
+    return safe;
+}
+
+// Each picture of the report as PNG bytes, encoded once however many pages show it.
+class PngCache {
+public:
+    explicit PngCache(const TPreparedReport &report)
+        : m_report(report), m_bytes(report.images.size())
+    {
+    }
+    const QByteArray &png(int image)
+    {
+        QByteArray &bytes = m_bytes[size_t(image)];
+        if (bytes.isEmpty()) {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            m_report.images[size_t(image)].save(&buffer, "PNG");
+        }
+        return bytes;
+    }
+
+private:
+    const TPreparedReport &m_report;
+    std::vector<QByteArray> m_bytes;
+};
+
+// ---- The texts in a sheet's rows and columns (spreadsheet and ODS) --------------------------
+
+struct GridCell {
+    int row = 0;
+    int column = 0;
+    int style = 0;
+    QString text;
+};
+
+// Every distinct left edge of a text is a column, every distinct top on a page a row; the
+// rows of the pages follow one another. Edges are compared in whole pixels.
+struct CellGrid {
+    std::vector<double> columnWidths; // pixels
+    std::vector<std::vector<GridCell>> pages; // each page's cells by row, then column
+    int rowCount = 0;
+};
+
+int indexIn(const std::vector<int> &sorted, int value)
+{
+    return int(std::lower_bound(sorted.begin(), sorted.end(), value) - sorted.begin());
+}
+
+void sortUnique(std::vector<int> &values)
+{
+    std::sort(values.begin(), values.end());
+    values.erase(std::unique(values.begin(), values.end()), values.end());
+}
+
+CellGrid placeTexts(const TPreparedReport &report)
+{
+    std::vector<int> lefts;
+    for (const TPreparedPage &page : report.pages)
+        for (const TPrimitive &item : page.items)
+            if (isCellText(item))
+                lefts.push_back(qRound(item.rect.left()));
+    sortUnique(lefts);
+
+    CellGrid grid;
+    grid.columnWidths.assign(lefts.size(), 0);
+    for (size_t c = 0; c + 1 < lefts.size(); ++c)
+        grid.columnWidths[c] = lefts[c + 1] - lefts[c];
+    for (const TPreparedPage &page : report.pages) {
+        std::vector<int> tops;
+        for (const TPrimitive &item : page.items)
+            if (isCellText(item))
+                tops.push_back(qRound(item.rect.top()));
+        sortUnique(tops);
+
+        std::vector<GridCell> cells;
+        for (const TPrimitive &item : page.items) {
+            if (!isCellText(item))
+                continue;
+            const int column = indexIn(lefts, qRound(item.rect.left()));
+            if (size_t(column) + 1 == lefts.size()) // the last column is as wide as its texts
+                grid.columnWidths.back() = qMax(grid.columnWidths.back(), item.rect.width());
+            cells.push_back({grid.rowCount + indexIn(tops, qRound(item.rect.top())), column,
+                             item.style, item.text});
+        }
+        std::stable_sort(cells.begin(), cells.end(), [](const GridCell &a, const GridCell &b) {
+            return a.row != b.row ? a.row < b.row : a.column < b.column;
+        });
+        // Texts that start at the same point share their cell.
+        std::vector<GridCell> merged;
+        for (GridCell &cell : cells) {
+            if (!merged.empty() && merged.back().row == cell.row
+                && merged.back().column == cell.column)
+                merged.back().text += QLatin1Char('\n') + cell.text;
+            else
+                merged.push_back(std::move(cell));
+        }
+        grid.rowCount += int(tops.size());
+        grid.pages.push_back(std::move(merged));
+    }
+    return grid;
+}
+
+// ---- PDF ------------------------------------------------------------------------------------
+
+QPageLayout pageLayoutOf(const QSizeF &pixels)
+{
+    // Qt keeps page sizes upright; a wide page is an upright one turned.
+    const bool landscape = pixels.width() > pixels.height();
+    const QSizeF inches = (landscape ? pixels.transposed() : pixels) / pixelsPerInch;
+    return QPageLayout(QPageSize(inches, QPageSize::Inch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+void writePdf(const TPreparedReport &report, const QString &fileName,
+              const PageProgress &progress)
+{
+    QSaveFile file(fileName);
+    openTarget(file);
+    QPdfWriter writer(&file);
+    writer.setResolution(int(pixelsPerInch)); // one unit is one pixel of the page
+    writer.setTitle(QFileInfo(fileName).completeBaseName());
+    writer.setCreator(QStringLiteral("Corvina"));
+    QPainter painter;
+    for (int i = 0; i < pageCount(report); ++i) {
+        // A new layout applies from the next page on, so it is set before newPage().
+        writer.setPageLayout(pageLayoutOf(report.pages[size_t(i)].size));
+        if (i == 0) {
+            if (!painter.begin(&writer))
+                failWrite(fileName, QStringLiteral("the PDF writer cannot start"));
+        } else {
+            writer.newPage();
+        }
+        paintPage(painter, report, i);
+        progress.pageDone(i);
+    }
+    painter.end();
+    commitTarget(file);
+}
+
+// ---- JPEG and TIFF --------------------------------------------------------------------------
+
+// The first page at the given name, the next ones at "<base>.2.jpg", "<base>.3.jpg"...
+QString jpegPageName(const QString &fileName, int pageIndex)
+{
+    if (pageIndex == 0)
+        return fileName;
+    const QFileInfo info(fileName);
+    const QString suffix = info.suffix().isEmpty() ? QStringLiteral("jpg") : info.suffix();
+    const QString base = info.suffix().isEmpty() ? fileName
+                                                 : fileName.chopped(info.suffix().size() + 1);
+    return base + QLatin1Char('.') + QString::number(pageIndex + 1) + QLatin1Char('.') + suffix;
+}
+
+void writeJpegs(const TPreparedReport &report, const QString &fileName,
+                const PageProgress &progress)
+{
+    for (int i = 0; i < pageCount(report); ++i) {
+        QSaveFile file(jpegPageName(fileName, i));
+        openTarget(file);
+        QImageWriter writer(&file, "jpeg");
+        writer.setQuality(95);
+        if (!writer.write(renderPageImage(report, i)))
+            failWrite(file.fileName(), writer.errorString());
+        commitTarget(file);
+        progress.pageDone(i);
+    }
+}
+
+void writeTiff(const TPreparedReport &report, const QString &fileName,
+               const PageProgress &progress)
+{
+    QSaveFile file(fileName);
+    openTarget(file);
+    TTiffWriter writer(file);
+    for (int i = 0; i < pageCount(report); ++i) {
+        if (!writer.writePage(renderPageImage(report, i), i + 1 == pageCount(report)))
+            failWrite(fileName, writer.errorString());
+        progress.pageDone(i);
+    }
+    commitTarget(file);
+}
+
+// ---- HTML -----------------------------------------------------------------------------------
+
+QString cssPixels(double value) { return decimal(value, 2) + QStringLiteral("px"); }
+
+QString cssBox(const QRectF &rect)
+{
+    return QStringLiteral("left:%1;top:%2;width:%3;height:%4")
+        .arg(cssPixels(rect.left()), cssPixels(rect.top()), cssPixels(rect.width()),
+             cssPixels(rect.height()));
+}
+
+QString cssFrame(const TPreparedStyle &style)
+{
+    if (!style.frameLines || style.frameWidth <= 0)
+        return QString();
+    const QString border = QStringLiteral(":%1 solid %2;")
+                               .arg(cssPixels(style.frameWidth), style.frameColor.name());
+    QString css;
+    const std::pair<int, const char *> sides[] = {
+        {ftLeft, "border-left"}, {ftRight, "border-right"},
+        {ftTop, "border-top"}, {ftBottom, "border-bottom"}};
+    for (const auto &[line, property] : sides)
+        if (style.frameLines & line)
+            css += QLatin1String(property) + border;
+    return css;
+}
+
+// A font family inside single quotes in CSS: quotes, backslashes and markup are left out.
+QString cssFamily(const QString &family)
+{
+    static const QRegularExpression unsafe(QStringLiteral("['\"\\\\<>;{}]"));
+    QString safe = family;
+    return safe.remove(unsafe);
+}
+
+QString cssTextClass(const TPreparedStyle &style, size_t index)
+{
+    const QFont &font = style.font;
+    QString css = QStringLiteral(".s%1{font-family:'%2';font-size:%3;color:%4;")
+                      .arg(index)
+                      .arg(cssFamily(font.family()), cssPixels(fontPixels(font)),
+                           style.textColor.name());
+    if (font.bold())
+        css += QStringLiteral("font-weight:bold;");
+    if (font.italic())
+        css += QStringLiteral("font-style:italic;");
+    if (font.underline() || font.strikeOut())
+        css += QStringLiteral("text-decoration:%1%2;")
+                   .arg(font.underline() ? QStringLiteral(" underline") : QString(),
+                        font.strikeOut() ? QStringLiteral(" line-through") : QString());
+    const Qt::Alignment h = style.alignment & Qt::AlignHorizontal_Mask;
+    css += QStringLiteral("text-align:%1;")
+               .arg(h & Qt::AlignRight     ? QStringLiteral("right")
+                    : h & Qt::AlignHCenter ? QStringLiteral("center")
+                    : h & Qt::AlignJustify ? QStringLiteral("justify")
+                                           : QStringLiteral("left"));
+    const Qt::Alignment v = style.alignment & Qt::AlignVertical_Mask;
+    css += QStringLiteral("justify-content:%1;")
+               .arg(v & Qt::AlignBottom    ? QStringLiteral("flex-end")
+                    : v & Qt::AlignVCenter ? QStringLiteral("center")
+                                           : QStringLiteral("flex-start"));
+    css += style.wordWrap ? QStringLiteral("white-space:pre-wrap;")
+                          : QStringLiteral("white-space:pre;");
+    if (style.fillColor.isValid())
+        css += QStringLiteral("background:%1;").arg(style.fillColor.name());
+    return css + cssFrame(style) + QLatin1Char('}');
+}
+
+QString htmlLine(const TPrimitive &item, const TPreparedStyle &style)
+{
+    // A bar as long as the line and as thick as its pen, turned about its start.
+    const QLineF line(item.rect.topLeft(), item.rect.bottomRight());
+    const double width = qMax(style.frameWidth, 1.0);
+    QString css = QStringLiteral("left:%1;top:%2;width:%3;height:%4;background:%5")
+                      .arg(cssPixels(line.x1()), cssPixels(line.y1() - width / 2),
+                           cssPixels(line.length()), cssPixels(width),
+                           style.frameColor.name());
+    const double angle = qRadiansToDegrees(std::atan2(line.dy(), line.dx()));
+    if (std::abs(angle) > 0.01)
+        css += QStringLiteral(";transform:rotate(%1deg)").arg(decimal(angle, 3));
+    return QStringLiteral("<div class=\"l\" style=\"%1\"></div>\n").arg(css);
+}
+
+QString htmlShape(const TPrimitive &item, const TPreparedStyle &style)
+{
+    QString css = cssBox(item.rect);
+    if (style.frameWidth > 0)
+        css += QStringLiteral(";border:%1 solid %2")
+                   .arg(cssPixels(style.frameWidth), style.frameColor.name());
+    if (style.fillColor.isValid())
+        css += QStringLiteral(";background:%1").arg(style.fillColor.name());
+    if (item.kind == TPrimitiveKind::Ellipse)
+        css += QStringLiteral(";border-radius:50%");
+    return QStringLiteral("<div class=\"b\" style=\"%1\"></div>\n").arg(css);
+}
+
+QByteArray htmlDocument(const TPreparedReport &report, const QString &title,
+                        const PageProgress &progress)
+{
+    const QSizeF firstSize = report.pages.front().size;
+    QString html = QStringLiteral(
+        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+        "<style>\n"
+        "@page{size:%2 %3;margin:0}\n"
+        "body{margin:0;background:#808080}\n"
+        ".page{position:relative;overflow:hidden;background:#fff;margin:0 auto 8px auto}\n"
+        ".break{break-after:page;page-break-after:always}\n"
+        ".t,.b,.l{position:absolute;box-sizing:border-box}\n"
+        ".t{display:flex;flex-direction:column;overflow:hidden;padding:0 %4}\n"
+        ".l{transform-origin:0 50%}\n"
+        "@media print{body{background:none}.page{margin:0}}\n")
+                       .arg(title.toHtmlEscaped(), cssPixels(firstSize.width()),
+                            cssPixels(firstSize.height()), cssPixels(textGap));
+    for (size_t s = 0; s < report.styles.size(); ++s)
+        html += cssTextClass(report.styles[s], s) + QLatin1Char('\n');
+    html += QStringLiteral("</style>\n</head>\n<body>\n");
+
+    PngCache pngs(report);
+    for (int i = 0; i < pageCount(report); ++i) {
+        const TPreparedPage &page = report.pages[size_t(i)];
+        html += QStringLiteral("<div class=\"page%1\" style=\"width:%2;height:%3\">\n")
+                    .arg(i + 1 < pageCount(report) ? QStringLiteral(" break") : QString(),
+                         cssPixels(page.size.width()), cssPixels(page.size.height()));
+        for (const TPrimitive &item : page.items) {
+            const TPreparedStyle &style = styleOf(report, item);
+            switch (item.kind) {
+            case TPrimitiveKind::Text:
+                html += QStringLiteral("<div class=\"t s%1\" style=\"%2\">%3</div>\n")
+                            .arg(item.style)
+                            .arg(cssBox(item.rect), item.text.toHtmlEscaped());
+                break;
+            case TPrimitiveKind::Line:
+                html += htmlLine(item, style);
+                break;
+            case TPrimitiveKind::Rectangle:
+            case TPrimitiveKind::Ellipse:
+                html += htmlShape(item, style);
+                break;
+            case TPrimitiveKind::Image:
+                if (validImage(report, item))
+                    html += QStringLiteral("<img class=\"b\" style=\"%1;%2\" alt=\"\" "
+                                           "src=\"data:image/png;base64,%3\">\n")
+                                .arg(cssBox(item.rect), cssFrame(style),
+                                     QString::fromLatin1(pngs.png(item.image).toBase64()));
+                break;
+            }
+        }
+        html += QStringLiteral("</div>\n");
+        progress.pageDone(i);
+    }
+    html += QStringLiteral("</body>\n</html>\n");
+    return html.toUtf8();
+}
+
+// ---- RTF ------------------------------------------------------------------------------------
+
+int twips(double pixels) { return qRound(pixels * twipsPerPixel); }
+
+// Braces and backslashes escaped, line breaks as \line, everything past ASCII as \uN? (N the
+// signed UTF-16 unit, "?" what a reader without Unicode shows).
+QString rtfText(const QString &text)
+{
+    QString rtf;
+    rtf.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            rtf += QLatin1Char('\\');
+            rtf += c;
+        }
+        else if (u == '\n')
+            rtf += QStringLiteral("\\line ");
+        else if (u == '\t')
+            rtf += QStringLiteral("\\tab ");
+        else if (u >= 0x80)
+            rtf += QStringLiteral("\\u%1?").arg(qint16(u));
+        else if (u >= 0x20)
+            rtf += c;
+    }
+    return rtf;
+}
+
+// The font and colour tables, and each style's indexes into them.
+struct RtfTables {
+    QStringList fonts;
+    QList<QRgb> colors; // \cf1 is the first: index 0 is the reader's automatic colour
+    struct Indexes {
+        int font = 0, text = 0, frame = 0, fill = 0;
+    };
+    std::vector<Indexes> styles;
+
+    explicit RtfTables(const TPreparedReport &report)
+    {
+        for (const TPreparedStyle &style : report.styles) {
+            Indexes indexes;
+            indexes.font = int(indexOrAdd(fonts, style.font.family()));
+            indexes.text = addColor(style.textColor);
+            indexes.frame = addColor(style.frameColor);
+            indexes.fill = style.fillColor.isValid() ? addColor(style.fillColor) : 0;
+            styles.push_back(indexes);
+        }
+    }
+
+    template<typename List, typename Value>
+    static qsizetype indexOrAdd(List &list, const Value &value)
+    {
+        qsizetype index = list.indexOf(value);
+        if (index < 0) {
+            index = list.size();
+            list.append(value);
+        }
+        return index;
+    }
+    int addColor(const QColor &color)
+    {
+        return int(indexOrAdd(colors, color.rgb() | 0xFF000000)) + 1;
+    }
+
+    QString header() const
+    {
+        QString rtf = QStringLiteral("{\\fonttbl");
+        for (qsizetype f = 0; f < fonts.size(); ++f)
+            rtf += QStringLiteral("{\\f%1\\fnil\\fcharset0 %2;}").arg(f).arg(rtfText(fonts[f]));
+        rtf += QStringLiteral("}\n{\\colortbl;");
+        for (const QRgb rgb : colors)
+            rtf += QStringLiteral("\\red%1\\green%2\\blue%3;")
+                       .arg(qRed(rgb))
+                       .arg(qGreen(rgb))
+                       .arg(qBlue(rgb));
+        return rtf + QStringLiteral("}\n");
+    }
+};
+
+QString rtfSection(const QSizeF &size)
+{
+    return QStringLiteral("\\sectd\\pgwsxn%1\\pghsxn%2\\marglsxn0\\margrsxn0\\margtsxn0"
+                          "\\margbsxn0\n")
+        .arg(twips(size.width()))
+        .arg(twips(size.height()));
+}
+
+// A frame fixed to the page: \absh with a minus sign is an exact height.
+QString rtfFrame(const QRectF &rect)
+{
+    return QStringLiteral("\\pard\\plain\\pvpg\\phpg\\posx%1\\posy%2\\absw%3\\absh-%4")
+        .arg(qMax(0, twips(rect.left())))
+        .arg(qMax(0, twips(rect.top())))
+        .arg(qMax(1, twips(rect.width())))
+        .arg(qMax(1, twips(rect.height())));
+}
+
+QString rtfParagraphLook(const TPreparedStyle &style, const RtfTables::Indexes &indexes)
+{
+    const Qt::Alignment h = style.alignment & Qt::AlignHorizontal_Mask;
+    QString rtf = h & Qt::AlignRight     ? QStringLiteral("\\qr")
+                  : h & Qt::AlignHCenter ? QStringLiteral("\\qc")
+                  : h & Qt::AlignJustify ? QStringLiteral("\\qj")
+                                         : QStringLiteral("\\ql");
+    rtf += QStringLiteral("\\li%1\\ri%1").arg(twips(textGap));
+    if (style.frameLines && style.frameWidth > 0) {
+        // Word takes border widths of up to 75 twips.
+        const QString border = QStringLiteral("\\brdrs\\brdrw%1\\brdrcf%2")
+                                   .arg(qBound(1, twips(style.frameWidth), 75))
+                                   .arg(indexes.frame);
+        const std::pair<int, const char *> sides[] = {
+            {ftLeft, "\\brdrl"}, {ftRight, "\\brdrr"}, {ftTop, "\\brdrt"}, {ftBottom, "\\brdrb"}};
+        for (const auto &[line, word] : sides)
+            if (style.frameLines & line)
+                rtf += QLatin1String(word) + border;
+    }
+    if (indexes.fill)
+        rtf += QStringLiteral("\\cbpat%1").arg(indexes.fill);
+    return rtf;
+}
+
+QString rtfCharacterLook(const TPreparedStyle &style, const RtfTables::Indexes &indexes)
+{
+    QString rtf = QStringLiteral("\\f%1\\fs%2\\cf%3")
+                      .arg(indexes.font)
+                      .arg(qMax(1, qRound(fontPixels(style.font) * 72 / pixelsPerInch * 2)))
+                      .arg(indexes.text);
+    if (style.font.bold())
+        rtf += QStringLiteral("\\b");
+    if (style.font.italic())
+        rtf += QStringLiteral("\\i");
+    if (style.font.underline())
+        rtf += QStringLiteral("\\ul");
+    if (style.font.strikeOut())
+        rtf += QStringLiteral("\\strike");
+    return rtf;
+}
+
+QByteArray rtfDocument(const TPreparedReport &report, const PageProgress &progress)
+{
+    const RtfTables tables(report);
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n") + tables.header();
+    const QSizeF firstSize = report.pages.front().size;
+    rtf += QStringLiteral("\\paperw%1\\paperh%2\\margl0\\margr0\\margt0\\margb0\n")
+               .arg(twips(firstSize.width()))
+               .arg(twips(firstSize.height()));
+    PngCache pngs(report);
+    for (int i = 0; i < pageCount(report); ++i) {
+        const TPreparedPage &page = report.pages[size_t(i)];
+        // A page of another size starts a section of its own.
+        if (i == 0)
+            rtf += rtfSection(page.size);
+        else if (page.size != report.pages[size_t(i - 1)].size)
+            rtf += QStringLiteral("\\sect") + rtfSection(page.size);
+        else
+            rtf += QStringLiteral("\\page\n");
+        for (const TPrimitive &item : page.items) {
+            const TPreparedStyle &style = styleOf(report, item);
+            const RtfTables::Indexes &indexes = tables.styles.at(size_t(item.style));
+            if (item.kind == TPrimitiveKind::Text) {
+                rtf += rtfFrame(item.rect) + rtfParagraphLook(style, indexes)
+                       + rtfCharacterLook(style, indexes) + QLatin1Char(' ')
+                       + rtfText(item.text) + QStringLiteral("\\par\n");
+            } else if (item.kind == TPrimitiveKind::Image && validImage(report, item)) {
+                const QImage &image = report.images[size_t(item.image)];
+                rtf += rtfFrame(item.rect)
+                       + QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3"
+                                        "\\pichgoal%4\n%5}\\par\n")
+                             .arg(image.width())
+                             .arg(image.height())
+                             .arg(twips(item.rect.width()))
+                             .arg(twips(item.rect.height()))
+                             .arg(QString::fromLatin1(pngs.png(item.image).toHex()));
+            }
+        }
+        progress.pageDone(i);
+    }
+    rtf += QStringLiteral("}\n");
+    return rtf.toLatin1(); // all ASCII: everything else is escaped
+}
+
+// ---- Spreadsheet (.xlsx) --------------------------------------------------------------------
+
+struct WorkbookFree {
+    void operator()(lxw_workbook *workbook) const { lxw_workbook_free(workbook); }
+};
+using Workbook = std::unique_ptr<lxw_workbook, WorkbookFree>;
+
+lxw_format *xlsxFormat(lxw_workbook *workbook, const TPreparedStyle &style, bool multiline)
+{
+    lxw_format *format = workbook_add_format(workbook);
+    if (!format)
+        return nullptr;
+    if (style.font.bold())
+        format_set_bold(format);
+    if (style.font.italic())
+        format_set_italic(format);
+    if (style.font.underline())
+        format_set_underline(format, LXW_UNDERLINE_SINGLE);
+    if (style.font.strikeOut())
+        format_set_font_strikeout(format);
+    const Qt::Alignment h = style.alignment & Qt::AlignHorizontal_Mask;
+    if (h & Qt::AlignRight)
+        format_set_align(format, LXW_ALIGN_RIGHT);
+    else if (h & Qt::AlignHCenter)
+        format_set_align(format, LXW_ALIGN_CENTER);
+    if (multiline)
+        format_set_text_wrap(format);
+    return format;
+}
+
+void writeXlsx(const TPreparedReport &report, const QString &fileName,
+               const PageProgress &progress)
+{
+    const CellGrid grid = placeTexts(report);
+    if (grid.rowCount > LXW_ROW_MAX || grid.columnWidths.size() > size_t(LXW_COL_MAX))
+        failWrite(fileName, QStringLiteral("the report has more rows or columns than a sheet"));
+    // The library writes to a name of its own choosing: a temporary file beside the target,
+    // which then replaces the target whole.
+    QTemporaryFile temp(QFileInfo(fileName).absoluteDir().filePath(
+        QStringLiteral("tmpXXXXXX.xlsx")));
+    if (!temp.open())
+        failWrite(fileName, temp.errorString());
+    temp.close();
+
+    const auto fail = [&](lxw_error error) {
+        failWrite(fileName, QString::fromUtf8(lxw_strerror(error)));
+    };
+    const QByteArray encodedName = QFile::encodeName(temp.fileName());
+    Workbook workbook(workbook_new(encodedName.constData()));
+    lxw_worksheet *sheet =
+        workbook ? workbook_add_worksheet(workbook.get(), "Report") : nullptr;
+    if (!sheet)
+        fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
+    for (size_t c = 0; c < grid.columnWidths.size(); ++c) // widths in characters of ~7 pixels
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), grid.columnWidths[c] / 7,
+                             nullptr);
+    // One format per style, and one more for its texts of several lines, which wrap.
+    std::vector<lxw_format *> formats(report.styles.size() * 2, nullptr);
+    for (size_t p = 0; p < grid.pages.size(); ++p) {
+        for (const GridCell &cell : grid.pages[p]) {
+            const bool multiline = cell.text.contains(QLatin1Char('\n'));
+            lxw_format *&format = formats.at(size_t(cell.style) * 2 + multiline);
+            if (!format)
+                format = xlsxFormat(workbook.get(), report.styles.at(size_t(cell.style)),
+                                    multiline);
+            if (!format)
+                fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
+            const QByteArray text = cell.text.toUtf8();
+            const lxw_error error = worksheet_write_string(
+                sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), text.constData(), format);
+            if (error != LXW_NO_ERROR)
+                fail(error);
+        }
+        progress.pageDone(int(p));
+    }
+    // Closing writes the file and frees the workbook whatever the outcome.
+    const lxw_error error = workbook_close(workbook.release());
+    if (error != LXW_NO_ERROR)
+        fail(error);
+    QFile written(temp.fileName());
+    if (!written.open(QIODevice::ReadOnly))
+        failWrite(fileName, written.errorString());
+    platform::replaceFileAtomically(fileName, written.readAll());
+}
+
+// ---- OpenDocument ---------------------------------------------------------------------------
+
+const char *const odtMimeType = "application/vnd.oasis.opendocument.text";
+const char *const odsMimeType = "application/vnd.oasis.opendocument.spreadsheet";
+
+const std::pair<const char *, const char *> odfNamespaces[] = {
+    {"office", "urn:oasis:names:tc:opendocument:xmlns:office:1.0"},
+    {"style", "urn:oasis:names:tc:opendocument:xmlns:style:1.0"},
+    {"text", "urn:oasis:names:tc:opendocument:xmlns:text:1.0"},
+    {"table", "urn:oasis:names:tc:opendocument:xmlns:table:1.0"},
+    {"draw", "urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"},
+    {"fo", "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"},
+    {"xlink", "http://www.w3.org/1999/xlink"},
+    {"dc", "http://purl.org/dc/elements/1.1/"},
+    {"meta", "urn:oasis:names:tc:opendocument:xmlns:meta:1.0"},
+    {"svg", "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"},
+};
+
+// One XML part of a package, written with the element and attribute names as they stand.
+class OdfPart {
+public:
+    explicit OdfPart(const char *root)
+        : m_xml(&m_bytes)
+    {
+        m_xml.writeStartDocument();
+        start(root);
+        for (const auto &[prefix, uri] : odfNamespaces)
+            m_xml.writeAttribute(QStringLiteral("xmlns:") + QLatin1String(prefix),
+                                 QLatin1String(uri));
+        attribute("office:version", QStringLiteral("1.2"));
+    }
+
+    void start(const char *name) { m_xml.writeStartElement(QLatin1String(name)); }
+    void end() { m_xml.writeEndElement(); }
+    void empty(const char *name) { m_xml.writeEmptyElement(QLatin1String(name)); }
+    void attribute(const char *name, const QString &value)
+    {
+        m_xml.writeAttribute(QLatin1String(name), value);
+    }
+    void characters(const QString &text) { m_xml.writeCharacters(text); }
+
+    // A paragraph's text: line breaks, tabs and the spaces a reader would collapse (more than
+    // one in a row, or at a line's start) as the elements that keep them.
+    void paragraphText(const QString &text)
+    {
+        QString run;
+        const auto flushRun = [&] {
+            if (!run.isEmpty())
+                characters(run);
+            run.clear();
+        };
+        int spaces = 0;
+        const auto flushSpaces = [&] {
+            if (spaces == 0)
+                return;
+            flushRun();
+            empty("text:s");
+            if (spaces > 1)
+                attribute("text:c", QString::number(spaces));
+            spaces = 0;
+        };
+        QChar previous = QLatin1Char('\n');
+        for (const QChar c : xmlSafe(text)) {
+            if (c == QLatin1Char(' ')
+                && (previous == QLatin1Char(' ') || previous == QLatin1Char('\n')
+                    || previous == QLatin1Char('\t'))) {
+                ++spaces;
+            } else {
+                flushSpaces();
+                if (c == QLatin1Char('\n') || c == QLatin1Char('\t')) {
+                    flushRun();
+                    empty(c == QLatin1Char('\n') ? "text:line-break" : "text:tab");
+                } else if (c != QLatin1Char('\r')) {
+                    run += c;
+                }
+            }
+            previous = c;
+        }
+        flushSpaces();
+        flushRun();
+    }
+
+    QByteArray finish()
+    {
+        m_xml.writeEndDocument();
+        return m_bytes;
+    }
+
+private:
+    QByteArray m_bytes;
+    QXmlStreamWriter m_xml;
+};
+
+struct PackagePart {
+    QString path;
+    QString mediaType;
+    QByteArray bytes;
+};
+
+QByteArray odfManifest(const char *mimeType, const std::vector<PackagePart> &parts)
+{
+    QByteArray bytes;
+    QXmlStreamWriter xml(&bytes);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("manifest:manifest"));
+    xml.writeAttribute(QStringLiteral("xmlns:manifest"),
+                       QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0"));
+    xml.writeAttribute(QStringLiteral("manifest:version"), QStringLiteral("1.2"));
+    const auto entry = [&](const QString &path, const QString &mediaType) {
+        xml.writeEmptyElement(QStringLiteral("manifest:file-entry"));
+        xml.writeAttribute(QStringLiteral("manifest:full-path"), path);
+        if (path == QLatin1String("/"))
+            xml.writeAttribute(QStringLiteral("manifest:version"), QStringLiteral("1.2"));
+        xml.writeAttribute(QStringLiteral("manifest:media-type"), mediaType);
+    };
+    entry(QStringLiteral("/"), QLatin1String(mimeType));
+    for (const PackagePart &part : parts)
+        entry(part.path, part.mediaType);
+    xml.writeEndDocument();
+    return bytes;
+}
+
+QByteArray odfMeta(const QString &title)
+{
+    OdfPart meta("office:document-meta");
+    meta.start("office:meta");
+    meta.start("meta:generator");
+    meta.characters(QStringLiteral("Corvina"));
+    meta.end();
+    meta.start("dc:title");
+    meta.characters(xmlSafe(title));
+    meta.end();
+    meta.start("meta:creation-date");
+    meta.characters(QDateTime::currentDateTime().toString(Qt::ISODate));
+    meta.end();
+    meta.end();
+    return meta.finish();
+}
+
+// The package: "mimetype" first, stored and without extra field, so that a reader can tell
+// the type from the file's first bytes; then the parts deflated, the manifest last.
+void writeOdfPackage(const QString &fileName, const char *mimeType,
+                     std::vector<PackagePart> parts)
+{
+    parts.push_back({QStringLiteral("meta.xml"), QStringLiteral("text/xml"),
+                     odfMeta(QFileInfo(fileName).completeBaseName())});
+    QSaveFile file(fileName);
+    openTarget(file);
+    TZipWriter zip(file);
+    bool written = zip.addFile(QStringLiteral("mimetype"), QByteArray(mimeType),
+                               TZipWriter::Method::Stored);
+    for (const PackagePart &part : parts)
+        written = written && zip.addFile(part.path, part.bytes);
+    written = written
+              && zip.addFile(QStringLiteral("META-INF/manifest.xml"),
+                             odfManifest(mimeType, parts))
+              && zip.finish();
+    if (!written)
+        failWrite(fileName, zip.errorString());
+    commitTarget(file);
+}
+
+QString odfColor(const QColor &color) { return color.name(); }
+
+QString odfAlign(Qt::Alignment alignment)
+{
+    const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask;
+    return h & Qt::AlignRight     ? QStringLiteral("end")
+           : h & Qt::AlignHCenter ? QStringLiteral("center")
+           : h & Qt::AlignJustify ? QStringLiteral("justify")
+                                  : QStringLiteral("start");
+}
+
+void odfTextProperties(OdfPart &part, const TPreparedStyle &style, bool withFont)
+{
+    part.empty("style:text-properties");
+    if (withFont) {
+        part.attribute("style:font-name", xmlSafe(style.font.family()));
+        part.attribute("fo:font-size", points(fontPixels(style.font)));
+        part.attribute("fo:color", odfColor(style.textColor));
+    }
+    if (style.font.bold())
+        part.attribute("fo:font-weight", QStringLiteral("bold"));
+    if (style.font.italic())
+        part.attribute("fo:font-style", QStringLiteral("italic"));
+    if (style.font.underline()) {
+        part.attribute("style:text-underline-style", QStringLiteral("solid"));
+        part.attribute("style:text-underline-width", QStringLiteral("auto"));
+        part.attribute("style:text-underline-color", QStringLiteral("font-color"));
+    }
+    if (style.font.strikeOut())
+        part.attribute("style:text-line-through-style", QStringLiteral("solid"));
+}
+
+void odfFontFaces(OdfPart &part, const TPreparedReport &report)
+{
+    QStringList families;
+    for (const TPreparedStyle &style : report.styles)
+        if (!families.contains(style.font.family()))
+            families.append(style.font.family());
+    part.start("office:font-face-decls");
+    for (const QString &family : families) {
+        part.empty("style:font-face");
+        part.attribute("style:name", xmlSafe(family));
+        part.attribute("svg:font-family", xmlSafe(family));
+    }
+    part.end();
+}
+
+QByteArray odfStyles(const std::vector<QSizeF> &pageSizes)
+{
+    OdfPart styles("office:document-styles");
+    styles.empty("office:styles");
+    styles.start("office:automatic-styles");
+    for (size_t k = 0; k < pageSizes.size(); ++k) {
+        const QSizeF size = pageSizes[k];
+        styles.start("style:page-layout");
+        styles.attribute("style:name", QStringLiteral("pm%1").arg(k));
+        styles.empty("style:page-layout-properties");
+        styles.attribute("fo:page-width", centimetres(size.width()));
+        styles.attribute("fo:page-height", centimetres(size.height()));
+        styles.attribute("style:print-orientation", size.width() > size.height()
+                                                        ? QStringLiteral("landscape")
+                                                        : QStringLiteral("portrait"));
+        for (const char *margin : {"fo:margin-top", "fo:margin-bottom", "fo:margin-left",
+                                   "fo:margin-right"})
+            styles.attribute(margin, QStringLiteral("0cm"));
+        styles.end();
+    }
+    styles.end();
+    styles.start("office:master-styles");
+    for (size_t k = 0; k < pageSizes.size(); ++k) {
+        styles.empty("style:master-page");
+        styles.attribute("style:name", QStringLiteral("Report%1").arg(k));
+        styles.attribute("style:page-layout-name", QStringLiteral("pm%1").arg(k));
+    }
+    styles.end();
+    return styles.finish();
+}
+
+// Graphic properties that place a shape or frame on its page by the page's corner.
+void odfPagePlacement(OdfPart &part)
+{
+    part.attribute("style:wrap", QStringLiteral("run-through"));
+    part.attribute("style:run-through", QStringLiteral("foreground"));
+    part.attribute("style:horizontal-pos", QStringLiteral("from-left"));
+    part.attribute("style:horizontal-rel", QStringLiteral("page"));
+    part.attribute("style:vertical-pos", QStringLiteral("from-top"));
+    part.attribute("style:vertical-rel", QStringLiteral("page"));
+}
+
+// Per style: "fr" the frame of a text or picture, "gr" a line or shape, "P" the paragraph.
+void odtStyle(OdfPart &part, const TPreparedStyle &style, size_t index)
+{
+    part.start("style:style");
+    part.attribute("style:name", QStringLiteral("fr%1").arg(index));
+    part.attribute("style:family", QStringLiteral("graphic"));
+    part.empty("style:graphic-properties");
+    odfPagePlacement(part);
+    part.attribute("fo:padding", QStringLiteral("0cm"));
+    const QString border = QStringLiteral("%1 solid %2")
+                               .arg(points(style.frameWidth), odfColor(style.frameColor));
+    const std::pair<int, const char *> sides[] = {{ftLeft, "fo:border-left"},
+                                                  {ftRight, "fo:border-right"},
+                                                  {ftTop, "fo:border-top"},
+                                                  {ftBottom, "fo:border-bottom"}};
+    for (const auto &[line, property] : sides)
+        part.attribute(property, style.frameLines & line && style.frameWidth > 0
+                                     ? border
+                                     : QStringLiteral("none"));
+    if (style.fillColor.isValid()) {
+        part.attribute("fo:background-color", odfColor(style.fillColor));
+        part.attribute("draw:fill", QStringLiteral("solid"));
+        part.attribute("draw:fill-color", odfColor(style.fillColor));
+    } else {
+        part.attribute("fo:background-color", QStringLiteral("transparent"));
+        part.attribute("draw:fill", QStringLiteral("none"));
+    }
+    const Qt::Alignment v = style.alignment & Qt::AlignVertical_Mask;
+    part.attribute("draw:textarea-vertical-align",
+                   v & Qt::AlignBottom    ? QStringLiteral("bottom")
+                   : v & Qt::AlignVCenter ? QStringLiteral("middle")
+                                          : QStringLiteral("top"));
+    part.end();
+
+    part.start("style:style");
+    part.attribute("style:name", QStringLiteral("gr%1").arg(index));
+    part.attribute("style:family", QStringLiteral("graphic"));
+    part.empty("style:graphic-properties");
+    odfPagePlacement(part);
+    part.attribute("draw:stroke", style.frameWidth > 0 ? QStringLiteral("solid")
+                                                       : QStringLiteral("none"));
+    part.attribute("svg:stroke-width", centimetres(style.frameWidth));
+    part.attribute("svg:stroke-color", odfColor(style.frameColor));
+    part.attribute("draw:fill", style.fillColor.isValid() ? QStringLiteral("solid")
+                                                          : QStringLiteral("none"));
+    if (style.fillColor.isValid())
+        part.attribute("draw:fill-color", odfColor(style.fillColor));
+    part.end();
+
+    part.start("style:style");
+    part.attribute("style:name", QStringLiteral("P%1").arg(index));
+    part.attribute("style:family", QStringLiteral("paragraph"));
+    part.empty("style:paragraph-properties");
+    part.attribute("fo:text-align", odfAlign(style.alignment));
+    part.attribute("fo:margin-left", centimetres(textGap));
+    part.attribute("fo:margin-right", centimetres(textGap));
+    odfTextProperties(part, style, true);
+    part.end();
+}
+
+void odfPlace(OdfPart &part, const char *styleKind, const TPrimitive &item, int page, int z)
+{
+    part.attribute("draw:style-name", QStringLiteral("%1%2").arg(QLatin1String(styleKind))
+                                                             .arg(item.style));
+    part.attribute("text:anchor-type", QStringLiteral("page"));
+    part.attribute("text:anchor-page-number", QString::number(page + 1));
+    part.attribute("draw:z-index", QString::number(z));
+    if (item.kind == TPrimitiveKind::Line) {
+        part.attribute("svg:x1", centimetres(item.rect.left()));
+        part.attribute("svg:y1", centimetres(item.rect.top()));
+        part.attribute("svg:x2", centimetres(item.rect.right()));
+        part.attribute("svg:y2", centimetres(item.rect.bottom()));
+    } else {
+        part.attribute("svg:x", centimetres(item.rect.left()));
+        part.attribute("svg:y", centimetres(item.rect.top()));
+        part.attribute("svg:width", centimetres(qMax(item.rect.width(), 0.0)));
+        part.attribute("svg:height", centimetres(qMax(item.rect.height(), 0.0)));
+    }
+}
+
+QString picturePath(int image) { return QStringLiteral("Pictures/image%1.png").arg(image + 1); }
+
+// Each page's primitives are shapes anchored to that page; an empty paragraph per page whose
+// style names the page's master page makes the pages and gives them the report's paper.
+void writeOdt(const TPreparedReport &report, const QString &fileName,
+              const PageProgress &progress)
+{
+    std::vector<QSizeF> pageSizes;
+    std::vector<size_t> pageMaster;
+    for (const TPreparedPage &page : report.pages) {
+        auto found = std::find(pageSizes.begin(), pageSizes.end(), page.size);
+        if (found == pageSizes.end())
+            found = pageSizes.insert(pageSizes.end(), page.size);
+        pageMaster.push_back(size_t(found - pageSizes.begin()));
+    }
+
+    OdfPart content("office:document-content");
+    odfFontFaces(content, report);
+    content.start("office:automatic-styles");
+    for (size_t s = 0; s < report.styles.size(); ++s)
+        odtStyle(content, report.styles[s], s);
+    for (size_t k = 0; k < pageSizes.size(); ++k) {
+        content.empty("style:style");
+        content.attribute("style:name", QStringLiteral("Pg%1").arg(k));
+        content.attribute("style:family", QStringLiteral("paragraph"));
+        content.attribute("style:master-page-name", QStringLiteral("Report%1").arg(k));
+    }
+    content.end();
+
+    content.start("office:body");
+    content.start("office:text");
+    PngCache pngs(report);
+    std::vector<PackagePart> parts;
+    std::vector<bool> pictureAdded(report.images.size(), false);
+    int z = 0;
+    for (int p = 0; p < pageCount(report); ++p) {
+        for (const TPrimitive &item : report.pages[size_t(p)].items) {
+            switch (item.kind) {
+            case TPrimitiveKind::Text:
+                content.start("draw:frame");
+                odfPlace(content, "fr", item, p, z++);
+                content.start("draw:text-box");
+                content.start("text:p");
+                content.attribute("text:style-name", QStringLiteral("P%1").arg(item.style));
+                content.paragraphText(item.text);
+                content.end();
+                content.end();
+                content.end();
+                break;
+            case TPrimitiveKind::Line:
+            case TPrimitiveKind::Rectangle:
+            case TPrimitiveKind::Ellipse:
+                content.empty(item.kind == TPrimitiveKind::Line        ? "draw:line"
+                              : item.kind == TPrimitiveKind::Rectangle ? "draw:rect"
+                                                                       : "draw:ellipse");
+                odfPlace(content, "gr", item, p, z++);
+                break;
+            case TPrimitiveKind::Image:
+                if (!validImage(report, item))
+                    break;
+                if (!pictureAdded[size_t(item.image)]) {
+                    pictureAdded[size_t(item.image)] = true;
+                    parts.push_back({picturePath(item.image), QStringLiteral("image/png"),
+                                     pngs.png(item.image)});
+                }
+                content.start("draw:frame");
+                odfPlace(content, "fr", item, p, z++);
+                content.empty("draw:image");
+                content.attribute("xlink:href", picturePath(item.image));
+                content.attribute("xlink:type", QStringLiteral("simple"));
+                content.attribute("xlink:show", QStringLiteral("embed"));
+                content.attribute("xlink:actuate", QStringLiteral("onLoad"));
+                content.end();
+                break;
+            }
+        }
+        progress.pageDone(p);
+    }
+    for (const size_t master : pageMaster) {
+        content.empty("text:p");
+        content.attribute("text:style-name", QStringLiteral("Pg%1").arg(master));
+    }
+    content.end();
+    content.end();
+
+    parts.insert(parts.begin(), {{QStringLiteral("content.xml"), QStringLiteral("text/xml"),
+                                  content.finish()},
+                                 {QStringLiteral("styles.xml"), QStringLiteral("text/xml"),
+                                  odfStyles(pageSizes)}});
+    writeOdfPackage(fileName, odtMimeType, std::move(parts));
+}
+
+void writeOds(const TPreparedReport &report, const QString &fileName,
+              const PageProgress &progress)
+{
+    const CellGrid grid = placeTexts(report);
+    OdfPart content("office:document-content");
+    odfFontFaces(content, report);
+    content.start("office:automatic-styles");
+    for (size_t c = 0; c < grid.columnWidths.size(); ++c) {
+        content.start("style:style");
+        content.attribute("style:name", QStringLiteral("co%1").arg(c));
+        content.attribute("style:family", QStringLiteral("table-column"));
+        content.empty("style:table-column-properties");
+        content.attribute("style:column-width", centimetres(grid.columnWidths[c]));
+        content.end();
+    }
+    for (size_t s = 0; s < report.styles.size(); ++s) {
+        content.start("style:style");
+        content.attribute("style:name", QStringLiteral("ce%1").arg(s));
+        content.attribute("style:family", QStringLiteral("table-cell"));
+        content.empty("style:paragraph-properties");
+        content.attribute("fo:text-align", odfAlign(report.styles[s].alignment));
+        odfTextProperties(content, report.styles[s], false);
+        content.end();
+    }
+    content.end();
+
+    content.start("office:body");
+    content.start("office:spreadsheet");
+    content.start("table:table");
+    content.attribute("table:name", QStringLiteral("Report"));
+    for (size_t c = 0; c < grid.columnWidths.size(); ++c) {
+        content.empty("table:table-column");
+        content.attribute("table:style-name", QStringLiteral("co%1").arg(c));
+    }
+    if (grid.columnWidths.empty())
+        content.empty("table:table-column");
+    const auto emptyCells = [&](int count) {
+        if (count <= 0)
+            return;
+        content.empty("table:table-cell");
+        if (count > 1)
+            content.attribute("table:number-columns-repeated", QString::number(count));
+    };
+    int row = -1;
+    int column = 0;
+    for (size_t p = 0; p < grid.pages.size(); ++p) {
+        for (const GridCell &cell : grid.pages[p]) {
+            if (cell.row != row) {
+                if (row >= 0)
+                    content.end();
+                // Rows come from the texts' tops, so none is left out between two cells.
+                content.start("table:table-row");
+                row = cell.row;
+                column = 0;
+            }
+            emptyCells(cell.column - column);
+            content.start("table:table-cell");
+            content.attribute("table:style-name", QStringLiteral("ce%1").arg(cell.style));
+            content.attribute("office:value-type", QStringLiteral("string"));
+            for (const QString &line : cell.text.split(QLatin1Char('\n'))) {
+                content.start("text:p");
+                content.paragraphText(line);
+                content.end();
+            }
+            content.end();
+            column = cell.column + 1;
+        }
+        progress.pageDone(int(p));
+    }
+    if (row >= 0) {
+        content.end();
+    } else { // a table holds at least one row
+        content.start("table:table-row");
+        emptyCells(1);
+        content.end();
+    }
+    content.end();
+    content.end();
+    content.end();
+
+    writeOdfPackage(fileName, odsMimeType,
+                    {{QStringLiteral("content.xml"), QStringLiteral("text/xml"),
+                      content.finish()},
+                     {QStringLiteral("styles.xml"), QStringLiteral("text/xml"), odfStyles({})}});
+}
+
+} // namespace
+
+const TExportFilterInfo &exportFilterInfo(TExportFormat format)
+{
+    return filterInfos[int(format)];
+}
+
+void exportReport(const TPreparedReport &report, TExportFormat format, const QString &fileName,
+                  const TExportProgress &progress)
+{
+    if (report.pages.empty())
+        failWrite(fileName, QStringLiteral("the report has no pages"));
+    const PageProgress pages(progress, pageCount(report));
+    switch (format) {
+    case TExportFormat::PDF:
+        writePdf(report, fileName, pages);
+        break;
+    case TExportFormat::HTML:
+        platform::replaceFileAtomically(
+            fileName, htmlDocument(report, QFileInfo(fileName).completeBaseName(), pages));
+        break;
+    case TExportFormat::RTF:
+        platform::replaceFileAtomically(fileName, rtfDocument(report, pages));
+        break;
+    case TExportFormat::XLSX:
+        writeXlsx(report, fileName, pages);
+        break;
+    case TExportFormat::ODT:
+        writeOdt(report, fileName, pages);
+        break;
+    case TExportFormat::ODS:
+        writeOds(report, fileName, pages);
+        break;
+    case TExportFormat::JPEG:
+        writeJpegs(report, fileName, pages);
+        break;
+    case TExportFormat::TIFF:
+        writeTiff(report, fileName, pages);
+        break;
+    }
+}
+
+} // namespace report

@@ -1,1 +1,473 @@
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "report/Export.h"
+#include "report/PreparedReport.h"
+#include "report/ReportModel.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestMain.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QXmlStreamReader>
+#include <QtEndian>
+
+#include <utility>
+
+using namespace report;
+
+namespace {
+
+const QString hello = QStringLiteral("Привет");
+const QString escapes = QStringLiteral("a<b>&{c}\\d");
+const QString total = QStringLiteral("Total 42");
+const QString second = QStringLiteral("Second page");
+const QString tree = QStringLiteral("Ёлка №5");
+const QStringList allTexts = {hello, escapes, total, second, tree};
+
+// Two A4 pages. The first: a bold text and a framed, centred italic one side by side, a
+// total under the first, a line, a filled rectangle and a small picture; the second: two texts.
+TPreparedReport sampleReport()
+{
+    TPreparedReport report;
+    TPreparedStyle bold;
+    bold.font = QFont(QStringLiteral("DejaVu Sans"));
+    bold.font.setPixelSize(13);
+    bold.font.setBold(true);
+    TPreparedStyle framed = bold;
+    framed.font.setBold(false);
+    framed.font.setItalic(true);
+    framed.frameLines = ftLeft | ftRight | ftTop | ftBottom;
+    framed.fillColor = QColor(255, 255, 200);
+    framed.alignment = Qt::AlignHCenter | Qt::AlignVCenter;
+    TPreparedStyle shape = bold;
+    shape.frameColor = Qt::blue;
+    shape.frameWidth = 2;
+    shape.fillColor = QColor(200, 230, 255);
+    const int b = report.addStyle(bold);
+    const int f = report.addStyle(framed);
+    const int s = report.addStyle(shape);
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    report.images.push_back(picture);
+
+    const QSizeF a4(793.7, 1122.5);
+    using K = TPrimitiveKind;
+    report.pages.push_back({a4,
+                            {{K::Text, QRectF(40, 40, 200, 24), hello, b},
+                             {K::Text, QRectF(300, 40, 200, 24), escapes, f},
+                             {K::Text, QRectF(40, 80, 200, 24), total, b},
+                             {K::Line, QRectF(40, 120, 460, 0), {}, s},
+                             {K::Rectangle, QRectF(40, 140, 100, 50), {}, s},
+                             {K::Image, QRectF(200, 140, 16, 16), {}, s, 0}}});
+    report.pages.push_back({a4,
+                            {{K::Text, QRectF(300, 40, 200, 24), second, b},
+                             {K::Text, QRectF(40, 64, 200, 24), tree, f}}});
+    return report;
+}
+
+using Calls = QList<QPair<int, int>>;
+
+// Exports a report and gives the progress calls it made.
+Calls exportCounting(const TPreparedReport &report, TExportFormat format, const QString &path)
+{
+    Calls calls;
+    exportReport(report, format, path,
+                 [&](int done, int count) { calls.append({done, count}); });
+    return calls;
+}
+
+Calls exportSample(TExportFormat format, const QString &path)
+{
+    return exportCounting(sampleReport(), format, path);
+}
+
+QByteArray run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        qWarning() << program << arguments << process.readAllStandardError();
+        return QByteArray();
+    }
+    return process.readAllStandardOutput();
+}
+
+QByteArray unzipped(const QString &path, const QString &member)
+{
+    return run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, member});
+}
+
+bool wellFormed(const QByteArray &xml)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+// All character data of a document; empty when it is not well-formed.
+QString xmlCharacters(const QByteArray &xml)
+{
+    QXmlStreamReader reader(xml);
+    QString text;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::Characters)
+            text += reader.text();
+    return reader.hasError() ? QString() : text;
+}
+
+// The text an RTF reader shows: groups and control words dropped, \line and \tab as their
+// characters, \uN? as the UTF-16 unit N, \\ \{ \} as the character escaped. An unescaped
+// brace or backslash in a text would be lost here.
+QString rtfPlainText(const QByteArray &rtf)
+{
+    static const QRegularExpression controlWord(QStringLiteral("\\\\([a-z]+)(-?\\d+)?(\\?| )?"));
+    const QString source = QString::fromLatin1(rtf);
+    QString text;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const QChar c = source.at(i);
+        if (c == QLatin1Char('{') || c == QLatin1Char('}') || c == QLatin1Char('\n'))
+            continue;
+        if (c != QLatin1Char('\\')) {
+            text += c;
+            continue;
+        }
+        const QRegularExpressionMatch word = controlWord.match(
+            source, i, QRegularExpression::NormalMatch,
+            QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!word.hasMatch()) { // a control symbol: \\, \{, \} stand for themselves
+            if (++i < source.size())
+                text += source.at(i);
+            continue;
+        }
+        if (word.captured(1) == QLatin1String("u"))
+            text += QChar(char16_t(word.captured(2).toInt()));
+        else if (word.captured(1) == QLatin1String("line"))
+            text += QLatin1Char('\n');
+        else if (word.captured(1) == QLatin1String("tab"))
+            text += QLatin1Char('\t');
+        i += word.capturedLength() - 1;
+    }
+    return text;
+}
+
+QString columnName(int column) { return QString(QChar(char16_t(u'A' + column))); }
+
+// Cells of the first sheet of an .xlsx file by reference ("B3"), through its shared strings.
+QMap<QString, QString> xlsxCells(const QString &path)
+{
+    QStringList strings;
+    QXmlStreamReader shared(unzipped(path, QStringLiteral("xl/sharedStrings.xml")));
+    while (!shared.atEnd()) {
+        shared.readNext();
+        if (shared.isStartElement() && shared.name() == QLatin1String("si"))
+            strings.append(QString());
+        else if (shared.isCharacters() && !strings.isEmpty())
+            strings.last() += shared.text();
+    }
+    QMap<QString, QString> cells;
+    QXmlStreamReader sheet(unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString reference;
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (sheet.isStartElement() && sheet.name() == QLatin1String("c"))
+            reference = sheet.attributes().value(QLatin1String("r")).toString();
+        else if (sheet.isStartElement() && sheet.name() == QLatin1String("v"))
+            cells[reference] = strings.value(sheet.readElementText().toInt());
+    }
+    return cells;
+}
+
+// Cells of the first table of an .ods file by reference, repeated rows and cells counted.
+QMap<QString, QString> odsCells(const QString &path)
+{
+    QMap<QString, QString> cells;
+    QXmlStreamReader xml(unzipped(path, QStringLiteral("content.xml")));
+    int row = 0, column = 0;
+    QString *cell = nullptr;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("table-row")) {
+            column = 0;
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("table-row")) {
+            row += 1;
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("table-cell")) {
+            cell = &cells[columnName(column) + QString::number(row + 1)];
+            column += qMax(1, xml.attributes()
+                                  .value(QLatin1String("table:number-columns-repeated"))
+                                  .toInt());
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("p") && cell) {
+            if (!cell->isEmpty())
+                *cell += QLatin1Char('\n');
+            *cell += xml.readElementText();
+        }
+    }
+    cells.removeIf([](const auto &entry) { return entry.value().isEmpty(); });
+    return cells;
+}
+
+} // namespace
+
+class tst_Export : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void writesEveryText_data();
+    void writesEveryText();
+    void packageStartsWithStoredMimetype_data();
+    void packageStartsWithStoredMimetype();
+    void textFramesSitOnTheirPages();
+    void sheetCellsFollowPositions_data();
+    void sheetCellsFollowPositions();
+    void jpegWritesOneFilePerPage();
+    void tiffHoldsEveryPage_data();
+    void tiffHoldsEveryPage();
+    void unwritableTargetGivesMessage_data();
+    void unwritableTargetGivesMessage();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_Export::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+enum class Reading { Pdf, Html, Rtf, ZipMember };
+
+void tst_Export::writesEveryText_data()
+{
+    QTest::addColumn<TExportFormat>("format");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<Reading>("reading");
+    QTest::addColumn<QString>("member");
+    QTest::newRow("pdf") << TExportFormat::PDF << ".pdf" << Reading::Pdf << QString();
+    QTest::newRow("html") << TExportFormat::HTML << ".html" << Reading::Html << QString();
+    QTest::newRow("rtf") << TExportFormat::RTF << ".rtf" << Reading::Rtf << QString();
+    QTest::newRow("xlsx") << TExportFormat::XLSX << ".xlsx" << Reading::ZipMember
+                          << "xl/sharedStrings.xml";
+    QTest::newRow("odt") << TExportFormat::ODT << ".odt" << Reading::ZipMember << "content.xml";
+    QTest::newRow("ods") << TExportFormat::ODS << ".ods" << Reading::ZipMember << "content.xml";
+}
+
+void tst_Export::writesEveryText()
+{
+    QFETCH(TExportFormat, format);
+    QFETCH(QString, extension);
+    QFETCH(Reading, reading);
+    QFETCH(QString, member);
+    const TExportFilterInfo &info = exportFilterInfo(format);
+    QCOMPARE(info.extension, extension);
+    QVERIFY(info.dialogFilter.contains(QLatin1Char('*') + extension));
+
+    const QString file = path(QStringLiteral("report") + extension);
+    QCOMPARE(exportSample(format, file), (Calls{{1, 2}, {2, 2}}));
+    // Written whole under its name, with no temporary file left beside it.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("report") + extension});
+
+    QString text;
+    switch (reading) {
+    case Reading::Pdf:
+        text = QString::fromUtf8(run(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file,
+                                      QStringLiteral("-")}));
+        break;
+    case Reading::Html: {
+        QTextDocument document;
+        document.setHtml(QString::fromUtf8(readBytes(file)));
+        text = document.toPlainText();
+        break;
+    }
+    case Reading::Rtf:
+        QVERIFY(readBytes(file).startsWith("{\\rtf1"));
+        text = rtfPlainText(readBytes(file));
+        break;
+    case Reading::ZipMember:
+        text = xmlCharacters(unzipped(file, member));
+        break;
+    }
+    for (const QString &expected : allTexts)
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
+}
+
+void tst_Export::packageStartsWithStoredMimetype_data()
+{
+    QTest::addColumn<TExportFormat>("format");
+    QTest::addColumn<QByteArray>("mimetype");
+    QTest::newRow("odt") << TExportFormat::ODT
+                         << QByteArray("application/vnd.oasis.opendocument.text");
+    QTest::newRow("ods") << TExportFormat::ODS
+                         << QByteArray("application/vnd.oasis.opendocument.spreadsheet");
+}
+
+void tst_Export::packageStartsWithStoredMimetype()
+{
+    QFETCH(TExportFormat, format);
+    QFETCH(QByteArray, mimetype);
+    const QString file = path(QStringLiteral("report") + exportFilterInfo(format).extension);
+    exportSample(format, file);
+
+    const QByteArray bytes = readBytes(file);
+    QVERIFY(bytes.size() > 38 + mimetype.size());
+    QCOMPARE(bytes.left(4), QByteArray("PK\x03\x04"));
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 8), 0);  // stored
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 26), 8); // name length
+    QCOMPARE(qFromLittleEndian<quint16>(bytes.constData() + 28), 0); // no extra field
+    QCOMPARE(bytes.mid(30, 8), QByteArray("mimetype"));
+    QCOMPARE(bytes.mid(38, mimetype.size()), mimetype);
+
+    // Every entry's CRC-32 and sizes and the central directory check out.
+    QProcess test;
+    test.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), file});
+    QVERIFY(test.waitForFinished(30000));
+    QCOMPARE(test.exitCode(), 0);
+    const QStringList parts = {QStringLiteral("content.xml"), QStringLiteral("styles.xml"),
+                               QStringLiteral("meta.xml")};
+    const QByteArray manifest = unzipped(file, QStringLiteral("META-INF/manifest.xml"));
+    QVERIFY(wellFormed(manifest));
+    QVERIFY(manifest.contains("manifest:media-type=\"" + mimetype + '"'));
+    for (const QString &part : parts) {
+        QVERIFY2(manifest.contains("\"" + part.toUtf8() + '"'), qPrintable(part));
+        QVERIFY2(wellFormed(unzipped(file, part)), qPrintable(part));
+    }
+}
+
+void tst_Export::textFramesSitOnTheirPages()
+{
+    const QString file = path(QStringLiteral("report.odt"));
+    exportSample(TExportFormat::ODT, file);
+    // text -> "page x y" of the frame that holds it
+    QMap<QString, QString> frames;
+    QXmlStreamReader xml(unzipped(file, QStringLiteral("content.xml")));
+    QString place;
+    int pageParagraphs = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.qualifiedName() == QLatin1String("draw:frame"))
+            place = QStringList{attributes.value(QLatin1String("text:anchor-page-number"))
+                                    .toString(),
+                                attributes.value(QLatin1String("svg:x")).toString(),
+                                attributes.value(QLatin1String("svg:y")).toString()}
+                        .join(QLatin1Char(' '));
+        else if (xml.qualifiedName() == QLatin1String("draw:image"))
+            place.clear();
+        else if (xml.qualifiedName() == QLatin1String("text:p") && !place.isEmpty())
+            frames[xml.readElementText()] = std::exchange(place, QString());
+        else if (xml.qualifiedName() == QLatin1String("text:p"))
+            ++pageParagraphs;
+    }
+    QVERIFY(!xml.hasError());
+    QCOMPARE(frames.value(hello), QStringLiteral("1 1.0583cm 1.0583cm"));
+    QCOMPARE(frames.value(escapes), QStringLiteral("1 7.9375cm 1.0583cm"));
+    QCOMPARE(frames.value(second), QStringLiteral("2 7.9375cm 1.0583cm"));
+    QCOMPARE(frames.value(tree), QStringLiteral("2 1.0583cm 1.6933cm"));
+    QCOMPARE(pageParagraphs, 2);
+}
+
+void tst_Export::sheetCellsFollowPositions_data()
+{
+    QTest::addColumn<TExportFormat>("format");
+    QTest::newRow("xlsx") << TExportFormat::XLSX;
+    QTest::newRow("ods") << TExportFormat::ODS;
+}
+
+void tst_Export::sheetCellsFollowPositions()
+{
+    QFETCH(TExportFormat, format);
+    const QString file = path(QStringLiteral("report") + exportFilterInfo(format).extension);
+    exportSample(format, file);
+    // Left edges 40 and 300 are columns A and B; tops 40 and 80 of page 1 rows 1 and 2,
+    // tops 40 and 64 of page 2 rows 3 and 4.
+    const QMap<QString, QString> expected = {{QStringLiteral("A1"), hello},
+                                             {QStringLiteral("B1"), escapes},
+                                             {QStringLiteral("A2"), total},
+                                             {QStringLiteral("B3"), second},
+                                             {QStringLiteral("A4"), tree}};
+    QCOMPARE(format == TExportFormat::XLSX ? xlsxCells(file) : odsCells(file), expected);
+}
+
+void tst_Export::jpegWritesOneFilePerPage()
+{
+    QCOMPARE(exportSample(TExportFormat::JPEG, path(QStringLiteral("report.jpg"))),
+             (Calls{{1, 2}, {2, 2}}));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("report.2.jpg"), QStringLiteral("report.jpg")}));
+    for (const QString &name : {QStringLiteral("report.jpg"), QStringLiteral("report.2.jpg")}) {
+        QImageReader reader(path(name));
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.size(), QSize(794, 1123));
+    }
+}
+
+void tst_Export::tiffHoldsEveryPage_data()
+{
+    QTest::addColumn<TPreparedReport>("report");
+    QTest::newRow("A4 pages") << sampleReport();
+    // A wide page of several strips, then one small enough for a single strip.
+    TPreparedReport sizes = sampleReport();
+    sizes.pages[0].size = QSizeF(600, 300);
+    sizes.pages[1].size = QSizeF(120, 40);
+    QTest::newRow("pages of other sizes") << sizes;
+}
+
+void tst_Export::tiffHoldsEveryPage()
+{
+    QFETCH(TPreparedReport, report);
+    const QString file = path(QStringLiteral("report.tiff"));
+    QCOMPARE(exportCounting(report, TExportFormat::TIFF, file), (Calls{{1, 2}, {2, 2}}));
+    QImageReader reader(file);
+    QCOMPARE(reader.format(), QByteArray("tiff"));
+    QCOMPARE(reader.imageCount(), 2);
+    // Lossless: each page reads back as the very picture of the page.
+    for (int page = 0; page < 2; ++page) {
+        QVERIFY(reader.jumpToImage(page));
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+                 renderPageImage(report, page).convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+void tst_Export::unwritableTargetGivesMessage_data()
+{
+    QTest::addColumn<TExportFormat>("format");
+    for (const TExportFormat format :
+         {TExportFormat::PDF, TExportFormat::HTML, TExportFormat::RTF, TExportFormat::XLSX,
+          TExportFormat::ODT, TExportFormat::ODS, TExportFormat::JPEG, TExportFormat::TIFF})
+        QTest::newRow(qPrintable(exportFilterInfo(format).extension)) << format;
+}
+
+void tst_Export::unwritableTargetGivesMessage()
+{
+    QFETCH(TExportFormat, format);
+    const QString file =
+        path(QStringLiteral("missing/report") + exportFilterInfo(format).extension);
+    const QString prefix =
+        QStringLiteral("Unable to write to %1: ").arg(platform::nativeAbsolutePath(file));
+    try {
+        exportSample(format, file);
+        QFAIL("no error");
+    } catch (const platform::Error &error) {
+        QVERIFY2(error.message().startsWith(prefix), qPrintable(error.message()));
+        QVERIFY(error.message().size() > prefix.size());
+    }
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("missing"))));
+}
+
+CORVINA_TEST(tst_Export)
+#include "tst_export.moc"
