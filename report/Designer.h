@@ -6,11 +6,21 @@
 #include <QDialog>
 #include <QList>
 
+class QActionGroup;
+class QListWidget;
+class QListWidgetItem;
+class QTabBar;
+class QToolBar;
+
 // The report designer: a modal window editing a template (new, open and save in the report
 // folder; page size and margins; bands and objects added, moved, resized and deleted with the
 // mouse; the selected object's text, font, alignment, frame, colour and display format; the
 // data sets' fields to insert into a text; a preview with the current data).
 namespace report {
+
+class TDesignPage;
+class TDesignPanel;
+enum class TDesignTool;
 
 class TReportDesigner : public QDialog {
     Q_OBJECT
@@ -21,6 +31,39 @@ public:
 
     void setOpenFolder(const QString &folder);
     void setSaveFolder(const QString &folder);
+
+    // Closing asks first whether to save unsaved changes.
+    void reject() override;
+
+private:
+    void buildMenus(QToolBar *toolBar);
+    QWidget *buildFieldList();
+    void addTool(QToolBar *toolBar, const QString &title, const char *name, TDesignTool tool);
+    void showReport();
+    void showPage(int index);
+    void modelChanged();
+    void updateCaption();
+
+    void newReport();
+    void openReport();
+    bool save();
+    bool saveAs();
+    // Yes saves, No drops the changes; false when the user cancels or saving fails.
+    bool askToSave();
+    void preview();
+    void insertField(const QListWidgetItem *item);
+
+    TReportTemplate &m_report;
+    QString &m_fileName;
+    QList<const TReportDataSet *> m_dataSets;
+    QString m_openFolder, m_saveFolder;
+    bool m_modified = false;
+
+    TDesignPage *m_page;
+    TDesignPanel *m_panel;
+    QTabBar *m_pageTabs;
+    QListWidget *m_fields;
+    QActionGroup *m_tools;
 };
 
 } // namespace report
