@@ -1,1 +1,798 @@
 #include "report/Renderer.h"
+
+#include "platform/Colors.h"
+#include "report/Expression.h"
+
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace report {
+
+namespace {
+
+// Memo text keeps this far off its box's left and right sides, as paintPage draws it.
+constexpr double memoTextGap = 2;
+// Paper sides beyond this many millimetres are taken for damaged values.
+constexpr double largestPaper = 10000;
+// Longer chains of child bands are taken for damage.
+constexpr size_t maxChildren = 100;
+// Bands are moved to a new page only when they overshoot by more than rounding.
+constexpr double fitTolerance = 0.01;
+
+double finiteOr(double value, double fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
+
+double nonNegative(double value)
+{
+    return std::isfinite(value) && value > 0 ? value : 0;
+}
+
+QColor colorOr(TColorValue value, const QColor &fallback)
+{
+    const QColor color = platform::colorFromTColor(value);
+    return color.isValid() ? color : fallback;
+}
+
+QFont reportFont(const TReportFont &font)
+{
+    QFont result(font.name);
+    // Positive heights are points; the prepared pages are pixels at 96 dpi.
+    const double pixels = font.height < 0 ? -double(font.height) : font.height * 96.0 / 72.0;
+    result.setPixelSize(font.height == 0 ? 13 : qBound(1, qRound(pixels), 1000));
+    result.setBold(font.style & fsBold);
+    result.setItalic(font.style & fsItalic);
+    result.setUnderline(font.style & fsUnderline);
+    result.setStrikeOut(font.style & fsStrikeOut);
+    return result;
+}
+
+Qt::Alignment alignmentOf(THAlign hAlign, TVAlign vAlign)
+{
+    Qt::Alignment result;
+    switch (hAlign) {
+    case THAlign::haLeft: result = Qt::AlignLeft; break;
+    case THAlign::haRight: result = Qt::AlignRight; break;
+    case THAlign::haCenter: result = Qt::AlignHCenter; break;
+    case THAlign::haBlock: result = Qt::AlignJustify; break;
+    }
+    switch (vAlign) {
+    case TVAlign::vaTop: result |= Qt::AlignTop; break;
+    case TVAlign::vaBottom: result |= Qt::AlignBottom; break;
+    case TVAlign::vaCenter: result |= Qt::AlignVCenter; break;
+    }
+    return result;
+}
+
+TValueFormat displayFormatOf(const TReportObject &object)
+{
+    const QString kind = attributeValue(object.attributes, QStringLiteral("DisplayFormat.Kind"));
+    if (kind == QLatin1String("fkNumeric"))
+        return TValueFormat(object.displayFormat, TValueFormat::Kind::Number);
+    if (kind == QLatin1String("fkDateTime"))
+        return TValueFormat(object.displayFormat, TValueFormat::Kind::DateTime);
+    return TValueFormat(object.displayFormat);
+}
+
+struct CompiledObject {
+    TPrimitiveKind kind = TPrimitiveKind::Text;
+    QRectF box; // within its band
+    int style = 0;
+    int image = -1;
+    TCompiledText text;
+    QString constantText; // the text when it holds no expression
+    // No frame and no fill: an empty text draws nothing and is left out.
+    bool invisibleWhenEmpty = false;
+    bool stretch = false;
+    std::optional<QFontMetricsF> metrics; // stretched memos
+    int measureFlags = 0;
+};
+
+struct CompiledBand {
+    TBandKind kind = TBandKind::Unknown;
+    QString name;
+    QString condition; // group header
+    double left = 0, top = 0, height = 0;
+    bool startNewPage = false;
+    bool stretches = false;
+    // A group footer or one of its children: its aggregates are subtotals of the group.
+    bool subtotals = false;
+    std::vector<CompiledObject> objects;
+    // The band and the child bands printed right after it, in order.
+    std::vector<int> chain;
+    // Aggregates read by this band that start again once it is printed.
+    std::vector<int> resets;
+    int master = -1; // the master data section it belongs to, -1 for none
+};
+
+struct Group {
+    int header = -1;
+    int footer = -1;
+    TExpression condition;
+    QVariant value;
+};
+
+struct MasterSection {
+    int band = -1;
+    int header = -1, footer = -1;
+    int dataSet = -1; // -1: no data set to walk
+    int rows = 0;
+    std::vector<Group> groups; // outermost first
+    std::vector<int> aggregates;
+};
+
+struct PageLayout {
+    QSizeF size;
+    double left = 0, top = 0, bottom = 0; // the printable area
+    double footerSpace = 0;               // kept free for the page footers
+    std::vector<int> titles, headers, footers, summaries, masters;
+};
+
+struct Aggregate {
+    TAggregateKind kind = TAggregateKind::Count;
+    TExpression argument;
+};
+
+} // namespace
+
+struct TReportPreparer::Impl : TExpressionScope {
+    std::vector<CompiledBand> bands;
+    std::vector<MasterSection> masters;
+    std::vector<PageLayout> layouts;
+    std::vector<Aggregate> aggregateList;
+    TExpressionState state;
+    TPreparedReport result;
+
+    // Compiling: the master data section whose aggregates a text without a band name reads.
+    int defaultMaster = -1;
+    std::vector<int> newAggregates;
+
+    int passes = 1;
+    int pass = 0;
+    bool done = false;
+    double workPerPass = 1;
+    double workDone = 0;
+
+    // Where the layout stands.
+    size_t layoutIndex = 0;
+    int section = -1; // -1: the template page has not begun
+    int row = -1;     // within a master data section: -1 before its header
+    int pageNumber = 0;
+
+    TPreparedPage page;
+    size_t itemsOfLastPage = 0; // pages of a list hold about as many as the one before
+    double y = 0;
+    bool pageHasBody = false;
+    std::vector<QString> texts;   // the texts of the band being measured
+    std::vector<double> heights;  // and the heights of its stretched memos
+    std::vector<QVariant> groupValues;
+
+    const QList<const TReportDataSet *> &dataSets() const override { return state.dataSets; }
+    int addAggregate(TAggregateKind kind, const QString &bandName,
+                     const TExpression &argument) override;
+
+    void compile(const TReportTemplate &report);
+    void addLayout(const TReportPage &reportPage);
+    void compileBand(CompiledBand &band, const TReportBand &source);
+    CompiledObject compileObject(const TReportObject &source);
+
+    void startPass();
+    void step();
+    void stepMaster(MasterSection &master);
+    void setRow(const MasterSection &master, int index);
+    void accumulate(const MasterSection &master);
+
+    bool emitting() const { return pass == passes - 1; }
+    const PageLayout &layout() const { return layouts[layoutIndex]; }
+    double bodyLimit() const { return layout().bottom - layout().footerSpace; }
+    void beginPage(bool first);
+    void finishPage();
+    void breakPage();
+    // A band of the page's body with its children: moved to a new page when it does not fit.
+    void printBand(int band);
+    void placeBody(int band);
+    // Measures the band, draws it at `top` (cut off at `clip`) and gives its height.
+    double placeFixed(int band, double top, double clip);
+    double measure(int band);
+    void emitBand(int band, double top, double clip);
+};
+
+int TReportPreparer::Impl::addAggregate(TAggregateKind kind, const QString &bandName,
+                                        const TExpression &argument)
+{
+    int master = -1;
+    if (!bandName.isEmpty()) {
+        for (size_t i = 0; i < masters.size() && master < 0; ++i)
+            if (bands[size_t(masters[i].band)].name.compare(bandName, Qt::CaseInsensitive) == 0)
+                master = int(i);
+    } else {
+        // The text's own master data band, else the one walking the data set summed, else the
+        // first.
+        master = defaultMaster;
+        const int dataSet = argument.firstDataSet();
+        if (dataSet >= 0 && (master < 0 || masters[size_t(master)].dataSet != dataSet)) {
+            for (size_t i = 0; i < masters.size(); ++i)
+                if (masters[i].dataSet == dataSet) {
+                    master = int(i);
+                    break;
+                }
+        }
+        if (master < 0 && !masters.empty())
+            master = 0;
+    }
+    if (master < 0)
+        return -1;
+    const int index = int(aggregateList.size());
+    aggregateList.push_back({kind, argument});
+    masters[size_t(master)].aggregates.push_back(index);
+    newAggregates.push_back(index);
+    return index;
+}
+
+void TReportPreparer::Impl::compile(const TReportTemplate &report)
+{
+    // A template without a page still gives one empty sheet to show.
+    const QList<TReportPage> pages = report.pages.isEmpty() ? QList<TReportPage>{TReportPage()}
+                                                            : report.pages;
+    std::vector<size_t> firstBands;
+    for (const TReportPage &reportPage : pages) {
+        firstBands.push_back(bands.size());
+        addLayout(reportPage);
+    }
+    // Texts are compiled once every master data band is known, so that an aggregate can name a
+    // band further down.
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        const QList<TReportBand> &sources = pages.at(p).bands;
+        for (qsizetype i = 0; i < sources.size(); ++i)
+            compileBand(bands[firstBands[size_t(p)] + size_t(i)], sources.at(i));
+    }
+    for (size_t i = 0; i < masters.size(); ++i) {
+        defaultMaster = int(i);
+        for (Group &group : masters[i].groups) {
+            QStringView condition = QStringView(bands[size_t(group.header)].condition).trimmed();
+            if (condition.startsWith(QLatin1Char('[')) && condition.endsWith(QLatin1Char(']')))
+                condition = condition.sliced(1, condition.size() - 2);
+            group.condition = TExpression::compile(condition, *this);
+        }
+    }
+}
+
+void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
+{
+    PageLayout layout;
+    double width = finiteOr(reportPage.paperWidth, 0);
+    double height = finiteOr(reportPage.paperHeight, 0);
+    if (width <= 0 || height <= 0) {
+        width = 210;
+        height = 297;
+    }
+    width = qMin(width, largestPaper);
+    height = qMin(height, largestPaper);
+    // Whichever way the file holds the sides, a landscape sheet is wider than high.
+    if (reportPage.landscape && width < height)
+        std::swap(width, height);
+    layout.size = QSizeF(width * pixelsPerMillimetre, height * pixelsPerMillimetre);
+    double left = nonNegative(reportPage.leftMargin) * pixelsPerMillimetre;
+    const double right = nonNegative(reportPage.rightMargin) * pixelsPerMillimetre;
+    double top = nonNegative(reportPage.topMargin) * pixelsPerMillimetre;
+    double bottom = nonNegative(reportPage.bottomMargin) * pixelsPerMillimetre;
+    if (left + right >= layout.size.width())
+        left = 0;
+    if (top + bottom >= layout.size.height())
+        top = bottom = 0;
+    layout.left = left;
+    layout.top = top;
+    layout.bottom = layout.size.height() - bottom;
+
+    const size_t first = bands.size();
+    for (const TReportBand &source : reportPage.bands) {
+        CompiledBand band;
+        band.kind = source.kind;
+        band.name = source.name;
+        band.condition = source.condition;
+        band.left = finiteOr(source.left, 0);
+        band.top = finiteOr(source.top, 0);
+        band.height = nonNegative(source.height);
+        band.startNewPage = source.startNewPage;
+        bands.push_back(std::move(band));
+    }
+    QHash<QString, int> childBands; // by the lower-case name
+    for (size_t i = first; i < bands.size(); ++i)
+        if (bands[i].kind == TBandKind::Child)
+            childBands.insert(bands[i].name.toLower(), int(i));
+    for (size_t i = first; i < bands.size(); ++i) {
+        std::vector<int> &chain = bands[i].chain;
+        chain.push_back(int(i));
+        QString childName = reportPage.bands.at(qsizetype(i - first)).childName;
+        while (!childName.isEmpty() && chain.size() <= maxChildren) {
+            const int child = childBands.value(childName.toLower(), -1);
+            if (child < 0 || std::find(chain.begin(), chain.end(), child) != chain.end())
+                break;
+            chain.push_back(child);
+            childName = reportPage.bands.at(qsizetype(size_t(child) - first)).childName;
+        }
+    }
+
+    // Headers, group headers and footers belong to the master data band they stand next to.
+    std::vector<int> order;
+    for (size_t i = first; i < bands.size(); ++i)
+        order.push_back(int(i));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return bands[size_t(a)].top < bands[size_t(b)].top; });
+    int pendingHeader = -1;
+    std::vector<int> pendingGroups;
+    std::vector<MasterSection> sections;
+    for (const int index : order) {
+        switch (bands[size_t(index)].kind) {
+        case TBandKind::ReportTitle: layout.titles.push_back(index); break;
+        case TBandKind::PageHeader: layout.headers.push_back(index); break;
+        case TBandKind::PageFooter: layout.footers.push_back(index); break;
+        case TBandKind::ReportSummary: layout.summaries.push_back(index); break;
+        case TBandKind::Header: pendingHeader = index; break;
+        case TBandKind::GroupHeader: pendingGroups.push_back(index); break;
+        case TBandKind::MasterData: {
+            MasterSection master;
+            master.band = index;
+            master.header = pendingHeader;
+            for (const int group : pendingGroups)
+                master.groups.push_back(Group{group, -1, {}, {}});
+            pendingHeader = -1;
+            pendingGroups.clear();
+            sections.push_back(std::move(master));
+            break;
+        }
+        case TBandKind::Footer:
+            if (!sections.empty() && sections.back().footer < 0)
+                sections.back().footer = index;
+            break;
+        case TBandKind::GroupFooter:
+            // The nearest footer closes the innermost group.
+            if (!sections.empty()) {
+                std::vector<Group> &groups = sections.back().groups;
+                for (auto group = groups.rbegin(); group != groups.rend(); ++group)
+                    if (group->footer < 0) {
+                        group->footer = index;
+                        break;
+                    }
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    for (MasterSection &master : sections) {
+        const QString &dataSetName =
+            reportPage.bands.at(qsizetype(size_t(master.band) - first)).dataSetName;
+        if (dataSetName.isEmpty())
+            master.rows = 1; // a band bound to no data prints once
+        for (qsizetype i = 0; i < state.dataSets.size() && !dataSetName.isEmpty(); ++i)
+            if (state.dataSets.at(i)->UserName.compare(dataSetName, Qt::CaseInsensitive) == 0) {
+                master.dataSet = int(i);
+                master.rows = state.dataSets.at(i)->rowCount();
+                break;
+            }
+        const int section = int(masters.size());
+        std::vector<int> owned = {master.band, master.header, master.footer};
+        for (const Group &group : master.groups) {
+            owned.push_back(group.header);
+            owned.push_back(group.footer);
+            if (group.footer >= 0)
+                for (const int band : bands[size_t(group.footer)].chain)
+                    bands[size_t(band)].subtotals = true;
+        }
+        for (const int band : owned)
+            if (band >= 0)
+                for (const int member : bands[size_t(band)].chain)
+                    bands[size_t(member)].master = section;
+        layout.masters.push_back(section);
+        masters.push_back(std::move(master));
+    }
+
+    for (const int footer : layout.footers)
+        for (const int band : bands[size_t(footer)].chain)
+            layout.footerSpace += bands[size_t(band)].height;
+    // Page footers that leave no room for the body are drawn over it rather than giving every
+    // band a page of its own.
+    if (layout.bottom - layout.footerSpace < layout.top + 1)
+        layout.footerSpace = 0;
+    layouts.push_back(std::move(layout));
+}
+
+void TReportPreparer::Impl::compileBand(CompiledBand &band, const TReportBand &source)
+{
+    defaultMaster = band.master;
+    newAggregates.clear();
+    for (const TReportObject &object : source.objects) {
+        if (object.kind == TObjectKind::Unknown)
+            continue;
+        band.objects.push_back(compileObject(object));
+        band.stretches = band.stretches || band.objects.back().stretch;
+    }
+    if (band.subtotals)
+        band.resets = newAggregates;
+}
+
+CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
+{
+    CompiledObject object;
+    object.box = QRectF(finiteOr(source.left, 0), finiteOr(source.top, 0),
+                        finiteOr(source.width, 0), finiteOr(source.height, 0));
+    TPreparedStyle style;
+    style.frameColor = colorOr(source.frame.color, Qt::black);
+    style.frameWidth = qMin(nonNegative(source.frame.width), 100.0);
+    switch (source.kind) {
+    case TObjectKind::Memo:
+    case TObjectKind::SysMemo: {
+        object.kind = TPrimitiveKind::Text;
+        object.box.setWidth(qMax(0.0, object.box.width()));
+        object.box.setHeight(qMax(0.0, object.box.height()));
+        style.font = reportFont(source.font);
+        style.textColor = colorOr(source.font.color, Qt::black);
+        style.fillColor = platform::colorFromTColor(source.fillColor);
+        style.frameLines = source.frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
+        style.alignment = alignmentOf(source.hAlign, source.vAlign);
+        style.wordWrap = source.wordWrap;
+        QString text = source.text;
+        if (text.isEmpty() && !source.dataField.isEmpty() && !source.dataSetName.isEmpty())
+            text = QLatin1Char('[') + source.dataSetName + QStringLiteral(".\"")
+                 + source.dataField + QStringLiteral("\"]");
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        object.text = TCompiledText(text, *this, displayFormatOf(source));
+        if (object.text.isConstant())
+            object.constantText = object.text.evaluate(state);
+        object.invisibleWhenEmpty = style.frameLines == 0 && !style.fillColor.isValid();
+        object.stretch = source.stretch;
+        if (object.stretch) {
+            object.metrics.emplace(style.font);
+            object.measureFlags = Qt::AlignLeft | (source.wordWrap ? Qt::TextWordWrap : 0);
+        }
+        break;
+    }
+    case TObjectKind::Line:
+        object.kind = TPrimitiveKind::Line;
+        break;
+    case TObjectKind::Shape:
+        object.kind = source.shape == TShapeKind::skEllipse ? TPrimitiveKind::Ellipse
+                                                            : TPrimitiveKind::Rectangle;
+        style.fillColor = platform::colorFromTColor(source.fillColor);
+        break;
+    case TObjectKind::Picture: {
+        object.kind = TPrimitiveKind::Image;
+        style.frameLines = source.frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
+        const QImage image = QImage::fromData(source.picture);
+        if (!image.isNull()) {
+            object.image = int(result.images.size());
+            result.images.push_back(image);
+        }
+        break;
+    }
+    case TObjectKind::Unknown:
+        break;
+    }
+    object.style = result.addStyle(style);
+    return object;
+}
+
+void TReportPreparer::Impl::startPass()
+{
+    layoutIndex = 0;
+    section = -1;
+    row = -1;
+    pageNumber = 0;
+    workDone = 0;
+    state.page = 1;
+    state.line = 0;
+    state.rows.clear();
+    for (const TReportDataSet *dataSet : state.dataSets)
+        state.rows.push_back(dataSet->rowCount() > 0 ? 0 : -1);
+    state.aggregates.assign(aggregateList.size(), 0.0);
+}
+
+void TReportPreparer::Impl::step()
+{
+    if (layoutIndex >= layouts.size()) {
+        if (pass + 1 < passes) {
+            // The counting pass is over: now the pages are drawn, knowing their number.
+            const int total = pageNumber;
+            ++pass;
+            startPass();
+            state.totalPages = total;
+            result.pages.reserve(size_t(total));
+        } else {
+            done = true;
+        }
+        return;
+    }
+    const PageLayout &current = layouts[layoutIndex];
+    if (section < 0) {
+        beginPage(true);
+        section = 0;
+        row = -1;
+    } else if (size_t(section) < current.masters.size()) {
+        stepMaster(masters[size_t(current.masters[size_t(section)])]);
+    } else if (size_t(section) == current.masters.size()) {
+        for (const int summary : current.summaries)
+            printBand(summary);
+        ++section;
+    } else {
+        finishPage();
+        ++layoutIndex;
+        section = -1;
+        workDone += 1;
+    }
+}
+
+void TReportPreparer::Impl::setRow(const MasterSection &master, int index)
+{
+    if (master.dataSet >= 0)
+        state.rows[size_t(master.dataSet)] = index;
+}
+
+void TReportPreparer::Impl::stepMaster(MasterSection &master)
+{
+    if (row < 0) {
+        state.line = 0;
+        setRow(master, master.rows > 0 ? 0 : -1);
+        if (master.header >= 0)
+            printBand(master.header);
+        row = 0;
+        return;
+    }
+    if (row < master.rows) {
+        setRow(master, row);
+        const size_t levels = master.groups.size();
+        if (levels > 0) {
+            groupValues.resize(levels);
+            size_t changed = row == 0 ? 0 : levels;
+            for (size_t k = 0; k < levels; ++k) {
+                groupValues[k] = master.groups[k].condition.evaluate(state);
+                if (changed == levels && groupValues[k] != master.groups[k].value)
+                    changed = k;
+            }
+            if (row > 0 && changed < levels) {
+                // The closing footers still show the previous group's row.
+                setRow(master, row - 1);
+                for (size_t k = levels; k-- > changed;)
+                    if (master.groups[k].footer >= 0)
+                        printBand(master.groups[k].footer);
+                setRow(master, row);
+            }
+            for (size_t k = changed; k < levels; ++k) {
+                master.groups[k].value = groupValues[k];
+                if (master.groups[k].header >= 0)
+                    printBand(master.groups[k].header);
+            }
+        }
+        state.line = row + 1;
+        accumulate(master);
+        printBand(master.band);
+        ++row;
+        workDone += 1;
+        return;
+    }
+    if (master.rows > 0) {
+        for (size_t k = master.groups.size(); k-- > 0;)
+            if (master.groups[k].footer >= 0)
+                printBand(master.groups[k].footer);
+    }
+    if (master.footer >= 0)
+        printBand(master.footer);
+    ++section;
+    row = -1;
+    workDone += 1;
+}
+
+void TReportPreparer::Impl::accumulate(const MasterSection &master)
+{
+    for (const int index : master.aggregates) {
+        const Aggregate &aggregate = aggregateList[size_t(index)];
+        if (aggregate.kind == TAggregateKind::Count) {
+            state.aggregates[size_t(index)] += 1;
+            continue;
+        }
+        bool ok = false;
+        const double value = aggregate.argument.evaluate(state).toDouble(&ok);
+        if (ok && std::isfinite(value))
+            state.aggregates[size_t(index)] += value;
+    }
+}
+
+void TReportPreparer::Impl::beginPage(bool first)
+{
+    ++pageNumber;
+    state.page = pageNumber;
+    page = TPreparedPage();
+    page.size = layout().size;
+    page.items.reserve(itemsOfLastPage);
+    y = layout().top;
+    pageHasBody = false;
+    const double limit = bodyLimit();
+    // The title opens the first page, above the page header; it is never moved on.
+    if (first) {
+        for (const int title : layout().titles)
+            for (const int band : bands[size_t(title)].chain) {
+                y += qBound(0.0, placeFixed(band, y, limit), qMax(0.0, limit - y));
+                pageHasBody = true;
+            }
+    }
+    for (const int header : layout().headers)
+        for (const int band : bands[size_t(header)].chain)
+            y += qBound(0.0, placeFixed(band, y, limit), qMax(0.0, limit - y));
+}
+
+void TReportPreparer::Impl::finishPage()
+{
+    const PageLayout &current = layout();
+    double total = 0;
+    for (const int footer : current.footers)
+        for (const int band : bands[size_t(footer)].chain)
+            total += measure(band);
+    double top = qMax(current.top, current.bottom - total);
+    for (const int footer : current.footers)
+        for (const int band : bands[size_t(footer)].chain)
+            top += placeFixed(band, top, current.bottom);
+    if (emitting()) {
+        itemsOfLastPage = page.items.size();
+        result.pages.push_back(std::move(page));
+    }
+}
+
+void TReportPreparer::Impl::breakPage()
+{
+    finishPage();
+    beginPage(false);
+}
+
+void TReportPreparer::Impl::printBand(int band)
+{
+    for (const int member : bands[size_t(band)].chain)
+        placeBody(member);
+}
+
+void TReportPreparer::Impl::placeBody(int index)
+{
+    const CompiledBand &band = bands[size_t(index)];
+    double height = measure(index);
+    if (pageHasBody && (band.startNewPage || y + height > bodyLimit() + fitTolerance)) {
+        breakPage();
+        height = measure(index); // the page number may have changed its texts
+    }
+    // A band taller than the page is cut off at the page's end.
+    const double limit = bodyLimit();
+    emitBand(index, y, limit);
+    y += qBound(0.0, height, qMax(0.0, limit - y));
+    pageHasBody = true;
+    for (const int aggregate : band.resets)
+        state.aggregates[size_t(aggregate)] = 0;
+}
+
+double TReportPreparer::Impl::placeFixed(int band, double top, double clip)
+{
+    const double height = measure(band);
+    emitBand(band, top, clip);
+    return height;
+}
+
+double TReportPreparer::Impl::measure(int index)
+{
+    const CompiledBand &band = bands[size_t(index)];
+    if (!band.stretches)
+        return band.height;
+    texts.resize(band.objects.size());
+    heights.resize(band.objects.size());
+    double height = band.height;
+    for (size_t i = 0; i < band.objects.size(); ++i) {
+        const CompiledObject &object = band.objects[i];
+        if (!object.stretch)
+            continue;
+        texts[i] = object.text.evaluate(state);
+        const double width = qMax(0.0, object.box.width() - 2 * memoTextGap);
+        const QRectF bounds = object.metrics->boundingRect(QRectF(0, 0, width, 1e9),
+                                                           object.measureFlags, texts[i]);
+        heights[i] = qMax(object.box.height(), bounds.height());
+        height = qMax(height, object.box.top() + heights[i]);
+    }
+    return height;
+}
+
+void TReportPreparer::Impl::emitBand(int index, double top, double clip)
+{
+    if (!emitting())
+        return;
+    const CompiledBand &band = bands[size_t(index)];
+    const double left = layout().left + band.left;
+    for (size_t i = 0; i < band.objects.size(); ++i) {
+        const CompiledObject &object = band.objects[i];
+        QRectF rect = object.box.translated(left, top);
+        if (object.kind == TPrimitiveKind::Line) {
+            if (qMin(rect.top(), rect.bottom()) >= clip)
+                continue;
+            rect.setTop(qMin(rect.top(), clip));
+            rect.setBottom(qMin(rect.bottom(), clip));
+            page.items.push_back({object.kind, rect, QString(), object.style, -1});
+            continue;
+        }
+        QString text;
+        if (object.kind == TPrimitiveKind::Text) {
+            if (object.stretch) {
+                text = texts[i];
+                rect.setHeight(heights[i]);
+            } else {
+                text = object.text.isConstant() ? object.constantText
+                                                : object.text.evaluate(state);
+            }
+            if (text.isEmpty() && object.invisibleWhenEmpty)
+                continue;
+        }
+        if (rect.top() >= clip)
+            continue;
+        if (rect.bottom() > clip)
+            rect.setBottom(clip);
+        page.items.push_back({object.kind, rect, std::move(text), object.style, object.image});
+    }
+}
+
+TReportPreparer::TReportPreparer(const TReportTemplate &report,
+                                 QList<const TReportDataSet *> dataSets)
+    : d(std::make_unique<Impl>())
+{
+    for (const TReportDataSet *dataSet : dataSets)
+        if (dataSet)
+            d->state.dataSets.append(dataSet);
+    d->state.date = QDate::currentDate();
+    d->state.time = QTime::currentTime();
+    d->compile(report);
+    double work = double(d->layouts.size() + d->masters.size());
+    for (const MasterSection &master : d->masters)
+        work += master.rows;
+    d->workPerPass = qMax(1.0, work);
+    for (const CompiledBand &band : d->bands)
+        for (const CompiledObject &object : band.objects)
+            if (object.text.usesTotalPages())
+                d->passes = 2;
+    d->startPass();
+}
+
+TReportPreparer::~TReportPreparer() = default;
+
+bool TReportPreparer::run(int budgetMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!d->done) {
+        d->step();
+        if (budgetMs >= 0 && timer.elapsed() >= budgetMs)
+            break;
+    }
+    return d->done;
+}
+
+bool TReportPreparer::finished() const { return d->done; }
+
+double TReportPreparer::progress() const
+{
+    if (d->done)
+        return 1;
+    const double total = d->passes * d->workPerPass;
+    return qBound(0.0, (d->pass * d->workPerPass + d->workDone) / total, 0.999);
+}
+
+const TPreparedReport &TReportPreparer::result() const { return d->result; }
+
+TPreparedReport TReportPreparer::takeResult() { return std::move(d->result); }
+
+TPreparedReport prepareReport(const TReportTemplate &report,
+                              QList<const TReportDataSet *> dataSets)
+{
+    TReportPreparer preparer(report, std::move(dataSets));
+    preparer.run();
+    return preparer.takeResult();
+}
+
+} // namespace report

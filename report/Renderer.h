@@ -21,6 +21,12 @@
 // twice), Line#, Date, Time, "Date #dd.mm.yyyy" style formats, SUM(<DataSet."field">,Band),
 // COUNT(Band), string literals and "+". An expression that cannot be read stays as written.
 // Script text is kept but never run.
+//
+// Headers and group headers belong to the master data band below them, footers and group
+// footers to the one above (by Top). A master data band naming no data set prints once; one
+// naming a data set nobody gave prints no row (its header and footer still print). Aggregates
+// in a group footer count that group only. A band taller than the page is cut off at the
+// page's end; a template without a page gives one empty A4 page.
 namespace report {
 
 class TReportPreparer {

@@ -1,1 +1,591 @@
+#include "platform/Colors.h"
+#include "report/Renderer.h"
+#include "report/ReportFile.h"
 #include "tests/support/TestMain.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QImage>
+#include <QLocale>
+#include <tuple>
+
+using namespace report;
+
+namespace {
+
+const double pageTop = 10 * pixelsPerMillimetre;
+const double pageBottom = (297 - 10) * pixelsPerMillimetre;
+const double pageLeft = 10 * pixelsPerMillimetre;
+
+TReportObject memo(const QString &text, double left = 0, double top = 0, double width = 200,
+                   double height = 20)
+{
+    TReportObject object;
+    object.text = text;
+    object.left = left;
+    object.top = top;
+    object.width = width;
+    object.height = height;
+    return object;
+}
+
+TReportBand band(TBandKind kind, const QString &name, double top, double height,
+                 const QList<TReportObject> &objects = {})
+{
+    TReportBand result;
+    result.kind = kind;
+    result.name = name;
+    result.top = top;
+    result.height = height;
+    result.objects = objects;
+    return result;
+}
+
+TReportBand masterData(double top, const QList<TReportObject> &objects, double height = 20)
+{
+    TReportBand result = band(TBandKind::MasterData, QStringLiteral("MasterData1"), top, height,
+                              objects);
+    result.dataSetName = QStringLiteral("Report");
+    return result;
+}
+
+TReportTemplate reportOf(const QList<TReportBand> &bands)
+{
+    TReportTemplate report = newReportTemplate();
+    report.pages[0].bands = bands;
+    return report;
+}
+
+TReportDataSet dataSet(const QStringList &fields, const QList<QVariantList> &rows)
+{
+    TReportDataSet result;
+    result.UserName = QStringLiteral("Report");
+    result.setFields(fields);
+    for (const QVariantList &row : rows)
+        result.appendRow(row);
+    return result;
+}
+
+// Rows "Row 1", "Row 2", ... with the amounts 1, 2, ...
+TReportDataSet numberedRows(int count)
+{
+    QList<QVariantList> rows;
+    for (int i = 1; i <= count; ++i)
+        rows.append({QStringLiteral("Row %1").arg(i), i});
+    return dataSet({QStringLiteral("name"), QStringLiteral("amount")}, rows);
+}
+
+// Title, page header, one band per row, a footer with the count and the sum, and a page footer
+// with the page count.
+TReportTemplate listReport()
+{
+    return reportOf({
+        band(TBandKind::PageFooter, QStringLiteral("PageFooter1"), 300, 20,
+             {memo(QStringLiteral("Page [Page#] of [TotalPages#]"))}),
+        band(TBandKind::ReportTitle, QStringLiteral("ReportTitle1"), 0, 40,
+             {memo(QStringLiteral("Customers"))}),
+        band(TBandKind::PageHeader, QStringLiteral("PageHeader1"), 50, 20,
+             {memo(QStringLiteral("Name"))}),
+        masterData(100, {memo(QStringLiteral("[Report.\"name\"]")),
+                         memo(QStringLiteral("[Report.\"amount\"]"), 300, 0, 100)}),
+        band(TBandKind::Footer, QStringLiteral("Footer1"), 130, 20,
+             {memo(QStringLiteral("Count: [COUNT(MasterData1)]")),
+              memo(QStringLiteral("Sum: [SUM(<Report.\"amount\">,MasterData1)]"), 300, 0, 100)}),
+    });
+}
+
+const TPrimitive *findText(const TPreparedPage &page, const QString &text)
+{
+    for (const TPrimitive &item : page.items)
+        if (item.kind == TPrimitiveKind::Text && item.text == text)
+            return &item;
+    return nullptr;
+}
+
+// The texts of a page in the order they were laid out.
+QStringList textsOf(const TPreparedPage &page)
+{
+    QStringList texts;
+    for (const TPrimitive &item : page.items)
+        if (item.kind == TPrimitiveKind::Text)
+            texts.append(item.text);
+    return texts;
+}
+
+// The text one memo in one master data band gives for the only row of `data`.
+QString rowText(const TReportObject &object, const TReportDataSet &data)
+{
+    const TPreparedReport prepared = prepareReport(reportOf({masterData(0, {object})}), {&data});
+    if (prepared.pages.size() != 1 || prepared.pages[0].items.size() != 1)
+        return QStringLiteral("<no single text>");
+    return prepared.pages[0].items[0].text;
+}
+
+QByteArray pngBytes()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class tst_Renderer : public QObject {
+    Q_OBJECT
+private slots:
+    void pagesOfList_data();
+    void pagesOfList();
+    void groupHeadersAndFooters_data();
+    void groupHeadersAndFooters();
+    void childBandAndStartNewPage();
+    void stretchedMemoGrowsItsBand();
+    void expressions_data();
+    void expressions();
+    void displayFormats_data();
+    void displayFormats();
+    void objectsAndStyles();
+    void limits();
+    void incrementalRunShowsFirstPageEarly();
+    void fixtureTemplate();
+};
+
+void tst_Renderer::pagesOfList_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pages");
+    // Slots of 20 pixels for rows and the footer: under the title and page header on the first
+    // page, under the page header on the next.
+    const int firstSlots = int((pageBottom - pageTop - 40 - 20 - 20) / 20);
+    const int nextSlots = int((pageBottom - pageTop - 20 - 20) / 20);
+    QTest::newRow("no rows") << 0 << 1;
+    QTest::newRow("one row") << 1 << 1;
+    QTest::newRow("exactly a page") << firstSlots - 1 << 1;
+    QTest::newRow("a page and one: the footer moves on") << firstSlots << 2;
+    QTest::newRow("a row moves on") << firstSlots + 1 << 2;
+    QTest::newRow("three pages") << firstSlots + nextSlots << 3;
+}
+
+void tst_Renderer::pagesOfList()
+{
+    QFETCH(int, rows);
+    QFETCH(int, pages);
+    const TReportDataSet data = numberedRows(rows);
+    const TPreparedReport prepared = prepareReport(listReport(), {&data});
+
+    QCOMPARE(int(prepared.pages.size()), pages);
+    // Every memo has the same look: one style however many rows.
+    QCOMPARE(int(prepared.styles.size()), 1);
+    int nextRow = 1;
+    for (int p = 0; p < pages; ++p) {
+        const TPreparedPage &page = prepared.pages[size_t(p)];
+        QCOMPARE(page.size, QSizeF(210 * pixelsPerMillimetre, 297 * pixelsPerMillimetre));
+        const TPrimitive *title = findText(page, QStringLiteral("Customers"));
+        QCOMPARE(title != nullptr, p == 0);
+        const double headerTop = p == 0 ? pageTop + 40 : pageTop;
+        const TPrimitive *header = findText(page, QStringLiteral("Name"));
+        QVERIFY(header);
+        QCOMPARE(header->rect, QRectF(pageLeft, headerTop, 200, 20));
+        const TPrimitive *footer =
+            findText(page, QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages));
+        QVERIFY2(footer, qPrintable(textsOf(page).join(QLatin1Char('|'))));
+        QCOMPARE(footer->rect.bottom(), pageBottom);
+
+        double y = headerTop + 20;
+        for (const TPrimitive &item : page.items) {
+            if (!item.text.startsWith(QLatin1String("Row ")))
+                continue;
+            QCOMPARE(item.text, QStringLiteral("Row %1").arg(nextRow));
+            QCOMPARE(item.rect.top(), y);
+            QVERIFY(item.rect.bottom() <= footer->rect.top());
+            QVERIFY(findText(page, QString::number(nextRow)));
+            y += 20;
+            ++nextRow;
+        }
+        const TPrimitive *count = findText(page, QStringLiteral("Count: %1").arg(rows));
+        QCOMPARE(count != nullptr, p == pages - 1);
+        if (count) {
+            QCOMPARE(count->rect.top(), y);
+            QVERIFY(findText(page, QStringLiteral("Sum: %1").arg(rows * (rows + 1) / 2)));
+        }
+    }
+    QCOMPARE(nextRow, rows + 1);
+}
+
+void tst_Renderer::groupHeadersAndFooters_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::newRow("field") << QStringLiteral("Report.\"city\"");
+    QTest::newRow("in brackets") << QStringLiteral("[Report.\"CITY\"]");
+}
+
+void tst_Renderer::groupHeadersAndFooters()
+{
+    QFETCH(QString, condition);
+    QList<QVariantList> rows;
+    for (const auto &[city, name, qty] : {std::tuple{"A", "a1", 1}, {"A", "a2", 2}, {"B", "b1", 3},
+                                          {"B", "b2", 4}, {"B", "b3", 5}, {"C", "c1", 6}})
+        rows.append({QString::fromLatin1(city), QString::fromLatin1(name), qty});
+    const TReportDataSet data =
+        dataSet({QStringLiteral("city"), QStringLiteral("name"), QStringLiteral("qty")}, rows);
+    TReportBand groupHeader = band(TBandKind::GroupHeader, QStringLiteral("GroupHeader1"), 10, 20,
+                                   {memo(QStringLiteral("City [Report.\"city\"]"))});
+    groupHeader.condition = condition;
+    const TReportTemplate report = reportOf({
+        band(TBandKind::Footer, QStringLiteral("Footer1"), 100, 20,
+             {memo(QStringLiteral("All: [COUNT(MasterData1)] / [SUM(<Report.\"qty\">)]"))}),
+        band(TBandKind::GroupFooter, QStringLiteral("GroupFooter1"), 70, 20,
+             {memo(QStringLiteral("[Report.\"city\"]: [COUNT(MasterData1)] / "
+                                  "[SUM(<Report.\"qty\">,MasterData1)]"))}),
+        masterData(40, {memo(QStringLiteral("[Report.\"name\"] [Line#]"))}),
+        groupHeader,
+    });
+    const TPreparedReport prepared = prepareReport(report, {&data});
+    QCOMPARE(int(prepared.pages.size()), 1);
+    QCOMPARE(textsOf(prepared.pages[0]),
+             QStringList({"City A", "a1 1", "a2 2", "A: 2 / 3", "City B", "b1 3", "b2 4",
+                          "b3 5", "B: 3 / 12", "City C", "c1 6", "C: 1 / 6", "All: 6 / 21"}));
+    double y = pageTop;
+    for (const TPrimitive &item : prepared.pages[0].items) {
+        QCOMPARE(item.rect.top(), y);
+        y += 20;
+    }
+}
+
+void tst_Renderer::childBandAndStartNewPage()
+{
+    const TReportDataSet data = numberedRows(2);
+    TReportBand master = masterData(10, {memo(QStringLiteral("[Report.\"name\"]"))});
+    master.childName = QStringLiteral("child1");
+    TReportBand footer = band(TBandKind::Footer, QStringLiteral("Footer1"), 100, 20,
+                              {memo(QStringLiteral("End"))});
+    footer.startNewPage = true;
+    const TReportTemplate report = reportOf({
+        footer,
+        band(TBandKind::Child, QStringLiteral("Child1"), 40, 30,
+             {memo(QStringLiteral("after [Report.\"name\"]"))}),
+        master,
+    });
+    const TPreparedReport prepared = prepareReport(report, {&data});
+    QCOMPARE(int(prepared.pages.size()), 2);
+    QCOMPARE(textsOf(prepared.pages[0]),
+             QStringList({"Row 1", "after Row 1", "Row 2", "after Row 2"}));
+    QCOMPARE(prepared.pages[0].items[3].rect.top(), pageTop + 20 + 30 + 20);
+    QCOMPARE(textsOf(prepared.pages[1]), QStringList({"End"}));
+    QCOMPARE(prepared.pages[1].items[0].rect.top(), pageTop);
+}
+
+void tst_Renderer::stretchedMemoGrowsItsBand()
+{
+    const QString longText = QStringLiteral("many words ").repeated(20).trimmed();
+    const TReportDataSet data = dataSet(
+        {QStringLiteral("text")}, {{QStringLiteral("short")}, {longText}, {QStringLiteral("x")}});
+    TReportObject stretched = memo(QStringLiteral("[Report.\"text\"]"), 0, 0, 80);
+    stretched.stretch = true;
+    const TReportTemplate report =
+        reportOf({masterData(0, {stretched, memo(QStringLiteral("[Line#]"), 100, 0, 20)})});
+    const TPreparedReport prepared = prepareReport(report, {&data});
+    QCOMPARE(int(prepared.pages.size()), 1);
+    const TPreparedPage &page = prepared.pages[0];
+    const TPrimitive *first = findText(page, QStringLiteral("short"));
+    const TPrimitive *grown = findText(page, longText);
+    const TPrimitive *third = findText(page, QStringLiteral("x"));
+    QVERIFY(first && grown && third);
+    QCOMPARE(first->rect, QRectF(pageLeft, pageTop, 80, 20));
+    QCOMPARE(grown->rect.top(), pageTop + 20);
+    QVERIFY2(grown->rect.height() > 60, qPrintable(QString::number(grown->rect.height())));
+    // The other memo of the grown band keeps its box; the next band starts below the tallest.
+    const TPrimitive *line = findText(page, QStringLiteral("2"));
+    QVERIFY(line);
+    QCOMPARE(line->rect, QRectF(pageLeft + 100, pageTop + 20, 20, 20));
+    QCOMPARE(third->rect.top(), grown->rect.bottom());
+}
+
+void tst_Renderer::expressions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected"); // any of them
+    const QLocale locale;
+    const QDate today = QDate::currentDate();
+    const QTime now = QTime::currentTime();
+    const QStringList date = {locale.toString(today, QLocale::ShortFormat)};
+    QTest::newRow("field") << "[Report.\"name\"]" << QStringList{"Alice"};
+    QTest::newRow("letter case") << "[report.\"NAME\"]" << QStringList{"Alice"};
+    QTest::newRow("angle brackets") << "[<Report.\"name\">]" << QStringList{"Alice"};
+    QTest::newRow("text around") << "Dear [Report.\"name\"], hello!"
+                                 << QStringList{"Dear Alice, hello!"};
+    QTest::newRow("whole number") << "[Report.\"whole\"]" << QStringList{"12"};
+    QTest::newRow("fraction") << "[Report.\"amount\"]" << QStringList{"2.5"};
+    QTest::newRow("null") << "<[Report.\"nothing\"]>" << QStringList{"<>"};
+    QTest::newRow("page numbers") << "[Page#]/[TotalPages#]" << QStringList{"1/1"};
+    QTest::newRow("line") << "[Line#]" << QStringList{"1"};
+    QTest::newRow("date") << "[Date]" << date;
+    QTest::newRow("time") << "[Time]"
+                          << QStringList{locale.toString(now, QLocale::ShortFormat),
+                                         locale.toString(now.addSecs(60), QLocale::ShortFormat)};
+    QTest::newRow("date format") << "[Date #dd.mm.yyyy]"
+                                 << QStringList{today.toString(QStringLiteral("dd.MM.yyyy"))};
+    QTest::newRow("stored date") << "[Report.\"born\" #dd.mm.yyyy hh:nn]"
+                                 << QStringList{"05.03.2024 10:20"};
+    QTest::newRow("number format") << "[Report.\"amount\" #%2.2f]" << QStringList{"2.50"};
+    QTest::newRow("number format letter") << "[Report.\"whole\" #n%2.1f]" << QStringList{"12.0"};
+    QTest::newRow("joined text") << "['Total: ' + Report.\"name\" + '!']"
+                                 << QStringList{"Total: Alice!"};
+    QTest::newRow("quote in literal") << "['it''s']" << QStringList{"it's"};
+    QTest::newRow("numbers add") << "[Report.\"whole\" + 1]" << QStringList{"13"};
+    QTest::newRow("fractions add") << "[(Report.\"amount\" + Report.\"whole\")]"
+                                   << QStringList{"14.5"};
+    QTest::newRow("number and text join") << "[Report.\"whole\" + 'x']" << QStringList{"12x"};
+    QTest::newRow("count") << "[COUNT(MasterData1)]" << QStringList{"1"};
+    QTest::newRow("count of its own band") << "[COUNT()]" << QStringList{"1"};
+    QTest::newRow("sum") << "[SUM(<Report.\"amount\">,MasterData1)]" << QStringList{"2.5"};
+    QTest::newRow("sum of its data set") << "[SUM(<Report.\"whole\">)]" << QStringList{"12"};
+    QTest::newRow("brackets in literal") << "['[x]']" << QStringList{"[x]"};
+    for (const char *malformed :
+         {"[Report.\"missing\"]", "[Nobody.\"name\"]", "[1 +]", "[SUM(<Report.\"whole\">,Band9)]",
+          "[Report.\"name\"", "['open]", "[]", "[Page]", "[Foo(1)]", "[1 2]"})
+        QTest::newRow(malformed) << QString::fromUtf8(malformed) << QStringList{malformed};
+    const QString deep = QLatin1Char('[') + QString(5000, QLatin1Char('(')) + QLatin1Char('1')
+                       + QString(5000, QLatin1Char(')')) + QLatin1Char(']');
+    QTest::newRow("nested too deep") << deep << QStringList{deep};
+    const QString deepSums = QLatin1Char('[') + QStringLiteral("SUM(").repeated(5000)
+                           + QLatin1Char('1') + QString(5000, QLatin1Char(')'))
+                           + QLatin1Char(']');
+    QTest::newRow("sums nested too deep") << deepSums << QStringList{deepSums};
+    const QString longSum = QLatin1Char('[') + QStringLiteral("1+").repeated(5000)
+                          + QLatin1String("1]");
+    QTest::newRow("too long") << longSum << QStringList{longSum};
+    QTest::newRow("nested") << "[((<(Report.\"whole\")>) + 1)]" << QStringList{"13"};
+    QTest::newRow("malformed beside good") << "[x] [Report.\"name\"]" << QStringList{"[x] Alice"};
+}
+
+void tst_Renderer::expressions()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    const TReportDataSet data =
+        dataSet({QStringLiteral("name"), QStringLiteral("amount"), QStringLiteral("whole"),
+                 QStringLiteral("born"), QStringLiteral("nothing")},
+                {{QStringLiteral("Alice"), 2.5, 12.0, QStringLiteral("2024-03-05 10:20:00.000"),
+                  QVariant()}});
+    const QString result = rowText(memo(text), data);
+    QVERIFY2(expected.contains(result), qPrintable(result));
+}
+
+void tst_Renderer::displayFormats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+    const QString stored = QStringLiteral("2024-03-05 10:20:00.000");
+    QTest::newRow("fixed") << "%2.2f" << QVariant(3.14159) << "3.14";
+    QTest::newRow("fixed, padded") << "%6.1f" << QVariant(3.14159) << "   3.1";
+    QTest::newRow("fixed of a text") << "%2.2f" << QVariant(QStringLiteral("2.5")) << "2.50";
+    QTest::newRow("integer") << "%d" << QVariant(7.6) << "8";
+    QTest::newRow("thousands") << "%n" << QVariant(1234.5) << "1,234.50";
+    QTest::newRow("literal around") << "Total %d pcs" << QVariant(5) << "Total 5 pcs";
+    QTest::newRow("pattern") << "#,##0.00" << QVariant(1234567.891) << "1,234,567.89";
+    QTest::newRow("pattern, negative") << "#,##0.00" << QVariant(-5) << "-5.00";
+    QTest::newRow("pattern, negative section") << "0.0;(0.0)" << QVariant(-2.5) << "(2.5)";
+    QTest::newRow("pattern, optional digits") << "#.##" << QVariant(0.5) << ".5";
+    QTest::newRow("pattern of a text") << "#,##0.00" << QVariant(QStringLiteral("Alice"))
+                                       << "Alice";
+    QTest::newRow("date of stored text") << "dd.mm.yyyy" << QVariant(stored) << "05.03.2024";
+    QTest::newRow("date and minutes") << "d/m/yy h:nn" << QVariant(stored) << "5/3/24 10:20";
+    QTest::newRow("minutes after hours") << "hh:mm" << QVariant(QDateTime(QDate(2024, 3, 5),
+                                                                    QTime(9, 7)))
+                                         << "09:07";
+    QTest::newRow("month name") << "mmmm yyyy" << QVariant(QDate(2024, 3, 5)) << "March 2024";
+    QTest::newRow("quoted text") << "'day' d" << QVariant(QDate(2024, 3, 5)) << "day 5";
+    QTest::newRow("date of a text") << "dd.mm.yyyy" << QVariant(QStringLiteral("soon"))
+                                    << "soon";
+    QTest::newRow("null") << "%2.2f" << QVariant() << "";
+}
+
+void tst_Renderer::displayFormats()
+{
+    QFETCH(QString, format);
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+    const TReportDataSet data = dataSet({QStringLiteral("value")}, {{value}});
+    TReportObject object = memo(QStringLiteral("[Report.\"value\"]"));
+    object.displayFormat = format;
+    object.frame.typ = ftLeft; // drawn even when empty
+    QCOMPARE(rowText(object, data), expected);
+}
+
+void tst_Renderer::objectsAndStyles()
+{
+    const TReportDataSet data = numberedRows(3);
+    TReportObject text = memo(QStringLiteral("[Report.\"name\"]"), 10, 0, 100, 20);
+    text.font.name = QStringLiteral("Arial");
+    text.font.height = -16;
+    text.font.style = fsBold | fsUnderline;
+    text.font.color = 0x0000FF; // red in the lowest byte
+    text.fillColor = -16777211; // the window's system colour
+    text.frame = {ftLeft | ftBottom, 2, 0xFF0000};
+    text.hAlign = THAlign::haBlock;
+    text.vAlign = TVAlign::vaCenter;
+    TReportObject points = memo(QStringLiteral("points"), 120, 0, 50, 20);
+    points.font.height = 9;
+    TReportObject line;
+    line.kind = TObjectKind::Line;
+    line.left = 0;
+    line.top = 5;
+    line.width = 300;
+    line.height = 0;
+    line.frame.width = 3;
+    TReportObject shape = line;
+    shape.kind = TObjectKind::Shape;
+    shape.shape = TShapeKind::skEllipse;
+    shape.height = 10;
+    shape.fillColor = 0x00FF00;
+    TReportObject picture = shape;
+    picture.kind = TObjectKind::Picture;
+    picture.picture = pngBytes();
+    const TPreparedReport prepared = prepareReport(
+        reportOf({masterData(0, {text, points, line, shape, picture}, 30)}), {&data});
+
+    QCOMPARE(int(prepared.pages.size()), 1);
+    const TPreparedPage &page = prepared.pages[0];
+    QCOMPARE(int(page.items.size()), 15);
+    QCOMPARE(int(prepared.images.size()), 1);
+    QCOMPARE(prepared.images[0].size(), QSize(4, 3));
+    const TPrimitive &name = page.items[0];
+    QCOMPARE(name.rect, QRectF(pageLeft + 10, pageTop, 100, 20));
+    const TPreparedStyle &style = prepared.styles.at(size_t(name.style));
+    QCOMPARE(style.font.pixelSize(), 16);
+    QVERIFY(style.font.bold() && style.font.underline() && !style.font.italic());
+    QCOMPARE(style.textColor, QColor(255, 0, 0));
+    QCOMPARE(style.fillColor, platform::colorFromTColor(-16777211));
+    QCOMPARE(style.frameLines, ftLeft | ftBottom);
+    QCOMPARE(style.frameWidth, 2.0);
+    QCOMPARE(style.frameColor, QColor(0, 0, 255));
+    QCOMPARE(style.alignment, Qt::AlignJustify | Qt::AlignVCenter);
+    QCOMPARE(prepared.styles.at(size_t(page.items[1].style)).font.pixelSize(), 12);
+    QCOMPARE(page.items[2].kind, TPrimitiveKind::Line);
+    QCOMPARE(page.items[2].rect.topLeft(), QPointF(pageLeft, pageTop + 5));
+    QCOMPARE(page.items[2].rect.bottomRight(), QPointF(pageLeft + 300, pageTop + 5));
+    QCOMPARE(prepared.styles.at(size_t(page.items[2].style)).frameWidth, 3.0);
+    QCOMPARE(page.items[3].kind, TPrimitiveKind::Ellipse);
+    QCOMPARE(prepared.styles.at(size_t(page.items[3].style)).fillColor, QColor(0, 255, 0));
+    QCOMPARE(page.items[4].kind, TPrimitiveKind::Image);
+    QCOMPARE(page.items[14].image, 0);
+    QCOMPARE(page.items[14].rect.top(), pageTop + 60 + 5);
+    // Five objects, four looks: the line and the picture's box look alike.
+    QCOMPARE(int(prepared.styles.size()), 4);
+}
+
+void tst_Renderer::limits()
+{
+    // A band taller than the page is cut off at its end, one page per row.
+    const TReportDataSet data = numberedRows(3);
+    const TPreparedReport tall = prepareReport(
+        reportOf({masterData(0, {memo(QStringLiteral("[Report.\"name\"]"), 0, 0, 100, 1e12)},
+                             1e12)}),
+        {&data});
+    QCOMPARE(int(tall.pages.size()), 3);
+    QCOMPARE(tall.pages[2].items.at(0).text, QStringLiteral("Row 3"));
+    QCOMPARE(tall.pages[2].items.at(0).rect.bottom(), pageBottom);
+
+    // A template without a page gives one empty A4 page.
+    const TPreparedReport blank = prepareReport(TReportTemplate(), {});
+    QCOMPARE(int(blank.pages.size()), 1);
+    QCOMPARE(blank.pages[0].size, QSizeF(210 * pixelsPerMillimetre, 297 * pixelsPerMillimetre));
+    QVERIFY(blank.pages[0].items.empty());
+
+    // A master data band bound to a data set nobody gave prints no row, its header and footer
+    // still; one bound to none prints once.
+    TReportBand unknown = masterData(20, {memo(QStringLiteral("row"))});
+    unknown.dataSetName = QStringLiteral("Missing");
+    TReportBand once = band(TBandKind::MasterData, QStringLiteral("MasterData2"), 100, 20,
+                            {memo(QStringLiteral("once [Line#]"))});
+    const TPreparedReport missing = prepareReport(
+        reportOf({band(TBandKind::Header, QStringLiteral("Header1"), 0, 20,
+                       {memo(QStringLiteral("head"))}),
+                  unknown,
+                  band(TBandKind::Footer, QStringLiteral("Footer1"), 50, 20,
+                       {memo(QStringLiteral("[COUNT(MasterData1)] rows"))}),
+                  once}),
+        {&data});
+    QCOMPARE(int(missing.pages.size()), 1);
+    QCOMPARE(textsOf(missing.pages[0]), QStringList({"head", "0 rows", "once 1"}));
+}
+
+void tst_Renderer::incrementalRunShowsFirstPageEarly()
+{
+    const TReportDataSet data = numberedRows(3000);
+    const TReportTemplate report = listReport();
+    const TPreparedReport whole = prepareReport(report, {&data});
+    QVERIFY(whole.pages.size() > 10);
+
+    TReportPreparer preparer(report, {&data});
+    double progress = 0;
+    int slices = 0;
+    while (preparer.result().pages.empty()) {
+        QVERIFY(!preparer.run(0));
+        QVERIFY(preparer.progress() >= progress);
+        progress = preparer.progress();
+        ++slices;
+    }
+    QVERIFY(slices > 1);
+    QVERIFY(!preparer.finished());
+    QVERIFY(progress > 0 && progress < 1);
+    QCOMPARE(textsOf(preparer.result().pages[0]), textsOf(whole.pages[0]));
+    QVERIFY(findText(preparer.result().pages[0],
+                     QStringLiteral("Page 1 of %1").arg(whole.pages.size())));
+    QVERIFY(preparer.run());
+    QVERIFY(preparer.finished());
+    QCOMPARE(preparer.progress(), 1.0);
+    QCOMPARE(preparer.result().pages.size(), whole.pages.size());
+    QCOMPARE(textsOf(preparer.result().pages.back()), textsOf(whole.pages.back()));
+}
+
+void tst_Renderer::fixtureTemplate()
+{
+    const TReportTemplate report =
+        readReportFile(QStringLiteral(CORVINA_FIXTURES_DIR "/fr3/attendance-report.fr3"));
+    TReportDataSet data = dataSet({QStringLiteral("No"), QStringLiteral("kelas"),
+                                   QStringLiteral("matkul"), QStringLiteral("tanggal"),
+                                   QStringLiteral("kehadiran_total")},
+                                  {{1, QStringLiteral("TI-1A"), QStringLiteral("Basis Data"),
+                                    QStringLiteral("2019-09-02"), 10},
+                                   {2, QStringLiteral("TI-1B"), QStringLiteral("Jaringan"),
+                                    QStringLiteral("2019-09-03"), 12},
+                                   {3, QStringLiteral("TI-1C"), QStringLiteral("Algoritma"),
+                                    QStringLiteral("2019-09-04"), 9}});
+    data.UserName = QStringLiteral("frxDBjadwal");
+    const TPreparedReport prepared = prepareReport(report, {&data});
+
+    QCOMPARE(int(prepared.pages.size()), 1);
+    const TPreparedPage &page = prepared.pages[0];
+    // Letter paper.
+    QCOMPARE(page.size, QSizeF(215.9 * pixelsPerMillimetre, 279.4 * pixelsPerMillimetre));
+    const TPrimitive *title =
+        findText(page, QStringLiteral("LAPORAN DATA PRAKTIKUM SEMESTER GANJIL 2019"));
+    QVERIFY(title);
+    QCOMPARE(title->rect.top(), 10 * pixelsPerMillimetre);
+    const TPrimitive *header = findText(page, QStringLiteral("NAMA KELAS"));
+    QVERIFY(header);
+    QCOMPARE(header->rect.top(), title->rect.top() + report.pages[0].bands[0].height);
+    double previous = header->rect.bottom();
+    for (const char *kelas : {"TI-1A", "TI-1B", "TI-1C"}) {
+        const TPrimitive *cell = findText(page, QString::fromLatin1(kelas));
+        QVERIFY2(cell, kelas);
+        QCOMPARE(cell->rect.top(), previous);
+        previous = cell->rect.bottom();
+        // The class column's blue font.
+        QCOMPARE(prepared.styles.at(size_t(cell->style)).textColor, QColor(0, 0, 255));
+    }
+    const TPrimitive *total = findText(page, QStringLiteral("31"));
+    QVERIFY2(total, qPrintable(textsOf(page).join(QLatin1Char('|'))));
+    QCOMPARE(total->rect.top(), previous);
+    QVERIFY(findText(page, QStringLiteral("Basis Data")));
+    QVERIFY(findText(page, QStringLiteral("TOTAL KEHADIRAN")));
+}
+
+CORVINA_TEST(tst_Renderer)
+#include "tst_renderer.moc"

@@ -1,0 +1,141 @@
+// Preparing a report must cost time in proportion to its rows, and the preview must have its
+// first page quickly. Prints, for a five-column list report (title, page header, one band per
+// row, a footer with a count and a sum, a page footer with "Page [Page#] of [TotalPages#]", so
+// laid out twice), the median time to prepare 10,000 and 100,000 rows and their ratio (goal: at
+// most 11), and the time until the first page of the 10,000-row report is available (goal:
+// under 0.5 s). Run with QT_QPA_PLATFORM=offscreen where there is no display.
+
+#include "Timing.h"
+#include "report/Renderer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <vector>
+
+using namespace report;
+
+namespace {
+
+constexpr int smallRows = 10000;
+constexpr int largeRows = 100000;
+constexpr int runs = 9;
+
+TReportObject memo(const QString &text, double left, double width)
+{
+    TReportObject object;
+    object.text = text;
+    object.left = left;
+    object.width = width;
+    object.height = 18;
+    object.frame.typ = ftLeft | ftRight | ftTop | ftBottom;
+    return object;
+}
+
+TReportBand band(TBandKind kind, const QString &name, double top,
+                 const QList<TReportObject> &objects)
+{
+    TReportBand result;
+    result.kind = kind;
+    result.name = name;
+    result.top = top;
+    result.height = 18;
+    result.objects = objects;
+    return result;
+}
+
+TReportTemplate listReport()
+{
+    const QStringList fields = {QStringLiteral("id"), QStringLiteral("name"),
+                                QStringLiteral("city"), QStringLiteral("amount"),
+                                QStringLiteral("made")};
+    QList<TReportObject> titles, cells;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        titles.append(memo(fields.at(i), 140.0 * double(i), 140));
+        cells.append(memo(QStringLiteral("[Report.\"%1\"]").arg(fields.at(i)), 140.0 * double(i),
+                          140));
+    }
+    cells[3].displayFormat = QStringLiteral("#,##0.00");
+    TReportBand master = band(TBandKind::MasterData, QStringLiteral("MasterData1"), 100, cells);
+    master.dataSetName = QStringLiteral("Report");
+    TReportTemplate report = newReportTemplate();
+    report.pages[0].bands = {
+        band(TBandKind::ReportTitle, QStringLiteral("ReportTitle1"), 0,
+             {memo(QStringLiteral("Customers on [Date]"), 0, 700)}),
+        band(TBandKind::PageHeader, QStringLiteral("PageHeader1"), 40, titles),
+        master,
+        band(TBandKind::Footer, QStringLiteral("Footer1"), 140,
+             {memo(QStringLiteral("[COUNT(MasterData1)] customers"), 0, 280),
+              memo(QStringLiteral("[SUM(<Report.\"amount\">,MasterData1)]"), 420, 140)}),
+        band(TBandKind::PageFooter, QStringLiteral("PageFooter1"), 200,
+             {memo(QStringLiteral("Page [Page#] of [TotalPages#]"), 0, 700)}),
+    };
+    return report;
+}
+
+TReportDataSet customers(int rows)
+{
+    TReportDataSet data;
+    data.UserName = QStringLiteral("Report");
+    data.setFields({QStringLiteral("id"), QStringLiteral("name"), QStringLiteral("city"),
+                    QStringLiteral("amount"), QStringLiteral("made")});
+    for (int i = 1; i <= rows; ++i)
+        data.appendRow({i, QStringLiteral("Customer %1").arg(i),
+                        QStringLiteral("City %1").arg(i % 50), i * 1.25,
+                        QStringLiteral("2024-01-%1 10:00:00.000").arg(i % 28 + 1, 2, 10,
+                                                                       QLatin1Char('0'))});
+    return data;
+}
+
+// The time to prepare; the report prepared before is freed only afterwards, as a preview keeps
+// its pages until the next report is ready.
+double prepareTime(const TReportTemplate &report, const TReportDataSet &data,
+                   TPreparedReport &kept)
+{
+    TPreparedReport prepared;
+    const double time = millisecondsOf([&] { prepared = prepareReport(report, {&data}); });
+    kept = std::move(prepared);
+    return time;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const TReportTemplate report = listReport();
+    const TReportDataSet small = customers(smallRows);
+    const TReportDataSet large = customers(largeRows);
+
+    TPreparedReport smallReport, largeReport;
+    prepareTime(report, small, smallReport); // warm-up: fonts, locale
+    // Taken in turns, so that the load of a shared machine weighs on both alike.
+    std::vector<double> smallTimes, largeTimes;
+    for (int i = 0; i < runs; ++i) {
+        smallTimes.push_back(prepareTime(report, small, smallReport));
+        largeTimes.push_back(prepareTime(report, large, largeReport));
+    }
+    const double smallMs = median(smallTimes);
+    const double largeMs = median(largeTimes);
+
+    std::vector<double> firstPage;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        TReportPreparer preparer(report, {&small});
+        // The slices a preview lays out between its repaints.
+        while (preparer.result().pages.empty() && !preparer.run(50)) {
+        }
+        firstPage.push_back(timer.nsecsElapsed() / 1e6);
+    }
+
+    std::printf("List report of 5 columns, laid out twice for its page count; median of %d runs\n",
+                runs);
+    std::printf("  %6d rows: %8.1f ms, %zu pages\n", smallRows, smallMs,
+                smallReport.pages.size());
+    std::printf("  %6d rows: %8.1f ms, %zu pages\n", largeRows, largeMs,
+                largeReport.pages.size());
+    std::printf("  ratio: %.2f (goal <= 11)\n", largeMs / smallMs);
+    std::printf("  first page of %d rows: %.1f ms (goal < 500)\n", smallRows, median(firstPage));
+    return 0;
+}

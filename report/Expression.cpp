@@ -1,0 +1,940 @@
+#include "report/Expression.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <utility>
+
+namespace report {
+
+// ---- Parsing ------------------------------------------------------------------------------
+
+// Beyond these an expression is taken for damage: they bound the parser's and the evaluator's
+// recursion.
+constexpr int maxNesting = 100;
+constexpr size_t maxNodes = 1000;
+
+// A recursive-descent reader of one expression; nodes are appended children first, so the
+// root is the last node written.
+class TExpressionParser {
+public:
+    TExpressionParser(QStringView text, TExpressionScope &scope) : m_text(text), m_scope(scope) {}
+
+    // The whole text as one expression, optionally followed by "#format" when `format` is
+    // given.
+    bool parse(TExpression &result, QString *format = nullptr)
+    {
+        m_out = &result.m_nodes;
+        if (parseSum() < 0)
+            return fail(result);
+        skipSpace();
+        if (format && peek() == QLatin1Char('#')) {
+            *format = m_text.sliced(m_pos + 1).toString();
+            return true;
+        }
+        return atEnd() || fail(result);
+    }
+
+private:
+    using Op = TExpression::Op;
+    using Node = TExpression::Node;
+
+    bool fail(TExpression &result)
+    {
+        result.m_nodes.clear();
+        return false;
+    }
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    QChar peek() const { return atEnd() ? QChar() : m_text.at(m_pos); }
+    void skipSpace()
+    {
+        while (!atEnd() && peek().isSpace())
+            ++m_pos;
+    }
+    bool eat(QChar c)
+    {
+        skipSpace();
+        if (peek() != c)
+            return false;
+        ++m_pos;
+        return true;
+    }
+    static bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+    QString name()
+    {
+        const qsizetype start = m_pos;
+        while (!atEnd() && isNameChar(peek()))
+            ++m_pos;
+        return m_text.sliced(start, m_pos - start).toString();
+    }
+    static bool is(const QString &word, const char *name)
+    {
+        return word.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    }
+
+    int add(Node node)
+    {
+        if (m_out->size() >= maxNodes)
+            return -1;
+        m_out->push_back(std::move(node));
+        return int(m_out->size() - 1);
+    }
+
+    int parseSum()
+    {
+        int left = parseTerm();
+        while (left >= 0 && eat(QLatin1Char('+'))) {
+            const int right = parseTerm();
+            if (right < 0)
+                return -1;
+            left = add({Op::Add, {}, left, right});
+        }
+        return left;
+    }
+
+    int parseTerm()
+    {
+        skipSpace();
+        const QChar c = peek();
+        if (c == QLatin1Char('(') || c == QLatin1Char('<')) {
+            if (m_nesting >= maxNesting)
+                return -1;
+            ++m_pos;
+            ++m_nesting;
+            const bool parenthesis = c == QLatin1Char('(');
+            const int inner = parenthesis ? parseSum() : parseTerm();
+            --m_nesting;
+            return inner >= 0 && eat(QLatin1Char(parenthesis ? ')' : '>')) ? inner : -1;
+        }
+        if (c == QLatin1Char('\''))
+            return parseString();
+        if (c.isDigit())
+            return parseNumber();
+        if (!isNameChar(c))
+            return -1;
+        const QString word = name();
+        if (peek() == QLatin1Char('#')) {
+            for (const auto &[variable, op] : {std::pair{"Page", Op::Page},
+                                               std::pair{"TotalPages", Op::TotalPages},
+                                               std::pair{"Line", Op::Line}})
+                if (is(word, variable)) {
+                    ++m_pos;
+                    return add({op, {}, -1, -1});
+                }
+        }
+        if (peek() == QLatin1Char('.'))
+            return parseField(word);
+        skipSpace();
+        if (peek() == QLatin1Char('(')) {
+            if (is(word, "SUM"))
+                return parseAggregate(TAggregateKind::Sum);
+            if (is(word, "COUNT"))
+                return parseAggregate(TAggregateKind::Count);
+            return -1;
+        }
+        if (is(word, "Date"))
+            return add({Op::Date, {}, -1, -1});
+        if (is(word, "Time"))
+            return add({Op::Time, {}, -1, -1});
+        return -1;
+    }
+
+    int parseString()
+    {
+        QString value;
+        ++m_pos;
+        while (!atEnd()) {
+            const QChar c = m_text.at(m_pos++);
+            if (c != QLatin1Char('\'')) {
+                value += c;
+            } else if (peek() == QLatin1Char('\'')) {
+                value += c;
+                ++m_pos;
+            } else {
+                return add({Op::Constant, value, -1, -1});
+            }
+        }
+        return -1;
+    }
+
+    int parseNumber()
+    {
+        const qsizetype start = m_pos;
+        while (!atEnd() && peek().isDigit())
+            ++m_pos;
+        bool fraction = false;
+        if (peek() == QLatin1Char('.') && m_pos + 1 < m_text.size()
+            && m_text.at(m_pos + 1).isDigit()) {
+            fraction = true;
+            ++m_pos;
+            while (!atEnd() && peek().isDigit())
+                ++m_pos;
+        }
+        const QStringView digits = m_text.sliced(start, m_pos - start);
+        bool ok = false;
+        if (!fraction) {
+            const qlonglong whole = digits.toLongLong(&ok);
+            if (ok)
+                return add({Op::Constant, whole, -1, -1});
+        }
+        const double value = digits.toDouble(&ok);
+        return ok ? add({Op::Constant, value, -1, -1}) : -1;
+    }
+
+    // DataSet."field" or DataSet.field, after the data set's name.
+    int parseField(const QString &dataSetName)
+    {
+        ++m_pos; // the dot
+        QString field;
+        if (peek() == QLatin1Char('"')) {
+            const qsizetype close = m_text.indexOf(QLatin1Char('"'), m_pos + 1);
+            if (close < 0)
+                return -1;
+            field = m_text.sliced(m_pos + 1, close - m_pos - 1).toString();
+            m_pos = close + 1;
+        } else {
+            field = name();
+        }
+        const QList<const TReportDataSet *> &dataSets = m_scope.dataSets();
+        for (qsizetype i = 0; i < dataSets.size(); ++i) {
+            if (dataSets.at(i)->UserName.compare(dataSetName, Qt::CaseInsensitive) != 0)
+                continue;
+            const int column = dataSets.at(i)->fieldIndex(field);
+            return column < 0 ? -1 : add({Op::Field, {}, int(i), column});
+        }
+        return -1;
+    }
+
+    // SUM(argument[, Band[, flags]]) or COUNT([Band[, flags]]), at the opening parenthesis.
+    int parseAggregate(TAggregateKind kind)
+    {
+        ++m_pos;
+        TExpression argument;
+        if (kind == TAggregateKind::Sum) {
+            if (m_nesting >= maxNesting)
+                return -1;
+            std::vector<Node> *outer = m_out;
+            m_out = &argument.m_nodes;
+            ++m_nesting;
+            const int root = parseSum();
+            --m_nesting;
+            m_out = outer;
+            if (root < 0)
+                return -1;
+        }
+        QString band;
+        skipSpace();
+        if (kind == TAggregateKind::Sum ? eat(QLatin1Char(',')) : isNameChar(peek())) {
+            skipSpace();
+            band = name();
+            if (band.isEmpty())
+                return -1;
+            // The flags (running totals, invisible bands) change nothing here.
+            if (eat(QLatin1Char(','))) {
+                skipSpace();
+                if (!peek().isDigit())
+                    return -1;
+                name();
+            }
+        }
+        if (!eat(QLatin1Char(')')))
+            return -1;
+        const int index = m_scope.addAggregate(kind, band, argument);
+        if (index < 0)
+            return -1;
+        return add({kind == TAggregateKind::Sum ? Op::Sum : Op::Count, {}, index, -1});
+    }
+
+    QStringView m_text;
+    TExpressionScope &m_scope;
+    qsizetype m_pos = 0;
+    int m_nesting = 0;
+    std::vector<Node> *m_out = nullptr;
+};
+
+TExpression TExpression::compile(QStringView text, TExpressionScope &scope)
+{
+    TExpression result;
+    TExpressionParser(text, scope).parse(result);
+    return result;
+}
+
+// ---- Evaluation ---------------------------------------------------------------------------
+
+namespace {
+
+bool isNumber(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return !value.isNull();
+    default:
+        return false;
+    }
+}
+
+bool isWholeNumber(const QVariant &value)
+{
+    return value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float;
+}
+
+} // namespace
+
+QVariant TExpression::evaluate(const TExpressionState &state) const
+{
+    return m_nodes.empty() ? QVariant() : evaluateNode(int(m_nodes.size() - 1), state);
+}
+
+QVariant TExpression::evaluateNode(int index, const TExpressionState &state) const
+{
+    const Node &node = m_nodes[size_t(index)];
+    switch (node.op) {
+    case Op::Constant:
+        return node.constant;
+    case Op::Field: {
+        if (node.a >= state.dataSets.size() || size_t(node.a) >= state.rows.size())
+            return QVariant();
+        const int row = state.rows[size_t(node.a)];
+        return row < 0 ? QVariant() : state.dataSets.at(node.a)->value(row, node.b);
+    }
+    case Op::Page:
+        return state.page;
+    case Op::TotalPages:
+        return state.totalPages;
+    case Op::Line:
+        return state.line;
+    case Op::Date:
+        return state.date;
+    case Op::Time:
+        return state.time;
+    case Op::Sum:
+    case Op::Count: {
+        const double value = size_t(node.a) < state.aggregates.size()
+                                 ? state.aggregates[size_t(node.a)] : 0.0;
+        return node.op == Op::Count ? QVariant(qlonglong(value)) : QVariant(value);
+    }
+    case Op::Add: {
+        const QVariant left = evaluateNode(node.a, state);
+        const QVariant right = evaluateNode(node.b, state);
+        if (left.isNull())
+            return right;
+        if (right.isNull())
+            return left;
+        if (isNumber(left) && isNumber(right)) {
+            if (isWholeNumber(left) && isWholeNumber(right))
+                return left.toLongLong() + right.toLongLong();
+            return left.toDouble() + right.toDouble();
+        }
+        return displayText(left, state.locale) + displayText(right, state.locale);
+    }
+    }
+    return QVariant();
+}
+
+bool TExpression::usesTotalPages() const
+{
+    for (const Node &node : m_nodes)
+        if (node.op == Op::TotalPages)
+            return true;
+    return false;
+}
+
+int TExpression::firstDataSet() const
+{
+    for (const Node &node : m_nodes)
+        if (node.op == Op::Field)
+            return node.a;
+    return -1;
+}
+
+// ---- Formatting ---------------------------------------------------------------------------
+
+namespace {
+
+const QString &trueText()
+{
+    static const QString text = QStringLiteral("True");
+    return text;
+}
+
+const QString &falseText()
+{
+    static const QString text = QStringLiteral("False");
+    return text;
+}
+
+// Digits of |value| with `decimals` places, the integer part grouped in threes when asked.
+QString fixedText(double value, int decimals, bool grouped, const QLocale &locale)
+{
+    QString digits = QString::number(std::fabs(value), 'f', qBound(0, decimals, 30));
+    qsizetype point = digits.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        point = digits.size();
+    QString result;
+    if (grouped) {
+        const QString separator = locale.groupSeparator();
+        for (qsizetype i = 0; i < point; ++i) {
+            if (i > 0 && (point - i) % 3 == 0)
+                result += separator;
+            result += digits.at(i);
+        }
+    } else {
+        result = digits.left(point);
+    }
+    if (point < digits.size())
+        result += locale.decimalPoint() + digits.sliced(point + 1);
+    return result;
+}
+
+bool hasNonZeroDigit(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.isDigit() && c != QLatin1Char('0'))
+            return true;
+    return false;
+}
+
+QString withSign(double value, const QString &digits)
+{
+    return value < 0 && hasNonZeroDigit(digits) ? QLatin1Char('-') + digits : digits;
+}
+
+QString numberText(double value, const QLocale &locale)
+{
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    QString text = QString::number(value, 'g', 15);
+    text.replace(QLatin1Char('.'), locale.decimalPoint());
+    return text;
+}
+
+// One Format-style conversion: "%[-][width][.precision]type".
+QString formatSpecifier(double value, bool leftJustify, int width, int precision, QChar type,
+                        const QLocale &locale)
+{
+    QString text;
+    switch (type.toLower().unicode()) {
+    case 'd':
+    case 'u': {
+        QString digits = QString::number(std::llabs(qRound64(value)));
+        if (precision > digits.size())
+            digits = QString(precision - digits.size(), QLatin1Char('0')) + digits;
+        text = withSign(double(qRound64(value)), digits);
+        break;
+    }
+    case 'f':
+        text = withSign(value, fixedText(value, precision < 0 ? 2 : precision, false, locale));
+        break;
+    case 'n':
+        text = withSign(value, fixedText(value, precision < 0 ? 2 : precision, true, locale));
+        break;
+    case 'm':
+        text = locale.toCurrencyString(value, QString(), precision < 0 ? 2 : precision);
+        break;
+    case 'e': {
+        text = QString::number(value, 'E', qBound(0, (precision < 0 ? 15 : precision) - 1, 30));
+        // The exponent has at least three digits: 1.5E+003.
+        const qsizetype e = text.indexOf(QLatin1Char('E'));
+        if (e >= 0 && text.size() - e - 2 < 3)
+            text.insert(e + 2, QString(3 - (text.size() - e - 2), QLatin1Char('0')));
+        text.replace(QLatin1Char('.'), locale.decimalPoint());
+        break;
+    }
+    case 'g':
+        text = QString::number(value, 'g', qBound(1, precision < 0 ? 15 : precision, 30));
+        text.replace(QLatin1Char('.'), locale.decimalPoint());
+        break;
+    case 'x':
+        text = QString::number(qRound64(value), 16).toUpper();
+        break;
+    default: // 's' and anything else
+        text = numberText(value, locale);
+        break;
+    }
+    if (text.size() < width) {
+        const QString pad(width - text.size(), QLatin1Char(' '));
+        text = leftJustify ? text + pad : pad + text;
+    }
+    return text;
+}
+
+QString formatPrintf(double value, const QString &format, const QLocale &locale)
+{
+    QString result;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c != QLatin1Char('%') || i + 1 >= format.size()) {
+            result += c;
+            continue;
+        }
+        if (format.at(i + 1) == QLatin1Char('%')) {
+            result += c;
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        const bool left = format.at(j) == QLatin1Char('-');
+        if (left)
+            ++j;
+        int width = 0;
+        while (j < format.size() && format.at(j).isDigit() && width < 1000)
+            width = width * 10 + format.at(j++).digitValue();
+        int precision = -1;
+        if (j < format.size() && format.at(j) == QLatin1Char('.')) {
+            precision = 0;
+            ++j;
+            while (j < format.size() && format.at(j).isDigit() && precision < 1000)
+                precision = precision * 10 + format.at(j++).digitValue();
+        }
+        if (j >= format.size() || !format.at(j).isLetter()) {
+            result += format.mid(i, j - i);
+            i = j - 1;
+            continue;
+        }
+        result += formatSpecifier(value, left, width, precision, format.at(j), locale);
+        i = j;
+    }
+    return result;
+}
+
+} // namespace
+
+// A FormatFloat pattern ("positive;negative;zero"), read once and applied to many values.
+struct TNumberPattern {
+    struct Section {
+        QString prefix, suffix; // literal text around the digits
+        int integerZeros = 0, decimalZeros = 0, decimalHashes = 0;
+        bool grouped = false;
+        bool digits = false; // false: the section is literal text only
+        bool given = false;
+    };
+    Section sections[3];
+
+    explicit TNumberPattern(const QString &format);
+    QString apply(double value, const QLocale &locale) const;
+};
+
+TNumberPattern::TNumberPattern(const QString &format)
+{
+    int index = 0;
+    bool inDecimals = false, afterDigits = false;
+    QChar quote;
+    for (const QChar c : format) {
+        Section &section = sections[index];
+        section.given = true;
+        QString &literal = afterDigits ? section.suffix : section.prefix;
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                literal += c;
+            continue;
+        }
+        if (c == QLatin1Char(';') && index < 2) {
+            ++index;
+            inDecimals = afterDigits = false;
+            continue;
+        }
+        const bool placeholder = c == QLatin1Char('0') || c == QLatin1Char('#');
+        if (!afterDigits && (placeholder || c == QLatin1Char('.') || c == QLatin1Char(','))) {
+            section.digits = section.digits || placeholder;
+            if (c == QLatin1Char('.'))
+                inDecimals = true;
+            else if (c == QLatin1Char(','))
+                section.grouped = section.grouped || !inDecimals;
+            else if (inDecimals)
+                ++(c == QLatin1Char('0') ? section.decimalZeros : section.decimalHashes);
+            else if (c == QLatin1Char('0'))
+                ++section.integerZeros;
+            continue;
+        }
+        if (section.digits)
+            afterDigits = true;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"'))
+            quote = c;
+        else
+            (afterDigits ? section.suffix : section.prefix) += c;
+    }
+}
+
+QString TNumberPattern::apply(double value, const QLocale &locale) const
+{
+    const Section *section = &sections[0];
+    bool signShown = true;
+    if (value < 0 && sections[1].given) {
+        section = &sections[1];
+        signShown = false;
+    } else if (value == 0 && sections[2].given) {
+        section = &sections[2];
+    }
+    if (!section->digits)
+        return section->prefix + section->suffix;
+
+    const QString digits = QString::number(std::fabs(value), 'f',
+                                           qMin(section->decimalZeros + section->decimalHashes,
+                                                30));
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    qsizetype wholeLength = point < 0 ? digits.size() : point;
+    qsizetype fractionLength = point < 0 ? 0 : digits.size() - point - 1;
+    while (fractionLength > section->decimalZeros && digits.at(point + fractionLength) == u'0')
+        --fractionLength;
+    if (wholeLength == 1 && digits.at(0) == u'0' && section->integerZeros == 0)
+        wholeLength = 0; // "#.##" shows 0.5 as ".5"
+    bool nonZero = false;
+    for (const QChar c : digits)
+        nonZero = nonZero || (c.isDigit() && c != u'0');
+
+    const QString separator = section->grouped ? locale.groupSeparator() : QString();
+    const qsizetype padding = qMax<qsizetype>(0, section->integerZeros - wholeLength);
+    const qsizetype wholeDigits = padding + wholeLength;
+    QString result;
+    result.reserve(1 + section->prefix.size() + wholeDigits * (1 + separator.size())
+                   + fractionLength + 2 + section->suffix.size());
+    if (signShown && value < 0 && nonZero)
+        result += u'-';
+    result += section->prefix;
+    for (qsizetype k = 0; k < wholeDigits; ++k) {
+        if (k > 0 && (wholeDigits - k) % 3 == 0)
+            result += separator;
+        result += k < padding ? QChar(u'0') : digits.at(k - padding);
+    }
+    if (fractionLength > 0) {
+        result += locale.decimalPoint();
+        result += QStringView(digits).sliced(point + 1, fractionLength);
+    }
+    result += section->suffix;
+    return result;
+}
+
+namespace {
+
+bool isDateLetter(QChar c)
+{
+    switch (c.toLower().unicode()) {
+    case 'c': case 'd': case 'm': case 'y': case 'h': case 'n': case 's': case 'z': case 't':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// "%..." or digit placeholders with no date letter outside quotes.
+bool looksLikeNumberFormat(const QString &format)
+{
+    if (format.contains(QLatin1Char('%')))
+        return true;
+    bool placeholder = false;
+    QChar quote;
+    for (const QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (isDateLetter(c)) {
+            return false;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            placeholder = true;
+        }
+    }
+    return placeholder;
+}
+
+bool toNumber(const QVariant &value, const QLocale &locale, double &number)
+{
+    if (isNumber(value)) {
+        number = value.toDouble();
+        return true;
+    }
+    if (value.typeId() != QMetaType::QString)
+        return false;
+    const QString text = value.toString().trimmed();
+    bool ok = false;
+    number = text.toDouble(&ok);
+    if (!ok)
+        number = locale.toDouble(text, &ok);
+    return ok;
+}
+
+// Dates as values hold them, or as the stored text "yyyy-mm-dd[ hh:nn[:ss[.zzz]]]".
+bool toDateTime(const QVariant &value, QDateTime &dateTime)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        dateTime = value.toDateTime();
+        return dateTime.isValid();
+    case QMetaType::QDate:
+        dateTime = QDateTime(value.toDate(), QTime(0, 0));
+        return dateTime.isValid();
+    case QMetaType::QTime:
+        // The class library's day zero.
+        dateTime = QDateTime(QDate(1899, 12, 30), value.toTime());
+        return dateTime.isValid();
+    case QMetaType::QString: {
+        QString text = value.toString().trimmed();
+        if (text.size() > 10 && text.at(10) == QLatin1Char(' '))
+            text[10] = QLatin1Char('T');
+        dateTime = text.size() > 10 ? QDateTime::fromString(text, Qt::ISODateWithMs)
+                                    : QDateTime(QDate::fromString(text, Qt::ISODate), QTime(0, 0));
+        return dateTime.isValid();
+    }
+    default:
+        return false;
+    }
+}
+
+QString quotedLiteral(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+// The locale's date separator, read off its short date format.
+QString dateSeparator(const QLocale &locale)
+{
+    for (const QChar c : locale.dateFormat(QLocale::ShortFormat))
+        if (!c.isLetter() && c != QLatin1Char('\''))
+            return QString(c);
+    return QStringLiteral("/");
+}
+
+} // namespace
+
+QString displayText(const QVariant &value, const QLocale &locale)
+{
+    if (value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return numberText(value.toDouble(), locale);
+    case QMetaType::Bool:
+        return value.toBool() ? trueText() : falseText();
+    case QMetaType::QDate:
+        return locale.toString(value.toDate(), QLocale::ShortFormat);
+    case QMetaType::QTime:
+        return locale.toString(value.toTime(), QLocale::ShortFormat);
+    case QMetaType::QDateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        QString text = locale.toString(dateTime.date(), QLocale::ShortFormat);
+        if (dateTime.time() != QTime(0, 0))
+            text += QLatin1Char(' ') + locale.toString(dateTime.time(), QLocale::ShortFormat);
+        return text;
+    }
+    case QMetaType::QByteArray: // pictures and files have no text
+        return QString();
+    default:
+        return value.toString();
+    }
+}
+
+QString qtDateFormat(const QString &format, const QLocale &locale)
+{
+    QString result;
+    bool afterHour = false; // "m" right after an hour means minutes
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            qsizetype close = format.indexOf(c, i + 1);
+            if (close < 0)
+                close = format.size();
+            result += quotedLiteral(format.mid(i + 1, close - i - 1));
+            i = close + 1;
+            continue;
+        }
+        const QStringView rest = QStringView(format).sliced(i);
+        if (rest.startsWith(QLatin1String("am/pm"), Qt::CaseInsensitive)) {
+            result += c.isUpper() ? QStringLiteral("AP") : QStringLiteral("ap");
+            i += 5;
+            continue;
+        }
+        if (rest.startsWith(QLatin1String("ampm"), Qt::CaseInsensitive)) {
+            result += QStringLiteral("AP");
+            i += 4;
+            continue;
+        }
+        if (rest.startsWith(QLatin1String("a/p"), Qt::CaseInsensitive)) {
+            result += c.isUpper() ? QStringLiteral("AP") : QStringLiteral("ap");
+            i += 3;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run).toLower() == c.toLower())
+            ++run;
+        i += run;
+        switch (c.toLower().unicode()) {
+        case 'c':
+            result += locale.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ')
+                    + locale.timeFormat(QLocale::LongFormat);
+            break;
+        case 'd':
+            if (run <= 4)
+                result += QString(run, QLatin1Char('d'));
+            else
+                result += locale.dateFormat(run == 5 ? QLocale::ShortFormat : QLocale::LongFormat);
+            afterHour = false;
+            break;
+        case 'm':
+            if (afterHour)
+                result += run == 1 ? QStringLiteral("m") : QStringLiteral("mm");
+            else
+                result += QString(qMin<qsizetype>(run, 4), QLatin1Char('M'));
+            afterHour = false;
+            break;
+        case 'y':
+            result += run <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+            afterHour = false;
+            break;
+        case 'h':
+            result += run == 1 ? QStringLiteral("h") : QStringLiteral("hh");
+            afterHour = true;
+            break;
+        case 'n':
+            result += run == 1 ? QStringLiteral("m") : QStringLiteral("mm");
+            break;
+        case 's':
+            result += run == 1 ? QStringLiteral("s") : QStringLiteral("ss");
+            break;
+        case 'z':
+            result += run < 3 ? QStringLiteral("z") : QStringLiteral("zzz");
+            break;
+        case 't':
+            result += locale.timeFormat(run == 1 ? QLocale::ShortFormat : QLocale::LongFormat);
+            break;
+        case '/':
+            result += dateSeparator(locale).repeated(run);
+            break;
+        default:
+            result += c.isLetter() ? quotedLiteral(QString(run, c)) : QString(run, c);
+        }
+    }
+    return result;
+}
+
+TValueFormat::TValueFormat(const QString &format, Kind kind) : m_format(format), m_kind(kind)
+{
+    if (m_format.isEmpty())
+        return;
+    if (m_kind == Kind::Auto)
+        m_kind = looksLikeNumberFormat(m_format) ? Kind::Number : Kind::DateTime;
+    if (m_kind == Kind::DateTime)
+        m_qtDateFormat = qtDateFormat(m_format, QLocale());
+    else if (!m_format.contains(QLatin1Char('%')))
+        m_pattern = std::make_shared<const TNumberPattern>(m_format);
+}
+
+QString TValueFormat::apply(const QVariant &value, const QLocale &locale) const
+{
+    if (m_format.isEmpty() || value.isNull())
+        return displayText(value, locale);
+    if (m_kind == Kind::Number) {
+        double number = 0;
+        if (!toNumber(value, locale, number))
+            return displayText(value, locale);
+        return m_pattern ? m_pattern->apply(number, locale)
+                         : formatPrintf(number, m_format, locale);
+    }
+    QDateTime dateTime;
+    return toDateTime(value, dateTime) ? locale.toString(dateTime, m_qtDateFormat)
+                                       : displayText(value, locale);
+}
+
+// ---- Texts --------------------------------------------------------------------------------
+
+namespace {
+
+// The "]" closing the "[" at `open`, nested brackets and quoted texts skipped; -1 for none.
+qsizetype closingBracket(const QString &text, qsizetype open)
+{
+    int depth = 0;
+    QChar quote;
+    for (qsizetype i = open; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            ++depth;
+        } else if (c == QLatin1Char(']') && --depth == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+// "#n%2.2f" names the kind of format with its first letter; other formats are used as given.
+TValueFormat suffixFormat(const QString &suffix)
+{
+    if (suffix.size() > 1 && suffix.at(0).toLower() == QLatin1Char('n')
+        && QStringLiteral("%#0.,").contains(suffix.at(1)))
+        return TValueFormat(suffix.sliced(1), TValueFormat::Kind::Number);
+    return TValueFormat(suffix);
+}
+
+} // namespace
+
+TCompiledText::TCompiledText(const QString &text, TExpressionScope &scope,
+                             const TValueFormat &displayFormat)
+{
+    QString literal;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('['), i);
+        if (open < 0)
+            break;
+        literal += QStringView(text).sliced(i, open - i);
+        const qsizetype close = closingBracket(text, open);
+        if (close < 0) {
+            i = open;
+            break;
+        }
+        Part part;
+        QString suffix;
+        const QStringView inner = QStringView(text).sliced(open + 1, close - open - 1);
+        if (TExpressionParser(inner, scope).parse(part.expression, &suffix)) {
+            part.literal = std::move(literal);
+            literal.clear();
+            part.format = suffix.isEmpty() ? displayFormat : suffixFormat(suffix);
+            m_parts.push_back(std::move(part));
+        } else {
+            literal += QStringView(text).sliced(open, close + 1 - open);
+        }
+        i = close + 1;
+    }
+    literal += QStringView(text).sliced(qMin(i, text.size()));
+    m_tail = std::move(literal);
+}
+
+QString TCompiledText::evaluate(const TExpressionState &state) const
+{
+    if (m_parts.size() == 1 && m_parts.front().literal.isEmpty() && m_tail.isEmpty())
+        return m_parts.front().format.apply(m_parts.front().expression.evaluate(state),
+                                            state.locale);
+    QString result;
+    for (const Part &part : m_parts) {
+        result += part.literal;
+        result += part.format.apply(part.expression.evaluate(state), state.locale);
+    }
+    result += m_tail;
+    return result;
+}
+
+bool TCompiledText::isConstant() const { return m_parts.empty(); }
+
+bool TCompiledText::usesTotalPages() const
+{
+    for (const Part &part : m_parts)
+        if (part.expression.usesTotalPages())
+            return true;
+    return false;
+}
+
+} // namespace report

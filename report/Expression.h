@@ -1,0 +1,134 @@
+#pragma once
+
+#include "report/DataSet.h"
+
+#include <QDate>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+// The expressions of report texts: "[...]" parts of a memo, group conditions and the
+// arguments of aggregates. A text is compiled once, with its names looked up then, and
+// evaluated for every band printed; evaluating never throws.
+//
+// Forms: DataSet."field" (also in <...>), Page#, TotalPages#, Line#, Date, Time, string
+// literals '...' ('' for a quote), numbers, SUM(<DataSet."field">[,Band]), COUNT([Band]),
+// parentheses and "+" (numbers add, anything else joins as text). In a text, "[expr #format]"
+// formats the value: "#dd.mm.yyyy" for dates, "#%2.2f" or "#n%2.2f" or "#,##0.00" for numbers.
+namespace report {
+
+// What expressions read while a band is printed.
+struct TExpressionState {
+    QList<const TReportDataSet *> dataSets;
+    std::vector<int> rows; // the current row of each data set, -1 for none
+    int page = 1;          // from 1
+    int totalPages = 1;
+    int line = 0;          // the row number within the master data band printing, from 1
+    std::vector<double> aggregates;
+    QDate date;
+    QTime time;
+    QLocale locale;
+};
+
+enum class TAggregateKind { Sum, Count };
+
+class TExpression;
+
+// Where a compiler looks names up.
+class TExpressionScope {
+public:
+    virtual ~TExpressionScope() = default;
+    // The data sets expressions may name, in the order of TExpressionState::rows.
+    virtual const QList<const TReportDataSet *> &dataSets() const = 0;
+    // A SUM of `argument` or a COUNT over the rows printed by the master data band `bandName`
+    // (empty: the one the text belongs to). The index of its value in
+    // TExpressionState::aggregates, or -1 when there is no such band.
+    virtual int addAggregate(TAggregateKind kind, const QString &bandName,
+                             const TExpression &argument) = 0;
+};
+
+class TExpression {
+public:
+    // Invalid when `text` cannot be read.
+    static TExpression compile(QStringView text, TExpressionScope &scope);
+
+    bool isValid() const { return !m_nodes.empty(); }
+    // A null value when invalid.
+    QVariant evaluate(const TExpressionState &state) const;
+    bool usesTotalPages() const;
+    // The first data set the expression reads, -1 for none.
+    int firstDataSet() const;
+
+private:
+    friend class TExpressionParser;
+
+    enum class Op { Constant, Field, Page, TotalPages, Line, Date, Time, Sum, Count, Add };
+    struct Node {
+        Op op = Op::Constant;
+        QVariant constant;
+        int a = -1, b = -1; // Field: data set and column; Sum, Count: aggregate; Add: nodes
+    };
+
+    QVariant evaluateNode(int node, const TExpressionState &state) const;
+
+    std::vector<Node> m_nodes; // the root is the last
+};
+
+struct TNumberPattern;
+
+// How values are shown: a memo's DisplayFormat or an expression's "#" suffix.
+class TValueFormat {
+public:
+    enum class Kind { Auto, Number, DateTime };
+
+    TValueFormat() = default;
+    // Numbers: "%2.2f", "%d", "%n", "%e", "%g", "%x", "%m" (Format style, text around kept) or
+    // "#,##0.00", "0.0;(0.0)" (FormatFloat style); dates: see qtDateFormat. Auto tells numbers
+    // from dates by the format ("%...", "0", "#": a number).
+    explicit TValueFormat(const QString &format, Kind kind = Kind::Auto);
+
+    bool isEmpty() const { return m_format.isEmpty(); }
+    // The value's text; a value the format does not fit is shown plainly.
+    QString apply(const QVariant &value, const QLocale &locale) const;
+
+private:
+    QString m_format;
+    Kind m_kind = Kind::Auto;
+    QString m_qtDateFormat;
+    std::shared_ptr<const TNumberPattern> m_pattern; // "#,##0.00" styles, read once
+};
+
+// A value as text without a format: numbers without a trailing ".0", dates in the locale's
+// short format, null as "".
+QString displayText(const QVariant &value, const QLocale &locale);
+// The class library's date letters (d dd ddd dddd ddddd, m mm mmm mmmm, yy yyyy, h hh, n nn,
+// s ss, z zzz, t tt, am/pm, a/p, ampm, "/" ":" and quoted text) in Qt's date format syntax.
+QString qtDateFormat(const QString &format, const QLocale &locale);
+
+// A memo's text with its "[...]" parts compiled.
+class TCompiledText {
+public:
+    TCompiledText() = default;
+    TCompiledText(const QString &text, TExpressionScope &scope,
+                  const TValueFormat &displayFormat = TValueFormat());
+
+    QString evaluate(const TExpressionState &state) const;
+    // True when the text holds no expression (evaluate() gives it back unchanged).
+    bool isConstant() const;
+    bool usesTotalPages() const;
+
+private:
+    struct Part {
+        QString literal; // text before the expression
+        TExpression expression;
+        TValueFormat format;
+    };
+    std::vector<Part> m_parts;
+    QString m_tail;
+};
+
+} // namespace report
