@@ -1,1 +1,101 @@
 #include "report/Report.h"
+
+#include "platform/Host.h"
+#include "report/Designer.h"
+#include "report/Preview.h"
+#include "report/Renderer.h"
+#include "report/ReportFile.h"
+
+#include <QApplication>
+
+namespace report {
+
+namespace {
+// Preparation runs in slices this long between updates of its progress.
+constexpr int preparationSliceMs = 100;
+} // namespace
+
+TReport::TReport() : m_template(newReportTemplate()) {}
+
+TReport::~TReport() = default;
+
+void TReport::addDataSet(const TReportDataSet *dataSet)
+{
+    // The runtime adds its one data set before every report; it is listed once.
+    if (dataSet && !m_dataSets.contains(dataSet))
+        m_dataSets.append(dataSet);
+}
+
+void TReport::clear()
+{
+    m_dataSets.clear();
+    m_template = newReportTemplate();
+    m_fileName.clear();
+    m_prepared.clear();
+}
+
+void TReport::loadFromFile(const QString &fileName)
+{
+    // Read first, so that a template that cannot be read leaves the loaded one in place.
+    m_template = readReportFile(fileName);
+    m_fileName = fileName;
+    // Pages of the earlier template are not this one's.
+    m_prepared.clear();
+}
+
+void TReport::prepareReport()
+{
+    m_prepared.clear();
+    TReportPreparer preparer(m_template, m_dataSets);
+    TJobProgress progress(QApplication::activeWindow(), QStringLiteral("Preparing the report"));
+    while (!preparer.run(preparationSliceMs))
+        progress.update(qRound(preparer.progress() * 1000), 1000);
+    m_prepared = preparer.takeResult();
+}
+
+void TReport::showReport(QWidget *owner)
+{
+    m_prepared.clear();
+    TReportPreparer preparer(m_template, m_dataSets);
+    {
+        TReportPreviewWindow preview(owner);
+        preview.setPreparer(&preparer);
+        preview.exec();
+    }
+    // A preview closed before the end keeps nothing half-prepared.
+    if (preparer.finished())
+        m_prepared = preparer.takeResult();
+}
+
+void TReport::print(QWidget *owner)
+{
+    if (m_prepared.pages.empty())
+        prepareReport();
+    printReport(m_prepared, owner);
+}
+
+void TReport::exportTo(TExportFormat format, const QString &fileName, bool showDialog,
+                       bool openResult, QWidget *owner)
+{
+    QString target = fileName;
+    if (showDialog) {
+        target = askExportFileName(owner, format, fileName);
+        if (target.isEmpty())
+            return;
+    }
+    if (m_prepared.pages.empty())
+        prepareReport();
+    exportReportWithProgress(m_prepared, format, target, owner);
+    if (openResult)
+        platform::openDocument(target);
+}
+
+void TReport::designReport(QWidget *owner, const QString &openFolder, const QString &saveFolder)
+{
+    TReportDesigner designer(m_template, m_fileName, m_dataSets, owner);
+    designer.setOpenFolder(openFolder);
+    designer.setSaveFolder(saveFolder);
+    designer.exec();
+}
+
+} // namespace report

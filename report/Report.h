@@ -25,7 +25,8 @@ public:
 
     // An empty report (newReportTemplate()), no file name, no data sets.
     void clear();
-    // Throws platform::Error for a template that cannot be read.
+    // Throws platform::Error for a template that cannot be read, which leaves the report as it
+    // was; otherwise the earlier prepared report is cleared.
     void loadFromFile(const QString &fileName);
     const QString &fileName() const { return m_fileName; }
     TReportTemplate &reportTemplate() { return m_template; }
@@ -34,14 +35,16 @@ public:
     void prepareReport();
     const TPreparedReport &prepared() const { return m_prepared; }
 
-    // Prepares afresh and shows the preview window modally over `owner`.
+    // Prepares afresh and shows the preview window modally over `owner`; the pages become
+    // the prepared report when the window was open until the last one was laid out.
     void showReport(QWidget *owner);
-    // Prints the prepared report after the system print dialog (platform::choosePrinter);
-    // nothing when the dialog is cancelled.
+    // Prints the prepared report (preparing it first when nothing is prepared) after the
+    // system print dialog (platform::choosePrinter); nothing when the dialog is cancelled.
     void print(QWidget *owner);
-    // Exports the prepared report. With `showDialog` the user picks the file through
-    // platform::saveFileDialog (cancel: nothing); otherwise to `fileName`. With `openResult`
-    // the written file is opened through platform::openDocument. Shows the export's progress.
+    // Exports the prepared report (preparing it first when nothing is prepared). With
+    // `showDialog` the user picks the file through platform::saveFileDialog, `fileName`
+    // proposed (cancel: nothing); otherwise to `fileName`. With `openResult` the written file
+    // is opened through platform::openDocument. Shows the export's progress.
     void exportTo(TExportFormat format, const QString &fileName, bool showDialog,
                   bool openResult, QWidget *owner);
     // The report designer, modal, on the current template and data sets; its open and save
