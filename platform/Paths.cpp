@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -46,6 +48,21 @@ QString newTempFile()
         throw Error(QStringLiteral("Cannot create a temporary file in %1: %2")
                         .arg(QDir::toNativeSeparators(QDir::tempPath()), file.errorString()));
     return file.fileName();
+}
+
+QString newTempFileWithExtension(const QString &extension)
+{
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const QString reserved = newTempFile();
+        const QFileInfo info(reserved);
+        const QString renamed = info.dir().filePath(info.completeBaseName() + extension);
+        // Fails rather than replaces when a file of that name is already there.
+        if (QFile::rename(reserved, renamed))
+            return renamed;
+        QFile::remove(reserved);
+    }
+    throw Error(QStringLiteral("Cannot create a temporary %1 file in %2")
+                    .arg(extension, QDir::toNativeSeparators(QDir::tempPath())));
 }
 
 QString nativeAbsolutePath(const QString &fileName)

@@ -15,6 +15,9 @@ QString documentsFolder();
 // Creates a new, empty, uniquely named "tmp…" file in the temporary folder and returns its
 // full path; the caller owns the file.
 QString newTempFile();
+// The same, its extension (".xlsx") in place of the unique file's own. The unique file is
+// renamed rather than copied, so that it is not left behind and no other file is replaced.
+QString newTempFileWithExtension(const QString &extension);
 
 // A path as the user is shown it: absolute, with the system's separators.
 QString nativeAbsolutePath(const QString &fileName);

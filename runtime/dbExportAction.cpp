@@ -14,23 +14,6 @@
 
 namespace {
 
-// A new, empty, uniquely named ".xlsx" file in the temporary folder. The unique "tmp…" file is
-// renamed rather than copied, so that it is not left behind and no other file is replaced.
-QString newSpreadsheetFile()
-{
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const QString reserved = platform::newTempFile();
-        const QFileInfo info(reserved);
-        const QString spreadsheet = info.dir().filePath(info.completeBaseName()
-                                                        + QStringLiteral(".xlsx"));
-        if (QFile::rename(reserved, spreadsheet))
-            return spreadsheet;
-        QFile::remove(reserved);
-    }
-    throw platform::Error(QStringLiteral("Cannot create a temporary spreadsheet file in %1")
-                              .arg(platform::nativeAbsolutePath(QDir::tempPath())));
-}
-
 QList<QStringList> gridRows(const TdbStringGridEx &grid)
 {
     QList<QStringList> rows;
@@ -58,7 +41,7 @@ void TfrmMainCorvinaRun::GridToExcelAction(TdbButton &button, TFormOwner &owner)
     if (!grid)
         return;
 
-    const QString fileName = newSpreadsheetFile();
+    const QString fileName = platform::newTempFileWithExtension(QStringLiteral(".xlsx"));
     try {
         formats::writeGridSpreadsheet(fileName, gridRows(*grid));
     } catch (...) {

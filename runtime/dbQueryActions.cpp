@@ -1,5 +1,7 @@
 #include "runtime/main.h"
 
+#include "runtime/dbPlaceholders.h"
+
 #include "runtime/dbSchema.h"
 #include "runtime/dbStringGridEx.h"
 
@@ -9,17 +11,26 @@ namespace {
 
 QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
+QString doubledQuotes(QString text)
+{
+    return text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+}
+
 // What a control's placeholder in the author's statement becomes; nothing for controls that
 // hold no value, so that their placeholders stay in the text. Edit texts get their double
-// quotes doubled and no quotes of their own: the statement says where its literals are.
-std::optional<QString> placeholderValue(const QObject *component)
+// quotes doubled and no quotes of their own: the statement says where its literals are. A
+// query upper-cases non-Latin text as it is stored; a report's text is taken as typed.
+std::optional<QString> placeholderValue(const QObject *component, TPlaceholderUse use)
 {
+    const auto editText = [use](const QString &text) {
+        return use == TPlaceholderUse::Query ? PrepareSqlText(text) : doubledQuotes(text);
+    };
     if (auto *edit = qobject_cast<const TdbEdit *>(component))
-        return PrepareSqlText(edit->text());
+        return editText(edit->text());
     if (auto *memo = qobject_cast<const TdbMemo *>(component))
-        return PrepareSqlText(memo->text());
+        return editText(memo->text());
     if (auto *count = qobject_cast<const TdbEditCount *>(component))
-        return PrepareSqlText(count->text());
+        return editText(count->text());
     if (auto *combo = qobject_cast<const TdbComboBox *>(component))
         return QString::number(combo->dbItemID());
     if (auto *box = qobject_cast<const TdbCheckBox *>(component))
@@ -37,17 +48,28 @@ std::optional<QString> placeholderValue(const QObject *component)
 
 } // namespace
 
-void TfrmMainCorvinaRun::SQLAction(TdbButton &button, TFormOwner &owner)
+QString ReplaceControlPlaceholders(QString text, const TFormOwner &owner, TPlaceholderUse use)
 {
-    QString text = button.dbSQL;
     for (const QObject *component : owner.Components.Items()) {
-        if (const std::optional<QString> value = placeholderValue(component))
+        if (const std::optional<QString> value = placeholderValue(component, use))
             text.replace(QLatin1Char('{') + component->objectName() + QLatin1Char('}'), *value,
                          Qt::CaseInsensitive);
     }
-    if (button.dbGeneralTableId != -1)
-        text.replace(QStringLiteral("$id"), QString::number(button.dbGeneralTableId),
-                     Qt::CaseInsensitive);
+    return text;
+}
+
+QString ReplaceRecordIdPlaceholder(QString text, int id)
+{
+    if (id != -1)
+        text.replace(QStringLiteral("$id"), QString::number(id), Qt::CaseInsensitive);
+    return text;
+}
+
+void TfrmMainCorvinaRun::SQLAction(TdbButton &button, TFormOwner &owner)
+{
+    const QString text = ReplaceRecordIdPlaceholder(
+        ReplaceControlPlaceholders(button.dbSQL, owner, TPlaceholderUse::Query),
+        button.dbGeneralTableId);
 
     auto *grid = button.dbResultControl.isEmpty()
                      ? nullptr

@@ -37,9 +37,17 @@ public:
     void copySampleProject()
     {
         const QDir sample(QStringLiteral(CORVINA_SOURCE_DIR "/examples/Contacts"));
-        for (const QString &name : sample.entryList(QDir::Files)) {
-            QFile::remove(path(name));
-            QVERIFY(QFile::copy(sample.filePath(name), path(name)));
+        copyFiles(sample, folder.path());
+        copyFiles(QDir(sample.filePath(QStringLiteral("Report"))), path(QStringLiteral("Report")));
+    }
+
+    static void copyFiles(const QDir &from, const QString &to)
+    {
+        QVERIFY(QDir().mkpath(to));
+        for (const QString &name : from.entryList(QDir::Files)) {
+            const QString target = QDir(to).filePath(name);
+            QFile::remove(target);
+            QVERIFY(QFile::copy(from.filePath(name), target));
         }
     }
 
