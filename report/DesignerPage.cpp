@@ -5,6 +5,7 @@
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
+#include "report/Renderer.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -50,12 +51,6 @@ int printRank(TBandKind kind)
 }
 
 double snap(double value) { return std::round(value / gridStep) * gridStep; }
-
-QColor colorOr(TColorValue value, const QColor &fallback)
-{
-    const QColor color = platform::colorFromTColor(value);
-    return color.isValid() ? color : fallback;
-}
 
 QByteArray readPicture(const QString &fileName)
 {
@@ -130,41 +125,6 @@ QSizeF paperPixels(const TReportPage &page)
     if (page.landscape && size.width() < size.height())
         size.transpose();
     return size;
-}
-
-TPreparedStyle designObjectStyle(const TReportObject &object)
-{
-    TPreparedStyle style;
-    QFont font(object.font.name);
-    // As the output sizes it: positive heights are points, the page is pixels at 96 dpi.
-    const int height = object.font.height;
-    const double pixels = height < 0 ? -double(height) : height * 96.0 / 72.0;
-    font.setPixelSize(height == 0 ? 13 : qBound(1, qRound(pixels), 1000));
-    font.setBold(object.font.style & fsBold);
-    font.setItalic(object.font.style & fsItalic);
-    font.setUnderline(object.font.style & fsUnderline);
-    font.setStrikeOut(object.font.style & fsStrikeOut);
-    style.font = font;
-    style.textColor = colorOr(object.font.color, Qt::black);
-    style.fillColor = platform::colorFromTColor(object.fillColor);
-    style.frameColor = colorOr(object.frame.color, Qt::black);
-    style.frameWidth = qBound(0.0, object.frame.width, 100.0);
-    style.frameLines = object.frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
-    Qt::Alignment alignment;
-    switch (object.hAlign) {
-    case THAlign::haLeft: alignment = Qt::AlignLeft; break;
-    case THAlign::haRight: alignment = Qt::AlignRight; break;
-    case THAlign::haCenter: alignment = Qt::AlignHCenter; break;
-    case THAlign::haBlock: alignment = Qt::AlignJustify; break;
-    }
-    switch (object.vAlign) {
-    case TVAlign::vaTop: alignment |= Qt::AlignTop; break;
-    case TVAlign::vaBottom: alignment |= Qt::AlignBottom; break;
-    case TVAlign::vaCenter: alignment |= Qt::AlignVCenter; break;
-    }
-    style.alignment = alignment;
-    style.wordWrap = object.wordWrap;
-    return style;
 }
 
 TDesignPage::TDesignPage(QWidget *parent) : QWidget(parent)
@@ -347,7 +307,7 @@ void TDesignPage::rebuild()
             case TObjectKind::Unknown:
                 continue;
             }
-            item.style = m_scene.addStyle(designObjectStyle(object));
+            item.style = m_scene.addStyle(memoStyle(object));
             sheet.items.push_back(item);
         }
     }

@@ -43,9 +43,6 @@ void setBandHeight(TReportPage &page, int band, double height);
 // The paper of the page in pixels, as the page is oriented.
 QSizeF paperPixels(const TReportPage &page);
 
-// The look of an object as the output gives it.
-TPreparedStyle designObjectStyle(const TReportObject &object);
-
 class TDesignPage : public QWidget {
     Q_OBJECT
 public:

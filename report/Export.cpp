@@ -50,8 +50,6 @@ const TExportFilterInfo filterInfos[] = {
 
 constexpr double pixelsPerInch = 96;
 constexpr int twipsPerPixel = 15;
-// Texts keep two pixels off their box's sides, as paintPage draws them.
-constexpr double textGap = 2;
 
 // ---- Shared by every filter ---------------------------------------------------------------
 

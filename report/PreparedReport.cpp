@@ -41,9 +41,6 @@ void drawFrame(QPainter &painter, const QRectF &rect, const TPreparedStyle &styl
         painter.drawLine(rect.bottomLeft(), rect.bottomRight());
 }
 
-// The text keeps two pixels off its box's sides, as band-report designers draw memos.
-constexpr double textGap = 2;
-
 } // namespace
 
 void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)

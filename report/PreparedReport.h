@@ -45,6 +45,10 @@ struct TPreparedPage {
     std::vector<TPrimitive> items;
 };
 
+// Text keeps this many pixels off its box's left and right sides, as band-report designers
+// draw memos; the layout measures with it and every output draws with it.
+constexpr double textGap = 2;
+
 struct TPreparedReport {
     std::vector<TPreparedPage> pages;
     std::vector<TPreparedStyle> styles;

@@ -14,8 +14,6 @@ namespace report {
 
 namespace {
 
-// Memo text keeps this far off its box's left and right sides, as paintPage draws it.
-constexpr double memoTextGap = 2;
 // Paper sides beyond this many millimetres are taken for damaged values.
 constexpr double largestPaper = 10000;
 // Longer chains of child bands are taken for damage.
@@ -139,6 +137,20 @@ struct Aggregate {
 };
 
 } // namespace
+
+TPreparedStyle memoStyle(const TReportObject &object)
+{
+    TPreparedStyle style;
+    style.font = reportFont(object.font);
+    style.textColor = colorOr(object.font.color, Qt::black);
+    style.fillColor = platform::colorFromTColor(object.fillColor);
+    style.frameColor = colorOr(object.frame.color, Qt::black);
+    style.frameWidth = qMin(nonNegative(object.frame.width), 100.0);
+    style.frameLines = object.frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
+    style.alignment = alignmentOf(object.hAlign, object.vAlign);
+    style.wordWrap = object.wordWrap;
+    return style;
+}
 
 struct TReportPreparer::Impl : TExpressionScope {
     std::vector<CompiledBand> bands;
@@ -432,12 +444,7 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
         object.kind = TPrimitiveKind::Text;
         object.box.setWidth(qMax(0.0, object.box.width()));
         object.box.setHeight(qMax(0.0, object.box.height()));
-        style.font = reportFont(source.font);
-        style.textColor = colorOr(source.font.color, Qt::black);
-        style.fillColor = platform::colorFromTColor(source.fillColor);
-        style.frameLines = source.frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
-        style.alignment = alignmentOf(source.hAlign, source.vAlign);
-        style.wordWrap = source.wordWrap;
+        style = memoStyle(source);
         QString text = source.text;
         if (text.isEmpty() && !source.dataField.isEmpty() && !source.dataSetName.isEmpty())
             text = QLatin1Char('[') + source.dataSetName + QStringLiteral(".\"")
@@ -692,7 +699,7 @@ double TReportPreparer::Impl::measure(int index)
         if (!object.stretch)
             continue;
         texts[i] = object.text.evaluate(state);
-        const double width = qMax(0.0, object.box.width() - 2 * memoTextGap);
+        const double width = qMax(0.0, object.box.width() - 2 * textGap);
         const QRectF bounds = object.metrics->boundingRect(QRectF(0, 0, width, 1e9),
                                                            object.measureFlags, texts[i]);
         heights[i] = qMax(object.box.height(), bounds.height());

@@ -49,6 +49,10 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// The look of a memo as every page shows it (font, colours, frame, alignment, wrapping); the
+// designer draws its objects with it too.
+TPreparedStyle memoStyle(const TReportObject &object);
+
 // Prepares the whole report in one go.
 TPreparedReport prepareReport(const TReportTemplate &report,
                               QList<const TReportDataSet *> dataSets);

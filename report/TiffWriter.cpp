@@ -1,5 +1,7 @@
 #include "report/TiffWriter.h"
 
+#include "report/LittleEndian.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QImage>
@@ -38,20 +40,6 @@ constexpr int entryCount = 14;
 constexpr quint32 directorySize = 2 + entryCount * 12 + 4;
 // Strips of about 64 KB before packing, so a reader never needs a whole page at once.
 constexpr int stripBytes = 64 * 1024;
-
-void put16(QByteArray &bytes, quint16 value)
-{
-    char little[2];
-    qToLittleEndian(value, little);
-    bytes.append(little, 2);
-}
-
-void put32(QByteArray &bytes, quint32 value)
-{
-    char little[4];
-    qToLittleEndian(value, little);
-    bytes.append(little, 4);
-}
 
 void putEntry(QByteArray &bytes, Tag tag, Type type, quint32 count, quint32 value)
 {

@@ -1,5 +1,7 @@
 #include "report/ZipWriter.h"
 
+#include "report/LittleEndian.h"
+
 #include <QDateTime>
 #include <QIODevice>
 #include <QtEndian>
@@ -21,20 +23,6 @@ constexpr quint16 methodStored = 0;
 constexpr quint16 methodDeflated = 8;
 constexpr quint64 maxOffset = std::numeric_limits<quint32>::max();
 constexpr size_t maxEntries = std::numeric_limits<quint16>::max();
-
-void put16(QByteArray &bytes, quint16 value)
-{
-    char little[2];
-    qToLittleEndian(value, little);
-    bytes.append(little, 2);
-}
-
-void put32(QByteArray &bytes, quint32 value)
-{
-    char little[4];
-    qToLittleEndian(value, little);
-    bytes.append(little, 4);
-}
 
 // Raw deflate (no zlib header or trailer), as zip entries hold it.
 bool deflateRaw(const QByteArray &data, QByteArray &out)
