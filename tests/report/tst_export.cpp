@@ -2,7 +2,9 @@
 #include "platform/Paths.h"
 #include "report/Export.h"
 #include "report/PreparedReport.h"
+#include "report/ReportFile.h"
 #include "report/ReportModel.h"
+#include "report/Renderer.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestMain.h"
 
@@ -231,6 +233,7 @@ private slots:
     void tiffHoldsEveryPage();
     void unwritableTargetGivesMessage_data();
     void unwritableTargetGivesMessage();
+    void fixtureToPdf();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -467,6 +470,29 @@ void tst_Export::unwritableTargetGivesMessage()
         QVERIFY(error.message().size() > prefix.size());
     }
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("missing"))));
+}
+
+// A template another program wrote, filled from a data set of the name it uses, goes to PDF
+// with its rows and total.
+void tst_Export::fixtureToPdf()
+{
+    const TReportTemplate fixture =
+        readReportFile(QStringLiteral(CORVINA_FIXTURES_DIR "/fr3/attendance-report.fr3"));
+    TReportDataSet data;
+    data.UserName = QStringLiteral("frxDBjadwal");
+    data.setFields({QStringLiteral("No"), QStringLiteral("kelas"), QStringLiteral("matkul"),
+                    QStringLiteral("tanggal"), QStringLiteral("kehadiran_total")});
+    data.appendRow({1, QStringLiteral("TI-1A"), QStringLiteral("Basis Data"),
+                    QStringLiteral("2019-09-02"), 10});
+    data.appendRow({2, QStringLiteral("TI-1B"), QStringLiteral("Jaringan"),
+                    QStringLiteral("2019-09-03"), 12});
+    const QString pdf = path(QStringLiteral("attendance.pdf"));
+    exportReport(prepareReport(fixture, {&data}), TExportFormat::PDF, pdf);
+    const QString text =
+        QString::fromUtf8(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    for (const char *expected : {"LAPORAN DATA PRAKTIKUM", "NAMA KELAS", "TI-1A", "Basis Data",
+                                 "TI-1B", "Jaringan", "TOTAL KEHADIRAN", "22"})
+        QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(expected + text));
 }
 
 CORVINA_TEST(tst_Export)
