@@ -112,6 +112,8 @@ private slots:
     void newRecordIsSavedFirst();
     void gridWithoutRow();
     void missingTemplate();
+    void damagedTemplate_data();
+    void damagedTemplate();
     void emptyTemplateOpensDesigner();
 
 private:
@@ -275,6 +277,29 @@ void tst_ReportAction::missingTemplate()
     QCOMPARE(message.caption, QStringLiteral("Error"));
     const QString expected = QDir::toNativeSeparators(m_f->path(QStringLiteral("Report/missing.fr3")));
     QCOMPARE(message.text, QStringLiteral("Report file not found:\r") + expected);
+}
+
+// A template that cannot be read stops the action with the reader's message, naming the file.
+void tst_ReportAction::damagedTemplate_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("not xml") << QByteArray("PK\x03\x04 not a template");
+    QTest::newRow("cut short") << QByteArray("<?xml version=\"1.0\"?><TfrxReport><TfrxReportPage");
+    QTest::newRow("absurd size")
+        << QByteArray("<TfrxReport><TfrxReportPage Name=\"Page1\"><TfrxMasterData "
+                      "Name=\"MasterData1\" Height=\"1e12\"/></TfrxReportPage></TfrxReport>");
+}
+
+void tst_ReportAction::damagedTemplate()
+{
+    QFETCH(QByteArray, bytes);
+    startItems();
+    m_f->writeFile(QStringLiteral("Report/missing.fr3"), bytes);
+    click(nullptr, "btnMissing");
+    QCOMPARE(m_f->host.messages.size(), 1);
+    QVERIFY2(m_f->host.messages.first().text.contains(QLatin1String("missing.fr3")),
+             qPrintable(m_f->host.messages.first().text));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 // Without a template file the designer opens on an empty report whose data set is the query's
