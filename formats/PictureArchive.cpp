@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Paths.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -23,6 +24,8 @@ constexpr qint64 kMinStreamBytes = 8;
 constexpr qint64 kMinEntryBytes = 4 + 4 + kMinStreamBytes;
 // Deflate cannot expand data by more than this ratio, which bounds what a size may claim.
 constexpr qint64 kMaxDeflateRatio = 1032;
+// A picture's buffer starts at this size and doubles as its data inflates.
+constexpr qint64 kFirstBlock = 1024 * 1024;
 
 [[noreturn]] void failWrite(const QString &fileName, const QString &why)
 {
@@ -42,28 +45,41 @@ void writeInt32(QIODevice &device, const QString &fileName, qint32 value)
     writeAll(device, fileName, reinterpret_cast<const char *>(&little), 4);
 }
 
-// Deflates `data` into `out` in chunks, so the compressed form is never held in memory.
-void deflateInto(QIODevice &out, const QString &outName, const QByteArray &data)
+[[noreturn]] void failRead(const QString &fileName, const QString &why)
+{
+    throw platform::Error(QStringLiteral("Unable to read %1: %2")
+                              .arg(platform::nativeAbsolutePath(fileName), why));
+}
+
+// Deflates `size` bytes of `in` into `out` in chunks, so that neither the picture nor its
+// compressed form is ever held in memory whole.
+void deflateInto(QIODevice &out, const QString &outName, QIODevice &in, const QString &inName,
+                 qint64 size)
 {
     z_stream stream{};
     if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         failWrite(outName, QStringLiteral("the compressor cannot start"));
-    QByteArray buffer(kChunk, Qt::Uninitialized);
-    qint64 offset = 0;
+    QByteArray input(kChunk, Qt::Uninitialized);
+    QByteArray output(kChunk, Qt::Uninitialized);
+    qint64 consumed = 0;
     int result = Z_OK;
     try {
         while (result != Z_STREAM_END) {
-            const qint64 piece = qMin<qint64>(kChunk, data.size() - offset);
-            stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()))
-                             + offset;
+            const qint64 piece = qMin<qint64>(kChunk, size - consumed);
+            const qint64 got = piece > 0 ? in.read(input.data(), piece) : 0;
+            if (got < 0)
+                failRead(inName, in.errorString());
+            if (got != piece)
+                failRead(inName, QStringLiteral("the file changed while it was read"));
+            stream.next_in = reinterpret_cast<Bytef *>(input.data());
             stream.avail_in = uInt(piece);
-            offset += piece;
-            const int flush = offset == data.size() ? Z_FINISH : Z_NO_FLUSH;
+            consumed += piece;
+            const int flush = consumed == size ? Z_FINISH : Z_NO_FLUSH;
             do {
-                stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
-                stream.avail_out = uInt(buffer.size());
+                stream.next_out = reinterpret_cast<Bytef *>(output.data());
+                stream.avail_out = uInt(output.size());
                 result = deflate(&stream, flush);
-                writeAll(out, outName, buffer.constData(), buffer.size() - stream.avail_out);
+                writeAll(out, outName, output.constData(), output.size() - stream.avail_out);
             } while (stream.avail_out == 0);
         }
     } catch (...) {
@@ -86,52 +102,97 @@ void copyInto(QIODevice &out, const QString &outName, QIODevice &in)
     }
 }
 
+// The package being written: the count first, then one entry per add(), and the file in place
+// only after commit().
+class PackageWriter {
+public:
+    PackageWriter(const QString &fileName, qsizetype count)
+        : m_fileName(fileName), m_package(fileName),
+          // A unique temporary file rather than a fixed "tmp": a user's file of that name is
+          // kept.
+          m_temp(QFileInfo(fileName).absoluteDir().filePath(QStringLiteral("tmpXXXXXX")))
+    {
+        if (count > std::numeric_limits<qint32>::max())
+            failWrite(fileName, QStringLiteral("too many pictures"));
+        if (!m_package.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            failWrite(fileName, m_package.errorString());
+        if (!m_temp.open())
+            failWrite(fileName, m_temp.errorString());
+        writeInt32(m_package, fileName, qint32(count));
+    }
+
+    // `sourceName` names the picture's bytes in messages.
+    void add(const QString &entryName, QIODevice &picture, const QString &sourceName,
+             qint64 size)
+    {
+        const QByteArray name = entryName.toUtf8();
+        if (name.size() > kMaxNameLength)
+            failWrite(m_fileName,
+                      QStringLiteral("the picture name %1 is too long").arg(entryName));
+        if (size > std::numeric_limits<qint32>::max())
+            failWrite(m_fileName, QStringLiteral("the picture %1 is too large").arg(entryName));
+        writeInt32(m_package, m_fileName, qint32(name.size()));
+        writeAll(m_package, m_fileName, name.constData(), name.size());
+        writeInt32(m_package, m_fileName, qint32(size));
+
+        if (!m_temp.resize(0) || !m_temp.seek(0))
+            failWrite(m_temp.fileName(), m_temp.errorString());
+        deflateInto(m_temp, m_temp.fileName(), picture, sourceName, size);
+        if (!m_temp.flush() || !m_temp.seek(0))
+            failWrite(m_temp.fileName(), m_temp.errorString());
+        copyInto(m_package, m_fileName, m_temp);
+    }
+
+    void commit()
+    {
+        if (!m_package.commit())
+            failWrite(m_fileName, m_package.errorString());
+    }
+
+private:
+    QString m_fileName;
+    QSaveFile m_package;
+    QTemporaryFile m_temp;
+};
+
 } // namespace
 
 void writePictureArchive(const QString &fileName, const QList<TPictureEntry> &entries)
 {
     if (entries.isEmpty())
         return;
-    if (entries.size() > std::numeric_limits<qint32>::max())
-        failWrite(fileName, QStringLiteral("too many pictures"));
-
-    QSaveFile package(fileName);
-    if (!package.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        failWrite(fileName, package.errorString());
-    // A unique temporary file rather than a fixed "tmp": a user's file of that name is kept.
-    QTemporaryFile temp(QFileInfo(fileName).absoluteDir().filePath(QStringLiteral("tmpXXXXXX")));
-    if (!temp.open())
-        failWrite(fileName, temp.errorString());
-
-    writeInt32(package, fileName, qint32(entries.size()));
+    PackageWriter package(fileName, entries.size());
     for (const TPictureEntry &entry : entries) {
-        const QByteArray name = entry.name.toUtf8();
-        if (name.size() > kMaxNameLength)
-            failWrite(fileName, QStringLiteral("the picture name %1 is too long").arg(entry.name));
-        if (entry.data.size() > std::numeric_limits<qint32>::max())
-            failWrite(fileName, QStringLiteral("the picture %1 is too large").arg(entry.name));
-        writeInt32(package, fileName, qint32(name.size()));
-        writeAll(package, fileName, name.constData(), name.size());
-        writeInt32(package, fileName, qint32(entry.data.size()));
-
-        if (!temp.resize(0) || !temp.seek(0))
-            failWrite(temp.fileName(), temp.errorString());
-        deflateInto(temp, temp.fileName(), entry.data);
-        if (!temp.flush() || !temp.seek(0))
-            failWrite(temp.fileName(), temp.errorString());
-        copyInto(package, fileName, temp);
+        QBuffer bytes;
+        bytes.setData(entry.data);
+        bytes.open(QIODevice::ReadOnly);
+        package.add(entry.name, bytes, entry.name, entry.data.size());
     }
-    if (!package.commit())
-        failWrite(fileName, package.errorString());
+    package.commit();
+}
+
+void writePictureArchive(const QString &fileName, const QStringList &pictureFiles,
+                         const QStringList &entryNames)
+{
+    if (pictureFiles.isEmpty())
+        return;
+    if (pictureFiles.size() != entryNames.size())
+        failWrite(fileName, QStringLiteral("each picture needs one name"));
+    PackageWriter package(fileName, pictureFiles.size());
+    for (qsizetype i = 0; i < pictureFiles.size(); ++i) {
+        QFile picture(pictureFiles.at(i));
+        if (!picture.open(QIODevice::ReadOnly))
+            failRead(picture.fileName(), picture.errorString());
+        package.add(entryNames.at(i), picture, picture.fileName(), picture.size());
+    }
+    package.commit();
 }
 
 TPictureArchiveReader::TPictureArchiveReader(const QString &fileName)
     : m_file(fileName)
 {
     if (!m_file.open(QIODevice::ReadOnly))
-        throw platform::Error(QStringLiteral("Unable to read %1: %2")
-                                  .arg(platform::nativeAbsolutePath(fileName),
-                                       m_file.errorString()));
+        failRead(fileName, m_file.errorString());
     const qint32 count = readInt32("count");
     // A count of 0 or less holds nothing to read.
     if (count > 0 && count > bytesLeft() / kMinEntryBytes)
@@ -193,11 +254,10 @@ QByteArray TPictureArchiveReader::inflateEntry(qint32 size)
     z_stream stream{};
     if (inflateInit2(&stream, 15) != Z_OK)
         fail(QStringLiteral("the decompressor cannot start"));
-    QByteArray data(size, Qt::Uninitialized);
+    // The size is only a claim: the buffer grows with what the stream really holds.
+    QByteArray data;
     QByteArray input(kChunk, Qt::Uninitialized);
     char extra;
-    stream.next_out = reinterpret_cast<Bytef *>(data.data());
-    stream.avail_out = uInt(size);
     int result = Z_OK;
     QString why;
     while (why.isEmpty() && result != Z_STREAM_END) {
@@ -210,11 +270,16 @@ QByteArray TPictureArchiveReader::inflateEntry(qint32 size)
             stream.next_in = reinterpret_cast<Bytef *>(input.data());
             stream.avail_in = uInt(got);
         }
+        const qint64 produced = qint64(stream.total_out);
         // Once the picture is complete, one spare byte shows whether the stream holds more.
-        const bool full = stream.avail_out == 0;
+        const bool full = produced == size;
         if (full) {
             stream.next_out = reinterpret_cast<Bytef *>(&extra);
             stream.avail_out = 1;
+        } else if (stream.avail_out == 0) {
+            data.resize(qMin<qint64>(size, qMax<qint64>(2 * data.size(), kFirstBlock)));
+            stream.next_out = reinterpret_cast<Bytef *>(data.data()) + produced;
+            stream.avail_out = uInt(data.size() - produced);
         }
         result = inflate(&stream, Z_NO_FLUSH);
         if (full && stream.avail_out == 0)
@@ -225,8 +290,6 @@ QByteArray TPictureArchiveReader::inflateEntry(qint32 size)
         else if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
             why = QStringLiteral("the compressed data is invalid (%1)")
                       .arg(QString::fromLatin1(stream.msg ? stream.msg : "unknown error"));
-        if (full)
-            stream.avail_out = 0;
     }
     const qint64 unused = stream.avail_in;
     inflateEnd(&stream);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,13 +22,19 @@ struct TPictureEntry {
 // 15-bit window) through a temporary file beside the package and the package replaces the
 // old one only when complete. Throws platform::Error "Unable to write to <path>: <why>".
 void writePictureArchive(const QString &fileName, const QList<TPictureEntry> &entries);
+// The same from picture files, entry i named entryNames[i]: each file is read in chunks while
+// it is deflated, so that memory does not grow with a picture's size. Throws platform::Error
+// "Unable to read <path>: <why>" for a picture file that cannot be read whole.
+void writePictureArchive(const QString &fileName, const QStringList &pictureFiles,
+                         const QStringList &entryNames);
 
 // Reads a package entry by entry, holding only the current entry in memory:
 //     TPictureArchiveReader reader(fileName);
 //     while (auto entry = reader.next()) use(*entry);
 // The constructor and next() throw platform::Error naming the file (and the entry's index and
 // name when known) for a file that cannot be opened or is damaged; entries returned before the
-// damage stay valid. next() returns nothing after the last entry.
+// damage stay valid. next() returns nothing after the last entry. A picture's memory grows
+// with what its data really inflates to, never ahead of it to the size the entry claims.
 class TPictureArchiveReader {
 public:
     explicit TPictureArchiveReader(const QString &fileName);

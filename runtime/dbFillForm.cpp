@@ -1,5 +1,7 @@
 #include "runtime/main.h"
 
+#include "platform/ExceptionHandler.h"
+#include "runtime/dbPictureControls.h"
 #include "runtime/dbSchema.h"
 #include "runtime/dbStringGridEx.h"
 
@@ -104,7 +106,20 @@ std::optional<DataField> dataFieldOf(QObject *component)
         return DataField{c->dbTable, c->dbField};
     if (auto *c = qobject_cast<TdbMonthCalendar *>(component))
         return DataField{c->dbTable, c->dbField};
+    if (auto *c = qobject_cast<TdbImageDataBase *>(component))
+        return DataField{c->dbTable, c->dbField};
+    if (auto *c = qobject_cast<TdbFileToDatabase *>(component))
+        return DataField{c->dbTable, c->dbField};
     return std::nullopt;
+}
+
+const QString filenameSuffix = QStringLiteral("_filename");
+
+// Pictures and files keep their content in the field and its name in the field's "_filename".
+bool hasFileName(const QObject *component)
+{
+    return qobject_cast<const TdbImageDataBase *>(component)
+        || qobject_cast<const TdbFileToDatabase *>(component);
 }
 
 void resetControls(TFormOwner &form)
@@ -112,6 +127,11 @@ void resetControls(TFormOwner &form)
     for (QObject *component : form.Components.Items()) {
         if (auto *edit = qobject_cast<TdbEdit *>(component)) {
             edit->setText(QString());
+        } else if (auto *image = qobject_cast<TdbImageDataBase *>(component)) {
+            image->Clear();
+            image->dbImageIsChanged = false;
+        } else if (auto *box = qobject_cast<TdbFileToDatabase *>(component)) {
+            box->ClearEx();
         } else if (auto *picker = qobject_cast<TdbDateTimePicker *>(component)) {
             picker->setChecked(true);
             picker->setDateTime(QDateTime::currentDateTime());
@@ -142,6 +162,52 @@ struct RecordRow {
     QStringList names;
     QVariantList values;
 };
+
+// A picture of the record: its name comes from the field's "_filename" column, the qualified
+// one winning over the bare one. A picture its format cannot decode is reported, and the rest
+// of the record still loads.
+void loadPicture(TdbImageDataBase &image, const RecordRow &row, const QString &table)
+{
+    const QString qualified = image.dbTable + QLatin1Char('.') + image.dbField;
+    for (qsizetype i = 0; i < row.names.size(); ++i) {
+        const QString &name = row.names.at(i);
+        const QVariant &value = row.values.at(i);
+        if (!((image.dbTable == table && image.dbField == name) || qualified == name)
+            || value.isNull() || value.typeId() != QMetaType::QByteArray)
+            continue;
+        for (const QString &nameColumn : {image.dbField + filenameSuffix,
+                                          qualified + filenameSuffix}) {
+            const qsizetype at = row.names.indexOf(nameColumn);
+            if (at >= 0)
+                image.dbFileName = row.values.at(at).toString();
+        }
+        platform::runGuarded(
+            [&] { image.LoadPictureFromStream(value.toByteArray(), image.dbFileName); });
+    }
+}
+
+// A file of the record. The box works on the record that holds the file: the shown one, or
+// for a file of a linked table the record its link column names.
+void loadFile(TdbFileToDatabase &box, const RecordRow &row, const QString &table, int id)
+{
+    const bool ownTable = box.dbTable == table;
+    const QString qualified = box.dbTable + QLatin1Char('.') + box.dbField + filenameSuffix;
+    int holder = id;
+    if (!ownTable) {
+        const qsizetype link = row.names.indexOf(QStringLiteral("id_") + box.dbTable);
+        holder = link >= 0 && !row.values.at(link).isNull() ? row.values.at(link).toInt() : -1;
+    }
+    for (qsizetype i = 0; i < row.names.size(); ++i) {
+        const QString &name = row.names.at(i);
+        if (!((ownTable && box.dbField + filenameSuffix == name) || qualified == name)
+            || row.values.at(i).isNull())
+            continue;
+        box.dbFileName = row.values.at(i).toString();
+        box.setText(StoredFileName(box.dbFileName));
+        box.dbID = holder;
+        box.RightButton()->setEnabled(true);
+    }
+}
 
 // Puts the values of the record's row into the form's controls, in component order.
 void loadControls(TFormOwner &form, const RecordRow &row, const QString &table, int id,
@@ -179,6 +245,14 @@ void loadControls(TFormOwner &form, const RecordRow &row, const QString &table, 
                 combo->setCurrentIndex(combo->dbDefaultID);
             else
                 combo->setDbItemID(row.values.at(column).toInt());
+            continue;
+        }
+        if (auto *image = qobject_cast<TdbImageDataBase *>(component)) {
+            loadPicture(*image, row, table);
+            continue;
+        }
+        if (auto *box = qobject_cast<TdbFileToDatabase *>(component)) {
+            loadFile(*box, row, table, id);
             continue;
         }
         const std::optional<DataField> data = dataFieldOf(component);
@@ -258,6 +332,9 @@ QString TfrmMainCorvinaRun::FillForm(int id, TdbButton *Button)
                 continue;
             addSortedUnique(tables, data->table);
             addSortedUnique(columns, data->table + QLatin1Char('.') + data->field);
+            if (hasFileName(component))
+                addSortedUnique(columns,
+                                data->table + QLatin1Char('.') + data->field + filenameSuffix);
         }
         QString extraColumns;
         QString joins;

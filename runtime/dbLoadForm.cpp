@@ -5,6 +5,7 @@
 #include "platform/ExceptionHandler.h"
 #include "runtime/dbComponents.h"
 #include "runtime/dbControls.h"
+#include "runtime/dbPictureControls.h"
 #include "runtime/dbStringGridEx.h"
 #include "runtime/main.h"
 
@@ -58,6 +59,13 @@ void setPositionAndSize(QWidget *control, const TXmlElement &e)
                          integer(e, "Height", 0));
 }
 
+void readPictureLayout(TImage *image, const TXmlElement &e)
+{
+    image->setProportional(boolean(e, "Proportional"));
+    image->setStretch(boolean(e, "Stretch"));
+    image->setTransparent(boolean(e, "Transparent"));
+}
+
 void setAnchorsFrom(QWidget *control, const TXmlElement &e)
 {
     if (const auto anchors = formats::readAnchors(text(e, "dbAnchors")))
@@ -109,6 +117,7 @@ private:
                     const TXmlElement &e);
     void readButton(TdbButton *b, const TXmlElement &e);
     void readGrid(TdbStringGridEx *g, const TXmlElement &e);
+    void readFileBox(TdbFileToDatabase *box, const TXmlElement &e);
 
     TfrmMainCorvinaRun &m_main;
     TFormOwner &m_form;
@@ -122,10 +131,6 @@ void FormBuilder::build(QWidget *container, const TXmlElement &element)
     for (const TXmlElement &child : element.children) {
         const formats::TControlClassInfo *info = formats::controlClassByName(child.name);
         if (!info)
-            continue;
-        // Pictures and files in the database come with their controls.
-        if (info->id == TControlClass::TdbImage || info->id == TControlClass::TdbImageDataBase
-            || info->id == TControlClass::TdbFileToDatabase)
             continue;
         if (info->id == TControlClass::TdbTabSheet && !qobject_cast<QTabWidget *>(container))
             continue;
@@ -239,6 +244,32 @@ void FormBuilder::readGrid(TdbStringGridEx *g, const TXmlElement &e)
     g->setDbSQLConnection(&m_main.SQLConnection);
     const int clientWidth = g->width() - 2 * g->frameWidth();
     g->setDefaultColWidth(clientWidth / std::max(1, g->ColCount()) - 1);
+}
+
+// The box keeps the height its font gives it.
+void FormBuilder::readFileBox(TdbFileToDatabase *box, const TXmlElement &e)
+{
+    box->setGeometry(integer(e, "Left", 0), integer(e, "Top", 0), integer(e, "Width", 0),
+                     box->sizeHint().height());
+    box->setImages(&m_main.ImageListButtonEdit);
+    TEditButton *left = box->LeftButton();
+    left->ImageIndex = 4;
+    left->HotImageIndex = 5;
+    left->PressedImageIndex = 6;
+    left->setToolTip(QStringLiteral("Выбрать файл для сохранения в базу данных."));
+    left->show();
+    TEditButton *right = box->RightButton();
+    right->ImageIndex = 0;
+    right->HotImageIndex = 1;
+    right->PressedImageIndex = 2;
+    right->DisabledImageIndex = 3;
+    right->setToolTip(QStringLiteral("Сохранение или открытие файла из базы данных."));
+    right->show();
+    box->clear();
+    box->dbTable = text(e, "dbTable");
+    box->dbField = text(e, "dbField");
+    platform::setBackgroundColor(box, integer(e, "Color", formats::clWindow));
+    box->setDbSQLConnection(&m_main.SQLConnection);
 }
 
 QWidget *FormBuilder::create(const formats::TControlClassInfo &info, QWidget *container,
@@ -392,10 +423,30 @@ QWidget *FormBuilder::create(const formats::TControlClassInfo &info, QWidget *co
                       pages->height() - pages->tabBar()->sizeHint().height() - 2 * frame);
         break;
     }
-    case TControlClass::TdbImage:
-    case TControlClass::TdbImageDataBase:
-    case TControlClass::TdbFileToDatabase:
-        return nullptr; // skipped by build()
+    case TControlClass::TdbImage: {
+        auto *image = new TdbImage(container);
+        control = image;
+        image->dbFileName = text(e, "dbFileName");
+        readPictureLayout(image, e);
+        setPositionAndSize(image, e);
+        break;
+    }
+    case TControlClass::TdbImageDataBase: {
+        auto *image = new TdbImageDataBase(container, m_main.ImageListImageDataBase);
+        control = image;
+        image->dbTable = text(e, "dbTable");
+        image->dbField = text(e, "dbField");
+        readPictureLayout(image, e);
+        setPositionAndSize(image, e);
+        image->setImageViewer(m_main.ImageViewer());
+        break;
+    }
+    case TControlClass::TdbFileToDatabase: {
+        auto *box = new TdbFileToDatabase(container);
+        control = box;
+        readFileBox(box, e);
+        break;
+    }
     }
     control->setObjectName(text(e, "Name"));
     if (info.hasFont && info.id != TControlClass::TdbLabel)

@@ -1,1 +1,705 @@
 #include "runtime/dbPictureControls.h"
+
+#include "formats/FormsFile.h"
+#include "platform/Colors.h"
+#include "platform/Error.h"
+#include "platform/ExceptionHandler.h"
+#include "platform/Host.h"
+#include "platform/Paths.h"
+#include "runtime/dbConnection.h"
+#include "runtime/frm_CorvinaRunImageViewer.h"
+#include "runtime/uLang.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+// ---- Pictures -------------------------------------------------------------------------------
+
+QByteArray PictureFormat(const QString &extension)
+{
+    // Letter case is folded for ASCII letters only, as the class library compares extensions.
+    QByteArray ext = extension.toLatin1().toLower();
+    if (ext.startsWith('.'))
+        ext.remove(0, 1);
+    if (ext == "bmp")
+        return "BMP";
+    if (ext == "png")
+        return "PNG";
+    if (ext == "gif")
+        return "GIF";
+    if (ext == "jpg" || ext == "jpeg")
+        return "JPEG";
+    return {};
+}
+
+TPicture ReadPicture(const QByteArray &bytes, const QByteArray &format, const QString &name)
+{
+    TPicture picture;
+    if (!picture.image.loadFromData(bytes, format.constData()))
+        throw platform::Error(QStringLiteral("The picture %1 is not a valid %2 image")
+                                  .arg(name, QString::fromLatin1(format)));
+    picture.data = bytes;
+    return picture;
+}
+
+QString StoredFileName(const QString &name)
+{
+    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')),
+                                     name.lastIndexOf(QLatin1Char('\\')));
+    const QString part = name.mid(slash + 1);
+    if (part == QLatin1String(".") || part == QLatin1String(".."))
+        return QString();
+    return part;
+}
+
+QByteArray ReadWholeFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw platform::Error(QStringLiteral("Cannot open file \"%1\". %2")
+                                  .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    QByteArray content = file.readAll();
+    // An empty file is still a file: it is stored as an empty value, not as no value.
+    if (content.isNull())
+        content = QByteArray("");
+    return content;
+}
+
+// ---- Glyphs ---------------------------------------------------------------------------------
+
+namespace {
+
+QImage newGlyph(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+// An open yellow folder, drawn into a square of side s.
+void drawFolder(QPainter &p, qreal s)
+{
+    const qreal u = s / 24;
+    p.setPen(QPen(QColor(150, 100, 10), u));
+    p.setBrush(QColor(240, 200, 90));
+    QPainterPath back;
+    back.moveTo(2.5 * u, 5.5 * u);
+    back.lineTo(9 * u, 5.5 * u);
+    back.lineTo(11 * u, 7.5 * u);
+    back.lineTo(20.5 * u, 7.5 * u);
+    back.lineTo(20.5 * u, 19.5 * u);
+    back.lineTo(2.5 * u, 19.5 * u);
+    back.closeSubpath();
+    p.drawPath(back);
+    p.setBrush(QColor(255, 225, 130));
+    p.drawPolygon(QPolygonF({QPointF(2.5 * u, 19.5 * u), QPointF(6 * u, 10.5 * u),
+                             QPointF(23 * u, 10.5 * u), QPointF(20.5 * u, 19.5 * u)}));
+}
+
+void drawDisk(QPainter &p)
+{
+    QPainterPath disk;
+    disk.moveTo(3.5, 3.5);
+    disk.lineTo(18.5, 3.5);
+    disk.lineTo(20.5, 5.5);
+    disk.lineTo(20.5, 20.5);
+    disk.lineTo(3.5, 20.5);
+    disk.closeSubpath();
+    p.setPen(QPen(QColor(20, 30, 80), 1));
+    p.setBrush(QColor(50, 80, 170));
+    p.drawPath(disk);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6.5, 3.5, 11, 7));
+    p.setBrush(QColor(190, 190, 200));
+    p.drawRect(QRectF(7.5, 14.5, 9, 6));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(50, 80, 170));
+    p.drawRect(QRectF(13, 15.5, 2, 4));
+}
+
+void drawCross(QPainter &p)
+{
+    for (const auto &[color, width] : {std::pair{QColor(120, 0, 0), 5.0},
+                                       std::pair{QColor(225, 30, 30), 3.2}}) {
+        p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+    }
+}
+
+// A database cylinder with a two-way arrow: the stored copy, opened or saved.
+void drawStoredFile(QPainter &p)
+{
+    p.setPen(QPen(QColor(30, 50, 110), 1));
+    p.setBrush(QColor(90, 130, 200));
+    QPainterPath cylinder;
+    cylinder.moveTo(1.5, 3.5);
+    cylinder.lineTo(1.5, 12);
+    cylinder.arcTo(QRectF(1.5, 10, 9, 4), 180, 180);
+    cylinder.lineTo(10.5, 3.5);
+    cylinder.closeSubpath();
+    p.drawPath(cylinder);
+    p.setBrush(QColor(170, 200, 240));
+    p.drawEllipse(QRectF(1.5, 1.5, 9, 4));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 140, 50));
+    p.drawPolygon(QPolygonF({QPointF(10.5, 9), QPointF(15.5, 9), QPointF(13, 13.5)}));
+}
+
+QImage glyph(int size, void (*draw)(QPainter &))
+{
+    QImage image = newGlyph(size);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    return image;
+}
+
+enum class ButtonState { Hot, Pressed, Disabled };
+
+// A button glyph in another state: hot and pressed on a highlight (pressed also moved by a
+// pixel), disabled in faded grey.
+QImage inState(const QImage &normal, ButtonState state)
+{
+    QImage image = newGlyph(normal.width());
+    QPainter painter(&image);
+    if (state == ButtonState::Disabled) {
+        painter.setOpacity(0.45);
+        painter.drawImage(0, 0, normal.convertToFormat(QImage::Format_Grayscale8)
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        // The grey conversion loses the transparency; the glyph's own shape brings it back.
+        painter.setOpacity(1);
+        painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        painter.drawImage(0, 0, normal);
+        return image;
+    }
+    const bool pressed = state == ButtonState::Pressed;
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(pressed ? QColor(150, 190, 235) : QColor(205, 228, 250));
+    painter.drawRoundedRect(QRectF(0, 0, normal.width(), normal.height()), 3, 3);
+    painter.drawImage(pressed ? 1 : 0, pressed ? 1 : 0, normal);
+    return image;
+}
+
+TImageList imageList(const QList<QImage> &images)
+{
+    TImageList list;
+    list.size = images.first().size();
+    for (const QImage &image : images)
+        list.images.append(QPixmap::fromImage(image));
+    return list;
+}
+
+} // namespace
+
+TImageList CreateImageDataBaseIcons()
+{
+    return imageList({glyph(24, [](QPainter &p) { drawFolder(p, 24); }), glyph(24, drawDisk),
+                      glyph(24, drawCross)});
+}
+
+TImageList CreateButtonEditIcons()
+{
+    const QImage stored = glyph(16, drawStoredFile);
+    const QImage folder = glyph(16, [](QPainter &p) { drawFolder(p, 16); });
+    return imageList({stored, inState(stored, ButtonState::Hot),
+                      inState(stored, ButtonState::Pressed),
+                      inState(stored, ButtonState::Disabled), folder,
+                      inState(folder, ButtonState::Hot), inState(folder, ButtonState::Pressed)});
+}
+
+// ---- TImage ---------------------------------------------------------------------------------
+
+TImage::TImage(QWidget *parent) : QWidget(parent) {}
+
+void TImage::setPicture(const TPicture &picture)
+{
+    m_picture = picture;
+    preparePixmap();
+}
+
+void TImage::setCenter(bool center)
+{
+    m_center = center;
+    update();
+}
+
+void TImage::setProportional(bool proportional)
+{
+    m_proportional = proportional;
+    update();
+}
+
+void TImage::setStretch(bool stretch)
+{
+    m_stretch = stretch;
+    update();
+}
+
+void TImage::setTransparent(bool transparent)
+{
+    m_transparent = transparent;
+    preparePixmap();
+}
+
+void TImage::preparePixmap()
+{
+    m_shown = QPixmap::fromImage(m_picture.image);
+    const QImage &image = m_picture.image;
+    if (m_transparent && !image.isNull() && !image.hasAlphaChannel())
+        m_shown.setMask(m_shown.createMaskFromColor(image.pixelColor(0, image.height() - 1),
+                                                    Qt::MaskInColor));
+    update();
+}
+
+QRect TImage::DestRect() const
+{
+    const int pictureWidth = m_picture.image.width();
+    const int pictureHeight = m_picture.image.height();
+    int w = pictureWidth;
+    int h = pictureHeight;
+    const int cw = width();
+    const int ch = height();
+    if (m_stretch || (m_proportional && (w > cw || h > ch))) {
+        if (m_proportional && w > 0 && h > 0) {
+            w = cw;
+            h = pictureHeight * cw / pictureWidth;
+            if (h > ch) {
+                h = ch;
+                w = pictureWidth * ch / pictureHeight;
+            }
+        } else {
+            w = cw;
+            h = ch;
+        }
+    }
+    QRect rect(0, 0, w, h);
+    if (m_center)
+        rect.translate((cw - w) / 2, (ch - h) / 2);
+    return rect;
+}
+
+void TImage::paintEvent(QPaintEvent *)
+{
+    if (m_shown.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(DestRect(), m_shown);
+}
+
+void TImage::mousePressEvent(QMouseEvent *event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void TImage::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+TdbImage::TdbImage(QWidget *parent) : TImage(parent) {}
+
+// ---- TdbImageDataBase -----------------------------------------------------------------------
+
+namespace {
+
+const QString openPictureFilter = QStringLiteral(
+    "All (*.gif;*.png;*.jpg;*.jpeg;*.bmp)|*.gif;*.png;*.jpg;*.jpeg;*.bmp;|GIF Image (*.gif)|*.gif|"
+    "Portable Network Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|"
+    "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
+const QString savePictureFilter = QStringLiteral(
+    "All (*.gif;*.png;*.jpg;*.jpeg;*.bmp)|*.gif;*.png;*.jpg;*.jpeg;*.bmp|GIF Image (*.gif)|*.gif|"
+    "Portable Network Graphics (*.png)|*.png|JPEG Image File (*.jpg)|*.jpg|"
+    "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp");
+
+// Near an edge the mouse has left the picture; further in it has moved onto the toolbar.
+constexpr int toolBarEdge = 5;
+constexpr int toolButtonSide = 26;
+
+} // namespace
+
+TdbImageDataBase::TdbImageDataBase(QWidget *parent, const TImageList &toolBarImages)
+    : TImage(parent)
+{
+    setCenter(true);
+    setCursor(Qt::PointingHandCursor);
+
+    m_toolBar = new QToolBar(parent ? parent : this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->hide();
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setIconSize(toolBarImages.size);
+    const auto addButton = [&](const char *name, int image, const QString &hint,
+                               void (TdbImageDataBase::*click)()) {
+        auto *button = new QToolButton(m_toolBar);
+        button->setObjectName(QLatin1String(name));
+        button->setFixedSize(toolButtonSide, toolButtonSide);
+        button->setIconSize(toolBarImages.size);
+        button->setIcon(QIcon(toolBarImages.image(image)));
+        button->setToolTip(hint);
+        button->setAutoRaise(true);
+        m_toolBar->addWidget(button);
+        connect(button, &QToolButton::clicked, this,
+                platform::guarded([this, click] { (this->*click)(); }));
+        return button;
+    };
+    m_open = addButton("ToolButtonOpen", 0,
+                       QStringLiteral("Select image to be save in the database"),
+                       &TdbImageDataBase::ToolButtonOpenClick);
+    m_save = addButton("ToolButtonSave", 1, QStringLiteral("Save image from the database"),
+                       &TdbImageDataBase::ToolButtonSaveClick);
+    m_delete = addButton("ToolButtonDelete", 2,
+                         QStringLiteral("Delete the image from the database"),
+                         &TdbImageDataBase::ToolButtonDeleteClick);
+    m_toolBar->adjustSize();
+
+    connect(this, &TImage::clicked, this, platform::guarded([this] { ImageClick(); }));
+}
+
+TdbImageDataBase::~TdbImageDataBase() { delete m_toolBar; }
+
+void TdbImageDataBase::setImageViewer(TfrmCorvinaRunImageViewer *viewer) { m_viewer = viewer; }
+
+void TdbImageDataBase::LoadPictureFromStream(const QByteArray &MemoryStream,
+                                             const QString &FileName)
+{
+    const QByteArray format = PictureFormat(QFileInfo(StoredFileName(FileName)).suffix());
+    if (!format.isEmpty())
+        setPicture(ReadPicture(MemoryStream, format, StoredFileName(FileName)));
+}
+
+void TdbImageDataBase::Clear()
+{
+    setPicture(TPicture());
+    dbFileName.clear();
+    DrawDbImagePlaceholder();
+}
+
+void TdbImageDataBase::DrawDbImagePlaceholder()
+{
+    if (parentWidget() && m_toolBar->parentWidget() != parentWidget())
+        m_toolBar->setParent(parentWidget());
+    if (width() <= 0 || height() <= 0 || !dbFileName.isEmpty())
+        return;
+    QImage placeholder(size(), QImage::Format_RGB32);
+    placeholder.fill(platform::colorFromTColor(formats::clBtnFace));
+    // A dotted pen as the class library draws it: one pixel on, one off, along the outline,
+    // which ends one pixel inside the bottom-right corner.
+    const int right = width() - 2;
+    const int bottom = height() - 2;
+    int step = 0;
+    const auto dot = [&](int x, int y) {
+        if (step++ % 2 == 0)
+            placeholder.setPixel(x, y, qRgb(0, 0, 0));
+    };
+    for (int x = 0; x < right; ++x)
+        dot(x, 0);
+    for (int y = 0; y < bottom; ++y)
+        dot(std::max(right, 0), y);
+    for (int x = std::max(right, 0); x > 0; --x)
+        dot(x, std::max(bottom, 0));
+    for (int y = std::max(bottom, 0); y > 0; --y)
+        dot(0, y);
+    setPicture({placeholder, QByteArray()});
+}
+
+void TdbImageDataBase::resizeEvent(QResizeEvent *event)
+{
+    TImage::resizeEvent(event);
+    DrawDbImagePlaceholder();
+}
+
+void TdbImageDataBase::enterEvent(QEnterEvent *event)
+{
+    TImage::enterEvent(event);
+    const bool hasPicture = !dbFileName.isEmpty();
+    m_save->setEnabled(hasPicture);
+    m_delete->setEnabled(hasPicture);
+    m_toolBar->move(x() + width() / 2 - m_toolBar->width() / 2, y() + 1);
+    m_toolBar->show();
+    m_toolBar->raise();
+}
+
+void TdbImageDataBase::leaveEvent(QEvent *event)
+{
+    TImage::leaveEvent(event);
+    const QPoint at = mapFromGlobal(QCursor::pos());
+    if (at.x() < toolBarEdge || at.y() < toolBarEdge || at.x() > width() - toolBarEdge
+        || at.y() > height() - toolBarEdge)
+        m_toolBar->hide();
+}
+
+void TdbImageDataBase::ToolButtonOpenClick()
+{
+    const QString chosen =
+        platform::openFileDialog(window(), QString(), platform::qtFileFilter(openPictureFilter));
+    if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+        return;
+    const QByteArray format = PictureFormat(QFileInfo(chosen).suffix());
+    if (!format.isEmpty())
+        setPicture(ReadPicture(ReadWholeFile(chosen), format, QFileInfo(chosen).fileName()));
+    dbFileName = chosen;
+    dbImageIsChanged = true;
+}
+
+void TdbImageDataBase::ToolButtonSaveClick()
+{
+    if (dbFileName.isEmpty())
+        return;
+    const QString proposed = StoredFileName(dbFileName);
+    const QString target =
+        platform::saveFileDialog(window(), QString(), platform::qtFileFilter(savePictureFilter),
+                                 proposed, QFileInfo(proposed).suffix());
+    // A picture that could not be loaded (an unknown extension) has no bytes to write.
+    if (target.isEmpty() || Picture().data.isEmpty())
+        return;
+    platform::replaceFileAtomically(target, Picture().data);
+}
+
+void TdbImageDataBase::ToolButtonDeleteClick()
+{
+    if (dbFileName.isEmpty())
+        return;
+    if (platform::messageBox(window(),
+                             Lang.Are_you_sure_you_want_to_delete_the_image_from_the_database,
+                             Lang.Confirm, platform::Icon::Information, platform::Buttons::YesNo)
+        != platform::Answer::Yes)
+        return;
+    setPicture(TPicture());
+    dbFileName.clear();
+    DrawDbImagePlaceholder();
+    dbImageIsChanged = true;
+}
+
+void TdbImageDataBase::ImageClick()
+{
+    if (!dbFileName.isEmpty() && m_viewer)
+        m_viewer->ShowImageViewer(Picture().image);
+}
+
+// ---- TEditButton ----------------------------------------------------------------------------
+
+TEditButton::TEditButton(QWidget *parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::ArrowCursor);
+    connect(this, &QAbstractButton::clicked, this, platform::guarded([this] {
+                if (DropDownMenu)
+                    DropDownMenu->popup(mapToGlobal(QPoint(0, height())));
+            }));
+}
+
+void TEditButton::setImages(const TImageList *images)
+{
+    m_images = images;
+    update();
+}
+
+QSize TEditButton::sizeHint() const
+{
+    const QSize image = m_images ? m_images->size : QSize(16, 16);
+    return image + QSize(4, 4);
+}
+
+void TEditButton::paintEvent(QPaintEvent *)
+{
+    if (!m_images)
+        return;
+    int index = ImageIndex;
+    if (!isEnabled())
+        index = DisabledImageIndex;
+    else if (isDown())
+        index = PressedImageIndex;
+    else if (m_hot)
+        index = HotImageIndex;
+    if (index < 0)
+        index = ImageIndex;
+    const QPixmap image = m_images->image(index);
+    if (image.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap((width() - image.width()) / 2, (height() - image.height()) / 2, image);
+}
+
+void TEditButton::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    m_hot = true;
+    update();
+}
+
+void TEditButton::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    m_hot = false;
+    update();
+}
+
+// ---- TdbFileToDatabase ----------------------------------------------------------------------
+
+TdbFileToDatabase::TdbFileToDatabase(QWidget *parent)
+    : QLineEdit(parent), m_left(new TEditButton(this)), m_right(new TEditButton(this)),
+      m_popupMenu(new QMenu(this))
+{
+    setReadOnly(true);
+    for (TEditButton *button : {m_left, m_right}) {
+        button->hide();
+        button->installEventFilter(this);
+    }
+    m_left->setObjectName(QStringLiteral("LeftButton"));
+    m_right->setObjectName(QStringLiteral("RightButton"));
+
+    m_popupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    const auto addItem = [this](const char *name, const QString &caption,
+                                void (TdbFileToDatabase::*click)()) {
+        QAction *item = m_popupMenu->addAction(caption);
+        item->setObjectName(QLatin1String(name));
+        connect(item, &QAction::triggered, this,
+                platform::guarded([this, click] { (this->*click)(); }));
+    };
+    addItem("mniRunFile", QStringLiteral("Open file"), &TdbFileToDatabase::mniRunFileClick);
+    addItem("mniSaveFile", QStringLiteral("Save file"), &TdbFileToDatabase::mniSaveFileClick);
+    m_popupMenu->addSeparator();
+    addItem("mniDeleteFile", QStringLiteral("Delete file"),
+            &TdbFileToDatabase::mniDeleteFileClick);
+    m_right->DropDownMenu = m_popupMenu;
+
+    connect(m_left, &QAbstractButton::clicked, this,
+            platform::guarded([this] { LeftButtonClick(); }));
+}
+
+void TdbFileToDatabase::setImages(const TImageList *images)
+{
+    m_left->setImages(images);
+    m_right->setImages(images);
+    placeButtons();
+}
+
+void TdbFileToDatabase::placeButtons()
+{
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int buttonWidth = m_left->sizeHint().width();
+    const int buttonHeight = std::max(0, height() - 2 * frame);
+    m_left->setGeometry(frame, frame, buttonWidth, buttonHeight);
+    m_right->setGeometry(width() - frame - buttonWidth, frame, buttonWidth, buttonHeight);
+    setTextMargins(m_left->isHidden() ? 0 : buttonWidth, 0, m_right->isHidden() ? 0 : buttonWidth,
+                   0);
+}
+
+void TdbFileToDatabase::resizeEvent(QResizeEvent *event)
+{
+    QLineEdit::resizeEvent(event);
+    placeButtons();
+}
+
+void TdbFileToDatabase::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        resize(width(), sizeHint().height());
+}
+
+bool TdbFileToDatabase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        placeButtons();
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void TdbFileToDatabase::ClearEx()
+{
+    clear();
+    dbFileName.clear();
+    dbID = -1;
+    dbFileIsChanged = false;
+    m_right->setEnabled(false);
+}
+
+std::optional<TStoredFile> TdbFileToDatabase::LoadFileFromDatabase()
+{
+    if (dbID == -1 || !m_connection)
+        return std::nullopt;
+    QSqlQuery query = m_connection->Open(QStringLiteral("SELECT ") + dbField + QLatin1Char(',')
+                                         + dbField + QStringLiteral("_filename FROM ") + dbTable
+                                         + QStringLiteral(" WHERE id=") + QString::number(dbID));
+    if (!query.next() || query.isNull(0))
+        return std::nullopt;
+    return TStoredFile{query.value(0).toByteArray(), query.value(1).toString()};
+}
+
+void TdbFileToDatabase::LeftButtonClick()
+{
+    const QString chosen = platform::openFileDialog(window());
+    if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+        return;
+    dbFileName = chosen;
+    setText(StoredFileName(chosen));
+    dbFileIsChanged = true;
+}
+
+std::optional<TStoredFile> TdbFileToDatabase::storedFile()
+{
+    std::optional<TStoredFile> stored = LoadFileFromDatabase();
+    // Only the file-name part of a stored name is used: a stored "../../x" or "/etc/x" may
+    // name no other place.
+    if (stored)
+        stored->name = StoredFileName(stored->name);
+    if (!stored || stored->name.isEmpty()) {
+        platform::messageBox(window(), Lang.There_is_no_file_to_save, Lang.Error,
+                             platform::Icon::Information);
+        return std::nullopt;
+    }
+    return stored;
+}
+
+void TdbFileToDatabase::mniRunFileClick()
+{
+    const std::optional<TStoredFile> stored = storedFile();
+    if (!stored)
+        return;
+    const QString copy = QDir(QDir::tempPath()).filePath(stored->name);
+    platform::replaceFileAtomically(copy, stored->content);
+    platform::openDocument(copy);
+}
+
+void TdbFileToDatabase::mniSaveFileClick()
+{
+    const std::optional<TStoredFile> stored = storedFile();
+    if (!stored)
+        return;
+    const QString target = platform::saveFileDialog(window(), QString(), QString(), stored->name);
+    if (!target.isEmpty())
+        platform::replaceFileAtomically(target, stored->content);
+}
+
+void TdbFileToDatabase::mniDeleteFileClick()
+{
+    if (platform::messageBox(window(),
+                             Lang.Do_you_really_want_to_delete_the_file_from_the_database,
+                             Lang.Confirm, platform::Icon::Question, platform::Buttons::YesNo)
+        != platform::Answer::Yes)
+        return;
+    ClearEx();
+    dbFileIsChanged = true;
+}

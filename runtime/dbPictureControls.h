@@ -1,1 +1,232 @@
 #pragma once
+
+#include "runtime/dbControls.h"
+
+#include <QAbstractButton>
+#include <QByteArray>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidget>
+#include <optional>
+
+class QMenu;
+class TSQLConnection;
+class TfrmCorvinaRunImageViewer;
+
+// A picture as a picture control holds it: the image shown, and the bytes of the picture file
+// it was read from, in the picture's own format. A drawn picture (a placeholder) has no bytes.
+struct TPicture {
+    QImage image;
+    QByteArray data;
+    bool isEmpty() const { return image.isNull(); }
+};
+
+// The picture format of a file extension, with or without its dot and in any letter case:
+// "BMP" for bmp, "PNG" for png, "GIF" for gif, "JPEG" for jpg and jpeg; empty for any other.
+QByteArray PictureFormat(const QString &extension);
+// Decodes the bytes of a picture file of that format; `name` names the picture in the
+// message. Throws platform::Error when the bytes are no picture of that format.
+TPicture ReadPicture(const QByteArray &bytes, const QByteArray &format, const QString &name);
+// The file-name part of a stored file name: what follows its last "/" or "\", since stored
+// names may come from Windows. Empty when that names no file ("", "." or "..").
+QString StoredFileName(const QString &name);
+// A file's whole content. Throws platform::Error "Cannot open file "<path>". <why>" when it
+// cannot be read.
+QByteArray ReadWholeFile(const QString &fileName);
+
+// The toolbar glyphs of the database picture control, 24 by 24: Open 0, Save 1, Delete 2.
+TImageList CreateImageDataBaseIcons();
+// The glyphs of the file box's buttons: the right button 0 normal, 1 hot, 2 pressed,
+// 3 disabled; the left button 4 normal, 5 hot, 6 pressed.
+TImageList CreateButtonEditIcons();
+
+// A control that paints its picture: at its natural size from the top-left corner, or scaled
+// to the control (Stretch), or, with Proportional, scaled keeping its proportions (down only
+// unless Stretch is set too); Center centres the result. Transparent leaves the colour of a
+// bitmap's bottom-left pixel unpainted; pictures with an alpha channel keep their own.
+class TImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget *parent = nullptr);
+
+    const TPicture &Picture() const { return m_picture; }
+    void setPicture(const TPicture &picture);
+
+    bool Center() const { return m_center; }
+    void setCenter(bool center);
+    bool Proportional() const { return m_proportional; }
+    void setProportional(bool proportional);
+    bool Stretch() const { return m_stretch; }
+    void setStretch(bool stretch);
+    bool Transparent() const { return m_transparent; }
+    void setTransparent(bool transparent);
+
+    // Where the picture is painted, in the control's coordinates.
+    QRect DestRect() const;
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void preparePixmap();
+
+    TPicture m_picture;
+    QPixmap m_shown;
+    bool m_center = false;
+    bool m_proportional = false;
+    bool m_stretch = false;
+    bool m_transparent = false;
+};
+
+// A static picture of a form; the picture package gives it its picture at start-up.
+class TdbImage : public TImage {
+    Q_OBJECT
+public:
+    explicit TdbImage(QWidget *parent = nullptr);
+
+    QString dbFileName;
+};
+
+// The picture of a record's picture field. A toolbar over it (shown while the mouse is on the
+// picture) chooses, saves and deletes the picture; a click shows it at full size.
+class TdbImageDataBase : public TImage {
+    Q_OBJECT
+public:
+    // The toolbar takes its glyphs from `toolBarImages` (Open 0, Save 1, Delete 2).
+    TdbImageDataBase(QWidget *parent, const TImageList &toolBarImages);
+    ~TdbImageDataBase() override;
+
+    QString dbTable;
+    QString dbField;
+    // The full path of a file the user chose, or the stored name; empty without a picture.
+    QString dbFileName;
+    // Set when the user chose or deleted a picture; the save writes the picture only then.
+    bool dbImageIsChanged = false;
+
+    // Where a click shows the picture.
+    void setImageViewer(TfrmCorvinaRunImageViewer *viewer);
+
+    // Loads the picture from a picture file's bytes in the format that FileName's extension
+    // names; another extension loads nothing. Throws platform::Error for bytes that are no
+    // such picture, and keeps the picture it had.
+    void LoadPictureFromStream(const QByteArray &MemoryStream, const QString &FileName);
+    // Empties the picture and dbFileName and draws the placeholder; the changed flag stays.
+    void Clear();
+
+    QToolBar *ToolBar() const { return m_toolBar; }
+    QToolButton *ToolButtonOpen() const { return m_open; }
+    QToolButton *ToolButtonSave() const { return m_save; }
+    QToolButton *ToolButtonDelete() const { return m_delete; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void DrawDbImagePlaceholder();
+    void ToolButtonOpenClick();
+    void ToolButtonSaveClick();
+    void ToolButtonDeleteClick();
+    void ImageClick();
+
+    QPointer<QToolBar> m_toolBar;
+    QToolButton *m_open = nullptr;
+    QToolButton *m_save = nullptr;
+    QToolButton *m_delete = nullptr;
+    QPointer<TfrmCorvinaRunImageViewer> m_viewer;
+};
+
+// One button at an end of a buttoned edit box: it paints the image of its state from the
+// box's image list and, with a drop-down menu, opens that menu below itself when clicked.
+class TEditButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit TEditButton(QWidget *parent);
+
+    void setImages(const TImageList *images);
+    // Images of the list for each state; -1 for none (the normal image then serves).
+    int ImageIndex = -1;
+    int HotImageIndex = -1;
+    int PressedImageIndex = -1;
+    int DisabledImageIndex = -1;
+    QMenu *DropDownMenu = nullptr;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    const TImageList *m_images = nullptr;
+    bool m_hot = false;
+};
+
+// A record's stored file: its content and its stored name.
+struct TStoredFile {
+    QByteArray content;
+    QString name;
+};
+
+// The file of a record's file field: a read-only box with the file's name, a left button that
+// chooses a file and a right button whose menu opens, saves or deletes the stored copy.
+class TdbFileToDatabase : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TdbFileToDatabase(QWidget *parent = nullptr);
+
+    // The full path of a file the user chose, or the stored name.
+    QString dbFileName;
+    QString dbTable;
+    QString dbField;
+    // The record whose stored file the menu works on; -1 for none.
+    int dbID = -1;
+    // Set when the user chose or deleted a file; the save writes the file only then.
+    bool dbFileIsChanged = false;
+
+    void setImages(const TImageList *images);
+    void setDbSQLConnection(TSQLConnection *connection) { m_connection = connection; }
+
+    TEditButton *LeftButton() const { return m_left; }
+    TEditButton *RightButton() const { return m_right; }
+    QMenu *PopupMenu() const { return m_popupMenu; }
+
+    // Empties the box and dbFileName, forgets the record and disables the right button.
+    void ClearEx();
+    // The stored copy of record dbID's file; nothing when there is no record or the record
+    // holds no file. A file the user has chosen since stays chosen.
+    std::optional<TStoredFile> LoadFileFromDatabase();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    // The box is as high as its font needs, as the class library's edit boxes are.
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void placeButtons();
+    void LeftButtonClick();
+    void mniRunFileClick();
+    void mniSaveFileClick();
+    void mniDeleteFileClick();
+    // The stored file, its name reduced to the file-name part, or nothing after telling the
+    // user so.
+    std::optional<TStoredFile> storedFile();
+
+    TEditButton *m_left;
+    TEditButton *m_right;
+    QMenu *m_popupMenu;
+    TSQLConnection *m_connection = nullptr;
+};

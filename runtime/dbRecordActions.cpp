@@ -1,6 +1,9 @@
 #include "runtime/main.h"
 
+#include "runtime/dbRecordActions.h"
+
 #include "platform/Host.h"
+#include "runtime/dbPictureControls.h"
 #include "runtime/dbResultGrid.h"
 #include "runtime/dbSchema.h"
 #include "runtime/dbSqlValues.h"
@@ -8,6 +11,7 @@
 #include "runtime/uLang.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <optional>
 
 namespace {
@@ -103,6 +107,59 @@ std::optional<TColumnValue> columnOf(TfrmMainCorvinaRun &main, QObject *control,
     return std::nullopt;
 }
 
+// The two columns of a picture or file: its content bound as a BLOB, and its "_filename".
+// An INSERT leaves out a control without content; an UPDATE writes only a changed one, NULL
+// for deleted content, and nothing for a chosen file that has gone since. `saved` collects
+// the controls whose content is written.
+QList<TColumnValue> contentColumns(QObject *control, bool inserting, TSqlValues &values,
+                                   QList<QObject *> &saved)
+{
+    const QString null = QStringLiteral("NULL");
+    const QString suffix = QStringLiteral("_filename");
+    auto columns = [&](const QString &field, const QByteArray &content, const QString &name) {
+        saved.append(control);
+        // A picture that could not be loaded has no bytes: no content is stored for it.
+        const QVariant blob = content.isNull() ? QVariant(QMetaType::fromType<QByteArray>())
+                                               : QVariant(content);
+        return QList<TColumnValue>{{field, values.Value(blob)},
+                                   {field + suffix, values.Value(name)}};
+    };
+    auto nullColumns = [&](const QString &field) {
+        return QList<TColumnValue>{{field, null}, {field + suffix, null}};
+    };
+    if (auto *image = qobject_cast<TdbImageDataBase *>(control)) {
+        if (!inserting && !image->dbImageIsChanged)
+            return {};
+        if (image->dbFileName.isEmpty())
+            return inserting ? QList<TColumnValue>() : nullColumns(image->dbField);
+        return columns(image->dbField, image->Picture().data, image->dbFileName);
+    }
+    if (auto *box = qobject_cast<TdbFileToDatabase *>(control)) {
+        if (!inserting && !box->dbFileIsChanged)
+            return {};
+        if (box->dbFileName.isEmpty())
+            return inserting ? QList<TColumnValue>() : nullColumns(box->dbField);
+        // A new record cannot go without the file it was given; a stored one keeps its own.
+        if (!inserting && !QFileInfo(box->dbFileName).isFile())
+            return {};
+        return columns(box->dbField, ReadWholeFile(box->dbFileName), box->dbFileName);
+    }
+    return {};
+}
+
+// A save that closes its form empties the pictures and files it wrote.
+void clearSavedContents(const TdbButton &button, const QList<QObject *> &saved)
+{
+    if (!button.dbDoCloseForm)
+        return;
+    for (QObject *control : saved) {
+        if (auto *image = qobject_cast<TdbImageDataBase *>(control))
+            image->Clear();
+        else if (auto *box = qobject_cast<TdbFileToDatabase *>(control))
+            box->ClearEx();
+    }
+}
+
 void closeAfterSave(TdbButton &button, TFormOwner &owner)
 {
     if (button.dbDoCloseForm)
@@ -118,6 +175,7 @@ TSaveResult saveRecord(TfrmMainCorvinaRun &main, TdbButton &button, TFormOwner &
     TSqlValues values;
     QStringList columns;
     QStringList items;
+    QList<QObject *> saved;
     for (const QString &name : button.dbListControls.split(comma)) {
         QObject *control = name.isEmpty() ? nullptr : owner.Components.Find(name);
         if (!control)
@@ -125,6 +183,10 @@ TSaveResult saveRecord(TfrmMainCorvinaRun &main, TdbButton &button, TFormOwner &
         if (const auto column = columnOf(main, control, owner, inserting, values)) {
             columns.append(column->column);
             items.append(column->value);
+        }
+        for (const TColumnValue &column : contentColumns(control, inserting, values, saved)) {
+            columns.append(column.column);
+            items.append(column.value);
         }
     }
 
@@ -143,6 +205,7 @@ TSaveResult saveRecord(TfrmMainCorvinaRun &main, TdbButton &button, TFormOwner &
                                        + columns.join(comma) + QStringLiteral(") VALUES (")
                                        + items.join(comma) + QStringLiteral(");"),
                                    values);
+        clearSavedContents(button, saved);
         main.FillDictionaries(table);
         owner.Hint = table;
         if (button.dbDoCloseForm) {
@@ -160,6 +223,7 @@ TSaveResult saveRecord(TfrmMainCorvinaRun &main, TdbButton &button, TFormOwner &
                                    + assignments.join(comma) + QStringLiteral(" WHERE id = ")
                                    + QString::number(button.dbGeneralTableId),
                                values);
+    clearSavedContents(button, saved);
     owner.Hint = table;
     main.FillDictionaries(table);
     closeAfterSave(button, owner);
@@ -249,6 +313,10 @@ void prepareNewRecord(TfrmMainCorvinaRun &main, TFormOwner &form, const TdbButto
             picker->setChecked(picker->dbDefaultChecked);
         } else if (auto *calendar = qobject_cast<TdbMonthCalendar *>(component)) {
             calendar->setSelectedDate(QDate::currentDate());
+        } else if (auto *image = qobject_cast<TdbImageDataBase *>(component)) {
+            image->Clear();
+        } else if (auto *box = qobject_cast<TdbFileToDatabase *>(component)) {
+            box->ClearEx();
         } else if (auto *count = qobject_cast<TdbEditCount *>(component)) {
             count->setText(
                 QString::number(GetNextCounterValue(main.SQLConnection, count->dbTable)));
@@ -363,4 +431,9 @@ void TfrmMainCorvinaRun::DeleteAction(TdbButton &button, TFormOwner &owner)
         grid->dbExecute();
     else
         grid->dbSQLExecute();
+}
+
+bool AutoSaveRecord(TfrmMainCorvinaRun &main, TdbButton &button, TFormOwner &owner)
+{
+    return autoSave(main, button, owner);
 }

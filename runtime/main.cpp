@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "runtime/dbCreateTables.h"
 #include "runtime/dbLoadForm.h"
+#include "runtime/dbPictureControls.h"
 #include "runtime/dbResultGrid.h"
 #include "runtime/dbSchema.h"
 #include "runtime/dbStringGridEx.h"
@@ -14,6 +15,7 @@
 #include "runtime/frm_OptionsCorvinaRun.h"
 #include "runtime/uLang.h"
 #include "runtime/uSaveSettings.h"
+#include "runtime/uZlib.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,7 +31,9 @@ constexpr QSize initialClientSize(719, 426);
 } // namespace
 
 TfrmMainCorvinaRun::TfrmMainCorvinaRun(QWidget *parent)
-    : QMainWindow(parent), ImageListButtonIcons(CreateButtonIcons())
+    : QMainWindow(parent), ImageListButtonIcons(CreateButtonIcons()),
+      ImageListImageDataBase(CreateImageDataBaseIcons()),
+      ImageListButtonEdit(CreateButtonEditIcons())
 {
     setObjectName(QStringLiteral("frmMainCorvinaRun"));
     setWindowTitle(QStringLiteral("frmMainCorvinaRun"));
@@ -44,7 +48,6 @@ TfrmMainCorvinaRun::TfrmMainCorvinaRun(QWidget *parent)
     mniOptions->setObjectName(QStringLiteral("mniOptions"));
     mniDBLocation = mniOptions->addAction(QStringLiteral("Database location"));
     mniDBLocation->setObjectName(QStringLiteral("mniDBLocation"));
-    // What the report designer item opens comes with the report engine.
     mniReport = mniOptions->addAction(QStringLiteral("Report designer"));
     mniReport->setObjectName(QStringLiteral("mniReport"));
     mniAbout = menuBar()->addAction(QStringLiteral("About"));
@@ -53,6 +56,8 @@ TfrmMainCorvinaRun::TfrmMainCorvinaRun(QWidget *parent)
     connect(mniClose, &QAction::triggered, this, platform::guarded([this] { mniCloseClick(); }));
     connect(mniDBLocation, &QAction::triggered, this,
             platform::guarded([this] { mniDBLocationClick(); }));
+    connect(mniReport, &QAction::triggered, this,
+            platform::guarded([this] { mniReportClick(); }));
     connect(mniAbout, &QAction::triggered, this, platform::guarded([this] { mniAboutClick(); }));
 
     auto *client = new QWidget(this);
@@ -136,8 +141,8 @@ void TfrmMainCorvinaRun::OnButtonClick(TdbButton *Sender)
     case TActionDbType::adbGridToExcel:
         GridToExcelAction(*Sender, *owner);
         break;
-    default:
-        // The record, query, report, form and export actions come with their units.
+    case TActionDbType::adbReport:
+        ReportAction(*Sender, *owner);
         break;
     }
 }
@@ -167,6 +172,25 @@ void TfrmMainCorvinaRun::SearchAction(TdbButton &button, TFormOwner &owner)
     grid->dbSortField = button.dbSortField;
     grid->dbSortAsc = button.dbSortAsc;
     grid->dbExecute();
+}
+
+void TfrmMainCorvinaRun::LoadPicture(const QByteArray &PictureStream, const QString &sName)
+{
+    const QStringList parts = sName.split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return;
+    TdbImage *target = nullptr;
+    for (TFormOwner *form : Forms()) {
+        if (form->Name() != parts.at(1))
+            continue;
+        for (TdbImage *image : form->Components.ItemsOf<TdbImage>())
+            if (image->objectName() == parts.at(2))
+                target = image;
+    }
+    const QByteArray format = PictureFormat(parts.at(3));
+    if (!target || format.isEmpty())
+        return;
+    target->setPicture(ReadPicture(PictureStream, format, sName));
 }
 
 void TfrmMainCorvinaRun::setSiblingWindows(TfrmCorvinaRunImageViewer *imageViewer,
@@ -260,7 +284,11 @@ void TfrmMainCorvinaRun::FormShow()
         if (grid->dbAutoExecute)
             grid->dbExecute();
 
-    // 13. The pictures of "graphics.dll" come with the picture controls.
+    // 13. The static pictures. A damaged package is reported once and start-up goes on: the
+    // pictures placed before the damage stay.
+    const QString picturePackage = platform::exeFolder() + QStringLiteral("graphics.dll");
+    if (QFileInfo::exists(picturePackage))
+        platform::runGuarded([&] { LoadPicturesFromArchive(*this, picturePackage); });
 
     // 14. The grid layouts the user left.
     LoadGridLayouts(Forms());

@@ -3,6 +3,7 @@
 #include "runtime/dbComponents.h"
 #include "runtime/dbConnection.h"
 #include "runtime/dbControls.h"
+#include "report/Report.h"
 
 #include <QMainWindow>
 #include <memory>
@@ -47,12 +48,26 @@ public:
     void OnAllFormShow(TFormOwner *Sender);
 
     TImageList ImageListButtonIcons;
+    // The toolbar glyphs of the database picture control and the file box's button glyphs.
+    TImageList ImageListImageDataBase;
+    TImageList ImageListButtonEdit;
+
+    // Puts one picture of the picture package on the static picture its entry name
+    // "Forms.<form>.<control>.<extension>" designates; other names, forms and controls that
+    // are not there, and unknown extensions are skipped. Throws platform::Error for a picture
+    // its format cannot decode.
+    void LoadPicture(const QByteArray &PictureStream, const QString &sName);
+    // The window that shows stored pictures at full size.
+    TfrmCorvinaRunImageViewer *ImageViewer() const { return FImageViewer; }
 
     // The windows created after this one at program start.
     void setSiblingWindows(TfrmCorvinaRunImageViewer *imageViewer,
                            TfrmOptionsCorvinaRun *options, TfrmCorvinaRunAbout *about);
 
     TSQLConnection SQLConnection;
+    // The report component and the data its templates see under the name "Report".
+    report::TReport frxReport;
+    report::TReportDataSet frxDBDataset;
 
     QMenu *mniFile = nullptr;
     QAction *mniClose = nullptr;
@@ -83,6 +98,10 @@ private:
     void ShowFormAction(TdbButton &button);
     // A grid to a spreadsheet file (dbExportAction.cpp).
     void GridToExcelAction(TdbButton &button, TFormOwner &owner);
+    // Reports (dbReportAction.cpp).
+    void ReportAction(TdbButton &button, TFormOwner &owner);
+    void FillReportDataSet(const QString &sql);
+    void mniReportClick();
     void mniCloseClick();
     void mniDBLocationClick();
     void mniAboutClick();

@@ -4,6 +4,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -56,6 +57,9 @@ private slots:
 
     void roundTrip();
     void exactBytes();
+    void oneLogoSize();
+    void fromFiles();
+    void missingPictureFileFails();
     void damagedFiles_data();
     void damagedFiles();
     void missingFolderFails();
@@ -122,6 +126,54 @@ void tst_PictureArchive::exactBytes()
              logo);
 }
 
+void tst_PictureArchive::oneLogoSize()
+{
+    const QByteArray logo = readBytes(QStringLiteral(CORVINA_SOURCE_DIR
+                                                     "/examples/Contacts/logo.png"));
+    QVERIFY(!logo.isEmpty());
+    writePictureArchive(m_path, {{QStringLiteral("Forms.Form1.Image1.png"), logo}});
+    QCOMPARE(QFileInfo(m_path).size(), 4 + 4 + 22 + 4 + zlibStream(logo).size());
+    const ReadResult result = readAll(m_path);
+    QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+    QCOMPARE(result.entries.size(), 1);
+    QCOMPARE(result.entries.first().data, logo);
+}
+
+void tst_PictureArchive::fromFiles()
+{
+    const QList<TPictureEntry> entries{
+        {QStringLiteral("Forms.Main.A.png"), QByteArray(200000, 'a')},
+        {QStringLiteral("Forms.Main.B"), QByteArray()},
+        {QStringLiteral("Forms.Main.C.gif"), QByteArray("GIF89a...")},
+    };
+    QTemporaryDir sources;
+    QStringList files;
+    QStringList names;
+    for (const TPictureEntry &entry : entries) {
+        files.append(sources.filePath(entry.name));
+        names.append(entry.name);
+        writeBytes(files.last(), entry.data);
+    }
+    writePictureArchive(m_path, files, names);
+    const QByteArray fromFiles = readBytes(m_path);
+    writePictureArchive(m_path, entries);
+    QCOMPARE(fromFiles, readBytes(m_path));
+}
+
+void tst_PictureArchive::missingPictureFileFails()
+{
+    const QString missing = m_dir.filePath(QStringLiteral("missing.png"));
+    try {
+        writePictureArchive(m_path, QStringList{missing}, QStringList{"Forms.Main.A.png"});
+        QFAIL("the write did not fail");
+    } catch (const platform::Error &error) {
+        QVERIFY2(error.message().startsWith(QStringLiteral("Unable to read %1: ")
+                                                .arg(QDir::toNativeSeparators(missing))),
+                 qPrintable(error.message()));
+    }
+    QVERIFY(!QFileInfo::exists(m_path));
+}
+
 void tst_PictureArchive::damagedFiles_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -155,6 +207,17 @@ void tst_PictureArchive::damagedFiles_data()
     QTest::newRow("size too large")
         << two + first + entryBytes(secondName, 0x7fffffff, secondStream) << 1
         << QStringLiteral("the size 2147483647 is more than the rest of the file");
+    QTest::newRow("two billion on a small file")
+        << two + first + entryBytes(secondName, 2000000000, secondStream) << 1
+        << QStringLiteral("the size 2000000000 is more than the rest of the file");
+    // A size the file could hold, but the data falls far short of it: nothing is allocated
+    // ahead of the data.
+    QByteArray noise(256 * 1024, Qt::Uninitialized);
+    QRandomGenerator(11).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    const QByteArray noiseStream = zlibStream(noise);
+    QTest::newRow("claims 200 MB, holds 256 KB")
+        << two + first + entryBytes(secondName, 200000000, noiseStream) << 1
+        << QStringLiteral("inflates to 262144 bytes instead of 200000000");
     QTest::newRow("negative size") << two + first + entryBytes(secondName, -1, secondStream) << 1
                                    << QStringLiteral("the size -1 is more than");
     QTest::newRow("inflates to fewer")
