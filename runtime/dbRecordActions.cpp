@@ -1,5 +1,3 @@
-#include "runtime/main.h"
-
 #include "runtime/dbRecordActions.h"
 
 #include "platform/Host.h"
@@ -8,6 +6,7 @@
 #include "runtime/dbSchema.h"
 #include "runtime/dbSqlValues.h"
 #include "runtime/dbStringGridEx.h"
+#include "runtime/main.h"
 #include "runtime/uLang.h"
 
 #include <QDateTime>
