@@ -35,6 +35,9 @@ private slots:
     void languageIds();
     void exeFolderOverride();
     void newTempFileIsUniqueAndEmpty();
+    void newTempFileTakesExtension();
+    void fileFilters_data();
+    void fileFilters();
     void failureInSlotIsShownOnce_data();
     void failureInSlotIsShownOnce();
     void failureInEventIsShown();
@@ -100,6 +103,42 @@ void tst_Platform::newTempFileIsUniqueAndEmpty()
         QVERIFY(info.fileName().startsWith(QLatin1String("tmp")));
         QFile::remove(path);
     }
+}
+
+// The unique file is renamed, so nothing of the reserved name is left behind.
+void tst_Platform::newTempFileTakesExtension()
+{
+    const QString first = platform::newTempFileWithExtension(QStringLiteral(".pdf"));
+    const QString second = platform::newTempFileWithExtension(QStringLiteral(".pdf"));
+    QVERIFY(first != second);
+    for (const QString &path : {first, second}) {
+        const QFileInfo info(path);
+        QVERIFY(info.isFile());
+        QCOMPARE(info.size(), 0);
+        QCOMPARE(info.suffix(), QStringLiteral("pdf"));
+        QVERIFY(info.fileName().startsWith(QLatin1String("tmp")));
+        QVERIFY(!QFileInfo::exists(info.dir().filePath(info.completeBaseName() + ".tmp")));
+        QFile::remove(path);
+    }
+}
+
+void tst_Platform::fileFilters_data()
+{
+    QTest::addColumn<QString>("pipeFilter");
+    QTest::addColumn<QString>("qtFilter");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("one entry") << "Bitmaps (*.bmp)|*.bmp" << "Bitmaps (*.bmp)";
+    QTest::newRow("patterns from the second part, trailing separator")
+        << "All (*.gif;*.png)|*.gif;*.png;|GIF Image (*.gif)|*.gif"
+        << "All (*.gif *.png);;GIF Image (*.gif)";
+    QTest::newRow("name without patterns") << "Reports|*.fr3" << "Reports (*.fr3)";
+}
+
+void tst_Platform::fileFilters()
+{
+    QFETCH(QString, pipeFilter);
+    QFETCH(QString, qtFilter);
+    QCOMPARE(platform::qtFileFilter(pipeFilter), qtFilter);
 }
 
 void tst_Platform::failureInSlotIsShownOnce_data()

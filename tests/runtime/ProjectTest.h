@@ -25,6 +25,12 @@ protected:
     void startProject(const QByteArray &tablesIni, const QByteArray &formsXml)
     {
         prepareProject(tablesIni, formsXml);
+        startPrepared();
+    }
+
+    // The runtime on the prepared folder; it starts without a message.
+    void startPrepared()
+    {
         m_main = &m_f->start();
         QVERIFY2(m_f->host.messages.isEmpty(), qPrintable(m_f->host.messageTexts().join('|')));
     }

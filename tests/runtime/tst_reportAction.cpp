@@ -121,7 +121,7 @@ private:
     void startItems();
     // Opens the sample's contact form for a new contact, types its name and clicks the report
     // button with the given destination.
-    void clickSampleReport(TReportOpenIn openIn, std::function<void()> whileOpen = {});
+    void clickSampleReport(TReportOpenIn openIn);
 };
 
 void tst_ReportAction::cleanup()
@@ -134,14 +134,13 @@ void tst_ReportAction::startSample()
 {
     m_f = std::make_unique<RuntimeFixture>();
     m_f->copySampleProject();
-    m_main = &m_f->start();
-    QVERIFY2(m_f->host.messages.isEmpty(), qPrintable(m_f->host.messageTexts().join('|')));
+    startPrepared();
     // A contact needs a category; the look-up lists are filled on the next start.
     execute(QStringLiteral("INSERT INTO categories (title) VALUES ('Friends')"));
     execute(QStringLiteral("INSERT INTO contacts (last_name, first_name, phone, children, weight, "
                            "id_categories) VALUES ('Adams', 'Ann', '555-01', 2, 60.5, 1), "
                            "('Brown', 'Bob', '555-02', 1, 80, 1), ('Clark', 'Cid', '555-03', 0, 70, 1)"));
-    m_main = &m_f->start();
+    startPrepared();
 }
 
 void tst_ReportAction::startItems()
@@ -149,18 +148,14 @@ void tst_ReportAction::startItems()
     prepareProject(itemTables, itemForms);
     QVERIFY(QDir(m_f->folder.path()).mkpath(QStringLiteral("Report")));
     m_f->writeFile(QStringLiteral("Report/item.fr3"), itemTemplate);
-    m_main = &m_f->start();
-    QVERIFY2(m_f->host.messages.isEmpty(), qPrintable(m_f->host.messageTexts().join('|')));
+    startPrepared();
 }
 
-void tst_ReportAction::clickSampleReport(TReportOpenIn openIn, std::function<void()> whileOpen)
+void tst_ReportAction::clickSampleReport(TReportOpenIn openIn)
 {
-    whenShown("frmContact", [this, openIn, whileOpen] {
+    whenShown("frmContact", [this, openIn] {
         typeText(control<TdbEdit>("frmContact", "edLastName"), QStringLiteral("Zed"));
-        auto *button = control<TdbButton>("frmContact", "btnContactsReport");
-        button->dbReportOpenIn = openIn;
-        if (whileOpen)
-            whileOpen();
+        control<TdbButton>("frmContact", "btnContactsReport")->dbReportOpenIn = openIn;
         click("frmContact", "btnContactsReport");
     });
     click(nullptr, "btnNewContact");
@@ -201,9 +196,13 @@ void tst_ReportAction::sampleDestinations()
     if (picture) {
         QCOMPARE(m_f->host.saveDialogs.size(), 1);
         QVERIFY(m_f->host.openedDocuments.isEmpty());
+        // The contacts fit on one A4 page: one picture of its size, and no second one.
         QImageReader reader(chosen);
-        QVERIFY2(reader.canRead(), qPrintable(chosen));
-        QCOMPARE(reader.imageCount() > 0 ? reader.imageCount() : 1, 1); // one page of contacts
+        QCOMPARE(reader.size(), QSize(794, 1123));
+        if (extension == QLatin1String(".tiff"))
+            QCOMPARE(reader.imageCount(), 1);
+        else
+            QVERIFY(!QFileInfo::exists(m_f->path(QStringLiteral("pages.2.jpg"))));
         return;
     }
     QCOMPARE(m_f->host.openedDocuments.size(), 1);
