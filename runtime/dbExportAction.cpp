@@ -1,16 +1,13 @@
 #include "runtime/main.h"
 
 #include "formats/SpreadsheetFile.h"
-#include "platform/Error.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
 #include "runtime/dbResultGrid.h"
 #include "runtime/dbStringGridEx.h"
 #include "runtime/uLang.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 

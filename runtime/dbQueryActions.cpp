@@ -1,7 +1,6 @@
 #include "runtime/main.h"
 
 #include "runtime/dbPlaceholders.h"
-
 #include "runtime/dbSchema.h"
 #include "runtime/dbStringGridEx.h"
 

@@ -8,6 +8,7 @@
 #include "runtime/dbStringGridEx.h"
 #include "runtime/uLang.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlRecord>
 
@@ -124,8 +125,15 @@ void TfrmMainCorvinaRun::ReportAction(TdbButton &button, TFormOwner &owner)
                 ? QString()
                 : platform::newTempFileWithExtension(
                       report::exportFilterInfo(destination.format).extension);
-        frxReport.exportTo(destination.format, fileName, destination.askForFile,
-                           !destination.askForFile, owner.FormWidget());
+        try {
+            frxReport.exportTo(destination.format, fileName, destination.askForFile,
+                               !destination.askForFile, owner.FormWidget());
+        } catch (...) {
+            // The unique name was reserved for this export only.
+            if (!fileName.isEmpty())
+                QFile::remove(fileName);
+            throw;
+        }
         return;
     }
 }
