@@ -16,8 +16,6 @@ int TReportDataSet::fieldIndex(const QString &fieldName) const
     return -1;
 }
 
-void TReportDataSet::clearRows() { m_cells.clear(); }
-
 void TReportDataSet::appendRow(const QVariantList &values)
 {
     const qsizetype columns = m_fields.size();
@@ -33,9 +31,19 @@ int TReportDataSet::rowCount() const
 const QVariant &TReportDataSet::value(int row, int column) const
 {
     static const QVariant none;
-    if (row < 0 || column < 0 || row >= rowCount() || column >= m_fields.size())
+    const size_t columns = size_t(m_fields.size());
+    if (row < 0 || column < 0 || size_t(column) >= columns)
         return none;
-    return m_cells[size_t(row) * size_t(m_fields.size()) + size_t(column)];
+    const size_t cell = size_t(row) * columns + size_t(column);
+    return cell < m_cells.size() ? m_cells[cell] : none;
+}
+
+int dataSetIndex(const QList<const TReportDataSet *> &dataSets, const QString &userName)
+{
+    for (qsizetype i = 0; i < dataSets.size(); ++i)
+        if (dataSets.at(i)->UserName.compare(userName, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
 }
 
 } // namespace report

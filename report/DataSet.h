@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -19,7 +20,6 @@ public:
     // The field's column, matched without letter case; -1 when the data set has none.
     int fieldIndex(const QString &fieldName) const;
 
-    void clearRows();
     // One row; `values` holds one value per field (missing ones are null).
     void appendRow(const QVariantList &values);
     int rowCount() const;
@@ -29,5 +29,8 @@ private:
     QStringList m_fields;
     std::vector<QVariant> m_cells; // row after row
 };
+
+// The data set templates know as `userName` (letter case aside), -1 when none is.
+int dataSetIndex(const QList<const TReportDataSet *> &dataSets, const QString &userName);
 
 } // namespace report

@@ -196,13 +196,9 @@ private:
             field = name();
         }
         const QList<const TReportDataSet *> &dataSets = m_scope.dataSets();
-        for (qsizetype i = 0; i < dataSets.size(); ++i) {
-            if (dataSets.at(i)->UserName.compare(dataSetName, Qt::CaseInsensitive) != 0)
-                continue;
-            const int column = dataSets.at(i)->fieldIndex(field);
-            return column < 0 ? -1 : add({Op::Field, {}, int(i), column});
-        }
-        return -1;
+        const int dataSet = dataSetIndex(dataSets, dataSetName);
+        const int column = dataSet < 0 ? -1 : dataSets.at(dataSet)->fieldIndex(field);
+        return column < 0 ? -1 : add({Op::Field, {}, dataSet, column});
     }
 
     // SUM(argument[, Band[, flags]]) or COUNT([Band[, flags]]), at the opening parenthesis.
@@ -355,18 +351,6 @@ int TExpression::firstDataSet() const
 // ---- Formatting ---------------------------------------------------------------------------
 
 namespace {
-
-const QString &trueText()
-{
-    static const QString text = QStringLiteral("True");
-    return text;
-}
-
-const QString &falseText()
-{
-    static const QString text = QStringLiteral("False");
-    return text;
-}
 
 // Digits of |value| with `decimals` places, the integer part grouped in threes when asked.
 QString fixedText(double value, int decimals, bool grouped, const QLocale &locale)
@@ -585,9 +569,6 @@ QString TNumberPattern::apply(double value, const QLocale &locale) const
         --fractionLength;
     if (wholeLength == 1 && digits.at(0) == u'0' && section->integerZeros == 0)
         wholeLength = 0; // "#.##" shows 0.5 as ".5"
-    bool nonZero = false;
-    for (const QChar c : digits)
-        nonZero = nonZero || (c.isDigit() && c != u'0');
 
     const QString separator = section->grouped ? locale.groupSeparator() : QString();
     const qsizetype padding = qMax<qsizetype>(0, section->integerZeros - wholeLength);
@@ -595,7 +576,7 @@ QString TNumberPattern::apply(double value, const QLocale &locale) const
     QString result;
     result.reserve(1 + section->prefix.size() + wholeDigits * (1 + separator.size())
                    + fractionLength + 2 + section->suffix.size());
-    if (signShown && value < 0 && nonZero)
+    if (signShown && value < 0 && hasNonZeroDigit(digits))
         result += u'-';
     result += section->prefix;
     for (qsizetype k = 0; k < wholeDigits; ++k) {
@@ -715,7 +696,7 @@ QString displayText(const QVariant &value, const QLocale &locale)
     case QMetaType::Float:
         return numberText(value.toDouble(), locale);
     case QMetaType::Bool:
-        return value.toBool() ? trueText() : falseText();
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QDate:
         return locale.toString(value.toDate(), QLocale::ShortFormat);
     case QMetaType::QTime:
@@ -915,6 +896,8 @@ TCompiledText::TCompiledText(const QString &text, TExpressionScope &scope,
 
 QString TCompiledText::evaluate(const TExpressionState &state) const
 {
+    if (m_parts.empty())
+        return m_tail;
     if (m_parts.size() == 1 && m_parts.front().literal.isEmpty() && m_tail.isEmpty())
         return m_parts.front().format.apply(m_parts.front().expression.evaluate(state),
                                             state.locale);
@@ -926,8 +909,6 @@ QString TCompiledText::evaluate(const TExpressionState &state) const
     result += m_tail;
     return result;
 }
-
-bool TCompiledText::isConstant() const { return m_parts.empty(); }
 
 bool TCompiledText::usesTotalPages() const
 {

@@ -117,8 +117,6 @@ public:
                   const TValueFormat &displayFormat = TValueFormat());
 
     QString evaluate(const TExpressionState &state) const;
-    // True when the text holds no expression (evaluate() gives it back unchanged).
-    bool isConstant() const;
     bool usesTotalPages() const;
 
 private:

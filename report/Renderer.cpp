@@ -67,6 +67,21 @@ Qt::Alignment alignmentOf(THAlign hAlign, TVAlign vAlign)
     return result;
 }
 
+// The pen every object draws its frame or line with.
+TPreparedStyle frameStyle(const TReportFrame &frame)
+{
+    TPreparedStyle style;
+    style.frameColor = colorOr(frame.color, Qt::black);
+    style.frameWidth = qMin(nonNegative(frame.width), 100.0);
+    return style;
+}
+
+// The sides a memo or picture draws of its frame.
+int frameLinesOf(const TReportFrame &frame)
+{
+    return frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
+}
+
 TValueFormat displayFormatOf(const TReportObject &object)
 {
     const QString kind = attributeValue(object.attributes, QStringLiteral("DisplayFormat.Kind"));
@@ -83,7 +98,6 @@ struct CompiledObject {
     int style = 0;
     int image = -1;
     TCompiledText text;
-    QString constantText; // the text when it holds no expression
     // No frame and no fill: an empty text draws nothing and is left out.
     bool invisibleWhenEmpty = false;
     bool stretch = false;
@@ -140,13 +154,11 @@ struct Aggregate {
 
 TPreparedStyle memoStyle(const TReportObject &object)
 {
-    TPreparedStyle style;
+    TPreparedStyle style = frameStyle(object.frame);
+    style.frameLines = frameLinesOf(object.frame);
     style.font = reportFont(object.font);
     style.textColor = colorOr(object.font.color, Qt::black);
     style.fillColor = platform::colorFromTColor(object.fillColor);
-    style.frameColor = colorOr(object.frame.color, Qt::black);
-    style.frameWidth = qMin(nonNegative(object.frame.width), 100.0);
-    style.frameLines = object.frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
     style.alignment = alignmentOf(object.hAlign, object.vAlign);
     style.wordWrap = object.wordWrap;
     return style;
@@ -210,6 +222,8 @@ struct TReportPreparer::Impl : TExpressionScope {
     void placeBody(int band);
     // Measures the band, draws it at `top` (cut off at `clip`) and gives its height.
     double placeFixed(int band, double top, double clip);
+    // Moves down by a band's height, no further than `limit`.
+    void advance(double height, double limit) { y += qBound(0.0, height, qMax(0.0, limit - y)); }
     double measure(int band);
     void emitBand(int band, double top, double clip);
 };
@@ -381,14 +395,13 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
     for (MasterSection &master : sections) {
         const QString &dataSetName =
             reportPage.bands.at(qsizetype(size_t(master.band) - first)).dataSetName;
-        if (dataSetName.isEmpty())
+        if (dataSetName.isEmpty()) {
             master.rows = 1; // a band bound to no data prints once
-        for (qsizetype i = 0; i < state.dataSets.size() && !dataSetName.isEmpty(); ++i)
-            if (state.dataSets.at(i)->UserName.compare(dataSetName, Qt::CaseInsensitive) == 0) {
-                master.dataSet = int(i);
-                master.rows = state.dataSets.at(i)->rowCount();
-                break;
-            }
+        } else {
+            master.dataSet = dataSetIndex(state.dataSets, dataSetName);
+            if (master.dataSet >= 0)
+                master.rows = state.dataSets.at(master.dataSet)->rowCount();
+        }
         const int section = int(masters.size());
         std::vector<int> owned = {master.band, master.header, master.footer};
         for (const Group &group : master.groups) {
@@ -435,9 +448,7 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
     CompiledObject object;
     object.box = QRectF(finiteOr(source.left, 0), finiteOr(source.top, 0),
                         finiteOr(source.width, 0), finiteOr(source.height, 0));
-    TPreparedStyle style;
-    style.frameColor = colorOr(source.frame.color, Qt::black);
-    style.frameWidth = qMin(nonNegative(source.frame.width), 100.0);
+    TPreparedStyle style = frameStyle(source.frame);
     switch (source.kind) {
     case TObjectKind::Memo:
     case TObjectKind::SysMemo: {
@@ -449,10 +460,7 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
         if (text.isEmpty() && !source.dataField.isEmpty() && !source.dataSetName.isEmpty())
             text = QLatin1Char('[') + source.dataSetName + QStringLiteral(".\"")
                  + source.dataField + QStringLiteral("\"]");
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         object.text = TCompiledText(text, *this, displayFormatOf(source));
-        if (object.text.isConstant())
-            object.constantText = object.text.evaluate(state);
         object.invisibleWhenEmpty = style.frameLines == 0 && !style.fillColor.isValid();
         object.stretch = source.stretch;
         if (object.stretch) {
@@ -471,7 +479,7 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
         break;
     case TObjectKind::Picture: {
         object.kind = TPrimitiveKind::Image;
-        style.frameLines = source.frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
+        style.frameLines = frameLinesOf(source.frame);
         const QImage image = QImage::fromData(source.picture);
         if (!image.isNull()) {
             object.image = int(result.images.size());
@@ -624,13 +632,13 @@ void TReportPreparer::Impl::beginPage(bool first)
     if (first) {
         for (const int title : layout().titles)
             for (const int band : bands[size_t(title)].chain) {
-                y += qBound(0.0, placeFixed(band, y, limit), qMax(0.0, limit - y));
+                advance(placeFixed(band, y, limit), limit);
                 pageHasBody = true;
             }
     }
     for (const int header : layout().headers)
         for (const int band : bands[size_t(header)].chain)
-            y += qBound(0.0, placeFixed(band, y, limit), qMax(0.0, limit - y));
+            advance(placeFixed(band, y, limit), limit);
 }
 
 void TReportPreparer::Impl::finishPage()
@@ -673,7 +681,7 @@ void TReportPreparer::Impl::placeBody(int index)
     // A band taller than the page is cut off at the page's end.
     const double limit = bodyLimit();
     emitBand(index, y, limit);
-    y += qBound(0.0, height, qMax(0.0, limit - y));
+    advance(height, limit);
     pageHasBody = true;
     for (const int aggregate : band.resets)
         state.aggregates[size_t(aggregate)] = 0;
@@ -731,8 +739,7 @@ void TReportPreparer::Impl::emitBand(int index, double top, double clip)
                 text = texts[i];
                 rect.setHeight(heights[i]);
             } else {
-                text = object.text.isConstant() ? object.constantText
-                                                : object.text.evaluate(state);
+                text = object.text.evaluate(state);
             }
             if (text.isEmpty() && object.invisibleWhenEmpty)
                 continue;

@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "report/LittleEndian.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -32,12 +33,12 @@ constexpr qsizetype shownValueLength = 40;
 
 // ---- Element classes -------------------------------------------------------------------------
 
-struct BandClass {
-    TBandKind kind;
+template <typename Kind> struct ElementClass {
+    Kind kind;
     const char *name;
 };
 
-constexpr BandClass bandClasses[] = {
+constexpr ElementClass<TBandKind> bandClasses[] = {
     {TBandKind::ReportTitle, "TfrxReportTitle"},
     {TBandKind::PageHeader, "TfrxPageHeader"},
     {TBandKind::Header, "TfrxHeader"},
@@ -56,52 +57,41 @@ constexpr const char *otherBandClasses[] = {
     "TfrxDataBand4",    "TfrxDataBand5",    "TfrxDataBand6",
 };
 
-struct ObjectClass {
-    TObjectKind kind;
-    const char *name;
-};
-
-constexpr ObjectClass objectClasses[] = {
+constexpr ElementClass<TObjectKind> objectClasses[] = {
     {TObjectKind::Memo, "TfrxMemoView"},   {TObjectKind::SysMemo, "TfrxSysMemoView"},
     {TObjectKind::Line, "TfrxLineView"},   {TObjectKind::Shape, "TfrxShapeView"},
     {TObjectKind::Picture, "TfrxPictureView"},
 };
 
+template <typename Kind, std::size_t N>
+std::optional<Kind> kindNamed(const ElementClass<Kind> (&classes)[N], const QString &element)
+{
+    for (const ElementClass<Kind> &each : classes)
+        if (element == QLatin1String(each.name))
+            return each.kind;
+    return std::nullopt;
+}
+
+// The class an element of this kind is written as; kinds without one keep their own.
+template <typename Kind, std::size_t N>
+QString elementName(const ElementClass<Kind> (&classes)[N], Kind kind, const QString &className)
+{
+    for (const ElementClass<Kind> &each : classes)
+        if (each.kind == kind)
+            return QLatin1String(each.name);
+    return className;
+}
+
 std::optional<TBandKind> bandKindOf(const QString &element)
 {
-    for (const BandClass &band : bandClasses)
-        if (element == QLatin1String(band.name))
-            return band.kind;
+    if (const std::optional<TBandKind> kind = kindNamed(bandClasses, element))
+        return kind;
     for (const char *name : otherBandClasses)
         if (element == QLatin1String(name))
             return TBandKind::Unknown;
     if (element.startsWith(QLatin1String("Tfrx")) && element.endsWith(QLatin1String("Data")))
         return TBandKind::Unknown;
     return std::nullopt;
-}
-
-TObjectKind objectKindOf(const QString &element)
-{
-    for (const ObjectClass &object : objectClasses)
-        if (element == QLatin1String(object.name))
-            return object.kind;
-    return TObjectKind::Unknown;
-}
-
-QString elementName(TBandKind kind, const QString &className)
-{
-    for (const BandClass &band : bandClasses)
-        if (band.kind == kind)
-            return QLatin1String(band.name);
-    return className;
-}
-
-QString elementName(TObjectKind kind, const QString &className)
-{
-    for (const ObjectClass &object : objectClasses)
-        if (object.kind == kind)
-            return QLatin1String(object.name);
-    return className;
 }
 
 // ---- Value codecs ----------------------------------------------------------------------------
@@ -389,11 +379,8 @@ struct PictureCodec {
         }
         QByteArray bytes;
         bytes.append(char(className.size())).append(className);
-        if (sized) {
-            char length[4];
-            qToLittleEndian<quint32>(quint32(file.size()), length);
-            bytes.append(length, 4);
-        }
+        if (sized)
+            put32(bytes, quint32(file.size()));
         bytes.append(file);
         return QString::fromLatin1(bytes.toHex().toUpper());
     }
@@ -499,14 +486,6 @@ template <typename Visit> void objectFields(Visit &&visit)
 
 #undef CORVINA_FIELD
 
-qsizetype indexOf(const TAttributes &attributes, const QString &name)
-{
-    for (qsizetype i = 0; i < attributes.size(); ++i)
-        if (attributes[i].first == name)
-            return i;
-    return -1;
-}
-
 QString shown(const QString &value)
 {
     if (value.size() <= shownValueLength)
@@ -611,9 +590,9 @@ void TemplateReader::readFields(Element &element, Fields fields)
     };
     fields([&](const QString &attribute, const auto &codec, auto access,
                const QString &fallback = QString()) {
-        qsizetype at = indexOf(element.attributes, attribute);
+        qsizetype at = attributeIndex(element.attributes, attribute);
         if (at < 0 && !fallback.isEmpty())
-            at = indexOf(element.attributes, fallback);
+            at = attributeIndex(element.attributes, fallback);
         if (at < 0)
             return;
         const QString &text = element.attributes[at].second;
@@ -703,7 +682,8 @@ TReportBand TemplateReader::readBand(TBandKind kind)
     band.attributes = enter();
     readFields(band, [](auto &&visit) { bandFields(visit); });
     readContent([&](const QString &element) {
-        band.objects.append(readObject(objectKindOf(element)));
+        const TObjectKind kind = kindNamed(objectClasses, element).value_or(TObjectKind::Unknown);
+        band.objects.append(readObject(kind));
     });
     return band;
 }
@@ -763,8 +743,8 @@ TAttributes attributesToWrite(const Element &element, Fields fields)
     fields([&](const QString &attribute, const auto &codec, auto access,
                const QString &fallback = QString()) {
         const auto &value = access(element);
-        const qsizetype own = indexOf(attributes, attribute);
-        const qsizetype older = fallback.isEmpty() ? -1 : indexOf(attributes, fallback);
+        const qsizetype own = attributeIndex(attributes, attribute);
+        const qsizetype older = fallback.isEmpty() ? -1 : attributeIndex(attributes, fallback);
         const qsizetype current = own >= 0 ? own : older;
         if (current < 0 && !codec.required && value == access(defaults))
             return;
@@ -777,7 +757,7 @@ TAttributes attributesToWrite(const Element &element, Fields fields)
         const auto put = [&](const QString &name) {
             if (text)
                 setAttributeValue(attributes, name, *text);
-            else if (const qsizetype at = indexOf(attributes, name); at >= 0)
+            else if (const qsizetype at = attributeIndex(attributes, name); at >= 0)
                 attributes.removeAt(at);
         };
         put(attribute);
@@ -883,7 +863,8 @@ void TemplateWriter::writeBand(const TReportBand &band)
     const TAttributes attributes =
         attributesToWrite(band, [](auto &&visit) { bandFields(visit); });
     const bool hasChildren = !band.objects.isEmpty() || !band.children.isEmpty();
-    writeElement(elementName(band.kind, band.className), attributes, QString(), hasChildren, [&] {
+    const QString name = elementName(bandClasses, band.kind, band.className);
+    writeElement(name, attributes, QString(), hasChildren, [&] {
         for (const TReportObject &object : band.objects)
             writeObject(object);
         for (const TXmlNode &child : band.children)
@@ -895,11 +876,11 @@ void TemplateWriter::writeObject(const TReportObject &object)
 {
     const TAttributes attributes =
         attributesToWrite(object, [](auto &&visit) { objectFields(visit); });
-    writeElement(elementName(object.kind, object.className), attributes, QString(),
-                 !object.children.isEmpty(), [&] {
-                     for (const TXmlNode &child : object.children)
-                         writeNode(child);
-                 });
+    const QString name = elementName(objectClasses, object.kind, object.className);
+    writeElement(name, attributes, QString(), !object.children.isEmpty(), [&] {
+        for (const TXmlNode &child : object.children)
+            writeNode(child);
+    });
 }
 
 } // namespace

@@ -19,23 +19,27 @@ TReportTemplate newReportTemplate()
     return report;
 }
 
+qsizetype attributeIndex(const TAttributes &attributes, const QString &name)
+{
+    for (qsizetype i = 0; i < attributes.size(); ++i)
+        if (attributes[i].first == name)
+            return i;
+    return -1;
+}
+
 QString attributeValue(const TAttributes &attributes, const QString &name,
                        const QString &fallback)
 {
-    for (const auto &attribute : attributes)
-        if (attribute.first == name)
-            return attribute.second;
-    return fallback;
+    const qsizetype at = attributeIndex(attributes, name);
+    return at < 0 ? fallback : attributes[at].second;
 }
 
 void setAttributeValue(TAttributes &attributes, const QString &name, const QString &value)
 {
-    for (auto &attribute : attributes)
-        if (attribute.first == name) {
-            attribute.second = value;
-            return;
-        }
-    attributes.append({name, value});
+    if (const qsizetype at = attributeIndex(attributes, name); at >= 0)
+        attributes[at].second = value;
+    else
+        attributes.append({name, value});
 }
 
 } // namespace report

@@ -72,6 +72,7 @@ struct TReportObject {
     TObjectKind kind = TObjectKind::Memo;
     QString className = QStringLiteral("TfrxMemoView");
     QString name;
+    // A line runs from (left, top) to (left + width, top + height).
     double left = 0, top = 0, width = 0, height = 0;
     // Memo text with its [expressions]; lines are separated by "\n".
     QString text;
@@ -86,7 +87,6 @@ struct TReportObject {
     bool stretch = false;
     QString dataSetName, dataField;
     TShapeKind shape = TShapeKind::skRectangle;
-    // A line runs from (left, top) to (left + width, top + height).
     // The picture's file bytes (PNG, JPEG, BMP, GIF), empty when none.
     QByteArray picture;
     TAttributes attributes;
@@ -157,6 +157,8 @@ constexpr double pixelsPerMillimetre = 3.77953;
 // A new report as the designer starts it: one A4 portrait page, 10 mm margins.
 TReportTemplate newReportTemplate();
 
+// The index of an attribute (case-sensitive name), -1 when absent.
+qsizetype attributeIndex(const TAttributes &attributes, const QString &name);
 // The value of an attribute (case-sensitive name), or `fallback`.
 QString attributeValue(const TAttributes &attributes, const QString &name,
                        const QString &fallback = QString());

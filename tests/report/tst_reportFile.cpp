@@ -1,5 +1,6 @@
 #include "report/ReportFile.h"
 #include "platform/Error.h"
+#include "report/LittleEndian.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestMain.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 using namespace report;
 
@@ -380,11 +380,8 @@ void tst_ReportFile::pictures()
     QFETCH(bool, sized);
     QVERIFY(!file.isEmpty());
     QByteArray data = char(className.size()) + className;
-    if (sized) {
-        char length[4];
-        qToLittleEndian<quint32>(quint32(file.size()), length);
-        data.append(length, 4);
-    }
+    if (sized)
+        put32(data, quint32(file.size()));
     data += file;
     const QString propData = QString::fromLatin1(data.toHex().toUpper());
     const TReportTemplate report = readReportXml(
@@ -466,7 +463,8 @@ void tst_ReportFile::damagedInputs_data()
                         .arg(i - 1)
                         .toLatin1();
     entities += "]><TfrxReport Text=\"&a9;\"/>";
-    QTest::newRow("entities expanding without end") << entities << QStringList{"not well-formed XML"};
+    QTest::newRow("entities expanding without end")
+        << entities << QStringList{"not well-formed XML"};
     QTest::newRow("deep nesting") << deep << QStringList{"deeper than 64 levels"};
     QTest::newRow("too many objects") << many << QStringList{"more than 100000 objects"};
 }
