@@ -90,16 +90,6 @@ private:
 
 int pageCount(const TPreparedReport &report) { return int(report.pages.size()); }
 
-const TPreparedStyle &styleOf(const TPreparedReport &report, const TPrimitive &item)
-{
-    return report.styles.at(size_t(item.style));
-}
-
-bool validImage(const TPreparedReport &report, const TPrimitive &item)
-{
-    return item.image >= 0 && size_t(item.image) < report.images.size();
-}
-
 // A text worth a sheet cell: blank ones would only add empty rows and columns.
 bool isCellText(const TPrimitive &item)
 {
@@ -117,6 +107,23 @@ QString decimal(double value, int digits)
             text.chop(1);
     }
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+// The word a format has for an alignment across its box (left, centred, right, justified)
+// and down it (top, centred, bottom).
+QLatin1String horizontalWord(Qt::Alignment alignment, const char *const (&words)[4])
+{
+    const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask;
+    return QLatin1String(words[h & Qt::AlignRight     ? 2
+                               : h & Qt::AlignHCenter ? 1
+                               : h & Qt::AlignJustify ? 3
+                                                      : 0]);
+}
+
+QLatin1String verticalWord(Qt::Alignment alignment, const char *const (&words)[3])
+{
+    const Qt::Alignment v = alignment & Qt::AlignVertical_Mask;
+    return QLatin1String(words[v & Qt::AlignBottom ? 2 : v & Qt::AlignVCenter ? 1 : 0]);
 }
 
 double fontPixels(const QFont &font)
@@ -207,33 +214,35 @@ void sortUnique(std::vector<int> &values)
 
 CellGrid placeTexts(const TPreparedReport &report)
 {
+    std::vector<std::vector<const TPrimitive *>> pageTexts(report.pages.size());
     std::vector<int> lefts;
-    for (const TPreparedPage &page : report.pages)
-        for (const TPrimitive &item : page.items)
-            if (isCellText(item))
+    for (size_t p = 0; p < report.pages.size(); ++p) {
+        for (const TPrimitive &item : report.pages[p].items) {
+            if (isCellText(item)) {
+                pageTexts[p].push_back(&item);
                 lefts.push_back(qRound(item.rect.left()));
+            }
+        }
+    }
     sortUnique(lefts);
 
     CellGrid grid;
     grid.columnWidths.assign(lefts.size(), 0);
     for (size_t c = 0; c + 1 < lefts.size(); ++c)
         grid.columnWidths[c] = lefts[c + 1] - lefts[c];
-    for (const TPreparedPage &page : report.pages) {
+    for (const std::vector<const TPrimitive *> &texts : pageTexts) {
         std::vector<int> tops;
-        for (const TPrimitive &item : page.items)
-            if (isCellText(item))
-                tops.push_back(qRound(item.rect.top()));
+        for (const TPrimitive *item : texts)
+            tops.push_back(qRound(item->rect.top()));
         sortUnique(tops);
 
         std::vector<GridCell> cells;
-        for (const TPrimitive &item : page.items) {
-            if (!isCellText(item))
-                continue;
-            const int column = indexIn(lefts, qRound(item.rect.left()));
+        for (const TPrimitive *item : texts) {
+            const int column = indexIn(lefts, qRound(item->rect.left()));
             if (size_t(column) + 1 == lefts.size()) // the last column is as wide as its texts
-                grid.columnWidths.back() = qMax(grid.columnWidths.back(), item.rect.width());
-            cells.push_back({grid.rowCount + indexIn(tops, qRound(item.rect.top())), column,
-                             item.style, item.text});
+                grid.columnWidths.back() = qMax(grid.columnWidths.back(), item->rect.width());
+            cells.push_back({grid.rowCount + indexIn(tops, qRound(item->rect.top())), column,
+                             item->style, item->text});
         }
         std::stable_sort(cells.begin(), cells.end(), [](const GridCell &a, const GridCell &b) {
             return a.row != b.row ? a.row < b.row : a.column < b.column;
@@ -297,11 +306,11 @@ QString jpegPageName(const QString &fileName, int pageIndex)
 {
     if (pageIndex == 0)
         return fileName;
-    const QFileInfo info(fileName);
-    const QString suffix = info.suffix().isEmpty() ? QStringLiteral("jpg") : info.suffix();
-    const QString base = info.suffix().isEmpty() ? fileName
-                                                 : fileName.chopped(info.suffix().size() + 1);
-    return base + QLatin1Char('.') + QString::number(pageIndex + 1) + QLatin1Char('.') + suffix;
+    const QString suffix = QFileInfo(fileName).suffix();
+    const QString number = QLatin1Char('.') + QString::number(pageIndex + 1) + QLatin1Char('.');
+    if (suffix.isEmpty())
+        return fileName + number + QStringLiteral("jpg");
+    return fileName.chopped(suffix.size() + 1) + number + suffix;
 }
 
 void writeJpegs(const TPreparedReport &report, const QString &fileName,
@@ -383,17 +392,9 @@ QString cssTextClass(const TPreparedStyle &style, size_t index)
         css += QStringLiteral("text-decoration:%1%2;")
                    .arg(font.underline() ? QStringLiteral(" underline") : QString(),
                         font.strikeOut() ? QStringLiteral(" line-through") : QString());
-    const Qt::Alignment h = style.alignment & Qt::AlignHorizontal_Mask;
-    css += QStringLiteral("text-align:%1;")
-               .arg(h & Qt::AlignRight     ? QStringLiteral("right")
-                    : h & Qt::AlignHCenter ? QStringLiteral("center")
-                    : h & Qt::AlignJustify ? QStringLiteral("justify")
-                                           : QStringLiteral("left"));
-    const Qt::Alignment v = style.alignment & Qt::AlignVertical_Mask;
-    css += QStringLiteral("justify-content:%1;")
-               .arg(v & Qt::AlignBottom    ? QStringLiteral("flex-end")
-                    : v & Qt::AlignVCenter ? QStringLiteral("center")
-                                           : QStringLiteral("flex-start"));
+    css += QStringLiteral("text-align:%1;justify-content:%2;")
+               .arg(horizontalWord(style.alignment, {"left", "center", "right", "justify"}),
+                    verticalWord(style.alignment, {"flex-start", "center", "flex-end"}));
     css += style.wordWrap ? QStringLiteral("white-space:pre-wrap;")
                           : QStringLiteral("white-space:pre;");
     if (style.fillColor.isValid())
@@ -457,7 +458,7 @@ QByteArray htmlDocument(const TPreparedReport &report, const QString &title,
                     .arg(i + 1 < pageCount(report) ? QStringLiteral(" break") : QString(),
                          cssPixels(page.size.width()), cssPixels(page.size.height()));
         for (const TPrimitive &item : page.items) {
-            const TPreparedStyle &style = styleOf(report, item);
+            const TPreparedStyle &style = report.styleOf(item);
             switch (item.kind) {
             case TPrimitiveKind::Text:
                 html += QStringLiteral("<div class=\"t s%1\" style=\"%2\">%3</div>\n")
@@ -472,7 +473,7 @@ QByteArray htmlDocument(const TPreparedReport &report, const QString &title,
                 html += htmlShape(item, style);
                 break;
             case TPrimitiveKind::Image:
-                if (validImage(report, item))
+                if (report.imageOf(item))
                     html += QStringLiteral("<img class=\"b\" style=\"%1;%2\" alt=\"\" "
                                            "src=\"data:image/png;base64,%3\">\n")
                                 .arg(cssBox(item.rect), cssFrame(style),
@@ -502,8 +503,7 @@ QString rtfText(const QString &text)
         if (u == '\\' || u == '{' || u == '}') {
             rtf += QLatin1Char('\\');
             rtf += c;
-        }
-        else if (u == '\n')
+        } else if (u == '\n')
             rtf += QStringLiteral("\\line ");
         else if (u == '\t')
             rtf += QStringLiteral("\\tab ");
@@ -586,12 +586,8 @@ QString rtfFrame(const QRectF &rect)
 
 QString rtfParagraphLook(const TPreparedStyle &style, const RtfTables::Indexes &indexes)
 {
-    const Qt::Alignment h = style.alignment & Qt::AlignHorizontal_Mask;
-    QString rtf = h & Qt::AlignRight     ? QStringLiteral("\\qr")
-                  : h & Qt::AlignHCenter ? QStringLiteral("\\qc")
-                  : h & Qt::AlignJustify ? QStringLiteral("\\qj")
-                                         : QStringLiteral("\\ql");
-    rtf += QStringLiteral("\\li%1\\ri%1").arg(twips(textGap));
+    QString rtf = horizontalWord(style.alignment, {"\\ql", "\\qc", "\\qr", "\\qj"})
+                  + QStringLiteral("\\li%1\\ri%1").arg(twips(textGap));
     if (style.frameLines && style.frameWidth > 0) {
         // Word takes border widths of up to 75 twips.
         const QString border = QStringLiteral("\\brdrs\\brdrw%1\\brdrcf%2")
@@ -644,19 +640,19 @@ QByteArray rtfDocument(const TPreparedReport &report, const PageProgress &progre
         else
             rtf += QStringLiteral("\\page\n");
         for (const TPrimitive &item : page.items) {
-            const TPreparedStyle &style = styleOf(report, item);
+            const TPreparedStyle &style = report.styleOf(item);
             const RtfTables::Indexes &indexes = tables.styles.at(size_t(item.style));
             if (item.kind == TPrimitiveKind::Text) {
                 rtf += rtfFrame(item.rect) + rtfParagraphLook(style, indexes)
                        + rtfCharacterLook(style, indexes) + QLatin1Char(' ')
                        + rtfText(item.text) + QStringLiteral("\\par\n");
-            } else if (item.kind == TPrimitiveKind::Image && validImage(report, item)) {
-                const QImage &image = report.images[size_t(item.image)];
+            } else if (const QImage *image = report.imageOf(item);
+                       item.kind == TPrimitiveKind::Image && image) {
                 rtf += rtfFrame(item.rect)
                        + QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3"
                                         "\\pichgoal%4\n%5}\\par\n")
-                             .arg(image.width())
-                             .arg(image.height())
+                             .arg(image->width())
+                             .arg(image->height())
                              .arg(twips(item.rect.width()))
                              .arg(twips(item.rect.height()))
                              .arg(QString::fromLatin1(pngs.png(item.image).toHex()));
@@ -919,11 +915,7 @@ QString odfColor(const QColor &color) { return color.name(); }
 
 QString odfAlign(Qt::Alignment alignment)
 {
-    const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask;
-    return h & Qt::AlignRight     ? QStringLiteral("end")
-           : h & Qt::AlignHCenter ? QStringLiteral("center")
-           : h & Qt::AlignJustify ? QStringLiteral("justify")
-                                  : QStringLiteral("start");
+    return horizontalWord(alignment, {"start", "center", "end", "justify"});
 }
 
 void odfTextProperties(OdfPart &part, const TPreparedStyle &style, bool withFont)
@@ -1031,11 +1023,8 @@ void odtStyle(OdfPart &part, const TPreparedStyle &style, size_t index)
         part.attribute("fo:background-color", QStringLiteral("transparent"));
         part.attribute("draw:fill", QStringLiteral("none"));
     }
-    const Qt::Alignment v = style.alignment & Qt::AlignVertical_Mask;
     part.attribute("draw:textarea-vertical-align",
-                   v & Qt::AlignBottom    ? QStringLiteral("bottom")
-                   : v & Qt::AlignVCenter ? QStringLiteral("middle")
-                                          : QStringLiteral("top"));
+                   verticalWord(style.alignment, {"top", "middle", "bottom"}));
     part.end();
 
     part.start("style:style");
@@ -1142,7 +1131,7 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
                 odfPlace(content, "gr", item, p, z++);
                 break;
             case TPrimitiveKind::Image:
-                if (!validImage(report, item))
+                if (!report.imageOf(item))
                     break;
                 if (!pictureAdded[size_t(item.image)]) {
                     pictureAdded[size_t(item.image)] = true;

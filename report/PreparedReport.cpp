@@ -17,6 +17,13 @@ int TPreparedReport::addStyle(const TPreparedStyle &style)
     return int(styles.size() - 1);
 }
 
+const QImage *TPreparedReport::imageOf(const TPrimitive &item) const
+{
+    if (item.image < 0 || size_t(item.image) >= images.size())
+        return nullptr;
+    return &images[size_t(item.image)];
+}
+
 void TPreparedReport::clear()
 {
     pages.clear();
@@ -53,7 +60,7 @@ void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.fillRect(QRectF(QPointF(0, 0), page.size), Qt::white);
     for (const TPrimitive &item : page.items) {
-        const TPreparedStyle &style = report.styles.at(size_t(item.style));
+        const TPreparedStyle &style = report.styleOf(item);
         switch (item.kind) {
         case TPrimitiveKind::Text: {
             if (style.fillColor.isValid())
@@ -83,8 +90,8 @@ void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
             painter.setBrush(Qt::NoBrush);
             break;
         case TPrimitiveKind::Image:
-            if (item.image >= 0 && size_t(item.image) < report.images.size())
-                painter.drawImage(item.rect, report.images[size_t(item.image)]);
+            if (const QImage *image = report.imageOf(item))
+                painter.drawImage(item.rect, *image);
             drawFrame(painter, item.rect, style);
             break;
         }

@@ -56,6 +56,12 @@ struct TPreparedReport {
 
     // The index of `style`, adding it when new.
     int addStyle(const TPreparedStyle &style);
+    const TPreparedStyle &styleOf(const TPrimitive &item) const
+    {
+        return styles.at(size_t(item.style));
+    }
+    // The picture an Image primitive shows; null when it has none.
+    const QImage *imageOf(const TPrimitive &item) const;
     void clear();
 };
 

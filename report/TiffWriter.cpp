@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QImage>
-#include <QtEndian>
 
 #include <limits>
 #include <vector>

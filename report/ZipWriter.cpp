@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QIODevice>
-#include <QtEndian>
 
 #include <zlib.h>
 

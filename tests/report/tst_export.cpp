@@ -293,10 +293,12 @@ void tst_Export::writesEveryText()
         text = document.toPlainText();
         break;
     }
-    case Reading::Rtf:
-        QVERIFY(readBytes(file).startsWith("{\\rtf1"));
-        text = rtfPlainText(readBytes(file));
+    case Reading::Rtf: {
+        const QByteArray rtf = readBytes(file);
+        QVERIFY(rtf.startsWith("{\\rtf1"));
+        text = rtfPlainText(rtf);
         break;
+    }
     case Reading::ZipMember:
         text = xmlCharacters(unzipped(file, member));
         break;
@@ -332,10 +334,7 @@ void tst_Export::packageStartsWithStoredMimetype()
     QCOMPARE(bytes.mid(38, mimetype.size()), mimetype);
 
     // Every entry's CRC-32 and sizes and the central directory check out.
-    QProcess test;
-    test.start(QStringLiteral("unzip"), {QStringLiteral("-tq"), file});
-    QVERIFY(test.waitForFinished(30000));
-    QCOMPARE(test.exitCode(), 0);
+    QVERIFY(!run(QStringLiteral("unzip"), {QStringLiteral("-tq"), file}).isEmpty());
     const QStringList parts = {QStringLiteral("content.xml"), QStringLiteral("styles.xml"),
                                QStringLiteral("meta.xml")};
     const QByteArray manifest = unzipped(file, QStringLiteral("META-INF/manifest.xml"));
