@@ -252,8 +252,7 @@ void writeFormsFile(const QString &fileName, const TFormsDocument &document)
     try {
         bytes = formsDocumentBytes(document);
     } catch (const platform::Error &e) {
-        throw platform::Error(QStringLiteral("Unable to write to %1: %2")
-                                  .arg(platform::nativeAbsolutePath(fileName), e.message()));
+        platform::failWrite(fileName, e.message());
     }
     platform::replaceFileAtomically(fileName, bytes);
 }

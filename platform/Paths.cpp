@@ -83,7 +83,12 @@ void replaceFileAtomically(const QString &fileName, const QByteArray &bytes)
     else if (!file.commit())
         reason = file.errorString();
     if (!reason.isNull())
-        throw Error(QStringLiteral("Unable to write to %1: %2").arg(nativeAbsolutePath(fileName), reason));
+        failWrite(fileName, reason);
+}
+
+void failWrite(const QString &fileName, const QString &why)
+{
+    throw Error(QStringLiteral("Unable to write to %1: %2").arg(nativeAbsolutePath(fileName), why));
 }
 
 } // namespace platform

@@ -22,6 +22,9 @@ QString newTempFileWithExtension(const QString &extension);
 // A path as the user is shown it: absolute, with the system's separators.
 QString nativeAbsolutePath(const QString &fileName);
 
+// The one message of a file that cannot be written: "Unable to write to <path>: <why>".
+[[noreturn]] void failWrite(const QString &fileName, const QString &why);
+
 // Replaces a file's content at once (a temporary file beside it, then a rename), so that a
 // failure leaves the old file whole. Throws platform::Error "Unable to write to <path>: <why>".
 void replaceFileAtomically(const QString &fileName, const QByteArray &bytes);

@@ -53,11 +53,7 @@ constexpr int twipsPerPixel = 15;
 
 // ---- Shared by every filter ---------------------------------------------------------------
 
-[[noreturn]] void failWrite(const QString &fileName, const QString &why)
-{
-    throw platform::Error(QStringLiteral("Unable to write to %1: %2")
-                              .arg(platform::nativeAbsolutePath(fileName), why));
-}
+using platform::failWrite;
 
 void openTarget(QSaveFile &file)
 {

@@ -922,8 +922,7 @@ void writeReportFile(const QString &fileName, const TReportTemplate &report)
     try {
         bytes = writeReportXml(report);
     } catch (const platform::Error &e) {
-        throw platform::Error(QStringLiteral("Unable to write to %1: %2")
-                                  .arg(platform::nativeAbsolutePath(fileName), e.message()));
+        platform::failWrite(fileName, e.message());
     }
     platform::replaceFileAtomically(fileName, bytes);
 }
