@@ -267,8 +267,7 @@ void TReportDesigner::openReport()
     if (fileName.isEmpty())
         return;
     // A template that cannot be read leaves the one being edited as it was.
-    TReportTemplate loaded = readReportFile(fileName);
-    m_report = std::move(loaded);
+    m_report = readReportFile(fileName);
     m_fileName = fileName;
     m_modified = false;
     showReport();
@@ -276,16 +275,7 @@ void TReportDesigner::openReport()
 
 bool TReportDesigner::save()
 {
-    if (m_fileName.isEmpty())
-        return saveAs();
-    try {
-        writeReportFile(m_fileName, m_report);
-    } catch (...) {
-        platform::showException(std::current_exception());
-        return false;
-    }
-    m_modified = false;
-    return true;
+    return m_fileName.isEmpty() ? saveAs() : saveTo(m_fileName);
 }
 
 bool TReportDesigner::saveAs()
@@ -293,8 +283,11 @@ bool TReportDesigner::saveAs()
     const QString fileName = platform::saveFileDialog(
         this, QStringLiteral("Save report"), reportFilter, QFileInfo(m_fileName).fileName(),
         QStringLiteral("fr3"), m_saveFolder);
-    if (fileName.isEmpty())
-        return false;
+    return !fileName.isEmpty() && saveTo(fileName);
+}
+
+bool TReportDesigner::saveTo(const QString &fileName)
+{
     try {
         writeReportFile(fileName, m_report);
     } catch (...) {

@@ -48,6 +48,9 @@ private:
     void openReport();
     bool save();
     bool saveAs();
+    // Writes the template to the file, which becomes the report's; false when writing fails
+    // (the failure is shown).
+    bool saveTo(const QString &fileName);
     // Yes saves, No drops the changes; false when the user cancels or saving fails.
     bool askToSave();
     void preview();

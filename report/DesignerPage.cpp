@@ -1,6 +1,5 @@
 #include "report/DesignerPage.h"
 
-#include "platform/Colors.h"
 #include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
@@ -52,7 +51,13 @@ int printRank(TBandKind kind)
 
 double snap(double value) { return std::round(value / gridStep) * gridStep; }
 
-QByteArray readPicture(const QString &fileName)
+struct TPictureFile {
+    QByteArray bytes;
+    QImage image;
+};
+
+// A picture file's bytes, as the template keeps them, and the picture they hold.
+TPictureFile readPicture(const QString &fileName)
 {
     QFile file(fileName);
     const QString shown = platform::nativeAbsolutePath(fileName);
@@ -62,9 +67,10 @@ QByteArray readPicture(const QString &fileName)
     if (file.size() > maxPictureBytes)
         throw platform::Error(QStringLiteral("The picture \"%1\" is too large").arg(shown));
     const QByteArray bytes = file.readAll();
-    if (QImage::fromData(bytes).isNull())
+    const QImage image = QImage::fromData(bytes);
+    if (image.isNull())
         throw platform::Error(QStringLiteral("\"%1\" is not a picture").arg(shown));
-    return bytes;
+    return {bytes, image};
 }
 
 } // namespace
@@ -359,7 +365,8 @@ void TDesignPage::paintEvent(QPaintEvent *)
         for (const TReportObject &object : current->bands[b].objects) {
             const bool outlined = object.kind == TObjectKind::Line
                                   || object.kind == TObjectKind::Shape
-                                  || ((object.frame.typ & 15) && object.frame.width > 0);
+                                  || ((object.frame.typ & (ftLeft | ftRight | ftTop | ftBottom))
+                                      && object.frame.width > 0);
             if (!outlined)
                 painter.drawRect(objectRect(b, object).normalized());
         }
@@ -660,16 +667,18 @@ void TDesignPage::finishCreate(const QPointF &point)
             QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif);;All files (*)"));
         if (fileName.isEmpty())
             return;
-        object.picture = readPicture(fileName);
-        defaultSize = QImage::fromData(object.picture).size();
+        const TPictureFile picture = readPicture(fileName);
+        object.picture = picture.bytes;
+        defaultSize = picture.image.size();
+        // Drawn from here on without decoding it again.
+        m_pictures.insert(picture.bytes, picture.image);
         break;
     }
     }
-    QRectF box;
-    if (tool == TDesignTool::Line)
-        box = sized ? QRectF(start, end) : QRectF(start, defaultSize);
-    else
-        box = sized ? QRectF(start, end).normalized() : QRectF(start, defaultSize);
+    QRectF box = sized ? QRectF(start, end) : QRectF(start, defaultSize);
+    // A line keeps its direction; a box is measured from its top-left corner.
+    if (tool != TDesignTool::Line)
+        box = box.normalized();
     object.left = box.left();
     object.top = box.top();
     object.width = box.width();

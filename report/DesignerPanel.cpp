@@ -592,9 +592,8 @@ void TDesignPanel::setLandscape(bool landscape)
     TReportPage *current = page();
     current->landscape = landscape;
     // The paper keeps its sides; they change places as the page is turned.
-    if ((current->paperWidth > current->paperHeight) != landscape) {
+    if ((current->paperWidth > current->paperHeight) != landscape)
         std::swap(current->paperWidth, current->paperHeight);
-    }
     refresh();
 }
 

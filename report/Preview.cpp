@@ -103,6 +103,7 @@ public:
         viewport()->update();
     }
 
+    const TPreparedReport *report() const { return m_report; }
     int pageCount() const { return int(m_tops.size()); }
     double zoom() const { return m_zoom; }
 
@@ -111,19 +112,17 @@ public:
     {
         if (zoom == m_zoom)
             return;
-        const int anchor = pageAt(viewport()->height() / 2.0);
+        const int anchor = pageAtMiddle();
         const double y = verticalScrollBar()->value() + viewport()->height() / 2.0;
         const double onPage = anchor < 0 ? 0 : (y - m_tops[size_t(anchor)]) / m_zoom;
         const QScrollBar *across = horizontalScrollBar();
         const double acrossShare =
             across->maximum() > 0 ? double(across->value()) / across->maximum() : 0.5;
         m_zoom = zoom;
+        // Every page is laid out again at the new zoom.
+        m_tops.clear();
         m_end = pageGap;
-        for (size_t i = 0; i < m_tops.size(); ++i) {
-            m_tops[i] = m_end;
-            m_end += m_report->pages[i].size.height() * m_zoom + pageGap;
-        }
-        updateScrollBars();
+        pagesAdded();
         m_programmatic = true;
         if (anchor >= 0)
             verticalScrollBar()->setValue(
@@ -142,8 +141,15 @@ public:
         m_programmatic = false;
     }
 
-    // The page under the middle of the view (the nearest one in a gap); -1 without pages.
-    int pageAtMiddle() const { return pageAt(viewport()->height() / 2.0); }
+    // The page under the middle of the view (the one above in a gap); -1 without pages.
+    int pageAtMiddle() const
+    {
+        if (m_tops.empty())
+            return -1;
+        const double y = verticalScrollBar()->value() + viewport()->height() / 2.0;
+        const auto after = std::upper_bound(m_tops.begin(), m_tops.end(), y);
+        return after == m_tops.begin() ? 0 : int(after - m_tops.begin()) - 1;
+    }
 
     double widestPage() const { return m_widest; }
     double tallestPage() const
@@ -240,15 +246,6 @@ protected:
     }
 
 private:
-    int pageAt(double viewY) const
-    {
-        if (m_tops.empty())
-            return -1;
-        const double y = verticalScrollBar()->value() + viewY;
-        const auto after = std::upper_bound(m_tops.begin(), m_tops.end(), y);
-        return after == m_tops.begin() ? 0 : int(after - m_tops.begin()) - 1;
-    }
-
     void updateScrollBars()
     {
         m_programmatic = true;
@@ -408,7 +405,6 @@ void TReportPreviewWindow::setReport(const TPreparedReport *report)
 void TReportPreviewWindow::showPages(TReportPreparer *preparer, const TPreparedReport *report)
 {
     m_preparer = preparer;
-    m_report = report;
     m_firstPageShown = false;
     m_currentPage = 0;
     m_pages->setReport(report);
@@ -475,19 +471,20 @@ void TReportPreviewWindow::applyFit()
     showZoom();
 }
 
-void TReportPreviewWindow::showZoom()
+QString TReportPreviewWindow::zoomText() const
 {
-    m_zoomText = m_fit == Fit::PageWidth   ? pageWidthText()
-               : m_fit == Fit::WholePage ? wholePageText()
-                                         : QStringLiteral("%1%").arg(qRound(zoom() * 100));
-    m_zoomBox->setEditText(m_zoomText);
+    return m_fit == Fit::PageWidth   ? pageWidthText()
+         : m_fit == Fit::WholePage ? wholePageText()
+                                   : QStringLiteral("%1%").arg(qRound(zoom() * 100));
 }
+
+void TReportPreviewWindow::showZoom() { m_zoomBox->setEditText(zoomText()); }
 
 void TReportPreviewWindow::applyZoomText(const QString &text)
 {
     const QString typed = text.trimmed();
     // Leaving the box unchanged changes nothing.
-    if (typed == m_zoomText)
+    if (typed == zoomText())
         return;
     if (typed.compare(pageWidthText(), Qt::CaseInsensitive) == 0) {
         zoomToFit(Fit::PageWidth);
@@ -599,10 +596,11 @@ void TReportPreviewWindow::showPagePosition()
 void TReportPreviewWindow::printPages()
 {
     finishPreparation();
-    if (!m_report)
+    const TPreparedReport *prepared = m_pages->report();
+    if (!prepared)
         return;
     try {
-        printReport(*m_report, this);
+        printReport(*prepared, this);
     } catch (const platform::Error &failure) {
         showFailure(this, failure);
     }
@@ -611,13 +609,14 @@ void TReportPreviewWindow::printPages()
 void TReportPreviewWindow::exportPages(TExportFormat format)
 {
     finishPreparation();
-    if (!m_report)
+    const TPreparedReport *prepared = m_pages->report();
+    if (!prepared)
         return;
     const QString fileName = askExportFileName(this, format, QString());
     if (fileName.isEmpty())
         return;
     try {
-        exportReportWithProgress(*m_report, format, fileName, this);
+        exportReportWithProgress(*prepared, format, fileName, this);
     } catch (const platform::Error &failure) {
         showFailure(this, failure);
     }

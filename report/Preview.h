@@ -66,13 +66,14 @@ private:
     void finishPreparation();
     void pagesChanged();
     void showPagePosition();
+    // What the zoom box shows for the current zoom.
+    QString zoomText() const;
     void showZoom();
     void applyZoomText(const QString &text);
     void printPages();
     void exportPages(TExportFormat format);
 
     TReportPreparer *m_preparer = nullptr;
-    const TPreparedReport *m_report = nullptr;
     TPreviewPages *m_pages = nullptr;
     QToolBar *m_toolBar = nullptr;
     QAction *m_firstAction = nullptr;
@@ -80,7 +81,6 @@ private:
     QAction *m_nextAction = nullptr;
     QAction *m_lastAction = nullptr;
     QComboBox *m_zoomBox = nullptr;
-    QString m_zoomText; // what the zoom box shows for the current zoom
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageLabel = nullptr;
     QProgressBar *m_progressBar = nullptr;
