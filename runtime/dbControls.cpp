@@ -201,25 +201,29 @@ void drawDatabase(QPainter &p)
     p.drawEllipse(QRectF(2.5, 1.5, 11, 4));
 }
 
+using Draw = void (*)(QPainter &);
+const Draw drawings[] = {drawNew,     drawEdit,   drawDelete, drawOk,   drawCancel, drawSearch,
+                         drawPrinter, drawReport, drawSave,   drawExit, drawExcel,  drawDatabase};
+
 } // namespace
+
+QPixmap ButtonIcon(int index, int side)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(qreal(side) / iconSize, qreal(side) / iconSize);
+    drawings[index](painter);
+    return pixmap;
+}
 
 TImageList CreateButtonIcons()
 {
-    using Draw = void (*)(QPainter &);
-    static const Draw drawings[] = {drawNew,    drawEdit,   drawDelete, drawOk,
-                                    drawCancel, drawSearch, drawPrinter, drawReport,
-                                    drawSave,   drawExit,   drawExcel,  drawDatabase};
     TImageList list;
     list.size = QSize(iconSize, iconSize);
-    for (const Draw draw : drawings) {
-        QPixmap pixmap(list.size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter);
-        painter.end();
-        list.images.append(pixmap);
-    }
+    for (int index = 0; index < int(std::size(drawings)); ++index)
+        list.images.append(ButtonIcon(index, iconSize));
     return list;
 }
 

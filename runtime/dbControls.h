@@ -34,6 +34,8 @@ struct TImageList {
 // The twelve button icons, in the order of the icon names: New, Edit, Delete, OK, Cancel,
 // Search, Printer, Report, Save, Exit, Excel, Database.
 TImageList CreateButtonIcons();
+// Icon `index` of that list drawn `side` pixels square: the same picture at another size.
+QPixmap ButtonIcon(int index, int side);
 // The image index of an icon name, compared exactly: -1 for "none"; nothing for other names.
 std::optional<int> ButtonIconIndex(const QString &iconName);
 

@@ -265,7 +265,6 @@ void FormBuilder::readFileBox(TdbFileToDatabase *box, const TXmlElement &e)
     right->DisabledImageIndex = 3;
     right->setToolTip(QStringLiteral("Сохранение или открытие файла из базы данных."));
     right->show();
-    box->clear();
     box->dbTable = text(e, "dbTable");
     box->dbField = text(e, "dbField");
     platform::setBackgroundColor(box, integer(e, "Color", formats::clWindow));

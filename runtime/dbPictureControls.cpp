@@ -87,58 +87,26 @@ QImage newGlyph(int size)
     return image;
 }
 
-// An open yellow folder, drawn into a square of side s.
-void drawFolder(QPainter &p, qreal s)
+// An open yellow folder, drawn for a square of side 24.
+void drawFolder(QPainter &p)
 {
-    const qreal u = s / 24;
-    p.setPen(QPen(QColor(150, 100, 10), u));
+    p.setPen(QPen(QColor(150, 100, 10), 1));
     p.setBrush(QColor(240, 200, 90));
     QPainterPath back;
-    back.moveTo(2.5 * u, 5.5 * u);
-    back.lineTo(9 * u, 5.5 * u);
-    back.lineTo(11 * u, 7.5 * u);
-    back.lineTo(20.5 * u, 7.5 * u);
-    back.lineTo(20.5 * u, 19.5 * u);
-    back.lineTo(2.5 * u, 19.5 * u);
+    back.moveTo(2.5, 5.5);
+    back.lineTo(9, 5.5);
+    back.lineTo(11, 7.5);
+    back.lineTo(20.5, 7.5);
+    back.lineTo(20.5, 19.5);
+    back.lineTo(2.5, 19.5);
     back.closeSubpath();
     p.drawPath(back);
     p.setBrush(QColor(255, 225, 130));
-    p.drawPolygon(QPolygonF({QPointF(2.5 * u, 19.5 * u), QPointF(6 * u, 10.5 * u),
-                             QPointF(23 * u, 10.5 * u), QPointF(20.5 * u, 19.5 * u)}));
+    p.drawPolygon(QPolygonF({QPointF(2.5, 19.5), QPointF(6, 10.5), QPointF(23, 10.5),
+                             QPointF(20.5, 19.5)}));
 }
 
-void drawDisk(QPainter &p)
-{
-    QPainterPath disk;
-    disk.moveTo(3.5, 3.5);
-    disk.lineTo(18.5, 3.5);
-    disk.lineTo(20.5, 5.5);
-    disk.lineTo(20.5, 20.5);
-    disk.lineTo(3.5, 20.5);
-    disk.closeSubpath();
-    p.setPen(QPen(QColor(20, 30, 80), 1));
-    p.setBrush(QColor(50, 80, 170));
-    p.drawPath(disk);
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(6.5, 3.5, 11, 7));
-    p.setBrush(QColor(190, 190, 200));
-    p.drawRect(QRectF(7.5, 14.5, 9, 6));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(50, 80, 170));
-    p.drawRect(QRectF(13, 15.5, 2, 4));
-}
-
-void drawCross(QPainter &p)
-{
-    for (const auto &[color, width] : {std::pair{QColor(120, 0, 0), 5.0},
-                                       std::pair{QColor(225, 30, 30), 3.2}}) {
-        p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(6, 6), QPointF(18, 18));
-        p.drawLine(QPointF(18, 6), QPointF(6, 18));
-    }
-}
-
-// A database cylinder with a two-way arrow: the stored copy, opened or saved.
+// A database cylinder with an arrow: the stored copy. Drawn for a square of side 16.
 void drawStoredFile(QPainter &p)
 {
     p.setPen(QPen(QColor(30, 50, 110), 1));
@@ -157,11 +125,13 @@ void drawStoredFile(QPainter &p)
     p.drawPolygon(QPolygonF({QPointF(10.5, 9), QPointF(15.5, 9), QPointF(13, 13.5)}));
 }
 
-QImage glyph(int size, void (*draw)(QPainter &))
+// A glyph `size` pixels square of a drawing made for a square of side `side`.
+QImage glyph(int size, qreal side, void (*draw)(QPainter &))
 {
     QImage image = newGlyph(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / side, size / side);
     draw(painter);
     return image;
 }
@@ -206,14 +176,18 @@ TImageList imageList(const QList<QImage> &images)
 
 TImageList CreateImageDataBaseIcons()
 {
-    return imageList({glyph(24, [](QPainter &p) { drawFolder(p, 24); }), glyph(24, drawDisk),
-                      glyph(24, drawCross)});
+    // Save and Delete are the buttons' own pictures, drawn larger.
+    const auto buttonIcon = [](const QString &name) {
+        return ButtonIcon(*ButtonIconIndex(name), 24).toImage();
+    };
+    return imageList({glyph(24, 24, drawFolder), buttonIcon(QStringLiteral("Save")),
+                      buttonIcon(QStringLiteral("Delete"))});
 }
 
 TImageList CreateButtonEditIcons()
 {
-    const QImage stored = glyph(16, drawStoredFile);
-    const QImage folder = glyph(16, [](QPainter &p) { drawFolder(p, 16); });
+    const QImage stored = glyph(16, 16, drawStoredFile);
+    const QImage folder = glyph(16, 24, drawFolder);
     return imageList({stored, inState(stored, ButtonState::Hot),
                       inState(stored, ButtonState::Pressed),
                       inState(stored, ButtonState::Disabled), folder,
@@ -384,9 +358,10 @@ void TdbImageDataBase::setImageViewer(TfrmCorvinaRunImageViewer *viewer) { m_vie
 void TdbImageDataBase::LoadPictureFromStream(const QByteArray &MemoryStream,
                                              const QString &FileName)
 {
-    const QByteArray format = PictureFormat(QFileInfo(StoredFileName(FileName)).suffix());
+    const QString name = StoredFileName(FileName);
+    const QByteArray format = PictureFormat(QFileInfo(name).suffix());
     if (!format.isEmpty())
-        setPicture(ReadPicture(MemoryStream, format, StoredFileName(FileName)));
+        setPicture(ReadPicture(MemoryStream, format, name));
 }
 
 void TdbImageDataBase::Clear()
@@ -398,8 +373,6 @@ void TdbImageDataBase::Clear()
 
 void TdbImageDataBase::DrawDbImagePlaceholder()
 {
-    if (parentWidget() && m_toolBar->parentWidget() != parentWidget())
-        m_toolBar->setParent(parentWidget());
     if (width() <= 0 || height() <= 0 || !dbFileName.isEmpty())
         return;
     QImage placeholder(size(), QImage::Format_RGB32);
@@ -454,11 +427,12 @@ void TdbImageDataBase::ToolButtonOpenClick()
 {
     const QString chosen =
         platform::openFileDialog(window(), QString(), platform::qtFileFilter(openPictureFilter));
-    if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+    const QFileInfo file(chosen);
+    if (chosen.isEmpty() || !file.isFile())
         return;
-    const QByteArray format = PictureFormat(QFileInfo(chosen).suffix());
+    const QByteArray format = PictureFormat(file.suffix());
     if (!format.isEmpty())
-        setPicture(ReadPicture(ReadWholeFile(chosen), format, QFileInfo(chosen).fileName()));
+        setPicture(ReadPicture(ReadWholeFile(chosen), format, file.fileName()));
     dbFileName = chosen;
     dbImageIsChanged = true;
 }
@@ -486,9 +460,7 @@ void TdbImageDataBase::ToolButtonDeleteClick()
                              Lang.Confirm, platform::Icon::Information, platform::Buttons::YesNo)
         != platform::Answer::Yes)
         return;
-    setPicture(TPicture());
-    dbFileName.clear();
-    DrawDbImagePlaceholder();
+    Clear();
     dbImageIsChanged = true;
 }
 

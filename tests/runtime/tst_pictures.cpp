@@ -105,6 +105,20 @@ void triggerMenuItem(TdbFileToDatabase *box, const char *item)
     QVERIFY(!menu->isVisible());
 }
 
+// Points the temporary folder at `folder` until the returned guard goes.
+[[nodiscard]] auto useTempFolder(const QString &folder)
+{
+    const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray old = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder));
+    return qScopeGuard([wasSet, old] {
+        if (wasSet)
+            qputenv("TMPDIR", old);
+        else
+            qunsetenv("TMPDIR");
+    });
+}
+
 struct StoredContent {
     QByteArray content;
     QString name;
@@ -463,9 +477,7 @@ void tst_Pictures::fileEndToEnd()
     const QByteArray pdf("%PDF-1.4 a report\n", 18);
     const QString chosen = writeSource(QStringLiteral("report.pdf"), pdf);
     QTemporaryDir temp;
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
-    const auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+    const auto restoreTemp = useTempFolder(temp.path());
 
     whenShown("frmPerson", [&] {
         TdbFileToDatabase *box = cv();
@@ -540,9 +552,7 @@ void tst_Pictures::storedNamesStayInTempFolder()
     QTemporaryDir outer;
     const QString temp = QDir(outer.path()).filePath(QStringLiteral("a/b"));
     QVERIFY(QDir().mkpath(temp));
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temp.toLocal8Bit());
-    const auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+    const auto restoreTemp = useTempFolder(temp);
     const int id = insertPerson(QStringLiteral("Dan"), QVariant(), QString(), QByteArray("data"),
                                 storedName.isNull() ? QStringLiteral("") : storedName);
 
@@ -573,9 +583,7 @@ void tst_Pictures::fileOfLinkedTable()
     execute(QStringLiteral("UPDATE people SET id_teams = 7 WHERE id = %1").arg(id));
     QCOMPARE(id, 1);
     QTemporaryDir temp;
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
-    const auto restoreTemp = qScopeGuard([&] { qputenv("TMPDIR", oldTemp); });
+    const auto restoreTemp = useTempFolder(temp.path());
 
     showPerson(id, [&] {
         auto *box = control<TdbFileToDatabase>("frmPerson", "fdCharter");
