@@ -86,6 +86,18 @@ void replaceFileAtomically(const QString &fileName, const QByteArray &bytes)
         failWrite(fileName, reason);
 }
 
+QByteArray readWholeFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file \"%1\". %2")
+                        .arg(nativeAbsolutePath(fileName), file.errorString()));
+    QByteArray content = file.readAll();
+    if (content.isNull())
+        content = QByteArray("");
+    return content;
+}
+
 void failWrite(const QString &fileName, const QString &why)
 {
     throw Error(QStringLiteral("Unable to write to %1: %2").arg(nativeAbsolutePath(fileName), why));

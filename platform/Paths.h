@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -21,6 +22,10 @@ QString newTempFileWithExtension(const QString &extension);
 
 // A path as the user is shown it: absolute, with the system's separators.
 QString nativeAbsolutePath(const QString &fileName);
+
+// A file's whole content; an empty file gives an empty value that is not null (stored as an
+// empty value, not as none). Throws platform::Error "Cannot open file "<path>". <why>".
+QByteArray readWholeFile(const QString &fileName);
 
 // The one message of a file that cannot be written: "Unable to write to <path>: <why>".
 [[noreturn]] void failWrite(const QString &fileName, const QString &why);

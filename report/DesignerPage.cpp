@@ -6,7 +6,7 @@
 #include "platform/Paths.h"
 #include "report/Renderer.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -59,14 +59,10 @@ struct TPictureFile {
 // A picture file's bytes, as the template keeps them, and the picture they hold.
 TPictureFile readPicture(const QString &fileName)
 {
-    QFile file(fileName);
     const QString shown = platform::nativeAbsolutePath(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::Error(QStringLiteral("Cannot open file \"%1\". %2")
-                                  .arg(shown, file.errorString()));
-    if (file.size() > maxPictureBytes)
+    if (QFileInfo(fileName).size() > maxPictureBytes)
         throw platform::Error(QStringLiteral("The picture \"%1\" is too large").arg(shown));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = platform::readWholeFile(fileName);
     const QImage image = QImage::fromData(bytes);
     if (image.isNull())
         throw platform::Error(QStringLiteral("\"%1\" is not a picture").arg(shown));

@@ -63,19 +63,6 @@ QString StoredFileName(const QString &name)
     return part;
 }
 
-QByteArray ReadWholeFile(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::Error(QStringLiteral("Cannot open file \"%1\". %2")
-                                  .arg(QDir::toNativeSeparators(fileName), file.errorString()));
-    QByteArray content = file.readAll();
-    // An empty file is still a file: it is stored as an empty value, not as no value.
-    if (content.isNull())
-        content = QByteArray("");
-    return content;
-}
-
 // ---- Glyphs ---------------------------------------------------------------------------------
 
 namespace {
@@ -432,7 +419,7 @@ void TdbImageDataBase::ToolButtonOpenClick()
         return;
     const QByteArray format = PictureFormat(file.suffix());
     if (!format.isEmpty())
-        setPicture(ReadPicture(ReadWholeFile(chosen), format, file.fileName()));
+        setPicture(ReadPicture(platform::readWholeFile(chosen), format, file.fileName()));
     dbFileName = chosen;
     dbImageIsChanged = true;
 }

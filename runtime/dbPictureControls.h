@@ -33,9 +33,6 @@ TPicture ReadPicture(const QByteArray &bytes, const QByteArray &format, const QS
 // The file-name part of a stored file name: what follows its last "/" or "\", since stored
 // names may come from Windows. Empty when that names no file ("", "." or "..").
 QString StoredFileName(const QString &name);
-// A file's whole content. Throws platform::Error "Cannot open file "<path>". <why>" when it
-// cannot be read.
-QByteArray ReadWholeFile(const QString &fileName);
 
 // The toolbar glyphs of the database picture control, 24 by 24: Open 0, Save 1, Delete 2.
 TImageList CreateImageDataBaseIcons();

@@ -1,6 +1,7 @@
 #include "runtime/dbRecordActions.h"
 
 #include "platform/Host.h"
+#include "platform/Paths.h"
 #include "runtime/dbPictureControls.h"
 #include "runtime/dbResultGrid.h"
 #include "runtime/dbSchema.h"
@@ -141,7 +142,7 @@ QList<TColumnValue> contentColumns(QObject *control, bool inserting, TSqlValues 
         // A new record cannot go without the file it was given; a stored one keeps its own.
         if (!inserting && !QFileInfo(box->dbFileName).isFile())
             return {};
-        return columns(box->dbField, ReadWholeFile(box->dbFileName), box->dbFileName);
+        return columns(box->dbField, platform::readWholeFile(box->dbFileName), box->dbFileName);
     }
     return {};
 }
