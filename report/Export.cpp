@@ -260,15 +260,6 @@ CellGrid placeTexts(const TPreparedReport &report)
 
 // ---- PDF ------------------------------------------------------------------------------------
 
-QPageLayout pageLayoutOf(const QSizeF &pixels)
-{
-    // Qt keeps page sizes upright; a wide page is an upright one turned.
-    const bool landscape = pixels.width() > pixels.height();
-    const QSizeF inches = (landscape ? pixels.transposed() : pixels) / pixelsPerInch;
-    return QPageLayout(QPageSize(inches, QPageSize::Inch),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
-}
-
 void writePdf(const TPreparedReport &report, const QString &fileName,
               const PageProgress &progress)
 {

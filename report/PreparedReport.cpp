@@ -99,6 +99,14 @@ void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
     painter.restore();
 }
 
+QPageLayout pageLayoutOf(const QSizeF &pixels)
+{
+    const bool landscape = pixels.width() > pixels.height();
+    const QSizeF inches = (landscape ? pixels.transposed() : pixels) / 96.0;
+    return QPageLayout(QPageSize(inches, QPageSize::Inch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
 QImage renderPageImage(const TPreparedReport &report, int pageIndex, int dpi)
 {
     if (pageIndex < 0 || size_t(pageIndex) >= report.pages.size() || dpi <= 0)

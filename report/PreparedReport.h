@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QPageLayout>
 #include <QRectF>
 #include <QString>
 #include <QtGlobal>
@@ -68,6 +69,10 @@ struct TPreparedReport {
 // Draws one page at the painter's current transformation (1 unit = 1 pixel at 96 dpi); the
 // page's background is white. Every screen and raster output uses it.
 void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex);
+
+// The paper of a page of that size in pixels, without margins, for printers and PDF: Qt keeps
+// page sizes upright, so a wide page is an upright one turned.
+QPageLayout pageLayoutOf(const QSizeF &pixels);
 
 // The page as a picture at `dpi` (96: the page's own pixels).
 QImage renderPageImage(const TPreparedReport &report, int pageIndex, int dpi = 96);

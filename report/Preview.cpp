@@ -46,16 +46,6 @@ constexpr qint64 progressDelayMs = 400;
 QString pageWidthText() { return QStringLiteral("Page width"); }
 QString wholePageText() { return QStringLiteral("Whole page"); }
 
-QPageLayout pageLayout(const QSizeF &pixels)
-{
-    const bool landscape = pixels.width() > pixels.height();
-    const QSizeF millimetres = pixels / pixelsPerMillimetre;
-    const QPageSize size(landscape ? millimetres.transposed() : millimetres,
-                         QPageSize::Millimeter);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(), QPageLayout::Millimeter);
-}
-
 void showFailure(QWidget *owner, const platform::Error &failure)
 {
     platform::messageBox(owner, failure.message(), QStringLiteral("Error"),
@@ -654,7 +644,7 @@ void printReport(const TPreparedReport &report, QWidget *owner)
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(report.pages.front().size));
+    printer.setPageLayout(pageLayoutOf(report.pages.front().size));
     printer.setFromTo(1, count);
     if (!platform::choosePrinter(printer, owner))
         return;
@@ -666,7 +656,7 @@ void printReport(const TPreparedReport &report, QWidget *owner)
         last = std::clamp(printer.toPage(), printer.fromPage(), count) - 1;
     }
     if (report.pages[size_t(first)].size != report.pages.front().size)
-        printer.setPageLayout(pageLayout(report.pages[size_t(first)].size));
+        printer.setPageLayout(pageLayoutOf(report.pages[size_t(first)].size));
     QPainter painter;
     if (!painter.begin(&printer)) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName()
@@ -681,7 +671,7 @@ void printReport(const TPreparedReport &report, QWidget *owner)
             // Paper changes only where the report's page size does, so that a paper chosen
             // in the dialog holds for a report of one size.
             if (size != report.pages[size_t(page - 1)].size)
-                printer.setPageLayout(pageLayout(size));
+                printer.setPageLayout(pageLayoutOf(size));
             printer.newPage();
         }
         painter.save();
