@@ -121,14 +121,6 @@ void setBandHeight(TReportPage &page, int band, double height)
     resized.height = height;
 }
 
-QSizeF paperPixels(const TReportPage &page)
-{
-    QSizeF size(page.paperWidth * pixelsPerMillimetre, page.paperHeight * pixelsPerMillimetre);
-    if (page.landscape && size.width() < size.height())
-        size.transpose();
-    return size;
-}
-
 TDesignPage::TDesignPage(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -201,7 +193,7 @@ double TDesignPage::printableWidth() const
     const TReportPage *current = page();
     if (!current)
         return 0;
-    return qMax(0.0, paperPixels(*current).width()
+    return qMax(0.0, paperSize(*current).width()
                          - (current->leftMargin + current->rightMargin) * pixelsPerMillimetre);
 }
 
@@ -227,7 +219,7 @@ QSize TDesignPage::sizeHint() const
     const TReportPage *current = page();
     if (!current)
         return QSize(400, 300);
-    QSizeF sheet = paperPixels(*current);
+    QSizeF sheet = paperSize(*current);
     double bottom = 0;
     for (const TReportBand &each : current->bands)
         bottom = qMax(bottom, each.top + each.height);
@@ -281,11 +273,7 @@ void TDesignPage::rebuild()
             case TObjectKind::Memo:
             case TObjectKind::SysMemo:
                 item.kind = TPrimitiveKind::Text;
-                // A memo bound to a field but holding no text prints the field.
-                item.text = object.text.isEmpty() && !object.dataField.isEmpty()
-                                ? QStringLiteral("[%1.\"%2\"]").arg(object.dataSetName,
-                                                                     object.dataField)
-                                : object.text;
+                item.text = memoText(object);
                 break;
             case TObjectKind::Line:
                 item.kind = TPrimitiveKind::Line;
@@ -348,7 +336,7 @@ void TDesignPage::paintEvent(QPaintEvent *)
     painter.translate(origin() - QPointF(gutter, gutter));
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    const QSizeF paper = paperPixels(*current);
+    const QSizeF paper = paperSize(*current);
     const double printableHeight =
         paper.height() - (current->topMargin + current->bottomMargin) * pixelsPerMillimetre;
     painter.setPen(QPen(QColor(0xb8, 0xc0, 0xcc), 1, Qt::DashLine));

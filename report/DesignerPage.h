@@ -40,9 +40,6 @@ bool designNameUsed(const TReportTemplate &report, const QString &name);
 // Sets a band's height; the bands below it keep their distance to it.
 void setBandHeight(TReportPage &page, int band, double height);
 
-// The paper of the page in pixels, as the page is oriented.
-QSizeF paperPixels(const TReportPage &page);
-
 class TDesignPage : public QWidget {
     Q_OBJECT
 public:

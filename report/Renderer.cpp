@@ -152,6 +152,30 @@ struct Aggregate {
 
 } // namespace
 
+QString memoText(const TReportObject &object)
+{
+    if (object.text.isEmpty() && !object.dataField.isEmpty() && !object.dataSetName.isEmpty())
+        return QLatin1Char('[') + object.dataSetName + QStringLiteral(".\"") + object.dataField
+             + QStringLiteral("\"]");
+    return object.text;
+}
+
+QSizeF paperSize(const TReportPage &page)
+{
+    double width = finiteOr(page.paperWidth, 0);
+    double height = finiteOr(page.paperHeight, 0);
+    if (width <= 0 || height <= 0) {
+        width = 210;
+        height = 297;
+    }
+    width = qMin(width, largestPaper);
+    height = qMin(height, largestPaper);
+    // Whichever way the file holds the sides, a landscape sheet is wider than high.
+    if (page.landscape && width < height)
+        std::swap(width, height);
+    return QSizeF(width * pixelsPerMillimetre, height * pixelsPerMillimetre);
+}
+
 TPreparedStyle memoStyle(const TReportObject &object)
 {
     TPreparedStyle style = frameStyle(object.frame);
@@ -291,18 +315,7 @@ void TReportPreparer::Impl::compile(const TReportTemplate &report)
 void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
 {
     PageLayout layout;
-    double width = finiteOr(reportPage.paperWidth, 0);
-    double height = finiteOr(reportPage.paperHeight, 0);
-    if (width <= 0 || height <= 0) {
-        width = 210;
-        height = 297;
-    }
-    width = qMin(width, largestPaper);
-    height = qMin(height, largestPaper);
-    // Whichever way the file holds the sides, a landscape sheet is wider than high.
-    if (reportPage.landscape && width < height)
-        std::swap(width, height);
-    layout.size = QSizeF(width * pixelsPerMillimetre, height * pixelsPerMillimetre);
+    layout.size = paperSize(reportPage);
     double left = nonNegative(reportPage.leftMargin) * pixelsPerMillimetre;
     const double right = nonNegative(reportPage.rightMargin) * pixelsPerMillimetre;
     double top = nonNegative(reportPage.topMargin) * pixelsPerMillimetre;
@@ -456,11 +469,7 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
         object.box.setWidth(qMax(0.0, object.box.width()));
         object.box.setHeight(qMax(0.0, object.box.height()));
         style = memoStyle(source);
-        QString text = source.text;
-        if (text.isEmpty() && !source.dataField.isEmpty() && !source.dataSetName.isEmpty())
-            text = QLatin1Char('[') + source.dataSetName + QStringLiteral(".\"")
-                 + source.dataField + QStringLiteral("\"]");
-        object.text = TCompiledText(text, *this, displayFormatOf(source));
+        object.text = TCompiledText(memoText(source), *this, displayFormatOf(source));
         object.invisibleWhenEmpty = style.frameLines == 0 && !style.fillColor.isValid();
         object.stretch = source.stretch;
         if (object.stretch) {

@@ -49,6 +49,11 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// What a memo prints: its text, or for a memo bound to a field without text, that field.
+QString memoText(const TReportObject &object);
+// The paper of a page in pixels as it prints: damaged sizes give A4, a landscape page is wider
+// than high.
+QSizeF paperSize(const TReportPage &page);
 // The look of a memo as every page shows it (font, colours, frame, alignment, wrapping); the
 // designer draws its objects with it too.
 TPreparedStyle memoStyle(const TReportObject &object);
