@@ -6,12 +6,12 @@
 #include "report/ReportModel.h"
 #include "report/Renderer.h"
 #include "tests/support/Files.h"
+#include "tests/support/Programs.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QImageReader>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -88,23 +88,6 @@ Calls exportSample(TExportFormat format, const QString &path)
     return exportCounting(sampleReport(), format, path);
 }
 
-QByteArray run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0) {
-        qWarning() << program << arguments << process.readAllStandardError();
-        return QByteArray();
-    }
-    return process.readAllStandardOutput();
-}
-
-QByteArray unzipped(const QString &path, const QString &member)
-{
-    return run(QStringLiteral("unzip"), {QStringLiteral("-p"), path, member});
-}
-
 bool wellFormed(const QByteArray &xml)
 {
     QXmlStreamReader reader(xml);
@@ -165,7 +148,7 @@ QString columnName(int column) { return QString(QChar(char16_t(u'A' + column)));
 QMap<QString, QString> xlsxCells(const QString &path)
 {
     QStringList strings;
-    QXmlStreamReader shared(unzipped(path, QStringLiteral("xl/sharedStrings.xml")));
+    QXmlStreamReader shared(zipMember(path, QStringLiteral("xl/sharedStrings.xml")));
     while (!shared.atEnd()) {
         shared.readNext();
         if (shared.isStartElement() && shared.name() == QLatin1String("si"))
@@ -174,7 +157,7 @@ QMap<QString, QString> xlsxCells(const QString &path)
             strings.last() += shared.text();
     }
     QMap<QString, QString> cells;
-    QXmlStreamReader sheet(unzipped(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QXmlStreamReader sheet(zipMember(path, QStringLiteral("xl/worksheets/sheet1.xml")));
     QString reference;
     while (!sheet.atEnd()) {
         sheet.readNext();
@@ -190,7 +173,7 @@ QMap<QString, QString> xlsxCells(const QString &path)
 QMap<QString, QString> odsCells(const QString &path)
 {
     QMap<QString, QString> cells;
-    QXmlStreamReader xml(unzipped(path, QStringLiteral("content.xml")));
+    QXmlStreamReader xml(zipMember(path, QStringLiteral("content.xml")));
     int row = 0, column = 0;
     QString *cell = nullptr;
     while (!xml.atEnd()) {
@@ -283,9 +266,7 @@ void tst_Export::writesEveryText()
     QString text;
     switch (reading) {
     case Reading::Pdf:
-        text = QString::fromUtf8(run(QStringLiteral("pdftotext"),
-                                     {QStringLiteral("-enc"), QStringLiteral("UTF-8"), file,
-                                      QStringLiteral("-")}));
+        text = pdfText(file);
         break;
     case Reading::Html: {
         QTextDocument document;
@@ -300,7 +281,7 @@ void tst_Export::writesEveryText()
         break;
     }
     case Reading::ZipMember:
-        text = xmlCharacters(unzipped(file, member));
+        text = xmlCharacters(zipMember(file, member));
         break;
     }
     for (const QString &expected : allTexts)
@@ -334,15 +315,15 @@ void tst_Export::packageStartsWithStoredMimetype()
     QCOMPARE(bytes.mid(38, mimetype.size()), mimetype);
 
     // Every entry's CRC-32 and sizes and the central directory check out.
-    QVERIFY(!run(QStringLiteral("unzip"), {QStringLiteral("-tq"), file}).isEmpty());
+    QVERIFY(!programOutput(QStringLiteral("unzip"), {QStringLiteral("-tq"), file}).isEmpty());
     const QStringList parts = {QStringLiteral("content.xml"), QStringLiteral("styles.xml"),
                                QStringLiteral("meta.xml")};
-    const QByteArray manifest = unzipped(file, QStringLiteral("META-INF/manifest.xml"));
+    const QByteArray manifest = zipMember(file, QStringLiteral("META-INF/manifest.xml"));
     QVERIFY(wellFormed(manifest));
     QVERIFY(manifest.contains("manifest:media-type=\"" + mimetype + '"'));
     for (const QString &part : parts) {
         QVERIFY2(manifest.contains("\"" + part.toUtf8() + '"'), qPrintable(part));
-        QVERIFY2(wellFormed(unzipped(file, part)), qPrintable(part));
+        QVERIFY2(wellFormed(zipMember(file, part)), qPrintable(part));
     }
 }
 
@@ -352,7 +333,7 @@ void tst_Export::textFramesSitOnTheirPages()
     exportSample(TExportFormat::ODT, file);
     // text -> "page x y" of the frame that holds it
     QMap<QString, QString> frames;
-    QXmlStreamReader xml(unzipped(file, QStringLiteral("content.xml")));
+    QXmlStreamReader xml(zipMember(file, QStringLiteral("content.xml")));
     QString place;
     int pageParagraphs = 0;
     while (!xml.atEnd()) {
@@ -487,8 +468,7 @@ void tst_Export::fixtureToPdf()
                     QStringLiteral("2019-09-03"), 12});
     const QString pdf = path(QStringLiteral("attendance.pdf"));
     exportReport(prepareReport(fixture, {&data}), TExportFormat::PDF, pdf);
-    const QString text =
-        QString::fromUtf8(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+    const QString text = pdfText(pdf);
     for (const char *expected : {"LAPORAN DATA PRAKTIKUM", "NAMA KELAS", "TI-1A", "Basis Data",
                                  "TI-1B", "Jaringan", "TOTAL KEHADIRAN", "22"})
         QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(expected + text));

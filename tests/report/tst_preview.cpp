@@ -3,6 +3,7 @@
 #include "report/Preview.h"
 #include "report/Renderer.h"
 #include "report/Report.h"
+#include "tests/support/Programs.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/TestMain.h"
 
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QMenu>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -120,25 +120,11 @@ void exportAction(QWidget &window, TExportFormat format)
     QFAIL("no such export format");
 }
 
-QString output(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000))
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfText(const QString &path)
-{
-    return output(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-}
-
 QString pdfInfo(const QString &path, const QString &key)
 {
     const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(key),
                                   QRegularExpression::MultilineOption);
-    return line.match(output(QStringLiteral("pdfinfo"), {path})).captured(1).trimmed();
+    return line.match(QString::fromUtf8(programOutput(QStringLiteral("pdfinfo"), {path}))).captured(1).trimmed();
 }
 
 TReportObject memo(const QString &name, const QString &text, double left, double width)

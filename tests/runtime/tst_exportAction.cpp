@@ -3,9 +3,10 @@
 #include "formats/SpreadsheetFile.h"
 #include "platform/Error.h"
 #include "runtime/dbStringGridEx.h"
+#include "tests/support/Files.h"
+#include "tests/support/Programs.h"
 #include "tests/support/TestMain.h"
 
-#include <QProcess>
 #include <QXmlStreamReader>
 
 namespace {
@@ -25,16 +26,6 @@ const QByteArray formsXml = R"xml(<?xml version="1.0" encoding="UTF-8"?>
   </frmMain>
 </main>
 )xml";
-
-// One part of a workbook, as the unzip program extracts it.
-QByteArray workbookPart(const QString &fileName, const QString &part)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), fileName, part});
-    if (!unzip.waitForFinished(10000) || unzip.exitCode() != 0)
-        qWarning("unzip %s %s failed", qPrintable(fileName), qPrintable(part));
-    return unzip.readAllStandardOutput();
-}
 
 QStringList sharedStrings(const QByteArray &xml)
 {
@@ -148,15 +139,14 @@ private slots:
 private:
     // The temporary folder of each test is its own, so that what an export leaves there is seen.
     std::unique_ptr<QTemporaryDir> m_temp;
-    QByteArray m_oldTemp;
+    std::unique_ptr<TempFolderOverride> m_tempFolder;
 };
 
 void tst_ExportAction::init()
 {
     m_temp = std::make_unique<QTemporaryDir>();
     QVERIFY(m_temp->isValid());
-    m_oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(m_temp->path()));
+    m_tempFolder = std::make_unique<TempFolderOverride>(m_temp->path());
     startProject(tablesIni, formsXml);
 }
 
@@ -164,10 +154,7 @@ void tst_ExportAction::cleanup()
 {
     m_main = nullptr;
     m_f.reset();
-    if (m_oldTemp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", m_oldTemp);
+    m_tempFolder.reset();
     m_temp.reset();
 }
 
@@ -207,11 +194,11 @@ void tst_ExportAction::gridToSpreadsheet()
     QCOMPARE(tempFolderFiles(), QStringList{info.fileName()});
 
     const QStringList strings =
-        sharedStrings(workbookPart(opened, QStringLiteral("xl/sharedStrings.xml")));
+        sharedStrings(zipMember(opened, QStringLiteral("xl/sharedStrings.xml")));
     const auto rows =
-        sheetRows(workbookPart(opened, QStringLiteral("xl/worksheets/sheet1.xml")), strings);
+        sheetRows(zipMember(opened, QStringLiteral("xl/worksheets/sheet1.xml")), strings);
     const QList<CellStyle> styles =
-        cellStyles(workbookPart(opened, QStringLiteral("xl/styles.xml")));
+        cellStyles(zipMember(opened, QStringLiteral("xl/styles.xml")));
     QCOMPARE(rows.size(), 4);
     for (int row = 0; row < rows.size(); ++row) {
         QStringList texts;

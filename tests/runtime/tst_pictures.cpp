@@ -13,7 +13,6 @@
 #include <QBuffer>
 #include <QEnterEvent>
 #include <QMenu>
-#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
@@ -103,20 +102,6 @@ void triggerMenuItem(TdbFileToDatabase *box, const char *item)
     QVERIFY(action);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     QVERIFY(!menu->isVisible());
-}
-
-// Points the temporary folder at `folder` until the returned guard goes.
-[[nodiscard]] auto useTempFolder(const QString &folder)
-{
-    const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
-    const QByteArray old = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(folder));
-    return qScopeGuard([wasSet, old] {
-        if (wasSet)
-            qputenv("TMPDIR", old);
-        else
-            qunsetenv("TMPDIR");
-    });
 }
 
 struct StoredContent {
@@ -477,7 +462,7 @@ void tst_Pictures::fileEndToEnd()
     const QByteArray pdf("%PDF-1.4 a report\n", 18);
     const QString chosen = writeSource(QStringLiteral("report.pdf"), pdf);
     QTemporaryDir temp;
-    const auto restoreTemp = useTempFolder(temp.path());
+    const TempFolderOverride restoreTemp(temp.path());
 
     whenShown("frmPerson", [&] {
         TdbFileToDatabase *box = cv();
@@ -552,7 +537,7 @@ void tst_Pictures::storedNamesStayInTempFolder()
     QTemporaryDir outer;
     const QString temp = QDir(outer.path()).filePath(QStringLiteral("a/b"));
     QVERIFY(QDir().mkpath(temp));
-    const auto restoreTemp = useTempFolder(temp);
+    const TempFolderOverride restoreTemp(temp);
     const int id = insertPerson(QStringLiteral("Dan"), QVariant(), QString(), QByteArray("data"),
                                 storedName.isNull() ? QStringLiteral("") : storedName);
 
@@ -583,7 +568,7 @@ void tst_Pictures::fileOfLinkedTable()
     execute(QStringLiteral("UPDATE people SET id_teams = 7 WHERE id = %1").arg(id));
     QCOMPARE(id, 1);
     QTemporaryDir temp;
-    const auto restoreTemp = useTempFolder(temp.path());
+    const TempFolderOverride restoreTemp(temp.path());
 
     showPerson(id, [&] {
         auto *box = control<TdbFileToDatabase>("frmPerson", "fdCharter");

@@ -5,12 +5,12 @@
 #include "runtime/dbControls.h"
 #include "runtime/dbStringGridEx.h"
 #include "runtime/uLang.h"
+#include "tests/support/Programs.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/Typing.h"
 
 #include <QApplication>
 #include <QImageReader>
-#include <QProcess>
 
 namespace {
 
@@ -40,18 +40,12 @@ template <typename T> void whenModal(std::function<void(T *)> answer)
 QString documentText(const QString &fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
-    QProcess reader;
     if (suffix == QLatin1String("pdf"))
-        reader.start(QStringLiteral("pdftotext"), {fileName, QStringLiteral("-")});
-    else if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("odt")
-             || suffix == QLatin1String("ods"))
-        reader.start(QStringLiteral("unzip"), {QStringLiteral("-p"), fileName});
-    else
-        return QString::fromUtf8(readBytes(fileName));
-    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(reader.program(),
-                                                    reader.readAllStandardError());
-    return QString::fromUtf8(reader.readAllStandardOutput());
+        return pdfText(fileName);
+    if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("odt")
+        || suffix == QLatin1String("ods"))
+        return QString::fromUtf8(zipMember(fileName));
+    return QString::fromUtf8(readBytes(fileName));
 }
 
 const QStringList sampleNames{QStringLiteral("Adams"), QStringLiteral("Brown"),
