@@ -3,6 +3,7 @@
 #include "report/Preview.h"
 #include "report/Renderer.h"
 #include "report/Report.h"
+#include "tests/support/Modal.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/TestMain.h"
@@ -175,26 +176,6 @@ void fillRows(TReportDataSet &data, int count)
     data.setFields({QStringLiteral("name"), QStringLiteral("amount")});
     for (int i = 1; i <= count; ++i)
         data.appendRow({QStringLiteral("Row %1").arg(i), i * 10});
-}
-
-// Runs `check` on the modal window once exec() shows it, then closes it, so that no test
-// waits on it.
-void whenModal(std::function<void(QWidget *)> check, int triesLeft = 100)
-{
-    QTimer::singleShot(triesLeft == 100 ? 0 : 20, [check, triesLeft] {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        if (!modal) {
-            if (triesLeft > 0)
-                whenModal(check, triesLeft - 1);
-            return;
-        }
-        check(modal);
-        if (modal && modal->isVisible())
-            modal->close();
-        // A window that asks before it closes is left all the same.
-        if (auto *dialog = qobject_cast<QDialog *>(modal.data()); dialog && dialog->isVisible())
-            dialog->reject();
-    });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "runtime/dbControls.h"
 #include "runtime/dbStringGridEx.h"
 #include "runtime/uLang.h"
+#include "tests/support/Modal.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/Typing.h"
@@ -13,28 +14,6 @@
 #include <QImageReader>
 
 namespace {
-
-// Runs `answer` on the modal window of type T as soon as it is up, then closes it, so that no
-// test waits on it. Gives up after a few seconds.
-template <typename T> void whenModal(std::function<void(T *)> answer)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(10);
-    auto attempts = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer, attempts] {
-        auto *window = qobject_cast<T *>(QApplication::activeModalWidget());
-        if (!window && ++*attempts < 500)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        if (!window)
-            return;
-        answer(window);
-        if (window->isVisible())
-            window->reject();
-    });
-    timer->start();
-}
 
 // The text a written document holds, as a reader of that format gets it.
 QString documentText(const QString &fileName)
