@@ -99,21 +99,26 @@ bool TZipWriter::addFile(const QString &name, const QByteArray &data, Method met
 
     QByteArray header;
     put32(header, localHeaderSignature);
-    put16(header, versionNeeded);
-    put16(header, entry.flags);
-    put16(header, entry.method);
-    put16(header, m_dosTime);
-    put16(header, m_dosDate);
-    put32(header, entry.crc);
-    put32(header, entry.compressedSize);
-    put32(header, entry.size);
-    put16(header, quint16(entry.name.size()));
+    putEntryFields(header, entry);
     put16(header, 0); // no extra field
     header.append(entry.name);
     if (!write(header) || !write(body))
         return false;
     m_entries.push_back(std::move(entry));
     return true;
+}
+
+void TZipWriter::putEntryFields(QByteArray &bytes, const Entry &entry) const
+{
+    put16(bytes, versionNeeded);
+    put16(bytes, entry.flags);
+    put16(bytes, entry.method);
+    put16(bytes, m_dosTime);
+    put16(bytes, m_dosDate);
+    put32(bytes, entry.crc);
+    put32(bytes, entry.compressedSize);
+    put32(bytes, entry.size);
+    put16(bytes, quint16(entry.name.size()));
 }
 
 bool TZipWriter::finish()
@@ -123,15 +128,7 @@ bool TZipWriter::finish()
     for (const Entry &entry : m_entries) {
         put32(directory, centralHeaderSignature);
         put16(directory, versionNeeded); // made by: MS-DOS attributes, version 2.0
-        put16(directory, versionNeeded);
-        put16(directory, entry.flags);
-        put16(directory, entry.method);
-        put16(directory, m_dosTime);
-        put16(directory, m_dosDate);
-        put32(directory, entry.crc);
-        put32(directory, entry.compressedSize);
-        put32(directory, entry.size);
-        put16(directory, quint16(entry.name.size()));
+        putEntryFields(directory, entry);
         put16(directory, 0); // extra field
         put16(directory, 0); // comment
         put16(directory, 0); // disk

@@ -38,6 +38,9 @@ private:
 
     bool fail(const QString &why);
     bool write(const QByteArray &bytes);
+    // The fields the local header and the central directory share, "version needed" to the
+    // name's length.
+    void putEntryFields(QByteArray &bytes, const Entry &entry) const;
 
     QIODevice &m_device;
     std::vector<Entry> m_entries;
