@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -103,6 +104,8 @@ bool Host::choosePrinter(QPrinter &printer, QWidget *owner)
     return dialog.exec() == QDialog::Accepted;
 }
 
+int Host::showModal(QDialog &dialog) { return dialog.exec(); }
+
 QSize Host::screenSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -188,6 +191,8 @@ bool choosePrinter(QPrinter &printer, QWidget *owner)
 }
 
 QSize screenSize() { return host().screenSize(); }
+
+int showModal(QDialog &dialog) { return host().showModal(dialog); }
 
 QString qtFileFilter(const QString &pipeFilter)
 {

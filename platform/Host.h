@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+class QDialog;
 class QPrinter;
 class QWidget;
 
@@ -55,6 +56,8 @@ public:
     virtual bool choosePrinter(QPrinter &printer, QWidget *owner);
     // The size of the screen windows are shown on, in pixels.
     virtual QSize screenSize();
+    // Shows one of the program's own windows modally; its result code.
+    virtual int showModal(QDialog &dialog);
     // Opens a document or link with the desktop's program for it.
     virtual bool openDocument(const QString &pathOrUrl);
     virtual bool startProgram(const QString &program, const QString &workingFolder);
@@ -79,6 +82,7 @@ QString saveFileDialog(QWidget *owner, const QString &title, const QString &filt
                        const QString &folder = QString());
 bool choosePrinter(QPrinter &printer, QWidget *owner);
 QSize screenSize();
+int showModal(QDialog &dialog);
 // Converts a "Name|*.a;*.b|Name2|*.c" filter, as the class library writes them, to Qt's
 // ";;"-separated form.
 QString qtFileFilter(const QString &pipeFilter);

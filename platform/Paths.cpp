@@ -15,6 +15,7 @@ namespace platform {
 namespace {
 
 QString exeFolderOverride;
+QString documentsFolderOverride;
 
 QString withSeparator(const QString &folder)
 {
@@ -37,7 +38,14 @@ void setExeFolder(const QString &folder)
 
 QString documentsFolder()
 {
+    if (!documentsFolderOverride.isEmpty())
+        return documentsFolderOverride;
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void setDocumentsFolder(const QString &folder)
+{
+    documentsFolderOverride = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
 }
 
 QString newTempFile()

@@ -11,7 +11,10 @@ QString exeFolder();
 // Points exeFolder() at another folder (tests); an empty text brings back the real one.
 void setExeFolder(const QString &folder);
 
+// The user's documents folder, without a trailing separator.
 QString documentsFolder();
+// Points documentsFolder() at another folder (tests); an empty text brings back the real one.
+void setDocumentsFolder(const QString &folder);
 
 // Creates a new, empty, uniquely named "tmp…" file in the temporary folder and returns its
 // full path; the caller owns the file.

@@ -9,26 +9,6 @@
 #include <QShowEvent>
 #include <QWidget>
 
-void TComponentList::Add(QObject *component) { m_items.append(component); }
-
-QObject *TComponentList::Find(const QString &name) const
-{
-    for (const QPointer<QObject> &item : m_items)
-        if (item && item->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return item;
-    return nullptr;
-}
-
-QList<QObject *> TComponentList::Items() const
-{
-    QList<QObject *> alive;
-    alive.reserve(m_items.size());
-    for (const QPointer<QObject> &item : m_items)
-        if (item)
-            alive.append(item);
-    return alive;
-}
-
 TFormOwner::~TFormOwner() = default;
 
 void CenterOnScreen(QWidget *window)
@@ -56,19 +36,6 @@ bool TFormOwner::HandleDialogKey(QKeyEvent *event)
     if (button->isVisible() && button->isEnabled())
         button->click();
     return true;
-}
-
-void CheckComponentName(const TComponentList &components, const QString &name)
-{
-    if (name.isEmpty())
-        return;
-    bool valid = name.front().isLetter() || name.front() == QLatin1Char('_');
-    for (const QChar c : name)
-        valid = valid && (c.isLetterOrNumber() || c == QLatin1Char('_'));
-    if (!valid)
-        throw platform::Error(QStringLiteral("''%1'' is not a valid component name").arg(name));
-    if (components.Find(name))
-        throw platform::Error(QStringLiteral("A component named %1 already exists").arg(name));
 }
 
 TRunForm::TRunForm(QWidget *parent) : QDialog(parent) {}

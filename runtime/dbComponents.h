@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Components.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -8,32 +10,6 @@
 #include <functional>
 
 class QKeyEvent;
-
-// The components a project form owns, in creation order. Actions walk this list ("component
-// order") and look names up in it without letter case; Qt's parent tree is only the visual one.
-class TComponentList {
-public:
-    void Add(QObject *component);
-    QObject *Find(const QString &name) const;
-    template <typename T> T *FindAs(const QString &name) const
-    {
-        return qobject_cast<T *>(Find(name));
-    }
-    // The components still alive, in creation order.
-    QList<QObject *> Items() const;
-    template <typename T> QList<T *> ItemsOf() const
-    {
-        QList<T *> result;
-        for (QObject *item : Items())
-            if (T *typed = qobject_cast<T *>(item))
-                result.append(typed);
-        return result;
-    }
-    int Count() const { return static_cast<int>(m_items.size()); }
-
-private:
-    QList<QPointer<QObject>> m_items;
-};
 
 // A window that owns project components: the main window and every project form.
 class TFormOwner {
@@ -54,10 +30,6 @@ public:
     // Enter and Esc as the form's default and cancel buttons take them; true when used.
     bool HandleDialogKey(QKeyEvent *event);
 };
-
-// Checks a component name as the class library does: empty, or a valid identifier that no
-// other component of the form bears. Throws platform::Error otherwise.
-void CheckComponentName(const TComponentList &components, const QString &name);
 
 // Places a window in the middle of the screen.
 void CenterOnScreen(QWidget *window);

@@ -1,5 +1,6 @@
 #include "tests/support/TestHost.h"
 
+#include <QDialog>
 #include <QPrinter>
 
 TestHost::TestHost() { platform::setHost(this); }
@@ -67,6 +68,15 @@ bool TestHost::choosePrinter(QPrinter &printer, QWidget *)
 }
 
 QSize TestHost::screenSize() { return screen; }
+
+int TestHost::showModal(QDialog &dialog)
+{
+    modalWindows.append(dialog.objectName());
+    if (onModal)
+        if (const std::optional<int> result = onModal(dialog))
+            return *result;
+    return dialog.exec();
+}
 
 bool TestHost::openDocument(const QString &pathOrUrl)
 {

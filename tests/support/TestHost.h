@@ -20,6 +20,7 @@ public:
     QString saveFile(const platform::FileDialogRequest &request) override;
     bool choosePrinter(QPrinter &printer, QWidget *owner) override;
     QSize screenSize() override;
+    int showModal(QDialog &dialog) override;
     bool openDocument(const QString &pathOrUrl) override;
     bool startProgram(const QString &program, const QString &workingFolder) override;
     bool spreadsheetProgramAvailable() override;
@@ -45,6 +46,11 @@ public:
     QSize screen{1920, 1080};
     // Whether a spreadsheet program is there to open an exported grid.
     bool spreadsheetProgram = true;
+    // The object names of the program's own windows shown modally, in turn.
+    QStringList modalWindows;
+    // Answers a modal window without showing it when it gives a result; with no answer (or
+    // none set) the window really runs, for a test that drives it with whenModal.
+    std::function<std::optional<int>(QDialog &)> onModal;
     // Called for each message as it is shown, while the code that showed it waits.
     std::function<void(const platform::MessageRequest &)> onMessage;
 
