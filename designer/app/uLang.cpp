@@ -1,0 +1,187 @@
+#include "designer/app/uLang.h"
+
+#include "platform/Locale.h"
+
+namespace designer {
+
+TLang Lang;
+
+void SetEnglishTexts(TLang &l)
+{
+    l.The_table_is_dictionary = QStringLiteral("The table is a dictionary");
+    l.Save_changes_to_project = QStringLiteral("Save the changes to the project?");
+    l.Name_project_can_not_contain_spaces =
+        QStringLiteral("Name of the project can not contain spaces.");
+    l.FOREIGN_KEY = QStringLiteral("FOREIGN KEY");
+    l.Settings = QStringLiteral("Settings");
+    l.COUNTER = QStringLiteral("COUNTER");
+    l.No = QStringLiteral("No");
+    l.bAction_no_action = QStringLiteral("No action");
+    l.bAction_Search = QStringLiteral("SEARCH");
+    l.bAction_NewRecord = QStringLiteral("NEW RECORD");
+    l.bAction_SaveRecord = QStringLiteral("SAVE RECORD");
+    l.bAction_ShowRecord = QStringLiteral("SHOW RECORD");
+    l.bAction_DeleteRecord = QStringLiteral("DELETE RECORD");
+    l.bAction_SQL = QStringLiteral("SQL QUERY");
+    l.bAction_Report = QStringLiteral("REPORT");
+    l.bAction_ShowForm = QStringLiteral("SHOW FORM");
+    l.bAction_CloseForm = QStringLiteral("CLOSE FORM");
+    l.bAction_ExportToExcel = QStringLiteral("EXPORT TO EXCEL");
+    l.Open_report_designer = QStringLiteral("Open report designer...");
+    l.The_first_character_in_the_name_of_table_can_not_be_number =
+        QStringLiteral("The first character in the name of the table can not be a number.");
+    l.Style_does_not_support_this_position_of_buttons =
+        QStringLiteral("Style does not support this position of the buttons.");
+    l.The_table_may_contain_only_one_type_of_field_COUNTER =
+        QStringLiteral("The table may contain only one type of field COUNTER");
+    l.The_name_of_table_may_be_only_English_characters =
+        QStringLiteral("The name of the table may be the only English characters.");
+    l.First_you_need_to_select_value_in_TableName =
+        QStringLiteral("First you need to select a value in the \"TableName\"");
+    l.Before_running_project_you_need_save_it =
+        QStringLiteral("Before running the project, you need to save it.");
+    l.You_can_not_use_this_name_for_table =
+        QStringLiteral("You can not use this name for the table.");
+    l.This_table_name_already_exists = QStringLiteral("This table name is already exists.");
+    l.The_database_structure_has_been_modified =
+        QStringLiteral("The database structure has been modified");
+    l.Do_you_want_to_recreate_database = QStringLiteral("Do you want to re-create the database?");
+    l.Would_you_like_to_do_this_now = QStringLiteral("Would you like to do this now?");
+    l.Remove_table_from_database = QStringLiteral("Remove the table from the database?");
+    l.The_new_database_table = QStringLiteral("The new database table");
+    l.The_new_name_of_table = QStringLiteral("The new name of the table");
+    l.Delete_current_form = QStringLiteral("Delete the current form?");
+    l.Enter_name_of_table = QStringLiteral("Enter the name of the table");
+    l.Enter_name_of_form = QStringLiteral("Enter the name of the form");
+    l.File_not_found = QStringLiteral("File not found");
+    l.The_new_form = QStringLiteral("The new form");
+    l.Confirm = QStringLiteral("Confirm");
+    l.Error = QStringLiteral("Error");
+    l.Page = QStringLiteral("TabSheet");
+    l.No_table_is_selected_for_search = QStringLiteral("No table is selected for the search.");
+    l.You_did_not_select_table_field_for_result =
+        QStringLiteral("You did not select the table field for the result.");
+    l.Do_not_select_components_involved_in_search =
+        QStringLiteral("Do not select the components involved in the search.");
+    l.No_Table_Grid_is_selected_for_result =
+        QStringLiteral("No Table Grid is selected for the result.");
+    l.Do_not_select_form_for_create_new_record =
+        QStringLiteral("Do not select a form for create a new record.");
+    l.Do_not_select_components_involved_in_saving_of_record =
+        QStringLiteral("Do not select the components involved in the saving of record.");
+    l.No_database_table_is_selected_to_saving_record =
+        QStringLiteral("No database table is selected to saving record");
+    l.No_Table_Grid_is_selected = QStringLiteral("No Table Grid is selected.");
+    l.Do_not_select_form_to_show_record =
+        QStringLiteral("Do not select a form to show the record.");
+    l.Form_is_not_selected = QStringLiteral("Form is not selected");
+    l.Field_name = QStringLiteral("Field name");
+    l.Field_type = QStringLiteral("Field type");
+    l.required = QStringLiteral("Not null");
+    l.type_TEXT = QStringLiteral("TEXT");
+    l.type_NUMBER = QStringLiteral("INTEGER");
+    l.type_REAL = QStringLiteral("REAL");
+    l.type_BOOLEAN = QStringLiteral("BOOLEAN");
+    l.type_DATE_TIME = QStringLiteral("DATE/TIME");
+    l.type_DATE = QStringLiteral("DATE");
+    l.type_TIME = QStringLiteral("TIME");
+    l.type_IMAGE = QStringLiteral("IMAGE");
+    l.type_FILE = QStringLiteral("FILE");
+    l.type_COUNTER = QStringLiteral("COUNTER");
+    l.type_RELATIONSHIP = QStringLiteral("RELATIONSHIP");
+    l.type_CALCULATED = QStringLiteral("CALCULATED FIELD");
+}
+
+// Every field has a Russian text; none keeps its English one.
+void SetRussianTexts(TLang &l)
+{
+    l.The_table_is_dictionary = QStringLiteral("Таблица является словарем");
+    l.Save_changes_to_project = QStringLiteral("Сохранить изменения в проекте?");
+    l.Name_project_can_not_contain_spaces =
+        QStringLiteral("Имя проекта не может содержать пробелы.");
+    l.FOREIGN_KEY = QStringLiteral("ВНЕШНИЙ КЛЮЧ");
+    l.Settings = QStringLiteral("Настройка");
+    l.COUNTER = QStringLiteral("СЧЕТЧИК");
+    l.No = QStringLiteral("Нет");
+    l.bAction_no_action = QStringLiteral("Нет");
+    l.bAction_Search = QStringLiteral("ПОИСК");
+    l.bAction_NewRecord = QStringLiteral("НОВАЯ ЗАПИСЬ");
+    l.bAction_SaveRecord = QStringLiteral("СОХРАНИТЬ ЗАПИСЬ");
+    l.bAction_ShowRecord = QStringLiteral("ПОКАЗАТЬ ЗАПИСЬ");
+    l.bAction_DeleteRecord = QStringLiteral("УДАЛИТЬ ЗАПИСЬ");
+    l.bAction_SQL = QStringLiteral("SQL ЗАПРОС");
+    l.bAction_Report = QStringLiteral("ОТЧЕТ");
+    l.bAction_ShowForm = QStringLiteral("ПОКАЗАТЬ ФОРМУ");
+    l.bAction_CloseForm = QStringLiteral("ЗАКРЫТЬ ФОРМУ");
+    l.bAction_ExportToExcel = QStringLiteral("ОТКРЫТЬ В EXCEL");
+    l.Open_report_designer = QStringLiteral("Открыть дизайнер отчета...");
+    l.The_first_character_in_the_name_of_table_can_not_be_number =
+        QStringLiteral("Первый символ в имени таблицы не может быть числом.");
+    l.Style_does_not_support_this_position_of_buttons =
+        QStringLiteral("Стиль не поддерживает данное расположение кнопок");
+    l.The_table_may_contain_only_one_type_of_field_COUNTER =
+        QStringLiteral("Таблица может содержать только одно поле с типом СЧЕТЧИК.");
+    l.The_name_of_table_may_be_only_English_characters =
+        QStringLiteral("Название таблицы может содержать только английские буквы.");
+    l.First_you_need_to_select_value_in_TableName =
+        QStringLiteral("Сначала вы должны выбрать значение из свойства \"TableName\".");
+    l.Before_running_project_you_need_save_it =
+        QStringLiteral("Перед тем как запустить проект, его необходимо сохранить.");
+    l.You_can_not_use_this_name_for_table =
+        QStringLiteral("Вы не можете использовать это имя для таблицы.");
+    l.This_table_name_already_exists = QStringLiteral("Данное имя таблицы уже существует.");
+    l.The_database_structure_has_been_modified =
+        QStringLiteral("Структура базы данных была изменена.");
+    l.Do_you_want_to_recreate_database = QStringLiteral("Вы желаете пересоздать базу данных?");
+    l.Would_you_like_to_do_this_now = QStringLiteral("Вы желаете сделать это сейчас?");
+    l.Remove_table_from_database =
+        QStringLiteral("Вы действительно хотите удалить таблицу из базы данных?");
+    l.The_new_database_table = QStringLiteral("Новая таблица базы данных");
+    l.The_new_name_of_table = QStringLiteral("Новое имя таблицы");
+    l.Delete_current_form = QStringLiteral("Вы действительно хотите удалить текущую форму?");
+    l.Enter_name_of_table = QStringLiteral("Введите имя таблицы");
+    l.Enter_name_of_form = QStringLiteral("Введите название формы");
+    l.File_not_found = QStringLiteral("Файл не найден");
+    l.The_new_form = QStringLiteral("Новая форма");
+    l.Confirm = QStringLiteral("Подтверждение");
+    l.Error = QStringLiteral("Ошибка");
+    l.Page = QStringLiteral("Вкладка");
+    l.No_table_is_selected_for_search = QStringLiteral("Нет выбранной таблицы для поиска.");
+    l.You_did_not_select_table_field_for_result =
+        QStringLiteral("Вы не выбрали ни одного поля для результата.");
+    l.Do_not_select_components_involved_in_search =
+        QStringLiteral("Не выбран ни один компонент участвующий в поиске.");
+    l.No_Table_Grid_is_selected_for_result =
+        QStringLiteral("Не выбран компонент таблицы для вывода результата.");
+    l.Do_not_select_form_for_create_new_record =
+        QStringLiteral("Не выбрана форма для создания новой записи.");
+    l.Do_not_select_components_involved_in_saving_of_record =
+        QStringLiteral("Не выбран ни один компонент участвующий в сохранении записи.");
+    l.No_database_table_is_selected_to_saving_record =
+        QStringLiteral("Не выбрана таблица базы данных для сохранения записи.");
+    l.No_Table_Grid_is_selected = QStringLiteral("Компонент таблицы не выбран.");
+    l.Do_not_select_form_to_show_record = QStringLiteral("Не выбрана форма для показа записи.");
+    l.Form_is_not_selected = QStringLiteral("Форма не выбрана.");
+    l.Field_name = QStringLiteral("Имя поля");
+    l.Field_type = QStringLiteral("Тип поля");
+    l.required = QStringLiteral("Обязательное?");
+    l.type_TEXT = QStringLiteral("ТЕКСТ");
+    l.type_NUMBER = QStringLiteral("ЦЕЛОЕ ЧИСЛО");
+    l.type_REAL = QStringLiteral("ВЕЩЕСТВ. ЧИСЛО");
+    l.type_BOOLEAN = QStringLiteral("ДА/НЕТ");
+    l.type_DATE_TIME = QStringLiteral("ДАТА/ВРЕМЯ");
+    l.type_DATE = QStringLiteral("ДАТА");
+    l.type_TIME = QStringLiteral("ВРЕМЯ");
+    l.type_IMAGE = QStringLiteral("ИЗОБРАЖЕНИЕ");
+    l.type_FILE = QStringLiteral("ФАЙЛ");
+    l.type_COUNTER = QStringLiteral("СЧЕТЧИК");
+    l.type_RELATIONSHIP = QStringLiteral("СВЯЗЬ");
+    l.type_CALCULATED = QStringLiteral("ВЫЧИСЛ. ПОЛЕ");
+}
+
+bool IsRussianSpeakingLocale()
+{
+    return platform::isRussianInterfaceLanguage(platform::userLanguageId());
+}
+
+} // namespace designer

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QString>
+
+// Kept apart from the runtime's global TLang: both may be linked into one test program.
+namespace designer {
+
+// Every text the designer shows of its own: messages, message-box captions, the inspector's
+// action names and the table editor's column titles and type names.
+struct TLang {
+    QString The_table_is_dictionary;
+    QString Save_changes_to_project;
+    QString Name_project_can_not_contain_spaces;
+    // Filled like the others, though nothing shows it.
+    QString FOREIGN_KEY;
+    QString Settings;
+    QString COUNTER;
+    QString No;
+    QString bAction_no_action;
+    QString bAction_Search;
+    QString bAction_NewRecord;
+    QString bAction_SaveRecord;
+    QString bAction_ShowRecord;
+    QString bAction_DeleteRecord;
+    QString bAction_SQL;
+    QString bAction_Report;
+    QString bAction_ShowForm;
+    QString bAction_CloseForm;
+    QString bAction_ExportToExcel;
+    QString Open_report_designer;
+    QString The_first_character_in_the_name_of_table_can_not_be_number;
+    QString Style_does_not_support_this_position_of_buttons;
+    QString The_table_may_contain_only_one_type_of_field_COUNTER;
+    QString The_name_of_table_may_be_only_English_characters;
+    QString First_you_need_to_select_value_in_TableName;
+    QString Before_running_project_you_need_save_it;
+    QString You_can_not_use_this_name_for_table;
+    QString This_table_name_already_exists;
+    QString The_database_structure_has_been_modified;
+    QString Do_you_want_to_recreate_database;
+    QString Would_you_like_to_do_this_now;
+    QString Remove_table_from_database;
+    QString The_new_database_table;
+    QString The_new_name_of_table;
+    QString Delete_current_form;
+    QString Enter_name_of_table;
+    QString Enter_name_of_form;
+    QString File_not_found;
+    QString The_new_form;
+    QString Confirm;
+    QString Error;
+    QString Page;
+    QString No_table_is_selected_for_search;
+    QString You_did_not_select_table_field_for_result;
+    QString Do_not_select_components_involved_in_search;
+    QString No_Table_Grid_is_selected_for_result;
+    QString Do_not_select_form_for_create_new_record;
+    QString Do_not_select_components_involved_in_saving_of_record;
+    QString No_database_table_is_selected_to_saving_record;
+    QString No_Table_Grid_is_selected;
+    QString Do_not_select_form_to_show_record;
+    QString Form_is_not_selected;
+    QString Field_name;
+    QString Field_type;
+    QString required;
+    // The table editor's type names, kept in the field grid as shown; saving and opening a
+    // project map them to and from the stored type words.
+    QString type_TEXT;
+    QString type_NUMBER;
+    QString type_REAL;
+    QString type_BOOLEAN;
+    QString type_DATE_TIME;
+    QString type_DATE;
+    QString type_TIME;
+    QString type_IMAGE;
+    QString type_FILE;
+    QString type_COUNTER;
+    QString type_RELATIONSHIP;
+    QString type_CALCULATED;
+};
+
+extern TLang Lang;
+
+void SetEnglishTexts(TLang &l);
+void SetRussianTexts(TLang &l);
+
+// True for the users of the eight languages of the Russian interface, the same test the runtime
+// makes.
+bool IsRussianSpeakingLocale();
+
+} // namespace designer
