@@ -4,9 +4,9 @@
 // QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "Timing.h"
-#include "runtime/dbConnection.h"
-#include "runtime/dbControls.h"
-#include "runtime/main.h"
+#include "runtime/app/main.h"
+#include "runtime/controls/dbControls.h"
+#include "runtime/data/dbConnection.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

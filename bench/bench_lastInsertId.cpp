@@ -3,8 +3,8 @@
 // Prints the median time of each table size and their ratio against the small table.
 
 #include "Timing.h"
-#include "runtime/dbConnection.h"
-#include "runtime/dbSchema.h"
+#include "runtime/data/dbConnection.h"
+#include "runtime/data/dbSchema.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,12 +7,12 @@
 
 #include "Timing.h"
 #include "platform/Paths.h"
-#include "runtime/dbComponents.h"
-#include "runtime/dbConnection.h"
-#include "runtime/dbControls.h"
-#include "runtime/dbCreateTables.h"
-#include "runtime/dbSchema.h"
-#include "runtime/dbStringGridEx.h"
+#include "runtime/controls/dbComponents.h"
+#include "runtime/controls/dbControls.h"
+#include "runtime/controls/dbStringGridEx.h"
+#include "runtime/data/dbConnection.h"
+#include "runtime/data/dbCreateTables.h"
+#include "runtime/data/dbSchema.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 
 #include "RuntimeFixture.h"
 
-#include "runtime/dbComponents.h"
-#include "runtime/dbControls.h"
+#include "runtime/controls/dbComponents.h"
+#include "runtime/controls/dbControls.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

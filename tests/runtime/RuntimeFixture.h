@@ -2,8 +2,8 @@
 
 #include "formats/IniFile.h"
 #include "platform/Paths.h"
-#include "runtime/RuntimeWindows.h"
-#include "runtime/main.h"
+#include "runtime/app/RuntimeWindows.h"
+#include "runtime/app/main.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestHost.h"
 

@@ -1,7 +1,7 @@
 #include "formats/EditMask.h"
 #include "platform/Colors.h"
 #include "platform/Error.h"
-#include "runtime/dbControls.h"
+#include "runtime/controls/dbControls.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/TestMain.h"
 

@@ -1,8 +1,8 @@
 #include "RuntimeFixture.h"
 
 #include "platform/Error.h"
-#include "runtime/dbSchema.h"
-#include "runtime/dbSqlValues.h"
+#include "runtime/data/dbSchema.h"
+#include "runtime/data/dbSqlValues.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>

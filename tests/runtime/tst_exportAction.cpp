@@ -2,7 +2,7 @@
 
 #include "formats/SpreadsheetFile.h"
 #include "platform/Error.h"
-#include "runtime/dbStringGridEx.h"
+#include "runtime/controls/dbStringGridEx.h"
 #include "tests/support/Files.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TestMain.h"

@@ -1,8 +1,8 @@
 #include "RuntimeFixture.h"
 
 #include "formats/FormsFile.h"
-#include "runtime/dbControls.h"
-#include "runtime/dbStringGridEx.h"
+#include "runtime/controls/dbControls.h"
+#include "runtime/controls/dbStringGridEx.h"
 #include "tests/support/TestMain.h"
 
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 #include "RuntimeFixture.h"
 
 #include "platform/Error.h"
-#include "runtime/dbComponents.h"
-#include "runtime/dbControls.h"
-#include "runtime/dbSchema.h"
-#include "runtime/dbStringGridEx.h"
+#include "runtime/controls/dbComponents.h"
+#include "runtime/controls/dbControls.h"
+#include "runtime/controls/dbStringGridEx.h"
+#include "runtime/data/dbSchema.h"
 #include "tests/support/TestMain.h"
 
 #include <QAction>

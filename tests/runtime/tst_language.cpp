@@ -1,9 +1,9 @@
 #include "RuntimeFixture.h"
 
 #include "platform/Locale.h"
-#include "runtime/frm_CorvinaRunImageViewer.h"
-#include "runtime/frm_OptionsCorvinaRun.h"
-#include "runtime/uLang.h"
+#include "runtime/app/frm_OptionsCorvinaRun.h"
+#include "runtime/controls/frm_CorvinaRunImageViewer.h"
+#include "runtime/controls/uLang.h"
 #include "tests/support/TestMain.h"
 
 #include <QAction>

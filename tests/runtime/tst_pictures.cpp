@@ -3,10 +3,10 @@
 
 #include "formats/PictureArchive.h"
 #include "platform/Colors.h"
-#include "runtime/dbPictureControls.h"
-#include "runtime/dbSchema.h"
-#include "runtime/dbStringGridEx.h"
-#include "runtime/frm_CorvinaRunImageViewer.h"
+#include "runtime/controls/dbPictureControls.h"
+#include "runtime/controls/dbStringGridEx.h"
+#include "runtime/controls/frm_CorvinaRunImageViewer.h"
+#include "runtime/data/dbSchema.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/Typing.h"
 

@@ -1,7 +1,7 @@
 #include "ProjectTest.h"
 
-#include "runtime/dbControls.h"
-#include "runtime/dbStringGridEx.h"
+#include "runtime/controls/dbControls.h"
+#include "runtime/controls/dbStringGridEx.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/Typing.h"
 

@@ -2,9 +2,9 @@
 
 #include "report/Designer.h"
 #include "report/Preview.h"
-#include "runtime/dbControls.h"
-#include "runtime/dbStringGridEx.h"
-#include "runtime/uLang.h"
+#include "runtime/controls/dbControls.h"
+#include "runtime/controls/dbStringGridEx.h"
+#include "runtime/controls/uLang.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TestMain.h"

@@ -1,6 +1,6 @@
 #include "RuntimeFixture.h"
 
-#include "runtime/dbSchema.h"
+#include "runtime/data/dbSchema.h"
 #include "tests/support/TestMain.h"
 
 // The table model as the cache's look-ups see it.

@@ -1,8 +1,8 @@
 #include "RuntimeFixture.h"
 
-#include "runtime/frm_CorvinaRunAbout.h"
-#include "runtime/frm_OptionsCorvinaRun.h"
-#include "runtime/uLang.h"
+#include "runtime/app/frm_CorvinaRunAbout.h"
+#include "runtime/app/frm_OptionsCorvinaRun.h"
+#include "runtime/controls/uLang.h"
 #include "tests/support/TestMain.h"
 
 #include <QAction>

@@ -1,16 +1,16 @@
-#include "runtime/dbStringGridEx.h"
+#include "runtime/controls/dbStringGridEx.h"
 
 #include "formats/IniFile.h"
 #include "formats/TableModel.h"
 #include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
-#include "runtime/dbComponents.h"
-#include "runtime/dbConnection.h"
-#include "runtime/dbControls.h"
-#include "runtime/dbSchema.h"
-#include "runtime/dbSqlValues.h"
-#include "runtime/uLang.h"
+#include "runtime/controls/dbComponents.h"
+#include "runtime/controls/dbControls.h"
+#include "runtime/controls/uLang.h"
+#include "runtime/data/dbConnection.h"
+#include "runtime/data/dbSchema.h"
+#include "runtime/data/dbSqlValues.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dbControls.h"
+#include "runtime/controls/dbControls.h"
 
 #include <QAbstractButton>
 #include <QByteArray>

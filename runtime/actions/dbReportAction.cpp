@@ -1,12 +1,12 @@
-#include "runtime/main.h"
+#include "runtime/app/main.h"
 
 #include "platform/Host.h"
 #include "platform/Paths.h"
-#include "runtime/dbPlaceholders.h"
-#include "runtime/dbRecordActions.h"
-#include "runtime/dbResultGrid.h"
-#include "runtime/dbStringGridEx.h"
-#include "runtime/uLang.h"
+#include "runtime/actions/dbPlaceholders.h"
+#include "runtime/actions/dbRecordActions.h"
+#include "runtime/actions/dbResultGrid.h"
+#include "runtime/controls/dbStringGridEx.h"
+#include "runtime/controls/uLang.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
-#include "runtime/main.h"
+#include "runtime/app/main.h"
 
 #include "formats/SpreadsheetFile.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
-#include "runtime/dbResultGrid.h"
-#include "runtime/dbStringGridEx.h"
-#include "runtime/uLang.h"
+#include "runtime/actions/dbResultGrid.h"
+#include "runtime/controls/dbStringGridEx.h"
+#include "runtime/controls/uLang.h"
 
 #include <QFile>
 

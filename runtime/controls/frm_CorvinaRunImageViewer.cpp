@@ -1,9 +1,9 @@
-#include "runtime/frm_CorvinaRunImageViewer.h"
+#include "runtime/controls/frm_CorvinaRunImageViewer.h"
 
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
-#include "runtime/dbComponents.h"
-#include "runtime/dbPictureControls.h"
+#include "runtime/controls/dbComponents.h"
+#include "runtime/controls/dbPictureControls.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
-#include "runtime/dbSchema.h"
+#include "runtime/data/dbSchema.h"
 
 #include "formats/IniFile.h"
 #include "formats/TableModel.h"
 #include "platform/Paths.h"
-#include "runtime/dbConnection.h"
-#include "runtime/dbControls.h"
+#include "runtime/controls/dbControls.h"
+#include "runtime/data/dbConnection.h"
 
 #include <QDate>
 #include <QTime>

@@ -1,8 +1,8 @@
-#include "runtime/uLang.h"
+#include "runtime/controls/uLang.h"
 
 #include "platform/Locale.h"
-#include "runtime/frm_OptionsCorvinaRun.h"
-#include "runtime/main.h"
+#include "runtime/app/frm_OptionsCorvinaRun.h"
+#include "runtime/app/main.h"
 
 #include <QAction>
 #include <QGroupBox>

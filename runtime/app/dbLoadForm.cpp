@@ -1,13 +1,13 @@
-#include "runtime/dbLoadForm.h"
+#include "runtime/app/dbLoadForm.h"
 
 #include "formats/FormsFile.h"
 #include "platform/Colors.h"
 #include "platform/ExceptionHandler.h"
-#include "runtime/dbComponents.h"
-#include "runtime/dbControls.h"
-#include "runtime/dbPictureControls.h"
-#include "runtime/dbStringGridEx.h"
-#include "runtime/main.h"
+#include "runtime/app/main.h"
+#include "runtime/controls/dbComponents.h"
+#include "runtime/controls/dbControls.h"
+#include "runtime/controls/dbPictureControls.h"
+#include "runtime/controls/dbStringGridEx.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "runtime/uZlib.h"
+#include "runtime/app/uZlib.h"
 
 #include "formats/PictureArchive.h"
-#include "runtime/main.h"
+#include "runtime/app/main.h"
 
 void LoadPicturesFromArchive(TfrmMainCorvinaRun &mainForm, const QString &fileName)
 {

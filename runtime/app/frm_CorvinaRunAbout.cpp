@@ -1,4 +1,4 @@
-#include "runtime/frm_CorvinaRunAbout.h"
+#include "runtime/app/frm_CorvinaRunAbout.h"
 
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"

@@ -1,4 +1,4 @@
-#include "runtime/dbControls.h"
+#include "runtime/controls/dbControls.h"
 
 #include "platform/Colors.h"
 #include "platform/Error.h"

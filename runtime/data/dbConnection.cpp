@@ -1,4 +1,4 @@
-#include "runtime/dbConnection.h"
+#include "runtime/data/dbConnection.h"
 
 #include "platform/Error.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "runtime/dbComponents.h"
-#include "runtime/dbConnection.h"
-#include "runtime/dbControls.h"
 #include "report/Report.h"
+#include "runtime/controls/dbComponents.h"
+#include "runtime/controls/dbControls.h"
+#include "runtime/data/dbConnection.h"
 
 #include <QMainWindow>
 #include <memory>

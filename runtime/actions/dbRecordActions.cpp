@@ -1,14 +1,14 @@
-#include "runtime/dbRecordActions.h"
+#include "runtime/actions/dbRecordActions.h"
 
 #include "platform/Host.h"
 #include "platform/Paths.h"
-#include "runtime/dbPictureControls.h"
-#include "runtime/dbResultGrid.h"
-#include "runtime/dbSchema.h"
-#include "runtime/dbSqlValues.h"
-#include "runtime/dbStringGridEx.h"
-#include "runtime/main.h"
-#include "runtime/uLang.h"
+#include "runtime/actions/dbResultGrid.h"
+#include "runtime/app/main.h"
+#include "runtime/controls/dbPictureControls.h"
+#include "runtime/controls/dbStringGridEx.h"
+#include "runtime/controls/uLang.h"
+#include "runtime/data/dbSchema.h"
+#include "runtime/data/dbSqlValues.h"
 
 #include <QDateTime>
 #include <QFileInfo>

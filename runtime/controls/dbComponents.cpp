@@ -1,4 +1,4 @@
-#include "runtime/dbComponents.h"
+#include "runtime/controls/dbComponents.h"
 
 #include "platform/Error.h"
 #include "platform/ExceptionHandler.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/dbSqlValues.h"
+#include "runtime/data/dbSqlValues.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #include "platform/ExceptionHandler.h"
-#include "runtime/RuntimeWindows.h"
-#include "runtime/main.h"
+#include "runtime/app/RuntimeWindows.h"
+#include "runtime/app/main.h"
 
 int main(int argc, char *argv[])
 {

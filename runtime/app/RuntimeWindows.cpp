@@ -1,9 +1,9 @@
-#include "runtime/RuntimeWindows.h"
+#include "runtime/app/RuntimeWindows.h"
 
-#include "runtime/frm_CorvinaRunAbout.h"
-#include "runtime/frm_CorvinaRunImageViewer.h"
-#include "runtime/frm_OptionsCorvinaRun.h"
-#include "runtime/main.h"
+#include "runtime/app/frm_CorvinaRunAbout.h"
+#include "runtime/app/frm_OptionsCorvinaRun.h"
+#include "runtime/app/main.h"
+#include "runtime/controls/frm_CorvinaRunImageViewer.h"
 
 TRuntimeWindows::TRuntimeWindows()
     : main(std::make_unique<TfrmMainCorvinaRun>()),

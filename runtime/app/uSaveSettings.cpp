@@ -1,12 +1,12 @@
-#include "runtime/uSaveSettings.h"
+#include "runtime/app/uSaveSettings.h"
 
 #include "formats/IniFile.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
-#include "runtime/dbComponents.h"
-#include "runtime/dbStringGridEx.h"
-#include "runtime/frm_OptionsCorvinaRun.h"
-#include "runtime/uLang.h"
+#include "runtime/app/frm_OptionsCorvinaRun.h"
+#include "runtime/controls/dbComponents.h"
+#include "runtime/controls/dbStringGridEx.h"
+#include "runtime/controls/uLang.h"
 
 #include <QAction>
 #include <QLineEdit>

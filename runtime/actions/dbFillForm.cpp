@@ -1,9 +1,9 @@
-#include "runtime/main.h"
+#include "runtime/app/main.h"
 
 #include "platform/ExceptionHandler.h"
-#include "runtime/dbPictureControls.h"
-#include "runtime/dbSchema.h"
-#include "runtime/dbStringGridEx.h"
+#include "runtime/controls/dbPictureControls.h"
+#include "runtime/controls/dbStringGridEx.h"
+#include "runtime/data/dbSchema.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

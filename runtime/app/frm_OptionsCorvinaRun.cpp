@@ -1,8 +1,8 @@
-#include "runtime/frm_OptionsCorvinaRun.h"
+#include "runtime/app/frm_OptionsCorvinaRun.h"
 
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
-#include "runtime/uSaveSettings.h"
+#include "runtime/app/uSaveSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

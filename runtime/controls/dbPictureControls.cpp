@@ -1,4 +1,4 @@
-#include "runtime/dbPictureControls.h"
+#include "runtime/controls/dbPictureControls.h"
 
 #include "formats/FormsFile.h"
 #include "platform/Colors.h"
@@ -6,9 +6,9 @@
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
-#include "runtime/dbConnection.h"
-#include "runtime/frm_CorvinaRunImageViewer.h"
-#include "runtime/uLang.h"
+#include "runtime/controls/frm_CorvinaRunImageViewer.h"
+#include "runtime/controls/uLang.h"
+#include "runtime/data/dbConnection.h"
 
 #include <QCursor>
 #include <QDir>

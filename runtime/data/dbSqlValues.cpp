@@ -1,6 +1,6 @@
-#include "runtime/dbSqlValues.h"
+#include "runtime/data/dbSqlValues.h"
 
-#include "runtime/dbSchema.h"
+#include "runtime/data/dbSchema.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
-#include "runtime/main.h"
+#include "runtime/app/main.h"
 
-#include "runtime/dbPlaceholders.h"
-#include "runtime/dbSchema.h"
-#include "runtime/dbStringGridEx.h"
+#include "runtime/actions/dbPlaceholders.h"
+#include "runtime/controls/dbStringGridEx.h"
+#include "runtime/data/dbSchema.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "runtime/dbCreateTables.h"
+#include "runtime/data/dbCreateTables.h"
 
 #include "formats/TableModel.h"
 
