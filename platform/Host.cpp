@@ -81,8 +81,10 @@ std::optional<QString> Host::input(const InputRequest &request)
 
 QString Host::openFile(const FileDialogRequest &request)
 {
-    return QFileDialog::getOpenFileName(request.owner, request.title, request.folder,
-                                        request.filter);
+    const QString start = request.fileName.isEmpty() || request.folder.isEmpty()
+                              ? request.folder
+                              : QDir(request.folder).filePath(request.fileName);
+    return QFileDialog::getOpenFileName(request.owner, request.title, start, request.filter);
 }
 
 QString Host::saveFile(const FileDialogRequest &request)
@@ -173,9 +175,9 @@ std::optional<QString> inputBox(QWidget *owner, const QString &caption, const QS
 }
 
 QString openFileDialog(QWidget *owner, const QString &title, const QString &filter,
-                       const QString &folder)
+                       const QString &folder, const QString &fileName)
 {
-    return host().openFile({owner, title, filter, folder, QString(), QString()});
+    return host().openFile({owner, title, filter, folder, fileName, QString()});
 }
 
 QString saveFileDialog(QWidget *owner, const QString &title, const QString &filter,

@@ -34,7 +34,7 @@ struct FileDialogRequest {
     QString title;
     QString filter;  // Qt filter syntax; empty for all files
     QString folder;  // initial folder; empty for the dialog's own choice
-    QString fileName;      // proposed name (save dialogs)
+    QString fileName;      // proposed name
     QString defaultSuffix; // added to a typed name without extension (save dialogs)
 };
 
@@ -76,7 +76,8 @@ void showMessage(const QString &text);
 std::optional<QString> inputBox(QWidget *owner, const QString &caption, const QString &prompt,
                                 const QString &value = QString());
 QString openFileDialog(QWidget *owner, const QString &title = QString(),
-                       const QString &filter = QString(), const QString &folder = QString());
+                       const QString &filter = QString(), const QString &folder = QString(),
+                       const QString &fileName = QString());
 QString saveFileDialog(QWidget *owner, const QString &title, const QString &filter,
                        const QString &fileName, const QString &defaultSuffix = QString(),
                        const QString &folder = QString());

@@ -1,6 +1,16 @@
 #include "designer/app/uLang.h"
 
+#include "designer/app/DesignerWindows.h"
+#include "designer/app/IDE.h"
+#include "designer/app/frm_About.h"
+#include "designer/app/frm_DevelopDB.h"
 #include "platform/Locale.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
 
 namespace designer {
 
@@ -182,6 +192,63 @@ void SetRussianTexts(TLang &l)
 bool IsRussianSpeakingLocale()
 {
     return platform::isRussianInterfaceLanguage(platform::userLanguageId());
+}
+
+namespace {
+
+void retitleMainWindow(TfrmMain &m)
+{
+    m.mnFile->setTitle(QStringLiteral("Файл"));
+    m.mniNewProject->setText(QStringLiteral("Новый проект"));
+    m.mniOpenProject->setText(QStringLiteral("Открыть проект"));
+    m.mniSave->setText(QStringLiteral("Сохранить"));
+    m.mniSaveAs->setText(QStringLiteral("Сохранить как..."));
+    m.mniCloseProject->setText(QStringLiteral("Закрыть проект"));
+    m.mniClose->setText(QStringLiteral("Выход"));
+    m.mniForum->setText(QStringLiteral("Форум"));
+    m.mnProject->setTitle(QStringLiteral("Проект"));
+    m.mniRun->setText(QStringLiteral("Запустить"));
+    m.mniAbout->setText(QStringLiteral("О Программе..."));
+    m.lbTreeCaption->setText(QStringLiteral(" Структура компонентов"));
+    m.lbInspectorCaption->setText(QStringLiteral(" Свойство компонентов"));
+    m.PageControl->setTabText(m.PageControl->indexOf(m.TabSheetTables),
+                              QStringLiteral("Таблицы базы данных"));
+    m.bNewTable->setText(QStringLiteral("+ Новая таблица"));
+    // The Russian video lessons take the default item's place, and its bold mark.
+    QFont font = m.mniForum->font();
+    font.setBold(false);
+    m.mniForum->setFont(font);
+    font.setBold(true);
+    m.mniHelpVideo->setFont(font);
+    m.mniHelpVideo->setVisible(true);
+    m.mniVideo->setVisible(false);
+}
+
+void retitleAbout(TfrmAbout &a) { a.setWindowTitle(QStringLiteral("О программе...")); }
+
+void retitleDevelopDB(TfrmDevelopDB &d)
+{
+    d.bThanks->setText(QStringLiteral("Нет, спасибо."));
+    d.bLearnMore->setText(QStringLiteral("Подробней..."));
+    d.lbOffer->setText(QStringLiteral("Если Вам необходима база данных, и у вас нет времени, "
+                                      "чтобы создать ее самостоятельно, мы создадим ее для вас."));
+    TfrmDevelopDB::SetLink(d.lnkHomePage, QStringLiteral("Сайт программы"),
+                           QStringLiteral(CORVINA_PRODUCT_RU_URL));
+    TfrmDevelopDB::SetLink(d.lnkForum, QStringLiteral("Форум поддержки"),
+                           QStringLiteral(CORVINA_FORUM_URL));
+}
+
+} // namespace
+
+void SetLanguage(TDesignerWindows &windows)
+{
+    SetEnglishTexts(Lang);
+    if (!IsRussianSpeakingLocale())
+        return;
+    retitleMainWindow(*windows.main);
+    retitleAbout(*windows.about);
+    retitleDevelopDB(*windows.developDB);
+    SetRussianTexts(Lang);
 }
 
 } // namespace designer

@@ -1,0 +1,719 @@
+#include "designer/app/IDE.h"
+
+#include "designer/app/frm_About.h"
+#include "designer/app/frm_DevelopDB.h"
+#include "designer/app/uLang.h"
+#include "designer/app/uProjectInfo.h"
+#include "designer/inspector/uInspector.h"
+#include "designer/project/uSaveLoad.h"
+#include "designer/surface/uDesigner.h"
+#include "designer/tables/uStringGridTable.h"
+#include "formats/IniFile.h"
+#include "platform/Error.h"
+#include "platform/ExceptionHandler.h"
+#include "platform/Host.h"
+#include "platform/Paths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using designer::Lang;
+
+namespace {
+
+const QString productTitle = QStringLiteral("Corvina");
+const QString projectFilter = QStringLiteral("Corvina Project|*.crv|All files|*.*");
+
+QIcon themeIcon(const char *name, QStyle::StandardPixmap fallback)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+}
+
+// A caption strip above a pane: a small picture and a bold title.
+QFrame *captionPanel(const QString &objectName, const QIcon &icon, QLabel *&label,
+                     const QString &labelName, const QString &text)
+{
+    auto *panel = new QFrame;
+    panel->setObjectName(objectName);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    auto *layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(4, 2, 4, 2);
+    auto *picture = new QLabel(panel);
+    picture->setPixmap(icon.pixmap(16, 16));
+    layout->addWidget(picture);
+    label = new QLabel(text, panel);
+    label->setObjectName(labelName);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    layout->addWidget(label, 1);
+    return panel;
+}
+
+QAction *menuAction(QMenu *menu, const char *name, const QString &caption,
+                    const QKeySequence &shortcut = QKeySequence())
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    return action;
+}
+
+QAction *toolAction(QToolBar *bar, const char *name, const QString &caption, const QString &hint,
+                    const QIcon &icon)
+{
+    QAction *action = bar->addAction(icon, caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+    return action;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(productTitle);
+    resize(787, 600);
+
+    createMenu();
+    createToolBars();
+    createLeftPane();
+    createPages();
+
+    SplitterVert = new QSplitter(Qt::Horizontal, this);
+    SplitterVert->setObjectName(QStringLiteral("SplitterVert"));
+    SplitterVert->setHandleWidth(5);
+    SplitterVert->setChildrenCollapsible(false);
+    SplitterVert->addWidget(pnLeft);
+    SplitterVert->addWidget(PageControl);
+    SplitterVert->setStretchFactor(1, 1);
+    SplitterVert->setSizes({217, 570});
+    setCentralWidget(SplitterVert);
+    connect(SplitterVert, &QSplitter::splitterMoved, this,
+            platform::guarded([this] { SplitterVertMoved(*Inspector); }));
+
+    TimerShowNagscreen = new QTimer(this);
+    TimerShowNagscreen->setObjectName(QStringLiteral("TimerShowNagscreen"));
+    TimerShowNagscreen->setInterval(1000);
+    connect(TimerShowNagscreen, &QTimer::timeout, this,
+            platform::guarded([this] { TimerShowNagscreenTimer(); }));
+
+    FTables = new TTableEditor(*ScrollBoxTables, Components, *this);
+    FTables->setParent(this);
+    FPages = new TDesignPages(*PageControl, Components);
+    FPages->setParent(this);
+    FPages->OnPanelFormClick = [this](TPanelForm *panel) {
+        PasteTarget = panel;
+        isDesignerFocused = true;
+    };
+
+    ExePath = platform::exeFolder();
+    // Every key of the window comes here first (key preview).
+    qApp->installEventFilter(this);
+}
+
+TfrmMain::~TfrmMain() { qApp->removeEventFilter(this); }
+
+void TfrmMain::createMenu()
+{
+    mnFile = menuBar()->addMenu(QStringLiteral("File"));
+    mnFile->setObjectName(QStringLiteral("mnFile"));
+    mniNewProject = menuAction(mnFile, "mniNewProject", QStringLiteral("New Project"),
+                               QKeySequence::New);
+    mniOpenProject = menuAction(mnFile, "mniOpenProject", QStringLiteral("Open project..."),
+                                QKeySequence::Open);
+    mnFile->addSeparator()->setObjectName(QStringLiteral("N7"));
+    mniSave = menuAction(mnFile, "mniSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    mniSaveAs = menuAction(mnFile, "mniSaveAs", QStringLiteral("Save As..."),
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    mniCloseProject = menuAction(mnFile, "mniCloseProject", QStringLiteral("Close"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_W));
+    mnFile->addSeparator()->setObjectName(QStringLiteral("N9"));
+    mniClose = menuAction(mnFile, "mniClose", QStringLiteral("Exit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mniClose->setMenuRole(QAction::QuitRole);
+
+    mnProject = menuBar()->addMenu(QStringLiteral("Project"));
+    mnProject->setObjectName(QStringLiteral("mnProject"));
+    mniRun = menuAction(mnProject, "mniRun", QStringLiteral("Run"), QKeySequence(Qt::Key_F9));
+
+    const auto barAction = [this](const char *name, const QString &caption) {
+        QAction *action = menuBar()->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    mniForum = barAction("mniForum", QStringLiteral("Forum"));
+    QFont bold = mniForum->font();
+    bold.setBold(true);
+    mniForum->setFont(bold);
+    mniVideo = barAction("mniVideo", QStringLiteral("Video lessons"));
+    mniHelpVideo = barAction("mniHelpVideo", QStringLiteral("Видео уроки"));
+    mniHelpVideo->setVisible(false);
+    mniAbout = barAction("mniAbout", QStringLiteral("About"));
+    mniAbout->setShortcut(QKeySequence::HelpContents);
+
+    connect(mniNewProject, &QAction::triggered, this,
+            platform::guarded([this] { mniNewProjectClick(); }));
+    connect(mniOpenProject, &QAction::triggered, this,
+            platform::guarded([this] { mniOpenProjectClick(); }));
+    connect(mniSave, &QAction::triggered, this, platform::guarded([this] { SaveProject(); }));
+    connect(mniSaveAs, &QAction::triggered, this, platform::guarded([this] { SaveAsProject(); }));
+    connect(mniCloseProject, &QAction::triggered, this,
+            platform::guarded([this] { mniCloseProjectClick(); }));
+    connect(mniClose, &QAction::triggered, this, [this] { close(); });
+    connect(mniRun, &QAction::triggered, this, platform::guarded([this] { tbRunClick(); }));
+    connect(mniForum, &QAction::triggered, this,
+            [] { platform::openDocument(QStringLiteral(CORVINA_FORUM_URL)); });
+    connect(mniVideo, &QAction::triggered, this,
+            [] { platform::openDocument(QStringLiteral(CORVINA_VIDEO_URL)); });
+    connect(mniHelpVideo, &QAction::triggered, this,
+            [] { platform::openDocument(QStringLiteral(CORVINA_VIDEO_RU_URL)); });
+    connect(mniAbout, &QAction::triggered, this, platform::guarded([this] { mniAboutClick(); }));
+}
+
+void TfrmMain::createToolBars()
+{
+    ToolBar = addToolBar(QStringLiteral("ToolBar"));
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setIconSize(QSize(24, 24));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar->setMovable(false);
+    tbOpen = toolAction(ToolBar, "tbOpen", QStringLiteral("Open"), QStringLiteral("Open project"),
+                        themeIcon("document-open", QStyle::SP_DialogOpenButton));
+    tbSaveAll = toolAction(ToolBar, "tbSaveAll", QStringLiteral("Save"),
+                           QStringLiteral("Save project"),
+                           themeIcon("document-save", QStyle::SP_DialogSaveButton));
+    ToolBar->addSeparator()->setObjectName(QStringLiteral("ToolButton10"));
+    tbNewForm = toolAction(ToolBar, "tbNewForm", QStringLiteral("New Form"),
+                           QStringLiteral("New form"),
+                           themeIcon("window-new", QStyle::SP_FileDialogNewFolder));
+    tbNewForm->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    tbDeleteForm = toolAction(ToolBar, "tbDeleteForm", QStringLiteral("Delete"),
+                              QStringLiteral("Delete current form"),
+                              themeIcon("edit-delete", QStyle::SP_TrashIcon));
+    tbDeleteForm->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Delete));
+    tbRun = toolAction(ToolBar, "tbRun", QStringLiteral("Run"), QStringLiteral("Run project"),
+                       themeIcon("media-playback-start", QStyle::SP_MediaPlay));
+    ToolBar->addSeparator()->setObjectName(QStringLiteral("ToolButton1"));
+
+    // The palette of control classes: on the same row, enabled on form pages only.
+    ToolBarControls = addToolBar(QStringLiteral("ToolBarControls"));
+    ToolBarControls->setObjectName(QStringLiteral("ToolBarControls"));
+    ToolBarControls->setIconSize(QSize(24, 24));
+    ToolBarControls->setMovable(false);
+
+    connect(tbOpen, &QAction::triggered, this, platform::guarded([this] { tbOpenClick(); }));
+    connect(tbSaveAll, &QAction::triggered, this, platform::guarded([this] { SaveProject(); }));
+    connect(tbNewForm, &QAction::triggered, this, platform::guarded([this] { tbNewFormClick(); }));
+    connect(tbDeleteForm, &QAction::triggered, this,
+            platform::guarded([this] { tbDeleteFormClick(); }));
+    connect(tbRun, &QAction::triggered, this, platform::guarded([this] { tbRunClick(); }));
+}
+
+void TfrmMain::createLeftPane()
+{
+    pnLeft = new QWidget;
+    pnLeft->setObjectName(QStringLiteral("pnLeft"));
+    auto *layout = new QVBoxLayout(pnLeft);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    SplitterHor = new QSplitter(Qt::Vertical, pnLeft);
+    SplitterHor->setObjectName(QStringLiteral("SplitterHor"));
+    SplitterHor->setChildrenCollapsible(false);
+    layout->addWidget(SplitterHor);
+
+    auto *treePane = new QWidget;
+    auto *treeLayout = new QVBoxLayout(treePane);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treeLayout->setSpacing(0);
+    pnTreeCaption = captionPanel(QStringLiteral("pnTreeCaption"),
+                                 themeIcon("view-list-tree", QStyle::SP_FileDialogListView),
+                                 lbTreeCaption, QStringLiteral("lbTreeCaption"),
+                                 QStringLiteral(" Structure"));
+    treeLayout->addWidget(pnTreeCaption);
+    treeControls = new QTreeWidget;
+    treeControls->setObjectName(QStringLiteral("treeControls"));
+    treeControls->setHeaderHidden(true);
+    treeControls->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    treeLayout->addWidget(treeControls);
+    SplitterHor->addWidget(treePane);
+
+    auto *inspectorPane = new QWidget;
+    auto *inspectorLayout = new QVBoxLayout(inspectorPane);
+    inspectorLayout->setContentsMargins(0, 0, 0, 0);
+    inspectorLayout->setSpacing(0);
+    pnInspectorCaption = captionPanel(QStringLiteral("pnInspectorCaption"),
+                                      themeIcon("document-properties", QStyle::SP_FileDialogInfoView),
+                                      lbInspectorCaption, QStringLiteral("lbInspectorCaption"),
+                                      QStringLiteral(" Object inspector"));
+    inspectorLayout->addWidget(pnInspectorCaption);
+    Inspector = new QTableWidget(0, 2);
+    Inspector->setObjectName(QStringLiteral("Inspector"));
+    Inspector->horizontalHeader()->hide();
+    Inspector->verticalHeader()->hide();
+    Inspector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inspectorLayout->addWidget(Inspector);
+    SplitterHor->addWidget(inspectorPane);
+    SplitterHor->setSizes({160 + pnTreeCaption->sizeHint().height(), 400});
+    SplitterHor->setStretchFactor(1, 1);
+}
+
+void TfrmMain::createPages()
+{
+    PageControl = new QTabWidget;
+    PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setDocumentMode(true);
+
+    TabSheetTables = new QWidget;
+    TabSheetTables->setObjectName(QStringLiteral("TabSheetTables"));
+    auto *layout = new QVBoxLayout(TabSheetTables);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *topPanel = new QFrame(TabSheetTables);
+    topPanel->setFrameShape(QFrame::StyledPanel);
+    auto *topLayout = new QHBoxLayout(topPanel);
+    topLayout->setContentsMargins(4, 2, 4, 2);
+    bNewTable = new QToolButton(topPanel);
+    bNewTable->setObjectName(QStringLiteral("bNewTable"));
+    bNewTable->setText(QStringLiteral("+ New table"));
+    bNewTable->setAutoRaise(true);
+    bNewTable->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    topLayout->addWidget(bNewTable);
+    topLayout->addStretch();
+    layout->addWidget(topPanel);
+
+    ScrollBoxTables = new QScrollArea(TabSheetTables);
+    ScrollBoxTables->setObjectName(QStringLiteral("ScrollBoxTables"));
+    ScrollBoxTables->setFrameShape(QFrame::NoFrame);
+    ScrollBoxTables->setWidget(new QWidget);
+    layout->addWidget(ScrollBoxTables, 1);
+
+    PageControl->addTab(TabSheetTables, PageIcon(TPageIcon::Tables),
+                        QStringLiteral("Database tables"));
+
+    connect(bNewTable, &QToolButton::clicked, this,
+            platform::guarded([this] { bNewTableClick(); }));
+    connect(PageControl, &QTabWidget::currentChanged, this,
+            platform::guarded([this] { PageControlChange(); }));
+}
+
+void TfrmMain::setSiblingWindows(TfrmAbout *about, TfrmDevelopDB *developDB)
+{
+    FAbout = about;
+    FDevelopDB = developDB;
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (FShown || event->spontaneous())
+        return;
+    FShown = true;
+    platform::runGuarded([this] { FormShow(); });
+}
+
+void TfrmMain::FormShow()
+{
+    setWindowTitle(productTitle);
+    DesignGrabHandle = new TGrabHandle(this);
+    DesignGrabHandle->OnMouseUpControl = [this](QWidget *s, Qt::MouseButton b,
+                                                Qt::KeyboardModifiers m, int x, int y) {
+        OnMouseUpControl(s, b, m, x, y);
+    };
+    DesignGrabHandle->OnMouseDownControl = [this](QWidget *s, Qt::MouseButton b,
+                                                  Qt::KeyboardModifiers m, int x, int y) {
+        OnMouseDownControl(s, b, m, x, y);
+    };
+    DesignGrabHandle->OnDeleteControl = [this](const QString &name) { OnDeleteControl(name); };
+    SplitterVertMoved(*Inspector);
+    CreateNewProject();
+
+    // The documents folder itself may be missing on a new account; it is made with it.
+    ProjectInfo.MyDocumentAppName =
+        platform::documentsFolder() + QLatin1Char('/') + productTitle + QLatin1Char('/');
+    if (!QDir().mkpath(ProjectInfo.MyDocumentAppName))
+        throw platform::Error(QStringLiteral("Unable to create the folder %1")
+                                  .arg(QDir::toNativeSeparators(ProjectInfo.MyDocumentAppName)));
+    PageControlChange();
+    OpenDialog.Folder = ProjectInfo.MyDocumentAppName;
+    SaveDialog.Folder = ProjectInfo.MyDocumentAppName;
+    TimerShowNagscreen->start();
+}
+
+void TfrmMain::TimerShowNagscreenTimer()
+{
+    TimerShowNagscreen->stop();
+    if (FDevelopDB)
+        platform::showModal(*FDevelopDB);
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    bool close = false;
+    platform::runGuarded([&] { close = QuerySaveChanges(); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TfrmMain::FormClose()
+{
+    delete DesignGrabHandle;
+    DesignGrabHandle = nullptr;
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            bool swallowed = false;
+            platform::runGuarded([&] { swallowed = FormKeyDown(key->key(), key->modifiers()); });
+            if (swallowed)
+                return true;
+        }
+        break;
+    }
+    case QEvent::FocusIn:
+        // While the inspector has the keyboard, the keys are its own.
+        if (watched == Inspector)
+            isDesignerFocused = false;
+        else if (watched == treeControls)
+            isDesignerFocused = true;
+        break;
+    case QEvent::FocusOut:
+        if (watched == Inspector || watched == treeControls)
+            isDesignerFocused = true;
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    if (!isDesignerFocused || PageControl->currentIndex() < 1)
+        return false;
+    shift &= ~Qt::KeypadModifier;
+    if (shift == Qt::ControlModifier) {
+        if (key == Qt::Key_X) {
+            DesignGrabHandle->Cut();
+            RefreshActiveStructureTree();
+        } else if (key == Qt::Key_C) {
+            DesignGrabHandle->Copy();
+        } else if (key == Qt::Key_V) {
+            DesignGrabHandle->Paste();
+            RefreshActiveStructureTree();
+        }
+    } else if (shift == Qt::NoModifier && key == Qt::Key_Delete) {
+        DesignGrabHandle->Delete();
+        RefreshActiveStructureTree();
+    }
+    return true;
+}
+
+void TfrmMain::RefreshActiveStructureTree()
+{
+    RefreshStructureTree(*treeControls, GetActiveDesignPanelForm());
+}
+
+// --- Project commands -------------------------------------------------------------------------
+
+void TfrmMain::CreateNewProject()
+{
+    ProjectInfo.Path.clear();
+    ProjectInfo.ProjectFile.clear();
+    ProjectInfo.ProjectName.clear();
+    ProjectInfo.ReportDir.clear();
+    ProjectInfo.verTables = 1;
+    ProjectInfo.verForms = 1;
+    PasteTarget = nullptr;
+    CurrentCtrlInspector = nullptr;
+    DestroyTables();
+    CreateNewForm(QStringLiteral("Form1"));
+    {
+        const QSignalBlocker blocker(PageControl);
+        PageControl->setCurrentIndex(0);
+    }
+    FPages->UpdateTabIcons();
+    ProjectInfo.IsTablesChange = false;
+    ProjectInfo.IsSaved = true;
+    EnableProject(true);
+}
+
+void TfrmMain::TakeProjectFile(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    ProjectInfo.ProjectFile = fileName;
+    ProjectInfo.Path = info.absolutePath() + QLatin1Char('/');
+    // The extension is taken as four characters, whatever the name is.
+    ProjectInfo.ProjectName = info.fileName().chopped(qMin<qsizetype>(4, info.fileName().size()));
+    ProjectInfo.ReportDir = ProjectInfo.Path + QStringLiteral("Report/");
+    // A report folder that cannot be made is no reason to refuse the project.
+    QDir().mkdir(ProjectInfo.ReportDir);
+    OpenDialog.Folder = ProjectInfo.Path;
+    SaveDialog.Folder = ProjectInfo.Path;
+}
+
+void TfrmMain::ProposeProjectName()
+{
+    setWindowTitle(ProjectInfo.ProjectName + QStringLiteral(" - ") + productTitle);
+    OpenDialog.FileName = ProjectInfo.ProjectName;
+    SaveDialog.FileName = ProjectInfo.ProjectName;
+}
+
+void TfrmMain::OpenProject()
+{
+    const QString fileName =
+        platform::openFileDialog(this, QString(), platform::qtFileFilter(projectFilter),
+                                 OpenDialog.Folder, OpenDialog.FileName);
+    if (fileName.isEmpty())
+        return;
+    DestroyTables();
+    DeleteAllForms();
+    TakeProjectFile(fileName);
+    const formats::IniFile project(ProjectInfo.ProjectFile);
+    ProjectInfo.verTables = project.readInteger(QStringLiteral("info"), QStringLiteral("verTables"), 0);
+    ProjectInfo.verForms = project.readInteger(QStringLiteral("info"), QStringLiteral("verForms"), 0);
+    LoadTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"));
+    LoadFormsXml(ProjectInfo.Path + QStringLiteral("forms.xml"));
+    FPages->UpdateTabIcons();
+    EnableProject(true);
+    ProjectInfo.IsSaved = true;
+    ProjectInfo.IsTablesChange = false;
+    ProposeProjectName();
+}
+
+void TfrmMain::SaveProject()
+{
+    if (ProjectInfo.ProjectFile.isEmpty() || !QFileInfo::exists(ProjectInfo.ProjectFile)) {
+        SaveAsProject();
+        return;
+    }
+    QDir().mkdir(ProjectInfo.ReportDir);
+    SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"));
+    SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"));
+    ProjectInfo.IsSaved = true;
+}
+
+void TfrmMain::SaveAsProject()
+{
+    QString fileName;
+    // The dialog comes back until the name has no blank or the user cancels.
+    for (;;) {
+        fileName = platform::saveFileDialog(this, QString(), platform::qtFileFilter(projectFilter),
+                                            SaveDialog.FileName, QStringLiteral("crv"),
+                                            SaveDialog.Folder);
+        if (fileName.isEmpty())
+            return;
+        if (!QFileInfo(fileName).fileName().contains(QLatin1Char(' ')))
+            break;
+        platform::messageBox(this, Lang.Name_project_can_not_contain_spaces, Lang.Error,
+                             platform::Icon::Information);
+    }
+    TakeProjectFile(fileName);
+    formats::IniFile project(ProjectInfo.ProjectFile);
+    project.writeInteger(QStringLiteral("info"), QStringLiteral("verTables"), ProjectInfo.verTables);
+    project.writeInteger(QStringLiteral("info"), QStringLiteral("verForms"), ProjectInfo.verForms);
+    project.save();
+    SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"));
+    SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"));
+    if (QFileInfo(ProjectInfo.Path).isDir())
+        BuilderProject(ProjectInfo.Path, this);
+    ProjectInfo.IsSaved = true;
+    ProposeProjectName();
+}
+
+void TfrmMain::CloseProject()
+{
+    DeleteAllForms();
+    DestroyTables();
+    treeControls->clear();
+    ClearInspector(*Inspector);
+    EnableProject(false);
+    ProjectInfo.IsSaved = true;
+    ProjectInfo.IsTablesChange = false;
+}
+
+void TfrmMain::EnableProject(bool enabled)
+{
+    for (QAction *action : {mniSave, mniSaveAs, mniCloseProject, mniRun, tbSaveAll, tbNewForm,
+                            tbDeleteForm, tbRun})
+        action->setEnabled(enabled);
+    for (QWidget *widget : std::initializer_list<QWidget *>{ToolBarControls, bNewTable, Inspector})
+        widget->setEnabled(enabled);
+}
+
+bool TfrmMain::QuerySaveChanges()
+{
+    if (ProjectInfo.IsSaved)
+        return true;
+    switch (platform::messageBox(this, Lang.Save_changes_to_project,
+                                 Lang.Confirm + QStringLiteral("..."), platform::Icon::Information,
+                                 platform::Buttons::YesNoCancel)) {
+    case platform::Answer::Cancel:
+        return false;
+    case platform::Answer::Yes:
+        // A cancelled save dialog still lets the command go on.
+        SaveProject();
+        return true;
+    default:
+        return true;
+    }
+}
+
+void TfrmMain::mniNewProjectClick()
+{
+    if (!QuerySaveChanges())
+        return;
+    DeleteAllForms();
+    CreateNewProject();
+}
+
+void TfrmMain::mniOpenProjectClick()
+{
+    if (QuerySaveChanges())
+        OpenProject();
+}
+
+void TfrmMain::tbOpenClick()
+{
+    if (!QuerySaveChanges())
+        return;
+    OpenProject();
+    if (PageControl->count() > 1) {
+        const QSignalBlocker blocker(PageControl);
+        PageControl->setCurrentIndex(1);
+    }
+}
+
+void TfrmMain::mniCloseProjectClick()
+{
+    if (QuerySaveChanges())
+        CloseProject();
+}
+
+void TfrmMain::mniAboutClick()
+{
+    if (FAbout)
+        platform::showModal(*FAbout);
+}
+
+void TfrmMain::bNewTableClick()
+{
+    const std::optional<QString> answer =
+        platform::inputBox(this, Lang.The_new_database_table, Lang.Enter_name_of_table);
+    const QString name = answer.value_or(QString());
+    if (name.isEmpty() || !IsValidTableName(name))
+        return;
+    if (Components.Find(QStringLiteral("grid_") + name)) {
+        platform::messageBox(this, Lang.This_table_name_already_exists, Lang.Error,
+                             platform::Icon::Information);
+        return;
+    }
+    if (name.toLower() == QLatin1String("group")) {
+        platform::messageBox(this, Lang.You_can_not_use_this_name_for_table, Lang.Error,
+                             platform::Icon::Information);
+        return;
+    }
+    CreateNewTableGrid(name, false);
+}
+
+void TfrmMain::tbNewFormClick()
+{
+    const QString name =
+        platform::inputBox(this, Lang.The_new_form, Lang.Enter_name_of_form).value_or(QString());
+    if (!name.isEmpty())
+        CreateNewForm(name);
+}
+
+void TfrmMain::tbDeleteFormClick()
+{
+    if (PageControl->currentIndex() < 1)
+        return;
+    if (platform::messageBox(this, Lang.Delete_current_form, Lang.Confirm,
+                             platform::Icon::Question, platform::Buttons::YesNo)
+        == platform::Answer::Yes)
+        DeleteActiveForm();
+}
+
+// Building the runtime's copy and starting it come with the project files.
+void TfrmMain::tbRunClick() {}
+
+void TfrmMain::tbSelectControlClick() {}
+
+// --- Table editor and design surface ----------------------------------------------------------
+
+TStringGridTable *TfrmMain::CreateNewTableGrid(const QString &nameTable, bool isDictionary)
+{
+    return FTables->CreateNewTableGrid(nameTable, isDictionary);
+}
+
+bool TfrmMain::IsValidTableName(const QString &TableName)
+{
+    return FTables->IsValidTableName(TableName);
+}
+
+void TfrmMain::DestroyTables() { FTables->DestroyTables(); }
+
+TPanelForm *TfrmMain::CreateNewForm(const QString &formName) { return FPages->CreateNewForm(formName); }
+
+void TfrmMain::DeleteActiveForm() { FPages->DeleteActiveForm(); }
+
+void TfrmMain::DeleteAllForms() { FPages->DeleteAllForms(); }
+
+TAForm *TfrmMain::GetActiveDesignForm() const { return FPages->GetActiveDesignForm(); }
+
+TPanelForm *TfrmMain::GetActiveDesignPanelForm() const
+{
+    return FPages->GetActiveDesignPanelForm();
+}
+
+void TfrmMain::PageControlChange()
+{
+    RefreshActiveStructureTree();
+    ClearInspector(*Inspector);
+    ToolBarControls->setEnabled(PageControl->currentIndex() != 0);
+}
+
+void TfrmMain::OnMouseDownControl(QWidget *, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+{
+    isDesignerFocused = true;
+}
+
+void TfrmMain::OnMouseUpControl(QWidget *, Qt::MouseButton Button, Qt::KeyboardModifiers, int,
+                                int)
+{
+    if (Button == Qt::LeftButton)
+        RefreshActiveStructureTree();
+}
+
+void TfrmMain::OnDeleteControl(const QString &) { RefreshActiveStructureTree(); }

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "platform/Components.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class TAForm;
+class TDesignPages;
+class TfrmAbout;
+class TfrmDevelopDB;
+class TPanelForm;
+class TStringGridTable;
+class TTableEditor;
+
+// What a file dialog starts with: its folder and the name it proposes.
+struct TFileDialogState {
+    QString Folder;
+    QString FileName;
+};
+
+// The designer's main window: menu, command toolbar and palette, the Structure tree and the
+// object inspector on the left, and the pages (the tables, then one page per form).
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // The windows created after this one at program start.
+    void setSiblingWindows(TfrmAbout *about, TfrmDevelopDB *developDB);
+
+    // The components the main window owns: the table grids and the design forms.
+    TComponentList Components;
+
+    void CreateNewProject();
+    void OpenProject();
+    void SaveProject();
+    void SaveAsProject();
+    void CloseProject();
+    void EnableProject(bool enabled);
+
+    // Table editor and design surface.
+    TStringGridTable *CreateNewTableGrid(const QString &nameTable, bool isDictionary);
+    bool IsValidTableName(const QString &TableName);
+    void DestroyTables();
+    TPanelForm *CreateNewForm(const QString &formName);
+    void DeleteActiveForm();
+    void DeleteAllForms();
+    TAForm *GetActiveDesignForm() const;
+    TPanelForm *GetActiveDesignPanelForm() const;
+    void PageControlChange();
+
+    // Menu
+    QMenu *mnFile = nullptr;
+    QAction *mniNewProject = nullptr;
+    QAction *mniOpenProject = nullptr;
+    QAction *mniSave = nullptr;
+    QAction *mniSaveAs = nullptr;
+    QAction *mniCloseProject = nullptr;
+    QAction *mniClose = nullptr;
+    QMenu *mnProject = nullptr;
+    QAction *mniRun = nullptr;
+    QAction *mniForum = nullptr;
+    QAction *mniVideo = nullptr;
+    QAction *mniHelpVideo = nullptr;
+    QAction *mniAbout = nullptr;
+
+    // Command toolbar and palette
+    QToolBar *ToolBar = nullptr;
+    QAction *tbOpen = nullptr;
+    QAction *tbSaveAll = nullptr;
+    QAction *tbNewForm = nullptr;
+    QAction *tbDeleteForm = nullptr;
+    QAction *tbRun = nullptr;
+    QToolBar *ToolBarControls = nullptr;
+
+    // Left pane
+    QWidget *pnLeft = nullptr;
+    QFrame *pnTreeCaption = nullptr;
+    QLabel *lbTreeCaption = nullptr;
+    QTreeWidget *treeControls = nullptr;
+    QSplitter *SplitterHor = nullptr;
+    QFrame *pnInspectorCaption = nullptr;
+    QLabel *lbInspectorCaption = nullptr;
+    QTableWidget *Inspector = nullptr;
+    QSplitter *SplitterVert = nullptr;
+
+    // Pages
+    QTabWidget *PageControl = nullptr;
+    QWidget *TabSheetTables = nullptr;
+    QToolButton *bNewTable = nullptr;
+    QScrollArea *ScrollBoxTables = nullptr;
+
+    TFileDialogState OpenDialog;
+    TFileDialogState SaveDialog;
+    QTimer *TimerShowNagscreen = nullptr;
+
+    // The design surface has the keyboard: its shortcuts are active and keys go nowhere else.
+    bool isDesignerFocused = false;
+    bool isPickedList = false;
+    QWidget *CurrentCtrlInspector = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createMenu();
+    void createToolBars();
+    void createLeftPane();
+    void createPages();
+
+    void FormShow();
+    void FormClose();
+    // True when the key was the design surface's.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    // Asks about unsaved changes; false when the user cancelled the command.
+    bool QuerySaveChanges();
+    // Puts a chosen project file into the project record and the caption.
+    void TakeProjectFile(const QString &fileName);
+    void ProposeProjectName();
+
+    void mniNewProjectClick();
+    void mniOpenProjectClick();
+    void tbOpenClick();
+    void mniCloseProjectClick();
+    void mniAboutClick();
+    void bNewTableClick();
+    void tbNewFormClick();
+    void tbDeleteFormClick();
+    void tbRunClick();
+    void tbSelectControlClick();
+    void TimerShowNagscreenTimer();
+    void OnMouseUpControl(QWidget *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                          int X, int Y);
+    void OnMouseDownControl(QWidget *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                            int X, int Y);
+    void OnDeleteControl(const QString &NameComponent);
+    void RefreshActiveStructureTree();
+
+    TTableEditor *FTables = nullptr;
+    TDesignPages *FPages = nullptr;
+    TfrmAbout *FAbout = nullptr;
+    TfrmDevelopDB *FDevelopDB = nullptr;
+    bool FShown = false;
+};

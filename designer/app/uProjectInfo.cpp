@@ -1,0 +1,11 @@
+#include "designer/app/uProjectInfo.h"
+
+TProjectInfo ProjectInfo;
+QString ExePath;
+
+void MarkProjectChanged(bool tablesChanged)
+{
+    ProjectInfo.IsSaved = false;
+    if (tablesChanged)
+        ProjectInfo.IsTablesChange = true;
+}

@@ -1,0 +1,173 @@
+#include "designer/surface/uDesigner.h"
+
+#include "designer/app/uProjectInfo.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabWidget>
+
+TGrabHandle *DesignGrabHandle = nullptr;
+QPointer<QWidget> PasteTarget;
+
+namespace {
+
+// The frame a sizeable window draws around its client area.
+constexpr int formFrameWidth = 4;
+int captionHeight() { return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight); }
+
+// The scroll box of a form page: the page's only child.
+QScrollArea *scrollBoxOf(QWidget *page)
+{
+    return page ? page->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+} // namespace
+
+QIcon PageIcon(TPageIcon icon)
+{
+    QStyle *style = QApplication::style();
+    switch (icon) {
+    case TPageIcon::Tables:
+        return QIcon::fromTheme(QStringLiteral("x-office-spreadsheet"),
+                                style->standardIcon(QStyle::SP_FileDialogDetailedView));
+    case TPageIcon::Form:
+        return QIcon::fromTheme(QStringLiteral("window-new"),
+                                style->standardIcon(QStyle::SP_TitleBarNormalButton));
+    case TPageIcon::MainForm:
+        return QIcon::fromTheme(QStringLiteral("go-home"),
+                                style->standardIcon(QStyle::SP_DirHomeIcon));
+    }
+    return QIcon();
+}
+
+TAForm::TAForm(QWidget *parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(formFrameWidth);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Highlight);
+}
+
+TPanelForm::TPanelForm(QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Button);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void TPanelForm::mousePressEvent(QMouseEvent *event)
+{
+    QFrame::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    if (OnClick)
+        OnClick(this);
+}
+
+TGrabHandle::TGrabHandle(QObject *parent) : QObject(parent) {}
+
+// The clipboard commands act on the selected control; nothing is selected yet.
+void TGrabHandle::Cut() {}
+void TGrabHandle::Copy() {}
+void TGrabHandle::Paste() {}
+void TGrabHandle::Delete() {}
+
+TDesignPages::TDesignPages(QTabWidget &pageControl, TComponentList &owner)
+    : m_pageControl(pageControl), m_owner(owner)
+{
+}
+
+TPanelForm *TDesignPages::CreateNewForm(const QString &formName)
+{
+    CheckComponentName(m_owner, formName);
+
+    auto *page = new QWidget;
+    {
+        // Creating a page is not the user choosing a tab.
+        const QSignalBlocker blocker(m_pageControl);
+        m_pageControl.setCurrentIndex(m_pageControl.addTab(page, PageIcon(TPageIcon::Form), formName));
+    }
+    auto *scrollBox = new QScrollArea(page);
+    scrollBox->setFrameShape(QFrame::NoFrame);
+    scrollBox->setBackgroundRole(QPalette::Base);
+    auto *content = new QWidget;
+    scrollBox->setWidget(content);
+    auto *layout = new QHBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scrollBox);
+
+    auto *form = new TAForm(content);
+    form->setObjectName(formName);
+    form->setWindowTitle(formName);
+    form->setGeometry(10, 10, 500, 500);
+    m_owner.Add(form);
+
+    auto *panel = new TPanelForm(content);
+    panel->setObjectName(formName);
+    form->Components.Add(panel);
+    panel->setGeometry(form->x() + formFrameWidth, form->y() + formFrameWidth + captionHeight(),
+                       form->width() - 2 * formFrameWidth,
+                       form->height() - 2 * formFrameWidth - captionHeight());
+    panel->OnClick = [this](TPanelForm *clicked) {
+        if (OnPanelFormClick)
+            OnPanelFormClick(clicked);
+    };
+    content->resize(form->geometry().right() + 11, form->geometry().bottom() + 11);
+    MarkProjectChanged();
+    return panel;
+}
+
+TPanelForm *TDesignPages::PanelFormOfPage(int index) const
+{
+    if (index < 1)
+        return nullptr;
+    QScrollArea *scrollBox = scrollBoxOf(m_pageControl.widget(index));
+    return scrollBox && scrollBox->widget()
+               ? scrollBox->widget()->findChild<TPanelForm *>(QString(), Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
+TPanelForm *TDesignPages::GetActiveDesignPanelForm() const
+{
+    return PanelFormOfPage(m_pageControl.currentIndex());
+}
+
+TAForm *TDesignPages::GetActiveDesignForm() const
+{
+    if (m_pageControl.currentIndex() < 1)
+        return nullptr;
+    QScrollArea *scrollBox = scrollBoxOf(m_pageControl.currentWidget());
+    return scrollBox && scrollBox->widget()
+               ? scrollBox->widget()->findChild<TAForm *>(QString(), Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
+void TDesignPages::DeleteActiveForm()
+{
+    const int index = m_pageControl.currentIndex();
+    if (index < 1)
+        return;
+    {
+        const QSignalBlocker blocker(m_pageControl);
+        delete m_pageControl.widget(index);
+    }
+    MarkProjectChanged();
+}
+
+void TDesignPages::DeleteAllForms()
+{
+    const QSignalBlocker blocker(m_pageControl);
+    for (int index = m_pageControl.count() - 1; index >= 1; --index)
+        delete m_pageControl.widget(index);
+}
+
+void TDesignPages::UpdateTabIcons()
+{
+    for (int index = 1; index < m_pageControl.count(); ++index)
+        m_pageControl.setTabIcon(index, PageIcon(index == 1 ? TPageIcon::MainForm : TPageIcon::Form));
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/Components.h"
+
+#include <QFrame>
+#include <QTableView>
+
+class QCheckBox;
+class QLabel;
+class QScrollArea;
+class QWidget;
+
+// The field grid of one table: its component name is "grid_" + the table's name.
+class TStringGridTable : public QTableView {
+    Q_OBJECT
+public:
+    explicit TStringGridTable(QWidget *parent = nullptr);
+    // The table's name: the component name less "grid_".
+    QString TableName() const;
+};
+
+// One table on the "Database tables" page: its label, dictionary check box and field grid.
+class TTablePanel : public QFrame {
+    Q_OBJECT
+public:
+    TTablePanel(const QString &tableName, bool isDictionary, QWidget *parent);
+
+    QLabel *Label = nullptr;
+    QCheckBox *DictionaryCheck = nullptr;
+    TStringGridTable *Grid = nullptr;
+};
+
+// The table structure editor of the first page. The main window owns the grids (their names
+// are checked against its components), the editor lays the panels out in its scroll box.
+class TTableEditor : public QObject {
+    Q_OBJECT
+public:
+    TTableEditor(QScrollArea &scrollBox, TComponentList &owner, QWidget &messageOwner);
+
+    // A new table panel; none when the main window already has a grid of that name.
+    TStringGridTable *CreateNewTableGrid(const QString &nameTable, bool isDictionary);
+    // Letters of the Latin alphabet and digits, not beginning with a digit; says why not.
+    bool IsValidTableName(const QString &TableName);
+    // Removes every table panel, the last first.
+    void DestroyTables();
+    // The panels in rows as wide as the page allows.
+    void ScrollBoxTablesResize();
+    QList<TTablePanel *> Panels() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QScrollArea &m_scrollBox;
+    TComponentList &m_owner;
+    QWidget &m_messageOwner;
+};

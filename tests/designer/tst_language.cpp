@@ -1,0 +1,120 @@
+#include "DesignerFixture.h"
+
+#include "designer/app/frm_About.h"
+#include "designer/app/frm_DevelopDB.h"
+#include "designer/app/uLang.h"
+#include "platform/Locale.h"
+#include "tests/support/TestMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolButton>
+
+using designer::Lang;
+
+// Run once per locale; the environment says which language id and texts that locale must give.
+class tst_DesignerLanguage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void languageIdFromLocale();
+    void menuAndWindowTexts();
+    void messages();
+
+private:
+    bool m_russian = false;
+    QString pick(const char *english, const char *russian) const
+    {
+        return QString::fromUtf8(m_russian ? russian : english);
+    }
+};
+
+void tst_DesignerLanguage::initTestCase()
+{
+    const QByteArray texts = qgetenv("CORVINA_EXPECT_TEXTS");
+    if (texts.isEmpty())
+        QSKIP("Run through CTest, which names the locale and what it must give");
+    m_russian = texts == "ru";
+}
+
+void tst_DesignerLanguage::languageIdFromLocale()
+{
+    QCOMPARE(platform::userLanguageId(), qEnvironmentVariableIntValue("CORVINA_EXPECT_LANGID"));
+    QCOMPARE(designer::IsRussianSpeakingLocale(), m_russian);
+}
+
+void tst_DesignerLanguage::menuAndWindowTexts()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    QCOMPARE(m->mnFile->title(), pick("File", "Файл"));
+    QCOMPARE(m->mniNewProject->text(), pick("New Project", "Новый проект"));
+    QCOMPARE(m->mniCloseProject->text(), pick("Close", "Закрыть проект"));
+    QCOMPARE(m->mniClose->text(), pick("Exit", "Выход"));
+    QCOMPARE(m->mnProject->title(), pick("Project", "Проект"));
+    QCOMPARE(m->mniAbout->text(), pick("About", "О Программе..."));
+    QCOMPARE(m->lbTreeCaption->text(), pick(" Structure", " Структура компонентов"));
+    QCOMPARE(m->PageControl->tabText(0), pick("Database tables", "Таблицы базы данных"));
+    QCOMPARE(m->bNewTable->text(), pick("+ New table", "+ Новая таблица"));
+    // The Russian video lessons stand in the English ones' place, as the bold default item.
+    QCOMPARE(m->mniVideo->isVisible(), !m_russian);
+    QCOMPARE(m->mniHelpVideo->isVisible(), m_russian);
+    QCOMPARE(m->mniHelpVideo->text(), QStringLiteral("Видео уроки"));
+    QCOMPARE(m->mniHelpVideo->font().bold(), m_russian);
+    QCOMPARE(m->mniForum->font().bold(), !m_russian);
+    // Toolbar captions are never translated.
+    QCOMPARE(m->tbNewForm->text(), QStringLiteral("New Form"));
+
+    QCOMPARE(f.windows->about->windowTitle(), pick("About...", "О программе..."));
+    TfrmDevelopDB &offer = *f.windows->developDB;
+    QCOMPARE(offer.bThanks->text(), pick("No, thanks.", "Нет, спасибо."));
+    QCOMPARE(offer.bLearnMore->text(), pick("Learn more.", "Подробней..."));
+    QCOMPARE(offer.windowTitle(), QStringLiteral("Corvina"));
+    QVERIFY(offer.lnkHomePage->text().contains(pick("Home Page", "Сайт программы")));
+
+    // The offer's page is the one of the user's language.
+    QTest::mouseClick(offer.bLearnMore, Qt::LeftButton);
+    QCOMPARE(f.host.openedDocuments.size(), 1);
+    QCOMPARE(f.host.openedDocuments[0].contains(QLatin1String("/ru/")), m_russian);
+}
+
+void tst_DesignerLanguage::messages()
+{
+    DesignerFixture f;
+    struct Row {
+        const QString *field;
+        const char *english;
+        const char *russian;
+    };
+    const Row rows[] = {
+        {&Lang.Save_changes_to_project, "Save the changes to the project?", "Сохранить изменения в проекте?"},
+        {&Lang.This_table_name_already_exists, "This table name is already exists.", "Данное имя таблицы уже существует."},
+        {&Lang.The_table_may_contain_only_one_type_of_field_COUNTER,
+         "The table may contain only one type of field COUNTER",
+         "Таблица может содержать только одно поле с типом СЧЕТЧИК."},
+        {&Lang.First_you_need_to_select_value_in_TableName,
+         "First you need to select a value in the \"TableName\"",
+         "Сначала вы должны выбрать значение из свойства \"TableName\"."},
+        {&Lang.Open_report_designer, "Open report designer...", "Открыть дизайнер отчета..."},
+        {&Lang.bAction_no_action, "No action", "Нет"},
+        {&Lang.No, "No", "Нет"},
+        {&Lang.Page, "TabSheet", "Вкладка"},
+        {&Lang.type_NUMBER, "INTEGER", "ЦЕЛОЕ ЧИСЛО"},
+        {&Lang.type_CALCULATED, "CALCULATED FIELD", "ВЫЧИСЛ. ПОЛЕ"},
+        {&Lang.Error, "Error", "Ошибка"},
+    };
+    for (const Row &row : rows)
+        QCOMPARE(*row.field, pick(row.english, row.russian));
+
+    // A refused table name is told in the user's language.
+    f.host.inputAnswers = {QStringLiteral("group")};
+    QTest::mouseClick(f.main()->bNewTable, Qt::LeftButton);
+    QCOMPARE(f.host.messageTexts(),
+             QStringList{pick("You can not use this name for the table.",
+                              "Вы не можете использовать это имя для таблицы.")});
+}
+
+CORVINA_TEST(tst_DesignerLanguage)
+#include "tst_language.moc"

@@ -1,0 +1,418 @@
+#include "DesignerFixture.h"
+
+#include "designer/app/uLang.h"
+#include "designer/surface/uDesigner.h"
+#include "formats/IniFile.h"
+#include "tests/support/Files.h"
+#include "tests/support/TestMain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+using designer::Lang;
+using platform::Answer;
+
+namespace {
+
+// Counts the keys that reach a widget.
+class KeyCounter : public QObject {
+public:
+    explicit KeyCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int keys = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // The modifier keys that a click with Ctrl presses first are not counted.
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->key() != Qt::Key_Control)
+            ++keys;
+        return false;
+    }
+};
+
+void clickToolButton(QToolBar *bar, QAction *action)
+{
+    QWidget *button = bar->widgetForAction(action);
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void clickTab(QTabWidget *pages, int index)
+{
+    QTabBar *bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QCOMPARE(pages->currentIndex(), index);
+}
+
+QString readProjectKey(const QString &file, const char *key)
+{
+    return formats::IniFile(file).readString(QStringLiteral("info"), QString::fromLatin1(key));
+}
+
+} // namespace
+
+class tst_MainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithNewProject();
+    void saveAsRefusesBlankInNameAndWritesProjectFile();
+    void openReadsVersionsAndNamesTheProject();
+    void promptBeforeCommands_data();
+    void promptBeforeCommands();
+    void savedProjectIsNotAskedAbout();
+    void saveAfterProjectFileDeletedAsksForName();
+    void closeDisablesProjectCommandsUntilOpen();
+    void newTableNames_data();
+    void newTableNames();
+    void newAndDeletedForms();
+    void designSurfaceKeys();
+    void promotionalWindowOncePerStart();
+};
+
+void tst_MainWindow::startsWithNewProject()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    QCOMPARE(m->windowTitle(), QStringLiteral("Corvina"));
+    QCOMPARE(m->PageControl->count(), 2);
+    QCOMPARE(m->PageControl->currentIndex(), 0);
+    QCOMPARE(m->PageControl->tabText(0), QStringLiteral("Database tables"));
+    QCOMPARE(m->PageControl->tabText(1), QStringLiteral("Form1"));
+    QVERIFY(m->Components.Find(QStringLiteral("form1")));
+    QVERIFY(ProjectInfo.IsSaved);
+    QVERIFY(!ProjectInfo.IsTablesChange);
+    QVERIFY(ProjectInfo.ProjectFile.isEmpty());
+    QCOMPARE(ProjectInfo.verTables, 1);
+    QCOMPARE(ProjectInfo.verForms, 1);
+    // The projects folder is made under the documents folder, and both dialogs start there.
+    const QString projects = f.path(QStringLiteral("Documents/Corvina/"));
+    QCOMPARE(ProjectInfo.MyDocumentAppName, projects);
+    QVERIFY(QDir(projects).exists());
+    QVERIFY(!m->ToolBarControls->isEnabled());
+    m->mniOpenProject->trigger();
+    QCOMPARE(f.host.fileDialogs.size(), 1);
+    QCOMPARE(f.host.fileDialogs[0].folder, projects);
+    QCOMPARE(f.host.fileDialogs[0].filter, QStringLiteral("Corvina Project (*.crv);;All files (*.*)"));
+    m->mniSaveAs->trigger();
+    QCOMPARE(f.host.saveDialogs.size(), 1);
+    QCOMPARE(f.host.saveDialogs[0].folder, projects);
+    QCOMPARE(f.host.saveDialogs[0].defaultSuffix, QStringLiteral("crv"));
+    // Both were cancelled: nothing changed.
+    QCOMPARE(m->windowTitle(), QStringLiteral("Corvina"));
+    QCOMPARE(m->PageControl->count(), 2);
+}
+
+void tst_MainWindow::saveAsRefusesBlankInNameAndWritesProjectFile()
+{
+    DesignerFixture f;
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("My Files"))));
+    const QString refused = f.path(QStringLiteral("My Files/My Project.crv"));
+    const QString accepted = f.path(QStringLiteral("My Files/Proj.crv"));
+    f.host.saveAnswers = {refused, accepted};
+    clickToolButton(f.main()->ToolBar, f.main()->tbSaveAll);
+
+    QCOMPARE(f.host.messageTexts(), QStringList{QStringLiteral("Name of the project can not contain spaces.")});
+    QCOMPARE(f.host.messages[0].caption, QStringLiteral("Error"));
+    QCOMPARE(f.host.saveDialogs.size(), 2);
+    QVERIFY(!QFile::exists(refused));
+    QCOMPARE(readProjectKey(accepted, "verTables"), QStringLiteral("1"));
+    QCOMPARE(readProjectKey(accepted, "verForms"), QStringLiteral("1"));
+    QVERIFY(QDir(f.path(QStringLiteral("My Files/Report"))).exists());
+    QCOMPARE(ProjectInfo.ProjectName, QStringLiteral("Proj"));
+    QCOMPARE(ProjectInfo.Path, f.path(QStringLiteral("My Files/")));
+    QCOMPARE(f.main()->windowTitle(), QStringLiteral("Proj - Corvina"));
+    QVERIFY(ProjectInfo.IsSaved);
+
+    // The dialogs now start in the project folder and propose the project's name.
+    f.main()->mniSaveAs->trigger();
+    QCOMPARE(f.host.saveDialogs.last().folder, f.path(QStringLiteral("My Files/")));
+    QCOMPARE(f.host.saveDialogs.last().fileName, QStringLiteral("Proj"));
+}
+
+void tst_MainWindow::openReadsVersionsAndNamesTheProject()
+{
+    DesignerFixture f;
+    const QString project = f.path(QStringLiteral("Old.crv"));
+    writeBytes(project, "[info]\r\nverTables=7\r\nverForms=3\r\n");
+    f.host.fileAnswers = {project};
+    clickToolButton(f.main()->ToolBar, f.main()->tbOpen);
+    QCOMPARE(ProjectInfo.verTables, 7);
+    QCOMPARE(ProjectInfo.verForms, 3);
+    QCOMPARE(f.main()->windowTitle(), QStringLiteral("Old - Corvina"));
+    QVERIFY(QDir(f.path(QStringLiteral("Report"))).exists());
+    QVERIFY(f.main()->mniSave->isEnabled());
+
+    // The versions go unchanged into the next project file.
+    const QString copy = f.path(QStringLiteral("Copy.crv"));
+    f.host.saveAnswers = {copy};
+    f.main()->mniSaveAs->trigger();
+    QCOMPARE(readProjectKey(copy, "verTables"), QStringLiteral("7"));
+    QCOMPARE(readProjectKey(copy, "verForms"), QStringLiteral("3"));
+
+    // Four characters always go: "abc" names no project; a missing file has version 0.
+    f.host.fileAnswers = {f.path(QStringLiteral("abc"))};
+    f.main()->mniOpenProject->trigger();
+    QCOMPARE(ProjectInfo.ProjectName, QString());
+    QCOMPARE(f.main()->windowTitle(), QStringLiteral(" - Corvina"));
+    QCOMPARE(ProjectInfo.verTables, 0);
+    QCOMPARE(ProjectInfo.verForms, 0);
+}
+
+// Each command on a project with unsaved changes: Cancel keeps everything, No goes on, Yes
+// saves first; a never-saved project's save dialog, cancelled, still lets the command go on.
+void tst_MainWindow::promptBeforeCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("answer");
+    for (const char *command : {"New", "Open", "OpenToolbar", "Close", "Exit"})
+        for (const auto answer : {Answer::Cancel, Answer::No, Answer::Yes})
+            QTest::addRow("%s-%d", command, int(answer)) << QString::fromLatin1(command) << int(answer);
+}
+
+void tst_MainWindow::promptBeforeCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    f.host.inputAnswers = {QStringLiteral("Customers")};
+    QTest::mouseClick(m->bNewTable, Qt::LeftButton);
+    QVERIFY(m->Components.Find(QStringLiteral("grid_Customers")));
+    QVERIFY(!ProjectInfo.IsSaved);
+
+    const QString other = f.path(QStringLiteral("Other.crv"));
+    writeBytes(other, "[info]\r\nverTables=1\r\nverForms=1\r\n");
+    f.host.fileAnswers = {other};
+    f.host.messageAnswers = {Answer(answer)};
+    if (command == QLatin1String("New"))
+        m->mniNewProject->trigger();
+    else if (command == QLatin1String("Open"))
+        m->mniOpenProject->trigger();
+    else if (command == QLatin1String("OpenToolbar"))
+        clickToolButton(m->ToolBar, m->tbOpen);
+    else if (command == QLatin1String("Close"))
+        m->mniCloseProject->trigger();
+    else
+        m->mniClose->trigger();
+
+    QCOMPARE(f.host.messages.size(), 1);
+    QCOMPARE(f.host.messages[0].text, QStringLiteral("Save the changes to the project?"));
+    QCOMPARE(f.host.messages[0].caption, QStringLiteral("Confirm..."));
+    QCOMPARE(f.host.messages[0].buttons, platform::Buttons::YesNoCancel);
+    QCOMPARE(f.host.saveDialogs.size(), answer == int(Answer::Yes) ? 1 : 0);
+
+    const bool carriedOut = answer != int(Answer::Cancel);
+    if (command == QLatin1String("Exit")) {
+        QCOMPARE(m->isVisible(), !carriedOut);
+        return;
+    }
+    QCOMPARE(!m->Components.Find(QStringLiteral("grid_Customers")), carriedOut);
+    if (command == QLatin1String("Close"))
+        QCOMPARE(m->mniSave->isEnabled(), !carriedOut);
+    else if (command.startsWith(QLatin1String("Open")))
+        QCOMPARE(m->windowTitle(), carriedOut ? QStringLiteral("Other - Corvina") : QStringLiteral("Corvina"));
+    else
+        QCOMPARE(m->PageControl->count(), 2);
+    QCOMPARE(ProjectInfo.IsSaved, carriedOut);
+}
+
+void tst_MainWindow::savedProjectIsNotAskedAbout()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    m->mniNewProject->trigger();
+    m->mniCloseProject->trigger();
+    f.host.fileAnswers = {f.path(QStringLiteral("None.crv"))};
+    m->mniOpenProject->trigger();
+    m->mniClose->trigger();
+    QVERIFY(f.host.messages.isEmpty());
+    QVERIFY(!m->isVisible());
+}
+
+void tst_MainWindow::saveAfterProjectFileDeletedAsksForName()
+{
+    DesignerFixture f;
+    const QString project = f.path(QStringLiteral("Gone.crv"));
+    f.host.saveAnswers = {project};
+    f.main()->mniSave->trigger();
+    QCOMPARE(f.host.saveDialogs.size(), 1);
+    QVERIFY(QFile::exists(project));
+
+    // Saved in place while the file is there.
+    f.main()->mniSave->trigger();
+    QCOMPARE(f.host.saveDialogs.size(), 1);
+
+    QVERIFY(QFile::remove(project));
+    f.host.saveAnswers = {project};
+    QVERIFY(QTest::qWaitForWindowActive(f.main()));
+    QTest::keyClick(f.main(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.host.saveDialogs.size(), 2);
+    QVERIFY(QFile::exists(project));
+}
+
+void tst_MainWindow::closeDisablesProjectCommandsUntilOpen()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    m->mniCloseProject->trigger();
+    for (QAction *action : {m->mniSave, m->mniSaveAs, m->mniCloseProject, m->mniRun, m->tbSaveAll,
+                            m->tbNewForm, m->tbDeleteForm, m->tbRun})
+        QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+    QVERIFY(!m->bNewTable->isEnabled());
+    QVERIFY(!m->Inspector->isEnabled());
+    QCOMPARE(m->PageControl->count(), 1);
+    for (QAction *action : {m->mniNewProject, m->mniOpenProject, m->mniClose, m->mniAbout, m->tbOpen})
+        QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
+
+    const QString project = f.path(QStringLiteral("Back.crv"));
+    writeBytes(project, "[info]\r\nverTables=2\r\nverForms=2\r\n");
+    f.host.fileAnswers = {project};
+    m->mniOpenProject->trigger();
+    QVERIFY(m->mniSave->isEnabled());
+    QVERIFY(m->bNewTable->isEnabled());
+    QCOMPARE(m->windowTitle(), QStringLiteral("Back - Corvina"));
+}
+
+void tst_MainWindow::newTableNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("reserved") << "Group" << "You can not use this name for the table.";
+    QTest::newRow("reserved capitals") << "GROUP" << "You can not use this name for the table.";
+    QTest::newRow("existing in other case") << "customers" << "This table name is already exists.";
+    QTest::newRow("digit first") << "1st" << "The first character in the name of the table can not be a number.";
+    QTest::newRow("blank") << "my table" << "The name of the table may be the only English characters.";
+    QTest::newRow("underscore") << "my_table" << "The name of the table may be the only English characters.";
+    QTest::newRow("not Latin") << "Клиенты" << "The name of the table may be the only English characters.";
+    QTest::newRow("new") << "Orders2" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_MainWindow::newTableNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    f.host.inputAnswers = {QStringLiteral("Customers"), name};
+    QTest::mouseClick(m->bNewTable, Qt::LeftButton);
+    ProjectInfo.IsSaved = true;
+    ProjectInfo.IsTablesChange = false;
+    QTest::mouseClick(m->bNewTable, Qt::LeftButton);
+
+    QCOMPARE(f.host.inputs.last().caption, QStringLiteral("The new database table"));
+    QCOMPARE(f.host.inputs.last().prompt, QStringLiteral("Enter the name of the table"));
+    QCOMPARE(f.host.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+    const bool created = message.isEmpty() && !name.isEmpty();
+    QCOMPARE(!ProjectInfo.IsSaved, created);
+    QCOMPARE(ProjectInfo.IsTablesChange, created);
+    if (created)
+        QVERIFY(m->Components.Find(QStringLiteral("grid_") + name));
+}
+
+void tst_MainWindow::newAndDeletedForms()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    // A name that is no component name, or one the main window has, creates nothing.
+    f.host.inputAnswers = {QStringLiteral("2nd"), QStringLiteral("FORM1"), QStringLiteral("Orders")};
+    for (int i = 0; i < 3; ++i)
+        clickToolButton(m->ToolBar, m->tbNewForm);
+    QCOMPARE(f.host.messageTexts(), (QStringList{QStringLiteral("''2nd'' is not a valid component name."),
+                                                 QStringLiteral("A component named FORM1 already exists.")}));
+    QCOMPARE(f.host.inputs[0].caption, QStringLiteral("The new form"));
+    QCOMPARE(f.host.inputs[0].prompt, QStringLiteral("Enter the name of the form"));
+    QCOMPARE(m->PageControl->count(), 3);
+    QCOMPARE(m->PageControl->tabText(2), QStringLiteral("Orders"));
+    QCOMPARE(m->PageControl->currentIndex(), 2);
+    QVERIFY(m->GetActiveDesignPanelForm());
+    QCOMPARE(m->GetActiveDesignPanelForm()->objectName(), QStringLiteral("Orders"));
+    QVERIFY(!ProjectInfo.IsSaved);
+
+    f.host.messages.clear();
+    f.host.messageAnswers = {Answer::No, Answer::Yes};
+    clickToolButton(m->ToolBar, m->tbDeleteForm);
+    QCOMPARE(m->PageControl->count(), 3);
+    ProjectInfo.IsSaved = true;
+    clickToolButton(m->ToolBar, m->tbDeleteForm);
+    QCOMPARE(f.host.messageTexts(), QStringList(2, QStringLiteral("Delete the current form?")));
+    QCOMPARE(f.host.messages[0].buttons, platform::Buttons::YesNo);
+    QCOMPARE(m->PageControl->count(), 2);
+    QVERIFY(!m->Components.Find(QStringLiteral("Orders")));
+    QVERIFY(!ProjectInfo.IsSaved);
+
+    // The tables page is no form to delete.
+    clickTab(m->PageControl, 0);
+    clickToolButton(m->ToolBar, m->tbDeleteForm);
+    QCOMPARE(f.host.messages.size(), 2);
+    QCOMPARE(m->PageControl->count(), 2);
+}
+
+// While the design surface has the keyboard on a form page, its keys are its own and go
+// nowhere else; the inspector, or the tables page, get their keys.
+void tst_MainWindow::designSurfaceKeys()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    QVERIFY(QTest::qWaitForWindowActive(m));
+    clickTab(m->PageControl, 1);
+    QVERIFY(m->ToolBarControls->isEnabled());
+    TPanelForm *panel = m->GetActiveDesignPanelForm();
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(m->isDesignerFocused);
+    QCOMPARE(PasteTarget.data(), panel);
+
+    KeyCounter panelKeys(panel);
+    KeyCounter inspectorKeys(m->Inspector);
+    for (const auto &[key, modifiers] : std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>>{
+             {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier},
+             {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Delete, {}}, {Qt::Key_A, {}}}) {
+        QTest::keyClick(panel, key, modifiers);
+        QTest::keyClick(m->Inspector, key, modifiers);
+    }
+    QCOMPARE(panelKeys.keys, 0);
+    QCOMPARE(inspectorKeys.keys, 0);
+
+    // The inspector with the focus has its own keys, Ctrl+C among them.
+    m->Inspector->setFocus();
+    QVERIFY(!m->isDesignerFocused);
+    QTest::keyClick(m->Inspector, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(inspectorKeys.keys, 1);
+    // Leaving it gives the keys back to the surface.
+    panel->setFocus();
+    QVERIFY(m->isDesignerFocused);
+    QTest::keyClick(panel, Qt::Key_A);
+    QCOMPARE(panelKeys.keys, 0);
+
+    // On the tables page keys pass whatever had the keyboard before.
+    clickTab(m->PageControl, 0);
+    QVERIFY(m->isDesignerFocused);
+    QTest::keyClick(m->Inspector, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(inspectorKeys.keys, 2);
+}
+
+void tst_MainWindow::promotionalWindowOncePerStart()
+{
+    DesignerFixture f;
+    QVERIFY(f.host.modalWindows.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(f.host.modalWindows, QStringList{QStringLiteral("frmDevelopDB")}, 3000);
+    // Whatever the user does, it does not come back.
+    f.main()->mniNewProject->trigger();
+    QTest::qWait(1300);
+    QCOMPARE(f.host.modalWindows, QStringList{QStringLiteral("frmDevelopDB")});
+
+    f.host.onModal = [](QDialog &) { return std::optional<int>(QDialog::Accepted); };
+    f.main()->mniAbout->trigger();
+    QCOMPARE(f.host.modalWindows.last(), QStringLiteral("frmAbout"));
+}
+
+CORVINA_TEST(tst_MainWindow)
+#include "tst_mainWindow.moc"
