@@ -21,7 +21,9 @@ QPixmap DesignerPicture(const QSize &size)
                                         QApplication::style()->standardIcon(QStyle::SP_ComputerIcon));
     const QRect target(QPoint((size.width() - side) / 2, (size.height() - side) / 2),
                        QSize(side, side));
-    icon.paint(&painter, target);
+    // Drawn scaled: the style's own icons come in small sizes only.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, icon.pixmap(QSize(256, 256)));
     return pixmap;
 }
 

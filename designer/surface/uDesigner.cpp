@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -51,6 +52,17 @@ TAForm::TAForm(QWidget *parent) : QFrame(parent)
     setLineWidth(formFrameWidth);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Highlight);
+}
+
+// The caption strip above the panel shows the form's name, as a window's title bar does.
+void TAForm::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::HighlightedText));
+    painter.drawText(QRect(formFrameWidth + 6, formFrameWidth, width() - 2 * formFrameWidth - 12,
+                           captionHeight()),
+                     Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
 }
 
 TPanelForm::TPanelForm(QWidget *parent) : QFrame(parent)

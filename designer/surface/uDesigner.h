@@ -16,6 +16,9 @@ class TAForm : public QFrame {
 public:
     explicit TAForm(QWidget *parent);
     TComponentList Components;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // The form as the project knows it: name, caption, colour, size and the controls on it. It
