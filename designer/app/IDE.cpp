@@ -71,6 +71,18 @@ QFrame *captionPanel(const QString &objectName, const QIcon &icon, QLabel *&labe
     return panel;
 }
 
+// A caption strip with the pane it titles below it.
+QWidget *captionedPane(QFrame *caption, QWidget *content)
+{
+    auto *pane = new QWidget;
+    auto *layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(caption);
+    layout->addWidget(content, 1);
+    return pane;
+}
+
 QAction *menuAction(QMenu *menu, const char *name, const QString &caption,
                     const QKeySequence &shortcut = QKeySequence())
 {
@@ -244,38 +256,26 @@ void TfrmMain::createLeftPane()
     SplitterHor->setChildrenCollapsible(false);
     layout->addWidget(SplitterHor);
 
-    auto *treePane = new QWidget;
-    auto *treeLayout = new QVBoxLayout(treePane);
-    treeLayout->setContentsMargins(0, 0, 0, 0);
-    treeLayout->setSpacing(0);
-    pnTreeCaption = captionPanel(QStringLiteral("pnTreeCaption"),
-                                 themeIcon("view-list-tree", QStyle::SP_FileDialogListView),
-                                 lbTreeCaption, QStringLiteral("lbTreeCaption"),
-                                 QStringLiteral(" Structure"));
-    treeLayout->addWidget(pnTreeCaption);
     treeControls = new QTreeWidget;
     treeControls->setObjectName(QStringLiteral("treeControls"));
     treeControls->setHeaderHidden(true);
     treeControls->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    treeLayout->addWidget(treeControls);
-    SplitterHor->addWidget(treePane);
+    pnTreeCaption = captionPanel(QStringLiteral("pnTreeCaption"),
+                                 themeIcon("view-list-tree", QStyle::SP_FileDialogListView),
+                                 lbTreeCaption, QStringLiteral("lbTreeCaption"),
+                                 QStringLiteral(" Structure"));
+    SplitterHor->addWidget(captionedPane(pnTreeCaption, treeControls));
 
-    auto *inspectorPane = new QWidget;
-    auto *inspectorLayout = new QVBoxLayout(inspectorPane);
-    inspectorLayout->setContentsMargins(0, 0, 0, 0);
-    inspectorLayout->setSpacing(0);
-    pnInspectorCaption = captionPanel(QStringLiteral("pnInspectorCaption"),
-                                      themeIcon("document-properties", QStyle::SP_FileDialogInfoView),
-                                      lbInspectorCaption, QStringLiteral("lbInspectorCaption"),
-                                      QStringLiteral(" Object inspector"));
-    inspectorLayout->addWidget(pnInspectorCaption);
     Inspector = new QTableWidget(0, 2);
     Inspector->setObjectName(QStringLiteral("Inspector"));
     Inspector->horizontalHeader()->hide();
     Inspector->verticalHeader()->hide();
     Inspector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    inspectorLayout->addWidget(Inspector);
-    SplitterHor->addWidget(inspectorPane);
+    pnInspectorCaption = captionPanel(QStringLiteral("pnInspectorCaption"),
+                                      themeIcon("document-properties", QStyle::SP_FileDialogInfoView),
+                                      lbInspectorCaption, QStringLiteral("lbInspectorCaption"),
+                                      QStringLiteral(" Object inspector"));
+    SplitterHor->addWidget(captionedPane(pnInspectorCaption, Inspector));
     SplitterHor->setSizes({160 + pnTreeCaption->sizeHint().height(), 400});
     SplitterHor->setStretchFactor(1, 1);
 }
