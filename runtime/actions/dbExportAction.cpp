@@ -1,9 +1,9 @@
-#include "runtime/app/main.h"
+#include "runtime/actions/dbExportAction.h"
 
 #include "formats/SpreadsheetFile.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
-#include "runtime/actions/dbResultGrid.h"
+#include "runtime/actions/dbProject.h"
 #include "runtime/controls/dbStringGridEx.h"
 #include "runtime/controls/uLang.h"
 
@@ -27,14 +27,14 @@ QList<QStringList> gridRows(const TdbStringGridEx &grid)
 
 } // namespace
 
-void TfrmMainCorvinaRun::GridToExcelAction(TdbButton &button, TFormOwner &owner)
+void GridToExcelAction(TRunProject &project, TdbButton &button, TFormOwner &owner)
 {
     if (!platform::spreadsheetProgramAvailable()) {
-        platform::messageBox(this, Lang.Your_computer_does_not_have_Excel, Lang.Error,
-                             platform::Icon::Information);
+        platform::messageBox(project.MessageOwner(), Lang.Your_computer_does_not_have_Excel,
+                             Lang.Error, platform::Icon::Information);
         return;
     }
-    TdbStringGridEx *grid = ResultGrid(this, button, owner);
+    TdbStringGridEx *grid = project.ResultGrid(button, owner);
     if (!grid)
         return;
 

@@ -1,8 +1,10 @@
-#include "runtime/app/main.h"
+#include "runtime/actions/dbFillForm.h"
 
 #include "platform/ExceptionHandler.h"
+#include "runtime/actions/dbProject.h"
 #include "runtime/controls/dbPictureControls.h"
 #include "runtime/controls/dbStringGridEx.h"
+#include "runtime/data/dbConnection.h"
 #include "runtime/data/dbSchema.h"
 
 #include <QSqlQuery>
@@ -303,22 +305,22 @@ void loadControls(TFormOwner &form, const RecordRow &row, const QString &table, 
 
 } // namespace
 
-void TfrmMainCorvinaRun::FillDictionaries(const QString &TableName)
+void FillDictionaries(TRunProject &project, const QString &TableName)
 {
-    for (TFormOwner *form : Forms()) {
+    for (TFormOwner *form : project.Forms()) {
         for (TdbComboBox *combo : form->Components.ItemsOf<TdbComboBox>()) {
             if (!TableName.isEmpty() && TableName != combo->dbTable)
                 continue;
-            refillComboBox(SQLConnection, *combo);
+            refillComboBox(project.SQLConnection, *combo);
         }
     }
 }
 
-QString TfrmMainCorvinaRun::FillForm(int id, TdbButton *Button)
+QString FillForm(TRunProject &project, int id, TdbButton *Button)
 {
     const QString &table = Button->dbGeneralTable;
     QString result;
-    for (TFormOwner *owner : Forms()) {
+    for (TFormOwner *owner : project.Forms()) {
         auto *form = dynamic_cast<TRunForm *>(owner);
         if (!form || form->Name() != Button->dbFormName)
             continue;
@@ -351,7 +353,7 @@ QString TfrmMainCorvinaRun::FillForm(int id, TdbButton *Button)
                           + ExpandCalculatedFields(GetTableFieldList(table), true) + extraColumns
                           + QStringLiteral(" FROM ") + table + joins + QStringLiteral(" WHERE ")
                           + table + QStringLiteral(".id=") + QString::number(id);
-        QSqlQuery query = SQLConnection.Open(sql);
+        QSqlQuery query = project.SQLConnection.Open(sql);
 
         resetControls(*form);
         if (query.next()) {
@@ -373,7 +375,7 @@ QString TfrmMainCorvinaRun::FillForm(int id, TdbButton *Button)
     return result;
 }
 
-void TfrmMainCorvinaRun::FillForm2(int id, TFormOwner *Form, const QString &Table)
+void FillForm2(int id, TFormOwner *Form, const QString &Table)
 {
     for (TdbButton *button : Form->Components.ItemsOf<TdbButton>()) {
         switch (button->dbActionType) {

@@ -1,7 +1,9 @@
-#include "runtime/app/main.h"
+#include "runtime/actions/dbQueryActions.h"
 
 #include "runtime/actions/dbPlaceholders.h"
+#include "runtime/actions/dbProject.h"
 #include "runtime/controls/dbStringGridEx.h"
+#include "runtime/data/dbConnection.h"
 #include "runtime/data/dbSchema.h"
 
 #include <optional>
@@ -64,7 +66,23 @@ QString ReplaceRecordIdPlaceholder(QString text, int id)
     return text;
 }
 
-void TfrmMainCorvinaRun::SQLAction(TdbButton &button, TFormOwner &owner)
+void SearchAction(TRunProject &project, TdbButton &button, TFormOwner &owner)
+{
+    TdbStringGridEx *grid = project.ResultGrid(button, owner);
+    if (!grid)
+        return;
+    grid->dbParentTable.clear();
+    grid->dbParentTableId = -1;
+    grid->dbGeneralTable = button.dbGeneralTable;
+    grid->dbListFields = button.dbListFields;
+    grid->dbListFieldsNames = button.dbListFieldsNames;
+    grid->dbListControls = button.dbListControls;
+    grid->dbSortField = button.dbSortField;
+    grid->dbSortAsc = button.dbSortAsc;
+    grid->dbExecute();
+}
+
+void SQLAction(TRunProject &project, TdbButton &button, TFormOwner &owner)
 {
     const QString text = ReplaceRecordIdPlaceholder(
         ReplaceControlPlaceholders(button.dbSQL, owner, TPlaceholderUse::Query),
@@ -74,7 +92,7 @@ void TfrmMainCorvinaRun::SQLAction(TdbButton &button, TFormOwner &owner)
                      ? nullptr
                      : owner.Components.FindAs<TdbStringGridEx>(button.dbResultControl);
     if (!grid) {
-        SQLConnection.Execute(text);
+        project.SQLConnection.Execute(text);
         return;
     }
     grid->dbListFieldsNames = button.dbListFieldsNames;
@@ -83,10 +101,10 @@ void TfrmMainCorvinaRun::SQLAction(TdbButton &button, TFormOwner &owner)
     grid->dbSQLExecute();
 }
 
-void TfrmMainCorvinaRun::ShowFormAction(TdbButton &button)
+void ShowFormAction(TRunProject &project, TdbButton &button)
 {
     TFormOwner *found = nullptr;
-    for (TFormOwner *candidate : Forms()) {
+    for (TFormOwner *candidate : project.Forms()) {
         if (candidate->Name() == button.dbFormName) {
             found = candidate;
             break;

@@ -2,11 +2,12 @@
 
 #include "platform/Host.h"
 #include "platform/Paths.h"
-#include "runtime/actions/dbResultGrid.h"
-#include "runtime/app/main.h"
+#include "runtime/actions/dbFillForm.h"
+#include "runtime/actions/dbProject.h"
 #include "runtime/controls/dbPictureControls.h"
 #include "runtime/controls/dbStringGridEx.h"
 #include "runtime/controls/uLang.h"
+#include "runtime/data/dbConnection.h"
 #include "runtime/data/dbSchema.h"
 #include "runtime/data/dbSqlValues.h"
 
@@ -50,7 +51,7 @@ void adjustPicker(TdbDateTimePicker &picker, const TFormOwner &owner)
 
 // The column a listed control writes, or nothing. An INSERT leaves out what is empty, so that
 // the column takes its default; an UPDATE writes it as NULL.
-std::optional<TColumnValue> columnOf(TfrmMainCorvinaRun &main, QObject *control,
+std::optional<TColumnValue> columnOf(TRunProject &project, QObject *control,
                                      const TFormOwner &owner, bool inserting,
                                      TSqlValues &values)
 {
@@ -79,7 +80,7 @@ std::optional<TColumnValue> columnOf(TfrmMainCorvinaRun &main, QObject *control,
     if (auto *count = qobject_cast<TdbEditCount *>(control)) {
         if (inserting)
             count->setText(
-                QString::number(GetNextCounterValue(main.SQLConnection, count->dbTable)));
+                QString::number(GetNextCounterValue(project.SQLConnection, count->dbTable)));
         // A counter is a number; anything else in the box is bound, never written as SQL.
         bool isNumber = false;
         const int counter = count->text().toInt(&isNumber);
@@ -169,7 +170,7 @@ void closeAfterSave(TdbButton &button, TFormOwner &owner)
 
 // One INSERT or UPDATE from the controls the save button lists. A statement the database
 // rejects throws, and nothing after it runs: the form stays open with what was typed.
-TSaveResult saveRecord(TfrmMainCorvinaRun &main, TdbButton &button, TFormOwner &owner)
+TSaveResult saveRecord(TRunProject &project, TdbButton &button, TFormOwner &owner)
 {
     const bool inserting = button.dbGeneralTableId == -1;
     TSqlValues values;
@@ -180,7 +181,7 @@ TSaveResult saveRecord(TfrmMainCorvinaRun &main, TdbButton &button, TFormOwner &
         QObject *control = name.isEmpty() ? nullptr : owner.Components.Find(name);
         if (!control)
             continue;
-        if (const auto column = columnOf(main, control, owner, inserting, values)) {
+        if (const auto column = columnOf(project, control, owner, inserting, values)) {
             columns.append(column->column);
             items.append(column->value);
         }
@@ -193,7 +194,7 @@ TSaveResult saveRecord(TfrmMainCorvinaRun &main, TdbButton &button, TFormOwner &
     const QString &table = button.dbGeneralTable;
     if (inserting) {
         if (columns.isEmpty()) {
-            platform::messageBox(&main, Lang.No_data_to_add, Lang.Error,
+            platform::messageBox(project.MessageOwner(), Lang.No_data_to_add, Lang.Error,
                                  platform::Icon::Information);
             return TSaveResult::Nothing;
         }
@@ -201,12 +202,12 @@ TSaveResult saveRecord(TfrmMainCorvinaRun &main, TdbButton &button, TFormOwner &
             columns.append(QStringLiteral("id_") + button.dbParentTable);
             items.append(QString::number(button.dbParentTableId));
         }
-        main.SQLConnection.Execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (")
-                                       + columns.join(comma) + QStringLiteral(") VALUES (")
-                                       + items.join(comma) + QStringLiteral(");"),
-                                   values);
+        project.SQLConnection.Execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (")
+                                          + columns.join(comma) + QStringLiteral(") VALUES (")
+                                          + items.join(comma) + QStringLiteral(");"),
+                                      values);
         clearSavedContents(button, saved);
-        main.FillDictionaries(table);
+        FillDictionaries(project, table);
         owner.Hint = table;
         if (button.dbDoCloseForm) {
             button.dbParentTable.clear();
@@ -219,13 +220,13 @@ TSaveResult saveRecord(TfrmMainCorvinaRun &main, TdbButton &button, TFormOwner &
     QStringList assignments;
     for (qsizetype i = 0; i < columns.size(); ++i)
         assignments.append(columns[i] + QLatin1Char('=') + items[i]);
-    main.SQLConnection.Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
-                                   + assignments.join(comma) + QStringLiteral(" WHERE id = ")
-                                   + QString::number(button.dbGeneralTableId),
-                               values);
+    project.SQLConnection.Execute(QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ")
+                                      + assignments.join(comma) + QStringLiteral(" WHERE id = ")
+                                      + QString::number(button.dbGeneralTableId),
+                                  values);
     clearSavedContents(button, saved);
     owner.Hint = table;
-    main.FillDictionaries(table);
+    FillDictionaries(project, table);
     closeAfterSave(button, owner);
     return TSaveResult::Updated;
 }
@@ -233,9 +234,9 @@ TSaveResult saveRecord(TfrmMainCorvinaRun &main, TdbButton &button, TFormOwner &
 // Before a new record on an edit form whose own record is not saved yet: the form's first save
 // button writes it, the form stays open and its buttons point at that record. False when the
 // form has no record to point at, so that the action stops (the save has told the user why).
-bool autoSave(TfrmMainCorvinaRun &main, TdbButton &button, TFormOwner &owner)
+bool autoSave(TRunProject &project, TdbButton &button, TFormOwner &owner)
 {
-    if (owner.Name() == main.Name() || !button.dbParentTable.isEmpty())
+    if (owner.Name() == project.MainForm().Name() || !button.dbParentTable.isEmpty())
         return true;
     TdbButton *save = nullptr;
     for (TdbButton *candidate : owner.Components.ItemsOf<TdbButton>()) {
@@ -255,17 +256,17 @@ bool autoSave(TfrmMainCorvinaRun &main, TdbButton &button, TFormOwner &owner)
     save->dbDoCloseForm = false;
 
     int id = -1;
-    switch (saveRecord(main, *save, owner)) {
+    switch (saveRecord(project, *save, owner)) {
     case TSaveResult::Nothing:
         return false;
     case TSaveResult::Updated:
         id = save->dbGeneralTableId;
         break;
     case TSaveResult::Inserted:
-        id = GetLastInsertId(main.SQLConnection, save->dbGeneralTable);
+        id = GetLastInsertId(project.SQLConnection, save->dbGeneralTable);
         break;
     }
-    main.FillForm2(id, &owner, save->dbGeneralTable);
+    FillForm2(id, &owner, save->dbGeneralTable);
     return true;
 }
 
@@ -293,7 +294,7 @@ void refreshGrids(TFormOwner &owner, const QString &table, const TdbButton *pare
 
 // Empties a form for a new record: defaults, fresh counters, and save buttons that insert
 // under the clicked button's parent record.
-void prepareNewRecord(TfrmMainCorvinaRun &main, TFormOwner &form, const TdbButton &clicked)
+void prepareNewRecord(TRunProject &project, TFormOwner &form, const TdbButton &clicked)
 {
     for (QObject *component : form.Components.Items()) {
         if (auto *edit = qobject_cast<TdbEdit *>(component)) {
@@ -319,7 +320,7 @@ void prepareNewRecord(TfrmMainCorvinaRun &main, TFormOwner &form, const TdbButto
             box->ClearEx();
         } else if (auto *count = qobject_cast<TdbEditCount *>(component)) {
             count->setText(
-                QString::number(GetNextCounterValue(main.SQLConnection, count->dbTable)));
+                QString::number(GetNextCounterValue(project.SQLConnection, count->dbTable)));
         } else if (auto *button = qobject_cast<TdbButton *>(component)) {
             switch (button->dbActionType) {
             case TActionDbType::adbNewRecord:
@@ -363,13 +364,13 @@ std::optional<int> selectedRecordId(QWidget *messageOwner, const TdbStringGridEx
 
 } // namespace
 
-void TfrmMainCorvinaRun::NewRecordAction(TdbButton &button, TFormOwner &owner)
+void NewRecordAction(TRunProject &project, TdbButton &button, TFormOwner &owner)
 {
-    if (!autoSave(*this, button, owner))
+    if (!autoSave(project, button, owner))
         return;
 
     TRunForm *form = nullptr;
-    for (TFormOwner *candidate : Forms()) {
+    for (TFormOwner *candidate : project.Forms()) {
         if (candidate->Name() == button.dbFormName) {
             form = dynamic_cast<TRunForm *>(candidate);
             break;
@@ -378,7 +379,7 @@ void TfrmMainCorvinaRun::NewRecordAction(TdbButton &button, TFormOwner &owner)
     if (!form)
         return;
 
-    prepareNewRecord(*this, *form, button);
+    prepareNewRecord(project, *form, button);
     form->Hint.clear();
     form->exec();
     const QString changed = form->Hint;
@@ -386,46 +387,47 @@ void TfrmMainCorvinaRun::NewRecordAction(TdbButton &button, TFormOwner &owner)
         refreshGrids(owner, changed, &button);
 }
 
-void TfrmMainCorvinaRun::SaveRecordAction(TdbButton &button, TFormOwner &owner)
+void SaveRecordAction(TRunProject &project, TdbButton &button, TFormOwner &owner)
 {
-    saveRecord(*this, button, owner);
+    saveRecord(project, button, owner);
 }
 
-void TfrmMainCorvinaRun::ShowRecordAction(TdbButton &button, TFormOwner &owner)
+void ShowRecordAction(TRunProject &project, TdbButton &button, TFormOwner &owner)
 {
-    TdbStringGridEx *grid = ResultGrid(this, button, owner);
+    TdbStringGridEx *grid = project.ResultGrid(button, owner);
     if (!grid)
         return;
-    const std::optional<int> selected =
-        selectedRecordId(this, *grid, Lang.Entry_to_edit_is_no_selected, Lang.Error);
+    const std::optional<int> selected = selectedRecordId(
+        project.MessageOwner(), *grid, Lang.Entry_to_edit_is_no_selected, Lang.Error);
     if (!selected)
         return;
     const int id = *selected;
     button.dbGeneralTable = grid->dbGeneralTable;
     button.dbParentTable = grid->dbGeneralTable;
     button.dbParentTableId = id;
-    const QString changed = FillForm(id, &button);
+    const QString changed = FillForm(project, id, &button);
     if (!changed.isEmpty())
         refreshGrids(owner, changed, nullptr);
 }
 
-void TfrmMainCorvinaRun::DeleteAction(TdbButton &button, TFormOwner &owner)
+void DeleteAction(TRunProject &project, TdbButton &button, TFormOwner &owner)
 {
-    TdbStringGridEx *grid = ResultGrid(this, button, owner);
+    TdbStringGridEx *grid = project.ResultGrid(button, owner);
     if (!grid)
         return;
-    const std::optional<int> selected =
-        selectedRecordId(this, *grid, Lang.Entry_to_be_deleted_is_not_selected, Lang.Info);
+    const std::optional<int> selected = selectedRecordId(
+        project.MessageOwner(), *grid, Lang.Entry_to_be_deleted_is_not_selected, Lang.Info);
     if (!selected)
         return;
     const int id = *selected;
     if (button.dbConfirmDelete
-        && platform::messageBox(this, Lang.Are_you_sure_you_want_to_delete_the_record,
-                                Lang.Confirm, platform::Icon::Question, platform::Buttons::YesNo)
+        && platform::messageBox(project.MessageOwner(),
+                                Lang.Are_you_sure_you_want_to_delete_the_record, Lang.Confirm,
+                                platform::Icon::Question, platform::Buttons::YesNo)
                != platform::Answer::Yes)
         return;
-    SQLConnection.Execute(QStringLiteral("DELETE FROM ") + grid->dbGeneralTable
-                          + QStringLiteral(" WHERE id=") + QString::number(id));
+    project.SQLConnection.Execute(QStringLiteral("DELETE FROM ") + grid->dbGeneralTable
+                                  + QStringLiteral(" WHERE id=") + QString::number(id));
     // The grid found under that name is the one refreshed, whatever the letter case.
     if (grid->dbSQL.isEmpty())
         grid->dbExecute();
@@ -433,7 +435,7 @@ void TfrmMainCorvinaRun::DeleteAction(TdbButton &button, TFormOwner &owner)
         grid->dbSQLExecute();
 }
 
-bool AutoSaveRecord(TfrmMainCorvinaRun &main, TdbButton &button, TFormOwner &owner)
+bool AutoSaveRecord(TRunProject &project, TdbButton &button, TFormOwner &owner)
 {
-    return autoSave(main, button, owner);
+    return autoSave(project, button, owner);
 }

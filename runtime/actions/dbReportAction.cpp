@@ -1,21 +1,21 @@
-#include "runtime/app/main.h"
+#include "runtime/actions/dbReportAction.h"
 
 #include "platform/Host.h"
 #include "platform/Paths.h"
+#include "report/Report.h"
 #include "runtime/actions/dbPlaceholders.h"
+#include "runtime/actions/dbProject.h"
 #include "runtime/actions/dbRecordActions.h"
 #include "runtime/actions/dbResultGrid.h"
 #include "runtime/controls/dbStringGridEx.h"
 #include "runtime/controls/uLang.h"
+#include "runtime/data/dbConnection.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlRecord>
 
 namespace {
-
-// The folder of the project's report templates.
-QString reportFolder() { return platform::exeFolder() + QStringLiteral("Report"); }
 
 struct TExportDestination {
     TReportOpenIn openIn;
@@ -36,11 +36,10 @@ constexpr TExportDestination exportDestinations[] = {
     {TReportOpenIn::rpoTIFF, report::TExportFormat::TIFF, true},
 };
 
-} // namespace
-
-void TfrmMainCorvinaRun::FillReportDataSet(const QString &sql)
+void FillReportDataSet(TRunProject &project, const QString &sql)
 {
-    QSqlQuery query = SQLConnection.Open(sql);
+    report::TReportDataSet &frxDBDataset = project.frxDBDataset;
+    QSqlQuery query = project.SQLConnection.Open(sql);
     const QSqlRecord record = query.record();
     QStringList fields;
     fields.reserve(record.count());
@@ -57,9 +56,13 @@ void TfrmMainCorvinaRun::FillReportDataSet(const QString &sql)
     }
 }
 
-void TfrmMainCorvinaRun::ReportAction(TdbButton &button, TFormOwner &owner)
+} // namespace
+
+QString ReportFolder() { return platform::exeFolder() + QStringLiteral("Report"); }
+
+void ReportAction(TRunProject &project, TdbButton &button, TFormOwner &owner)
 {
-    if (button.dbGeneralTableId == -1 && !AutoSaveRecord(*this, button, owner))
+    if (button.dbGeneralTableId == -1 && !AutoSaveRecord(project, button, owner))
         return;
 
     if (!button.dbResultControl.isEmpty()) {
@@ -85,16 +88,17 @@ void TfrmMainCorvinaRun::ReportAction(TdbButton &button, TFormOwner &owner)
         TPlaceholderUse::Report);
     // Without a statement the templates see the data of the previous report.
     if (!text.isEmpty())
-        FillReportDataSet(text);
+        FillReportDataSet(project, text);
 
+    report::TReport &frxReport = project.frxReport;
     if (button.dbReportFile.isEmpty()) {
         frxReport.clear();
-        frxReport.addDataSet(&frxDBDataset);
-        frxReport.designReport(owner.FormWidget(), reportFolder(), reportFolder());
+        frxReport.addDataSet(&project.frxDBDataset);
+        frxReport.designReport(owner.FormWidget(), ReportFolder(), ReportFolder());
         return;
     }
 
-    const QString path = reportFolder() + QLatin1Char('/') + button.dbReportFile;
+    const QString path = ReportFolder() + QLatin1Char('/') + button.dbReportFile;
     if (!QFileInfo(path).isFile()) {
         platform::messageBox(owner.FormWidget(),
                              Lang.Report_file_not_found + QStringLiteral(":\r")
@@ -102,7 +106,7 @@ void TfrmMainCorvinaRun::ReportAction(TdbButton &button, TFormOwner &owner)
                              Lang.Error, platform::Icon::Information);
         return;
     }
-    frxReport.addDataSet(&frxDBDataset);
+    frxReport.addDataSet(&project.frxDBDataset);
     frxReport.loadFromFile(path);
 
     switch (button.dbReportOpenIn) {
@@ -136,9 +140,4 @@ void TfrmMainCorvinaRun::ReportAction(TdbButton &button, TFormOwner &owner)
         }
         return;
     }
-}
-
-void TfrmMainCorvinaRun::mniReportClick()
-{
-    frxReport.designReport(this, reportFolder(), reportFolder());
 }

@@ -3,7 +3,7 @@
 #include "formats/FormsFile.h"
 #include "platform/Colors.h"
 #include "platform/ExceptionHandler.h"
-#include "runtime/app/main.h"
+#include "runtime/actions/dbProject.h"
 #include "runtime/controls/dbComponents.h"
 #include "runtime/controls/dbControls.h"
 #include "runtime/controls/dbPictureControls.h"
@@ -106,7 +106,7 @@ void orderPages(QTabWidget *pages)
 
 class FormBuilder {
 public:
-    FormBuilder(TfrmMainCorvinaRun &mainForm, TFormOwner &form) : m_main(mainForm), m_form(form) {}
+    FormBuilder(TRunProject &project, TFormOwner &form) : m_project(project), m_form(form) {}
 
     void build(QWidget *container, const TXmlElement &element);
     // The form's tab sequence, depth-first in each container's tab order.
@@ -119,7 +119,7 @@ private:
     void readGrid(TdbStringGridEx *g, const TXmlElement &e);
     void readFileBox(TdbFileToDatabase *box, const TXmlElement &e);
 
-    TfrmMainCorvinaRun &m_main;
+    TRunProject &m_project;
     TFormOwner &m_form;
     // Each container's controls in its tab order.
     QHash<QWidget *, QList<QWidget *>> m_tabLists;
@@ -199,7 +199,7 @@ void FormBuilder::finishTabOrder(QWidget *root)
 void FormBuilder::readButton(TdbButton *b, const TXmlElement &e)
 {
     b->setText(text(e, "Caption"));
-    b->setImageList(&m_main.ImageListButtonIcons);
+    b->setImageList(&m_project.ImageListButtonIcons);
     b->ApplyIconName(text(e, "dbIconName"));
     readEnumInto(e, "dbActionType", b->dbActionType);
     readEnumInto(e, "dbReportOpenIn", b->dbReportOpenIn);
@@ -214,8 +214,8 @@ void FormBuilder::readButton(TdbButton *b, const TXmlElement &e)
     b->dbSortAsc = boolean(e, "dbSortAsc");
     b->dbConfirmDelete = boolean(e, "dbConfirmDelete");
     b->dbReportFile = text(e, "dbReportFile");
-    QObject::connect(b, &QPushButton::clicked, &m_main,
-                     platform::guarded([main = &m_main, b] { main->OnButtonClick(b); }));
+    QObject::connect(b, &QPushButton::clicked, b,
+                     platform::guarded([project = &m_project, b] { project->OnButtonClick(b); }));
     switch (b->dbActionType) {
     case TActionDbType::adbSaveRecord:
         m_form.DefaultButton = b;
@@ -241,7 +241,7 @@ void FormBuilder::readGrid(TdbStringGridEx *g, const TXmlElement &e)
     g->dbAutoExecute = boolean(e, "dbAutoExecute");
     g->dbSortField = text(e, "dbSortField");
     g->dbSortAsc = boolean(e, "dbSortAsc");
-    g->setDbSQLConnection(&m_main.SQLConnection);
+    g->setDbSQLConnection(&m_project.SQLConnection);
     const int clientWidth = g->width() - 2 * g->frameWidth();
     g->setDefaultColWidth(clientWidth / std::max(1, g->ColCount()) - 1);
 }
@@ -251,7 +251,7 @@ void FormBuilder::readFileBox(TdbFileToDatabase *box, const TXmlElement &e)
 {
     box->setGeometry(integer(e, "Left", 0), integer(e, "Top", 0), integer(e, "Width", 0),
                      box->sizeHint().height());
-    box->setImages(&m_main.ImageListButtonEdit);
+    box->setImages(&m_project.ImageListButtonEdit);
     TEditButton *left = box->LeftButton();
     left->ImageIndex = 4;
     left->HotImageIndex = 5;
@@ -268,7 +268,7 @@ void FormBuilder::readFileBox(TdbFileToDatabase *box, const TXmlElement &e)
     box->dbTable = text(e, "dbTable");
     box->dbField = text(e, "dbField");
     platform::setBackgroundColor(box, integer(e, "Color", formats::clWindow));
-    box->setDbSQLConnection(&m_main.SQLConnection);
+    box->setDbSQLConnection(&m_project.SQLConnection);
 }
 
 QWidget *FormBuilder::create(const formats::TControlClassInfo &info, QWidget *container,
@@ -431,13 +431,13 @@ QWidget *FormBuilder::create(const formats::TControlClassInfo &info, QWidget *co
         break;
     }
     case TControlClass::TdbImageDataBase: {
-        auto *image = new TdbImageDataBase(container, m_main.ImageListImageDataBase);
+        auto *image = new TdbImageDataBase(container, m_project.ImageListImageDataBase);
         control = image;
         image->dbTable = text(e, "dbTable");
         image->dbField = text(e, "dbField");
         readPictureLayout(image, e);
         setPositionAndSize(image, e);
-        image->setImageViewer(m_main.ImageViewer());
+        image->setImageViewer(m_project.ImageViewer);
         break;
     }
     case TControlClass::TdbFileToDatabase: {
@@ -487,17 +487,19 @@ void setFormColor(QWidget *form, const TXmlElement &e)
 
 } // namespace
 
-void CreateControlsFromXml(TfrmMainCorvinaRun &mainForm, TFormOwner &form, QWidget *container,
+void CreateControlsFromXml(TRunProject &project, TFormOwner &form, QWidget *container,
                            const TXmlElement &element)
 {
-    FormBuilder builder(mainForm, form);
+    FormBuilder builder(project, form);
     builder.build(container, element);
     builder.finishTabOrder(container);
 }
 
-void CreateFormsFromXml(TfrmMainCorvinaRun &mainForm, const QString &fileName)
+void CreateFormsFromXml(TRunProject &project, const QString &fileName)
 {
     const formats::TFormsDocument document = formats::readFormsFile(fileName);
+    TFormOwner &mainForm = project.MainForm();
+    QWidget *mainWindow = mainForm.FormWidget();
     for (qsizetype i = 0; i < document.forms.size(); ++i) {
         const TXmlElement &e = document.forms[i];
         const bool sizeable = formats::readBoolean(e.attribute(QStringLiteral("Sizeable")));
@@ -505,22 +507,22 @@ void CreateFormsFromXml(TfrmMainCorvinaRun &mainForm, const QString &fileName)
         if (i == 0) {
             // The main window is being shown: its frame stays, only its size is fixed or not.
             mainForm.setClientSize(clientSize);
-            CreateControlsFromXml(mainForm, mainForm, mainForm.ClientArea(), e);
-            mainForm.setWindowTitle(text(e, "Caption"));
-            mainForm.setObjectName(e.name);
-            setFormColor(&mainForm, e);
-            fixSizeUnlessSizeable(&mainForm, sizeable);
-            CenterOnScreen(&mainForm);
+            CreateControlsFromXml(project, mainForm, mainForm.ClientArea(), e);
+            mainWindow->setWindowTitle(text(e, "Caption"));
+            mainWindow->setObjectName(e.name);
+            setFormColor(mainWindow, e);
+            fixSizeUnlessSizeable(mainWindow, sizeable);
+            CenterOnScreen(mainWindow);
             continue;
         }
-        TRunForm *form = mainForm.AddForm();
+        TRunForm *form = project.AddForm();
         form->setObjectName(e.name);
         setFormColor(form, e);
         form->setWindowTitle(text(e, "Caption"));
         applyBorder(form, sizeable);
         form->resize(clientSize);
         CenterOnScreen(form);
-        CreateControlsFromXml(mainForm, *form, form, e);
+        CreateControlsFromXml(project, *form, form, e);
         fixSizeUnlessSizeable(form, sizeable);
     }
 }

@@ -5,13 +5,17 @@
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
-#include "runtime/actions/dbResultGrid.h"
+#include "runtime/actions/dbExportAction.h"
+#include "runtime/actions/dbFillForm.h"
+#include "runtime/actions/dbProject.h"
+#include "runtime/actions/dbQueryActions.h"
+#include "runtime/actions/dbRecordActions.h"
+#include "runtime/actions/dbReportAction.h"
 #include "runtime/app/dbLoadForm.h"
 #include "runtime/app/frm_CorvinaRunAbout.h"
 #include "runtime/app/frm_OptionsCorvinaRun.h"
 #include "runtime/app/uSaveSettings.h"
 #include "runtime/app/uZlib.h"
-#include "runtime/controls/dbPictureControls.h"
 #include "runtime/controls/dbStringGridEx.h"
 #include "runtime/controls/uLang.h"
 #include "runtime/data/dbCreateTables.h"
@@ -21,20 +25,43 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QShowEvent>
 
 namespace {
 // The client area the window has until the project's main form sets its own.
 constexpr QSize initialClientSize(719, 426);
+
+void retitleInRussian(TfrmMainCorvinaRun &m, TfrmOptionsCorvinaRun &o)
+{
+    m.mniFile->setTitle(QStringLiteral("Файл"));
+    m.mniClose->setText(QStringLiteral("Закрыть"));
+    m.mniOptions->setTitle(QStringLiteral("Инструменты"));
+    m.mniDBLocation->setText(QStringLiteral("Расположение файла базы данных"));
+    m.mniReport->setText(QStringLiteral("Открыть дизайнер отчетов"));
+    m.mniAbout->setText(QStringLiteral("О программе"));
+    o.setWindowTitle(QStringLiteral("Настройка"));
+    o.gbDatabase->setTitle(QStringLiteral(" Файл базы данных "));
+    o.rbAppFolder->setText(QStringLiteral("Сохранять файл базы данных в папке с программой."));
+    o.rbDBFilename->setText(QStringLiteral("Выбрать местоположение файла базы данных."));
+    o.lbPath->setText(QStringLiteral(
+        "Допустимо использовать базу данных в сети (пример: \\\\PCNAME\\Folder\\sqlite.db)"));
+    o.bCancel->setText(QStringLiteral("Отмена"));
+}
 } // namespace
 
 TfrmMainCorvinaRun::TfrmMainCorvinaRun(QWidget *parent)
-    : QMainWindow(parent), ImageListButtonIcons(CreateButtonIcons()),
-      ImageListImageDataBase(CreateImageDataBaseIcons()),
-      ImageListButtonEdit(CreateButtonEditIcons())
+    : QMainWindow(parent),
+      FProject(std::make_unique<TRunProject>(*this, SQLConnection, frxReport, frxDBDataset))
 {
+    FProject->OnButtonClick = [this](TdbButton *button) { OnButtonClick(button); };
+    FProject->OnFormShow = [this](TRunForm *shown) { OnAllFormShow(shown); };
     setObjectName(QStringLiteral("frmMainCorvinaRun"));
     setWindowTitle(QStringLiteral("frmMainCorvinaRun"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -71,7 +98,7 @@ TfrmMainCorvinaRun::TfrmMainCorvinaRun(QWidget *parent)
 // model lives as long as the main window.
 TfrmMainCorvinaRun::~TfrmMainCorvinaRun()
 {
-    FForms.clear();
+    FProject.reset();
     FreeSchemaCache();
 }
 
@@ -80,20 +107,21 @@ void TfrmMainCorvinaRun::setClientSize(const QSize &size)
     resize(size.width(), size.height() + menuBar()->sizeHint().height());
 }
 
-QList<TFormOwner *> TfrmMainCorvinaRun::Forms() const
+QList<TFormOwner *> TfrmMainCorvinaRun::Forms() const { return FProject->Forms(); }
+
+void TfrmMainCorvinaRun::FillDictionaries(const QString &TableName)
 {
-    QList<TFormOwner *> forms{const_cast<TfrmMainCorvinaRun *>(this)};
-    for (const auto &form : FForms)
-        forms.append(form.get());
-    return forms;
+    ::FillDictionaries(*FProject, TableName);
 }
 
-TRunForm *TfrmMainCorvinaRun::AddForm()
+QString TfrmMainCorvinaRun::FillForm(int id, TdbButton *Button)
 {
-    FForms.push_back(std::make_unique<TRunForm>());
-    TRunForm *form = FForms.back().get();
-    form->OnShow = [this](TRunForm *shown) { OnAllFormShow(shown); };
-    return form;
+    return ::FillForm(*FProject, id, Button);
+}
+
+void TfrmMainCorvinaRun::FillForm2(int id, TFormOwner *Form, const QString &Table)
+{
+    ::FillForm2(id, Form, Table);
 }
 
 void TfrmMainCorvinaRun::OnAllFormShow(TFormOwner *Sender)
@@ -115,89 +143,43 @@ void TfrmMainCorvinaRun::OnButtonClick(TdbButton *Sender)
     case TActionDbType::adbNone:
         break;
     case TActionDbType::adbSearch:
-        SearchAction(*Sender, *owner);
+        SearchAction(*FProject, *Sender, *owner);
         break;
     case TActionDbType::adbNewRecord:
-        NewRecordAction(*Sender, *owner);
+        NewRecordAction(*FProject, *Sender, *owner);
         break;
     case TActionDbType::adbSaveRecord:
-        SaveRecordAction(*Sender, *owner);
+        SaveRecordAction(*FProject, *Sender, *owner);
         break;
     case TActionDbType::adbShowRecord:
-        ShowRecordAction(*Sender, *owner);
+        ShowRecordAction(*FProject, *Sender, *owner);
         break;
     case TActionDbType::adbDelete:
-        DeleteAction(*Sender, *owner);
+        DeleteAction(*FProject, *Sender, *owner);
         break;
     case TActionDbType::adbSQL:
-        SQLAction(*Sender, *owner);
+        SQLAction(*FProject, *Sender, *owner);
         break;
     case TActionDbType::adbShowForm:
-        ShowFormAction(*Sender);
+        ShowFormAction(*FProject, *Sender);
         break;
     case TActionDbType::adbCloseForm:
         owner->FormWidget()->close();
         break;
     case TActionDbType::adbGridToExcel:
-        GridToExcelAction(*Sender, *owner);
+        GridToExcelAction(*FProject, *Sender, *owner);
         break;
     case TActionDbType::adbReport:
-        ReportAction(*Sender, *owner);
+        ReportAction(*FProject, *Sender, *owner);
         break;
     }
-}
-
-TdbStringGridEx *ResultGrid(QWidget *messageOwner, const TdbButton &button,
-                            const TFormOwner &owner)
-{
-    auto *grid = owner.Components.FindAs<TdbStringGridEx>(button.dbResultControl);
-    if (!grid)
-        platform::messageBox(messageOwner,
-                             Lang.The_form_has_no_result_grid.arg(button.dbResultControl),
-                             Lang.Error, platform::Icon::Information);
-    return grid;
-}
-
-void TfrmMainCorvinaRun::SearchAction(TdbButton &button, TFormOwner &owner)
-{
-    TdbStringGridEx *grid = ResultGrid(this, button, owner);
-    if (!grid)
-        return;
-    grid->dbParentTable.clear();
-    grid->dbParentTableId = -1;
-    grid->dbGeneralTable = button.dbGeneralTable;
-    grid->dbListFields = button.dbListFields;
-    grid->dbListFieldsNames = button.dbListFieldsNames;
-    grid->dbListControls = button.dbListControls;
-    grid->dbSortField = button.dbSortField;
-    grid->dbSortAsc = button.dbSortAsc;
-    grid->dbExecute();
-}
-
-void TfrmMainCorvinaRun::LoadPicture(const QByteArray &PictureStream, const QString &sName)
-{
-    const QStringList parts = sName.split(QLatin1Char('.'));
-    if (parts.size() != 4)
-        return;
-    TdbImage *target = nullptr;
-    for (TFormOwner *form : Forms()) {
-        if (form->Name() != parts.at(1))
-            continue;
-        for (TdbImage *image : form->Components.ItemsOf<TdbImage>())
-            if (image->objectName() == parts.at(2))
-                target = image;
-    }
-    const QByteArray format = PictureFormat(parts.at(3));
-    if (!target || format.isEmpty())
-        return;
-    target->setPicture(ReadPicture(PictureStream, format, sName));
 }
 
 void TfrmMainCorvinaRun::setSiblingWindows(TfrmCorvinaRunImageViewer *imageViewer,
                                            TfrmOptionsCorvinaRun *options,
                                            TfrmCorvinaRunAbout *about)
 {
-    FImageViewer = imageViewer;
+    FProject->ImageViewer = imageViewer;
     FOptions = options;
     FAbout = about;
 }
@@ -274,7 +256,7 @@ void TfrmMainCorvinaRun::FormShow()
     LoadSchemaCache(tableModel);
 
     // 10. The project's forms; the first configures this window.
-    CreateFormsFromXml(*this, platform::exeFolder() + QStringLiteral("forms.xml"));
+    CreateFormsFromXml(*FProject, platform::exeFolder() + QStringLiteral("forms.xml"));
 
     // 11. The look-up lists of every form.
     FillDictionaries(QString());
@@ -288,10 +270,15 @@ void TfrmMainCorvinaRun::FormShow()
     // pictures placed before the damage stay.
     const QString picturePackage = platform::exeFolder() + QStringLiteral("graphics.dll");
     if (QFileInfo::exists(picturePackage))
-        platform::runGuarded([&] { LoadPicturesFromArchive(*this, picturePackage); });
+        platform::runGuarded([&] { LoadPicturesFromArchive(*FProject, picturePackage); });
 
     // 14. The grid layouts the user left.
     LoadGridLayouts(Forms());
+}
+
+void TfrmMainCorvinaRun::mniReportClick()
+{
+    frxReport.designReport(this, ReportFolder(), ReportFolder());
 }
 
 void TfrmMainCorvinaRun::mniCloseClick() { close(); }
@@ -299,3 +286,9 @@ void TfrmMainCorvinaRun::mniCloseClick() { close(); }
 void TfrmMainCorvinaRun::mniDBLocationClick() { FOptions->exec(); }
 
 void TfrmMainCorvinaRun::mniAboutClick() { FAbout->exec(); }
+
+void SetLanguage(TfrmMainCorvinaRun &mainForm, TfrmOptionsCorvinaRun &optionsForm)
+{
+    if (SetLangTexts())
+        retitleInRussian(mainForm, optionsForm);
+}

@@ -16,6 +16,9 @@ class TFormOwner {
 public:
     virtual ~TFormOwner();
     virtual QWidget *FormWidget() = 0;
+    // Where the form's controls stand, and the size that area is given.
+    virtual QWidget *ClientArea() { return FormWidget(); }
+    virtual void setClientSize(const QSize &size) { FormWidget()->resize(size); }
 
     QString Name() { return FormWidget()->objectName(); }
     TComponentList Components;

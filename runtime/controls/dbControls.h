@@ -247,16 +247,6 @@ public:
     explicit TdbPanel(QWidget *parent = nullptr);
 };
 
-// The stored date form of a date and time: "-" and ":" whatever the region, milliseconds "000".
-QString StoredDateText(const QDateTime &value);
-// Reads stored date text ("yyyy-mm-dd", optionally a blank and "hh:nn:ss.zzz", "hh:nn:ss" or
-// "hh:nn"); invalid when it is no date. The result carries no time zone (Qt::UTC), so that no
-// daylight-saving gap can make a stored value unreadable.
-QDateTime ParseStoredDateText(const QString &text);
-// The same, as a date and a time of day; false when it is no date.
-bool ParseStoredDateParts(const QString &text, QDate &date, QTime &time);
-// The locale's long time format without the time zone, which stored times do not have.
-QString longTimeFormat(const QLocale &locale);
 // A picker's display format in the class library's syntax ("dd.MM.yyyy", "HH:mm", "tt", quoted
 // text) in Qt's.
 QString qtDateTimeFormat(const QString &format);

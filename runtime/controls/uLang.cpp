@@ -1,15 +1,6 @@
 #include "runtime/controls/uLang.h"
 
 #include "platform/Locale.h"
-#include "runtime/app/frm_OptionsCorvinaRun.h"
-#include "runtime/app/main.h"
-
-#include <QAction>
-#include <QGroupBox>
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
 
 TLang Lang;
 
@@ -73,30 +64,13 @@ void setRussian(TLang &l)
         QStringLiteral("На форме нет таблицы результатов с именем \"%1\".");
 }
 
-void retitleInRussian(TfrmMainCorvinaRun &m, TfrmOptionsCorvinaRun &o)
-{
-    m.mniFile->setTitle(QStringLiteral("Файл"));
-    m.mniClose->setText(QStringLiteral("Закрыть"));
-    m.mniOptions->setTitle(QStringLiteral("Инструменты"));
-    m.mniDBLocation->setText(QStringLiteral("Расположение файла базы данных"));
-    m.mniReport->setText(QStringLiteral("Открыть дизайнер отчетов"));
-    m.mniAbout->setText(QStringLiteral("О программе"));
-    o.setWindowTitle(QStringLiteral("Настройка"));
-    o.gbDatabase->setTitle(QStringLiteral(" Файл базы данных "));
-    o.rbAppFolder->setText(QStringLiteral("Сохранять файл базы данных в папке с программой."));
-    o.rbDBFilename->setText(QStringLiteral("Выбрать местоположение файла базы данных."));
-    o.lbPath->setText(QStringLiteral(
-        "Допустимо использовать базу данных в сети (пример: \\\\PCNAME\\Folder\\sqlite.db)"));
-    o.bCancel->setText(QStringLiteral("Отмена"));
-}
-
 } // namespace
 
-void SetLanguage(TfrmMainCorvinaRun &mainForm, TfrmOptionsCorvinaRun &optionsForm)
+bool SetLangTexts()
 {
     setEnglish(Lang);
     if (!platform::isRussianInterfaceLanguage(platform::userLanguageId()))
-        return;
-    retitleInRussian(mainForm, optionsForm);
+        return false;
     setRussian(Lang);
+    return true;
 }

@@ -2,9 +2,6 @@
 
 #include <QString>
 
-class TfrmMainCorvinaRun;
-class TfrmOptionsCorvinaRun;
-
 // Every text the runtime shows of its own: messages and message-box captions.
 struct TLang {
     QString Your_computer_does_not_have_Excel;
@@ -33,5 +30,6 @@ struct TLang {
 extern TLang Lang;
 
 // Fills Lang in English, or in Russian for the users of the eight languages of the Russian
-// interface, and re-titles the main menu and the options window to match.
-void SetLanguage(TfrmMainCorvinaRun &mainForm, TfrmOptionsCorvinaRun &optionsForm);
+// interface; true for Russian. The windows that carry texts of their own follow it
+// (SetLanguage, in the main window's unit).
+bool SetLangTexts();

@@ -3,8 +3,8 @@
 #include "formats/IniFile.h"
 #include "formats/TableModel.h"
 #include "platform/Paths.h"
-#include "runtime/controls/dbControls.h"
 #include "runtime/data/dbConnection.h"
+#include "runtime/data/dbSqlValues.h"
 
 #include <QDate>
 #include <QTime>
@@ -306,6 +306,19 @@ TDateTexts &dateTexts()
 }
 
 } // namespace
+
+QString longTimeFormat(const QLocale &locale)
+{
+    QString format;
+    bool quoted = false;
+    for (const QChar c : locale.timeFormat(QLocale::LongFormat)) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (quoted || c != QLatin1Char('t'))
+            format += c;
+    }
+    return format.simplified();
+}
 
 QString ReformatDbDateTime(const QString &stored, TDateDisplay display)
 {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLocale;
 class TSQLConnection;
 namespace formats {
 struct TTableModelTable;
@@ -65,6 +66,8 @@ enum class TDateDisplay {
 };
 // Stored date text ("yyyy-mm-dd hh:nn:ss.zzz") for display; "" when it is no date.
 QString ReformatDbDateTime(const QString &stored, TDateDisplay display);
+// The locale's long time format without the time zone, which stored times do not have.
+QString longTimeFormat(const QLocale &locale);
 
 // Whether the text holds a character of code 247 or more: non-Latin text, which is stored
 // upper-cased and shown with only its first letter upper-case.

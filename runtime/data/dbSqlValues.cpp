@@ -18,3 +18,74 @@ QString TSqlValues::Value(const QVariant &value)
     m_values.append({placeholder, value});
     return placeholder;
 }
+
+QString StoredDateText(const QDateTime &value)
+{
+    // Built from the numbers, so that no regional separator or digit can slip in.
+    const QDate date = value.date();
+    const QTime time = value.time();
+    return QStringLiteral("%1-%2-%3 %4:%5:%6.000")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour(), 2, 10, QLatin1Char('0'))
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.second(), 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// Digits at [from, from + count) of a text, or -1 when any of them is no digit.
+int digitsAt(const QString &text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The form the runtime itself writes, "yyyy-mm-dd hh:nn:ss.zzz", read without a parser: grids
+// show thousands of these.
+bool parseExactStoredForm(const QString &t, QDate &date, QTime &time)
+{
+    if (t.size() != 23 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':'
+        || t[16] != u':' || t[19] != u'.')
+        return false;
+    date = QDate(digitsAt(t, 0, 4), digitsAt(t, 5, 2), digitsAt(t, 8, 2));
+    time = QTime(digitsAt(t, 11, 2), digitsAt(t, 14, 2), digitsAt(t, 17, 2), digitsAt(t, 20, 3));
+    return date.isValid() && time.isValid();
+}
+
+} // namespace
+
+bool ParseStoredDateParts(const QString &text, QDate &date, QTime &time)
+{
+    if (parseExactStoredForm(text, date, time))
+        return true;
+    const QString trimmed = text.trimmed();
+    const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
+    date = QDate::fromString(blank < 0 ? trimmed : trimmed.left(blank), QStringLiteral("yyyy-MM-dd"));
+    time = QTime(0, 0);
+    if (blank >= 0) {
+        const QString timeText = trimmed.mid(blank + 1).trimmed();
+        for (const char *format : {"hh:mm:ss.zzz", "hh:mm:ss", "hh:mm"}) {
+            time = QTime::fromString(timeText, QLatin1String(format));
+            if (time.isValid())
+                break;
+        }
+    }
+    return date.isValid() && time.isValid();
+}
+
+QDateTime ParseStoredDateText(const QString &text)
+{
+    QDate date;
+    QTime time;
+    if (!ParseStoredDateParts(text, date, time))
+        return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
+}

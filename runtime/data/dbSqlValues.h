@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -27,3 +28,12 @@ private:
 
 // A typed text as it is stored: the value the double-quoted literal of PrepareSqlText denotes.
 QString StoredText(const QString &typed);
+
+// The stored date form of a date and time: "-" and ":" whatever the region, milliseconds "000".
+QString StoredDateText(const QDateTime &value);
+// Reads stored date text ("yyyy-mm-dd", optionally a blank and "hh:nn:ss.zzz", "hh:nn:ss" or
+// "hh:nn"); invalid when it is no date. The result carries no time zone (Qt::UTC), so that no
+// daylight-saving gap can make a stored value unreadable.
+QDateTime ParseStoredDateText(const QString &text);
+// The same, as a date and a time of day; false when it is no date.
+bool ParseStoredDateParts(const QString &text, QDate &date, QTime &time);

@@ -2,6 +2,8 @@
 #include "platform/Colors.h"
 #include "platform/Error.h"
 #include "runtime/controls/dbControls.h"
+#include "runtime/data/dbSchema.h"
+#include "runtime/data/dbSqlValues.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/TestMain.h"
 

@@ -1,0 +1,8 @@
+#pragma once
+
+class TdbButton;
+class TFormOwner;
+class TRunProject;
+
+// The result grid's cells written to a spreadsheet file that the spreadsheet program opens.
+void GridToExcelAction(TRunProject &project, TdbButton &button, TFormOwner &owner);
