@@ -534,10 +534,14 @@ void TfrmMain::SaveAsProject()
                                             SaveDialog.Folder);
         if (fileName.isEmpty())
             return;
-        if (!QFileInfo(fileName).fileName().contains(QLatin1Char(' ')))
+        const QFileInfo chosen(fileName);
+        if (!chosen.fileName().contains(QLatin1Char(' ')))
             break;
         platform::messageBox(this, Lang.Name_project_can_not_contain_spaces, Lang.Error,
                              platform::Icon::Information);
+        // The dialog comes back with what was typed, to be mended rather than typed again.
+        SaveDialog.Folder = chosen.absolutePath();
+        SaveDialog.FileName = chosen.fileName();
     }
     TakeProjectFile(fileName);
     formats::IniFile project(ProjectInfo.ProjectFile);

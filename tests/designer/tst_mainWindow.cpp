@@ -122,6 +122,8 @@ void tst_MainWindow::saveAsRefusesBlankInNameAndWritesProjectFile()
     QCOMPARE(f.host.messageTexts(), QStringList{QStringLiteral("Name of the project can not contain spaces.")});
     QCOMPARE(f.host.messages[0].caption, QStringLiteral("Error"));
     QCOMPARE(f.host.saveDialogs.size(), 2);
+    QCOMPARE(f.host.saveDialogs[1].fileName, QStringLiteral("My Project.crv"));
+    QCOMPARE(f.host.saveDialogs[1].folder, f.path(QStringLiteral("My Files")));
     QVERIFY(!QFile::exists(refused));
     QCOMPARE(readProjectKey(accepted, "verTables"), QStringLiteral("1"));
     QCOMPARE(readProjectKey(accepted, "verForms"), QStringLiteral("1"));
