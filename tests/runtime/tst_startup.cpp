@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QProcess>
 #include <QTimer>
 #include <QToolButton>
 
@@ -52,6 +53,7 @@ private slots:
     void optionsCancelSavesNothing();
     void menuOpensOptionsModally();
     void aboutWindow();
+    void workingCopyKeepsEdits();
 };
 
 void tst_Startup::firstStartCreatesDatabaseWithForeignKeys()
@@ -322,6 +324,40 @@ void tst_Startup::aboutWindow()
     QVERIFY(!about.isVisible());
     QCOMPARE(f.host.openedDocuments.size(), 1);
     QVERIFY(f.host.openedDocuments[0].startsWith(QLatin1String("http")));
+}
+
+// The run command's working copy of the sample: made once, then left as the user left it.
+void tst_Startup::workingCopyKeepsEdits()
+{
+    QTemporaryDir dir;
+    const QString sample = QStringLiteral(CORVINA_SOURCE_DIR "/examples/Contacts");
+    const QString work = dir.filePath(QStringLiteral("run/Contacts"));
+    const auto makeCopy = [&] {
+        QProcess script;
+        script.start(QStringLiteral("bash"),
+                     {QStringLiteral(CORVINA_SOURCE_DIR "/scripts/working-copy"), sample, work});
+        QVERIFY(script.waitForFinished(30000));
+        QCOMPARE(script.exitCode(), 0);
+    };
+    makeCopy();
+    const QString forms = QDir(work).filePath(QStringLiteral("forms.xml"));
+    QCOMPARE(readBytes(forms), readBytes(QDir(sample).filePath(QStringLiteral("forms.xml"))));
+    const QStringList templates = QDir(QDir(sample).filePath(QStringLiteral("Report")))
+                                      .entryList({QStringLiteral("*.fr3")}, QDir::Files);
+    QVERIFY(!templates.isEmpty());
+    const QString edited = QDir(work).filePath(QStringLiteral("Report/") + templates.first());
+    writeBytes(edited, "edited template");
+    writeBytes(forms, "<main/>");
+    writeBytes(QDir(work).filePath(QStringLiteral("sqlite.db")), "data");
+    QVERIFY(QFile::remove(QDir(work).filePath(QStringLiteral("tables.ini"))));
+
+    makeCopy();
+    QCOMPARE(readBytes(edited), QByteArray("edited template"));
+    QCOMPARE(readBytes(forms), QByteArray("<main/>"));
+    QCOMPARE(readBytes(QDir(work).filePath(QStringLiteral("sqlite.db"))), QByteArray("data"));
+    QVERIFY(!QFileInfo::exists(QDir(work).filePath(QStringLiteral("tables.ini"))));
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("run"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{QStringLiteral("Contacts")});
 }
 
 CORVINA_TEST(tst_Startup)
