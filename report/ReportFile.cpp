@@ -1,6 +1,8 @@
 #include "report/ReportFile.h"
 
+#include "formats/CodePage.h"
 #include "platform/Error.h"
+#include "platform/Locale.h"
 #include "platform/Paths.h"
 #include "report/LittleEndian.h"
 
@@ -8,6 +10,8 @@
 #include <QFile>
 #include <QImage>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QtEndian>
 
@@ -495,10 +499,83 @@ QString shown(const QString &value)
 
 // ---- Reading ---------------------------------------------------------------------------------
 
+// The length of the valid UTF-8 sequence at `at`, 0 when the bytes there are none.
+qsizetype utf8SequenceLength(const QByteArray &bytes, qsizetype at)
+{
+    const auto byte = [&](qsizetype i) { return quint8(bytes[i]); };
+    const quint8 lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    qsizetype length = 0;
+    quint8 low = 0x80, high = 0xBF; // the allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F; // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size())
+        return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high)
+        return 0;
+    for (qsizetype i = 2; i < length; ++i)
+        if (byte(at + i) < 0x80 || byte(at + i) > 0xBF)
+            return 0;
+    return length;
+}
+
+// The template's text. Designers declare UTF-8 but often write printer names, authors and ini
+// paths in the code page of the machine; such bytes are read in the user's code page, one by
+// one, so that one of them no longer costs the whole template. A file that declares a Windows
+// code page is read in it.
+QString decodeTemplate(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                            : QStringDecoder::Utf16BE);
+        return decoder.decode(QByteArrayView(bytes).sliced(2));
+    }
+    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+    static const QRegularExpression declared(
+        QStringLiteral(R"(^\s*<\?xml[^>]*encoding\s*=\s*["'](?:windows-|cp)(125[12])["'])"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = declared.match(QString::fromLatin1(body.first(
+        std::min<qsizetype>(body.size(), 200))));
+    if (match.hasMatch())
+        return formats::decodeWindowsCodePage(body, match.captured(1).toInt());
+    QByteArray utf8;
+    utf8.reserve(body.size());
+    int codePage = 0;
+    for (qsizetype at = 0; at < body.size();) {
+        if (const qsizetype length = utf8SequenceLength(body, at)) {
+            utf8.append(body.constData() + at, length);
+            at += length;
+            continue;
+        }
+        if (codePage == 0)
+            codePage = platform::userAnsiCodePage();
+        utf8 += formats::decodeWindowsCodePage(body.sliced(at, 1), codePage).toUtf8();
+        ++at;
+    }
+    return QString::fromUtf8(utf8);
+}
+
 class TemplateReader {
 public:
-    TemplateReader(const QByteArray &xml, const QString &sourceName)
-        : m_xml(xml), m_source(sourceName)
+    // Text given as a string: its encoding declaration is not read again.
+    TemplateReader(const QString &text, const QString &sourceName)
+        : m_text(text), m_xml(text), m_source(sourceName)
     {
         m_xml.setNamespaceProcessing(false);
     }
@@ -535,6 +612,7 @@ private:
     TReportBand readBand(TBandKind kind);
     TReportObject readObject(TObjectKind kind);
 
+    QString m_text;
     QXmlStreamReader m_xml;
     QString m_source;
     int m_depth = 0;
@@ -628,10 +706,10 @@ TReportTemplate TemplateReader::read()
             report.childOrder.append('d');
         }
     });
-    while (!m_xml.atEnd())
-        m_xml.readNext();
-    if (m_xml.hasError())
-        failXml();
+    // Designers append their own settings after the root; they are not ours to read.
+    const QString rest = m_text.sliced(std::min<qsizetype>(m_xml.characterOffset(), m_text.size()));
+    if (!rest.trimmed().isEmpty())
+        report.trailingText = rest;
     return report;
 }
 
@@ -834,6 +912,10 @@ QByteArray TemplateWriter::write(const TReportTemplate &report)
         while (page < report.pages.size())
             writePage(report.pages[page++]);
     });
+    if (!report.trailingText.isEmpty()) {
+        m_out.chop(1); // the root's line break: the trailing text holds its own
+        m_out += report.trailingText;
+    }
     return m_out.toUtf8();
 }
 
@@ -913,7 +995,7 @@ TReportTemplate readReportFile(const QString &fileName)
 
 TReportTemplate readReportXml(const QByteArray &xml, const QString &sourceName)
 {
-    return TemplateReader(xml, sourceName).read();
+    return TemplateReader(decodeTemplate(xml), sourceName).read();
 }
 
 void writeReportFile(const QString &fileName, const TReportTemplate &report)

@@ -148,6 +148,9 @@ struct TReportTemplate {
     // Where each child of the root stood: 'd' an entry of otherPages, 'p' one of pages, so
     // that the writer keeps the file's order.
     QByteArray childOrder;
+    // What the writing program left after the root element (its own settings): not read,
+    // written back after the root as it was.
+    QString trailingText;
 
     bool operator==(const TReportTemplate &) const = default;
 };

@@ -1,5 +1,6 @@
 #include "report/ReportFile.h"
 #include "platform/Error.h"
+#include "platform/Locale.h"
 #include "report/LittleEndian.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestMain.h"
@@ -110,6 +111,9 @@ private slots:
     void newTemplateIsWrittenInFull();
     void damagedInputs_data();
     void damagedInputs();
+    void tolerantReading_data();
+    void tolerantReading();
+    void trailingSettingsAreKept();
     void unwritableFile();
 
 private:
@@ -478,6 +482,77 @@ void tst_ReportFile::damagedInputs()
     QVERIFY2(message.contains(QDir::toNativeSeparators(m_path)), qPrintable(message));
     for (const QString &part : expected)
         QVERIFY2(message.contains(part), qPrintable(message));
+}
+
+void tst_ReportFile::tolerantReading_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("author");
+
+    const QByteArray memo = "<TfrxMemoView Name=\"Memo1\" Text=\"Caf\xC3\xA9\"/>";
+    const auto withAuthor = [&](const QByteArray &declaration, const QByteArray &author) {
+        return declaration + "<TfrxReport ReportOptions.Author=\"" + author
+             + "\"><TfrxReportPage Name=\"Page1\"><TfrxMasterData Name=\"MasterData1\">"
+             + memo + "</TfrxMasterData></TfrxReportPage></TfrxReport>";
+    };
+    const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+    // Code-page bytes among UTF-8 ones: each is read in the user's code page.
+    QTest::newRow("1252 byte in a UTF-8 file")
+        << withAuthor(utf8, "Jos\xE9 M\xFCller") << QStringLiteral("José Müller");
+    QTest::newRow("UTF-8 as declared") << withAuthor(utf8, "Jos\xC3\xA9")
+                                       << QStringLiteral("José");
+    QTest::newRow("declared 1251")
+        << withAuthor("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n",
+                      "\xC8\xE2\xE0\xED")
+                  .replace("Caf\xC3\xA9", "Caf\xE5")
+        << QStringLiteral("Иван");
+    QTest::newRow("UTF-8 with byte-order mark")
+        << "\xEF\xBB\xBF" + withAuthor(utf8, "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD")
+        << QStringLiteral("Иван");
+}
+
+void tst_ReportFile::tolerantReading()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, author);
+    if (QTest::currentDataTag() == QByteArray("1252 byte in a UTF-8 file")
+        && platform::userAnsiCodePage() != 1252)
+        QSKIP("the user's code page here is not 1252");
+    writeBytes(m_path, bytes);
+    const TReportTemplate report = readReportFile(m_path);
+    QCOMPARE(attributeValue(report.attributes, QStringLiteral("ReportOptions.Author")), author);
+    const TReportObject *memo = findObject(report, QStringLiteral("Memo1"));
+    QVERIFY(memo);
+    QCOMPARE(memo->text, author.endsWith(QStringLiteral("ван")) && bytes.contains("1251")
+                             ? QStringLiteral("Cafе")
+                             : QStringLiteral("Café"));
+    // Saved as read: the characters stay, now in UTF-8.
+    writeReportFile(m_path, report);
+    const TReportTemplate again = readReportFile(m_path);
+    QCOMPARE(attributeValue(again.attributes, QStringLiteral("ReportOptions.Author")), author);
+    QCOMPARE(findObject(again, QStringLiteral("Memo1"))->text, memo->text);
+    QVERIFY(readBytes(m_path).contains(author.toUtf8()));
+}
+
+void tst_ReportFile::trailingSettingsAreKept()
+{
+    const QByteArray trailing = "\n<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                "<Designer LastFolder=\"C:\\Reports\"/>\n";
+    writeBytes(m_path, readBytes(fixturePath).trimmed() + trailing);
+    const TReportTemplate report = readReportFile(m_path);
+    QCOMPARE(report.pages.size(), 1);
+    QVERIFY(report.pages[0] == readReportFile(fixturePath).pages[0]);
+    QCOMPARE(report.trailingText.trimmed(), QString::fromUtf8(trailing).trimmed());
+    const QByteArray written = writeReportXml(report);
+    QVERIFY2(written.endsWith("</TfrxReport>" + trailing), written.right(200).constData());
+    QVERIFY(readReportXml(written, QStringLiteral("again.fr3")) == withDecimalPoints(report));
+
+    // A file that is no template at all is still refused, at the real position.
+    QByteArray png = imageBytes("PNG");
+    writeBytes(m_path, "\n\n   " + png);
+    const QString message = errorOf([&] { readReportFile(m_path); });
+    QVERIFY2(message.contains(QDir::toNativeSeparators(m_path)), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("line 3, column 4")), qPrintable(message));
 }
 
 void tst_ReportFile::unwritableFile()
