@@ -3,6 +3,7 @@
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
 #include "runtime/app/uSaveSettings.h"
+#include "runtime/controls/dbControls.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,6 +40,7 @@ TfrmOptionsCorvinaRun::TfrmOptionsCorvinaRun(QAction *reportMenuItem, QWidget *p
 
     edFileName = new QLineEdit(gbDatabase);
     edFileName->setObjectName(QStringLiteral("edFileName"));
+    LiftLengthLimit(*edFileName);
     edFileName->setGeometry(32, 72, 355, 24);
 
     bOpenFile = new QToolButton(gbDatabase);

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QtMath>
+#include <limits>
 
 // ---- Button icons ---------------------------------------------------------------------------
 
@@ -276,11 +277,14 @@ void TdbButton::showImage()
     setIcon(QIcon(m_images->image(m_imageIndex)));
 }
 
+void LiftLengthLimit(QLineEdit &edit) { edit.setMaxLength(std::numeric_limits<int>::max()); }
+
 // ---- TdbEdit --------------------------------------------------------------------------------
 
 TdbEdit::TdbEdit(QWidget *parent)
     : QLineEdit(parent)
 {
+    LiftLengthLimit(*this);
     connect(this, &QLineEdit::textChanged, this, platform::guarded([this] { UpdateLinkStyle(); }));
 }
 
@@ -290,6 +294,9 @@ void TdbEdit::setEditMask(const QString &mask)
     m_editMask = mask;
     m_mask = formats::parseEditMask(mask);
     setInputMask(m_mask.inputMask);
+    // Taking a mask away puts Qt's limit back; with a mask its length is the limit.
+    if (m_mask.isEmpty())
+        LiftLengthLimit(*this);
     setText(current);
 }
 
@@ -356,6 +363,7 @@ void TdbEdit::mouseDoubleClickEvent(QMouseEvent *event)
 TdbEditCount::TdbEditCount(QWidget *parent)
     : QLineEdit(parent)
 {
+    LiftLengthLimit(*this);
     setReadOnly(true);
 }
 

@@ -76,6 +76,10 @@ private:
     int m_imageIndex = -1;
 };
 
+// Qt cuts a line edit's text at 32,767 characters; the class library's edit holds any length
+// unless a limit is set, and text from the database must come back whole.
+void LiftLengthLimit(QLineEdit &edit);
+
 // An edit box with an optional input mask in the class library's syntax.
 // With a mask, text() gives every position of the mask in order, a space where nothing was
 // typed, and the literals only when the mask keeps them (second field not "0"); a box with

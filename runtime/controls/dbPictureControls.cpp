@@ -521,6 +521,7 @@ TdbFileToDatabase::TdbFileToDatabase(QWidget *parent)
     : QLineEdit(parent), m_left(new TEditButton(this)), m_right(new TEditButton(this)),
       m_popupMenu(new QMenu(this))
 {
+    LiftLengthLimit(*this);
     setReadOnly(true);
     for (TEditButton *button : {m_left, m_right}) {
         button->hide();

@@ -764,6 +764,7 @@ TFindDialog::TFindDialog(QWidget *parent) : QDialog(parent)
     auto *label = new QLabel(QStringLiteral("Find what:"), this);
     edFind = new QLineEdit(this);
     edFind->setObjectName(QStringLiteral("edFind"));
+    LiftLengthLimit(*edFind);
     label->setBuddy(edFind);
     cbMatchCase = new QCheckBox(QStringLiteral("Match case"), this);
     cbMatchCase->setObjectName(QStringLiteral("cbMatchCase"));

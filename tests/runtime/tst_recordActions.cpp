@@ -5,7 +5,10 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/Typing.h"
 
+#include "runtime/controls/dbPictureControls.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimer>
@@ -109,6 +112,7 @@ private slots:
     void emptyAutoSaveStops_data();
     void emptyAutoSaveStops();
     void sampleContactForm();
+    void longTextComesBackWhole();
 
 };
 
@@ -457,6 +461,47 @@ void tst_RecordActions::sampleContactForm()
              (QList<QStringList>{{"Smith", "1", "1", "1", "1"}}));
     QCOMPARE(control<TdbStringGridEx>(nullptr, "grdContacts")->Cells(0, 1),
              QStringLiteral("Smith"));
+}
+
+// 100 KB pasted into an edit box is stored and shown again whole, past Qt's 32,767 characters.
+void tst_RecordActions::longTextComesBackWhole()
+{
+    QString longText;
+    for (int i = 0; longText.size() < 100 * 1024; ++i)
+        longText += QStringLiteral("line %1 of a long text; ").arg(i);
+    longText.truncate(100 * 1024);
+    whenShown("frmMaster", [&] {
+        auto *name = control<TdbEdit>("frmMaster", "edName");
+        QApplication::clipboard()->setText(longText);
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(name->text().size(), longText.size());
+        click("frmMaster", "btnSave");
+    });
+    click(nullptr, "btnNew");
+    QVERIFY2(m_f->host.messages.isEmpty(), qPrintable(m_f->host.messageTexts().join('|')));
+    QCOMPARE(rows(QStringLiteral("SELECT length(name), name = '") + longText
+                  + QStringLiteral("' FROM masters")),
+             (QList<QStringList>{{QString::number(longText.size()), "1"}}));
+
+    auto *grid = control<TdbStringGridEx>(nullptr, "grdMasters");
+    grid->setDbItemID(grid->dbListId.first().toInt());
+    QString shown;
+    whenShown("frmMaster", [&] { shown = control<TdbEdit>("frmMaster", "edName")->text(); });
+    click(nullptr, "btnShow");
+    QCOMPARE(shown.size(), longText.size());
+    QVERIFY(shown == longText);
+
+    // The other line boxes take it whole too, and so does an edit whose mask was taken away.
+    TdbEdit unmasked;
+    unmasked.setEditMask(QStringLiteral("000;1;_"));
+    unmasked.setEditMask(QString());
+    TdbEditCount counter;
+    TdbFileToDatabase file;
+    for (QLineEdit *box : std::initializer_list<QLineEdit *>{&unmasked, &counter, &file}) {
+        box->setText(longText);
+        QCOMPARE(box->text().size(), longText.size());
+    }
 }
 
 CORVINA_TEST(tst_RecordActions)
