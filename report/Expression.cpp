@@ -6,6 +6,13 @@
 
 namespace report {
 
+namespace {
+bool isNumber(const QVariant &value);
+bool toNumber(const QVariant &value, const QLocale &locale, double &number);
+bool toDateTime(const QVariant &value, QDateTime &dateTime);
+QString numberText(double value, const QLocale &locale);
+} // namespace
+
 // ---- Parsing ------------------------------------------------------------------------------
 
 // Beyond these an expression is taken for damage: they bound the parser's and the evaluator's
@@ -13,39 +20,109 @@ namespace report {
 constexpr int maxNesting = 100;
 constexpr size_t maxNodes = 1000;
 
-// A recursive-descent reader of one expression; nodes are appended children first, so the
-// root is the last node written.
+namespace {
+
+enum Function {
+    fnIIF, fnFormatFloat, fnFormatDateTime, fnCopy, fnUpperCase, fnLowerCase, fnTrim, fnLength,
+    fnRound, fnInt, fnFrac, fnIntToStr, fnFloatToStr, fnDateToStr, fnTimeToStr,
+    fnDateTimeToStr, fnNow, fnDate, fnTime, fnAbs, fnStrToInt, fnStrToFloat, fnPos
+};
+
+struct FunctionInfo {
+    const char *name;
+    Function function;
+    int minimum, maximum; // arguments
+};
+
+constexpr FunctionInfo functions[] = {
+    {"IIF", fnIIF, 3, 3},
+    {"FormatFloat", fnFormatFloat, 2, 2},
+    {"FormatDateTime", fnFormatDateTime, 2, 2},
+    {"Copy", fnCopy, 3, 3},
+    {"UpperCase", fnUpperCase, 1, 1},
+    {"AnsiUpperCase", fnUpperCase, 1, 1},
+    {"LowerCase", fnLowerCase, 1, 1},
+    {"AnsiLowerCase", fnLowerCase, 1, 1},
+    {"Trim", fnTrim, 1, 1},
+    {"Length", fnLength, 1, 1},
+    {"Round", fnRound, 1, 1},
+    {"Int", fnInt, 1, 1},
+    {"Trunc", fnInt, 1, 1},
+    {"Frac", fnFrac, 1, 1},
+    {"IntToStr", fnIntToStr, 1, 1},
+    {"FloatToStr", fnFloatToStr, 1, 1},
+    {"DateToStr", fnDateToStr, 1, 1},
+    {"TimeToStr", fnTimeToStr, 1, 1},
+    {"DateTimeToStr", fnDateTimeToStr, 1, 1},
+    {"Now", fnNow, 0, 0},
+    {"Date", fnDate, 0, 0},
+    {"Time", fnTime, 0, 0},
+    {"Abs", fnAbs, 1, 1},
+    {"StrToInt", fnStrToInt, 1, 1},
+    {"StrToFloat", fnStrToFloat, 1, 1},
+    {"Pos", fnPos, 2, 2},
+};
+
+struct AggregateInfo {
+    const char *name;
+    TAggregateKind kind;
+};
+
+constexpr AggregateInfo aggregateFunctions[] = {
+    {"SUM", TAggregateKind::Sum}, {"COUNT", TAggregateKind::Count},
+    {"AVG", TAggregateKind::Avg}, {"MIN", TAggregateKind::Min},
+    {"MAX", TAggregateKind::Max},
+};
+
+} // namespace
+
+// A recursive-descent reader of one expression with the dialect's precedence (lowest first:
+// comparisons; + - or xor; * / div mod and; unary - and not); nodes are appended children
+// first, so the root is the last node written.
 class TExpressionParser {
 public:
     TExpressionParser(QStringView text, TExpressionScope &scope) : m_text(text), m_scope(scope) {}
 
     // The whole text as one expression, optionally followed by "#format" when `format` is
-    // given.
-    bool parse(TExpression &result, QString *format = nullptr)
+    // given. `problem`, when given, says why a text could not be read.
+    bool parse(TExpression &result, QString *format = nullptr, QString *problem = nullptr)
     {
         m_out = &result.m_nodes;
-        if (parseSum() < 0)
-            return fail(result);
-        skipSpace();
-        if (format && peek() == QLatin1Char('#')) {
-            *format = m_text.sliced(m_pos + 1).toString();
-            return true;
+        bool ok = parseComparison() >= 0;
+        if (ok) {
+            skipSpace();
+            if (format && peek() == QLatin1Char('#')) {
+                *format = m_text.sliced(m_pos + 1).toString();
+                return true;
+            }
+            ok = atEnd();
         }
-        return atEnd() || fail(result);
+        if (ok)
+            return true;
+        if (problem)
+            *problem = m_problem.isEmpty()
+                           ? QStringLiteral("cannot read \"%1\"").arg(m_text.toString())
+                           : m_problem;
+        result.m_nodes.clear();
+        return false;
     }
 
 private:
     using Op = TExpression::Op;
     using Node = TExpression::Node;
 
-    bool fail(TExpression &result)
+    int failWith(const QString &problem)
     {
-        result.m_nodes.clear();
-        return false;
+        if (m_problem.isEmpty())
+            m_problem = problem;
+        return -1;
     }
 
     bool atEnd() const { return m_pos >= m_text.size(); }
-    QChar peek() const { return atEnd() ? QChar() : m_text.at(m_pos); }
+    QChar peek(qsizetype ahead = 0) const
+    {
+        return m_pos + ahead >= m_text.size() ? QChar() : m_text.at(m_pos + ahead);
+    }
     void skipSpace()
     {
         while (!atEnd() && peek().isSpace())
@@ -71,25 +148,141 @@ private:
     {
         return word.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
     }
+    // A word operator ("div", "and") at the position, not the start of a longer name.
+    bool eatWord(const char *word)
+    {
+        skipSpace();
+        const qsizetype length = qsizetype(qstrlen(word));
+        if (m_pos + length > m_text.size()
+            || m_text.sliced(m_pos, length).compare(QLatin1String(word), Qt::CaseInsensitive) != 0
+            || isNameChar(peek(length)))
+            return false;
+        m_pos += length;
+        return true;
+    }
+
+    static Node makeNode(Op op, QVariant constant = {}, int a = -1, int b = -1)
+    {
+        Node node;
+        node.op = op;
+        node.constant = std::move(constant);
+        node.a = a;
+        node.b = b;
+        return node;
+    }
 
     int add(Node node)
     {
         if (m_out->size() >= maxNodes)
-            return -1;
+            return failWith(QStringLiteral("the expression is too long"));
         m_out->push_back(std::move(node));
         return int(m_out->size() - 1);
+    }
+    int binary(TBinaryOp op, int left, int right)
+    {
+        if (left < 0 || right < 0)
+            return -1;
+        Node node = makeNode(Op::Binary, {}, left, right);
+        node.function = int(op);
+        return add(std::move(node));
+    }
+    bool enter()
+    {
+        if (m_nesting >= maxNesting)
+            return failWith(QStringLiteral("the expression nests too deep")), false;
+        ++m_nesting;
+        return true;
+    }
+
+    int parseComparison()
+    {
+        int left = parseSum();
+        if (left < 0)
+            return -1;
+        skipSpace();
+        TBinaryOp op;
+        if (m_text.sliced(m_pos).startsWith(QLatin1String("<>"))) {
+            op = TBinaryOp::NotEqual;
+            m_pos += 2;
+        } else if (m_text.sliced(m_pos).startsWith(QLatin1String("<="))) {
+            op = TBinaryOp::LessOrEqual;
+            m_pos += 2;
+        } else if (m_text.sliced(m_pos).startsWith(QLatin1String(">="))) {
+            op = TBinaryOp::GreaterOrEqual;
+            m_pos += 2;
+        } else if (peek() == QLatin1Char('=')) {
+            op = TBinaryOp::Equal;
+            ++m_pos;
+        } else if (peek() == QLatin1Char('<')) {
+            op = TBinaryOp::Less;
+            ++m_pos;
+        } else if (peek() == QLatin1Char('>') && m_closing.isEmpty()) {
+            op = TBinaryOp::Greater;
+            ++m_pos;
+        } else {
+            return left;
+        }
+        return binary(op, left, parseSum());
     }
 
     int parseSum()
     {
-        int left = parseTerm();
-        while (left >= 0 && eat(QLatin1Char('+'))) {
-            const int right = parseTerm();
-            if (right < 0)
-                return -1;
-            left = add({Op::Add, {}, left, right});
+        int left = parseProduct();
+        while (left >= 0) {
+            TBinaryOp op;
+            if (eat(QLatin1Char('+')))
+                op = TBinaryOp::Add;
+            else if (eat(QLatin1Char('-')))
+                op = TBinaryOp::Subtract;
+            else if (eatWord("or"))
+                op = TBinaryOp::Or;
+            else if (eatWord("xor"))
+                op = TBinaryOp::Xor;
+            else
+                break;
+            left = binary(op, left, parseProduct());
         }
         return left;
+    }
+
+    int parseProduct()
+    {
+        int left = parseUnary();
+        while (left >= 0) {
+            TBinaryOp op;
+            if (eat(QLatin1Char('*')))
+                op = TBinaryOp::Multiply;
+            else if (eat(QLatin1Char('/')))
+                op = TBinaryOp::Divide;
+            else if (eatWord("div"))
+                op = TBinaryOp::IntegerDivide;
+            else if (eatWord("mod"))
+                op = TBinaryOp::Modulo;
+            else if (eatWord("and"))
+                op = TBinaryOp::And;
+            else
+                break;
+            left = binary(op, left, parseUnary());
+        }
+        return left;
+    }
+
+    int parseUnary()
+    {
+        skipSpace();
+        const bool negate = peek() == QLatin1Char('-');
+        if (negate || eatWord("not")) {
+            if (negate)
+                ++m_pos;
+            if (!enter())
+                return -1;
+            const int operand = parseUnary();
+            --m_nesting;
+            return operand < 0 ? -1 : add(makeNode(negate ? Op::Negate : Op::Not, {}, operand, -1));
+        }
+        if (peek() == QLatin1Char('+'))
+            ++m_pos;
+        return parseTerm();
     }
 
     int parseTerm()
@@ -97,12 +290,15 @@ private:
         skipSpace();
         const QChar c = peek();
         if (c == QLatin1Char('(') || c == QLatin1Char('<')) {
-            if (m_nesting >= maxNesting)
+            if (!enter())
                 return -1;
             ++m_pos;
-            ++m_nesting;
             const bool parenthesis = c == QLatin1Char('(');
-            const int inner = parenthesis ? parseSum() : parseTerm();
+            // Inside <...> a ">" closes the reference rather than comparing.
+            QString closing = m_closing;
+            m_closing = parenthesis ? QString() : QStringLiteral(">");
+            const int inner = parenthesis ? parseComparison() : parseSum();
+            m_closing = closing;
             --m_nesting;
             return inner >= 0 && eat(QLatin1Char(parenthesis ? ')' : '>')) ? inner : -1;
         }
@@ -119,24 +315,52 @@ private:
                                                std::pair{"Line", Op::Line}})
                 if (is(word, variable)) {
                     ++m_pos;
-                    return add({op, {}, -1, -1});
+                    return add(makeNode(op, {}, -1, -1));
                 }
         }
-        if (peek() == QLatin1Char('.'))
+        if (peek() == QLatin1Char('.') || (peek() == QLatin1Char(' ') && m_closing == u">"))
             return parseField(word);
         skipSpace();
-        if (peek() == QLatin1Char('(')) {
-            if (is(word, "SUM"))
-                return parseAggregate(TAggregateKind::Sum);
-            if (is(word, "COUNT"))
-                return parseAggregate(TAggregateKind::Count);
-            return -1;
+        const bool call = peek() == QLatin1Char('(');
+        for (const AggregateInfo &aggregate : aggregateFunctions)
+            if (call && is(word, aggregate.name))
+                return parseAggregate(aggregate.kind);
+        if (is(word, "True") && !call)
+            return add(makeNode(Op::Constant, true, -1, -1));
+        if (is(word, "False") && !call)
+            return add(makeNode(Op::Constant, false, -1, -1));
+        for (const FunctionInfo &info : functions) {
+            if (!is(word, info.name))
+                continue;
+            std::vector<int> arguments;
+            if (call) {
+                ++m_pos;
+                if (!enter())
+                    return -1;
+                if (!eat(QLatin1Char(')'))) {
+                    do {
+                        const int argument = parseComparison();
+                        if (argument < 0)
+                            return -1;
+                        arguments.push_back(argument);
+                    } while (eat(QLatin1Char(',')));
+                    if (!eat(QLatin1Char(')')))
+                        return -1;
+                }
+                --m_nesting;
+            }
+            if (int(arguments.size()) < info.minimum || int(arguments.size()) > info.maximum)
+                return failWith(QStringLiteral("%1 takes %2 arguments, not %3")
+                                    .arg(QLatin1String(info.name))
+                                    .arg(info.minimum)
+                                    .arg(arguments.size()));
+            Node node = makeNode(Op::Call, {}, -1, -1);
+            node.function = int(info.function);
+            node.arguments = std::move(arguments);
+            return add(std::move(node));
         }
-        if (is(word, "Date"))
-            return add({Op::Date, {}, -1, -1});
-        if (is(word, "Time"))
-            return add({Op::Time, {}, -1, -1});
-        return -1;
+        return failWith(call ? QStringLiteral("unknown function %1").arg(word)
+                             : QStringLiteral("unknown name %1").arg(word));
     }
 
     int parseString()
@@ -151,7 +375,7 @@ private:
                 value += c;
                 ++m_pos;
             } else {
-                return add({Op::Constant, value, -1, -1});
+                return add(makeNode(Op::Constant, value, -1, -1));
             }
         }
         return -1;
@@ -175,15 +399,23 @@ private:
         if (!fraction) {
             const qlonglong whole = digits.toLongLong(&ok);
             if (ok)
-                return add({Op::Constant, whole, -1, -1});
+                return add(makeNode(Op::Constant, whole, -1, -1));
         }
         const double value = digits.toDouble(&ok);
-        return ok ? add({Op::Constant, value, -1, -1}) : -1;
+        return ok ? add(makeNode(Op::Constant, value, -1, -1)) : -1;
     }
 
-    // DataSet."field" or DataSet.field, after the data set's name.
-    int parseField(const QString &dataSetName)
+    // DataSet."field" or DataSet.field, after the data set's first word; inside <...> the
+    // name may hold blanks (<Sales data."total">).
+    int parseField(QString dataSetName)
     {
+        while (peek() != QLatin1Char('.')) {
+            while (peek() == QLatin1Char(' '))
+                dataSetName += m_text.at(m_pos++);
+            if (!isNameChar(peek()))
+                return -1;
+            dataSetName += name();
+        }
         ++m_pos; // the dot
         QString field;
         if (peek() == QLatin1Char('"')) {
@@ -197,61 +429,72 @@ private:
         }
         const QList<const TReportDataSet *> &dataSets = m_scope.dataSets();
         const int dataSet = dataSetIndex(dataSets, dataSetName);
-        const int column = dataSet < 0 ? -1 : dataSets.at(dataSet)->fieldIndex(field);
-        return column < 0 ? -1 : add({Op::Field, {}, dataSet, column});
+        if (dataSet < 0)
+            return failWith(QStringLiteral("there is no data set %1").arg(dataSetName));
+        const int column = dataSets.at(dataSet)->fieldIndex(field);
+        if (column < 0)
+            return failWith(QStringLiteral("data set %1 has no field \"%2\"")
+                                .arg(dataSetName, field));
+        return add(makeNode(Op::Field, {}, dataSet, column));
     }
 
-    // SUM(argument[, Band[, flags]]) or COUNT([Band[, flags]]), at the opening parenthesis.
+    // SUM(argument[, Band[, flags]]) (AVG, MIN, MAX alike) or COUNT([Band[, flags]]), at the
+    // opening parenthesis.
     int parseAggregate(TAggregateKind kind)
     {
         ++m_pos;
         TExpression argument;
-        if (kind == TAggregateKind::Sum) {
-            if (m_nesting >= maxNesting)
+        if (kind != TAggregateKind::Count) {
+            if (!enter())
                 return -1;
             std::vector<Node> *outer = m_out;
             m_out = &argument.m_nodes;
-            ++m_nesting;
-            const int root = parseSum();
-            --m_nesting;
+            const QString closing = m_closing;
+            m_closing.clear();
+            const int root = parseComparison();
+            m_closing = closing;
             m_out = outer;
+            --m_nesting;
             if (root < 0)
                 return -1;
         }
         QString band;
+        int flags = 0;
         skipSpace();
-        if (kind == TAggregateKind::Sum ? eat(QLatin1Char(',')) : isNameChar(peek())) {
+        if (kind != TAggregateKind::Count ? eat(QLatin1Char(',')) : isNameChar(peek())) {
             skipSpace();
             band = name();
             if (band.isEmpty())
                 return -1;
-            // The flags (running totals, invisible bands) change nothing here.
             if (eat(QLatin1Char(','))) {
                 skipSpace();
                 if (!peek().isDigit())
                     return -1;
-                name();
+                flags = name().toInt();
             }
         }
         if (!eat(QLatin1Char(')')))
             return -1;
-        const int index = m_scope.addAggregate(kind, band, argument);
+        const int index = m_scope.addAggregate(kind, band, argument, flags);
         if (index < 0)
-            return -1;
-        return add({kind == TAggregateKind::Sum ? Op::Sum : Op::Count, {}, index, -1});
+            return failWith(band.isEmpty() ? QStringLiteral("there is no data band to total")
+                                           : QStringLiteral("there is no data band %1").arg(band));
+        return add(makeNode(Op::Aggregate, {}, index, int(kind)));
     }
 
     QStringView m_text;
     TExpressionScope &m_scope;
     qsizetype m_pos = 0;
     int m_nesting = 0;
+    QString m_closing; // ">" inside <...>
+    QString m_problem;
     std::vector<Node> *m_out = nullptr;
 };
 
-TExpression TExpression::compile(QStringView text, TExpressionScope &scope)
+TExpression TExpression::compile(QStringView text, TExpressionScope &scope, QString *problem)
 {
     TExpression result;
-    TExpressionParser(text, scope).parse(result);
+    TExpressionParser(text, scope).parse(result, nullptr, problem);
     return result;
 }
 
@@ -279,6 +522,82 @@ bool isWholeNumber(const QVariant &value)
     return value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float;
 }
 
+bool isDateValue(const QVariant &value)
+{
+    const int type = value.typeId();
+    return type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::QTime;
+}
+
+// A value as the dialect's variants take it for a condition.
+bool truthOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    if (isNumber(value))
+        return value.toDouble() != 0;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+    return false;
+}
+
+// A number as a whole number when it is one, so that counts print without a fraction.
+QVariant numberValue(double value)
+{
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9e15)
+        return qlonglong(value);
+    return value;
+}
+
+QVariant arithmetic(TBinaryOp op, const QVariant &left, const QVariant &right,
+                    const QLocale &locale)
+{
+    if (op == TBinaryOp::Add) {
+        if (left.isNull())
+            return right;
+        if (right.isNull())
+            return left;
+        if (!(isNumber(left) && isNumber(right)))
+            return displayText(left, locale) + displayText(right, locale);
+    }
+    double a = 0, b = 0;
+    if (!left.isNull() && !toNumber(left, locale, a))
+        return QVariant();
+    if (!right.isNull() && !toNumber(right, locale, b))
+        return QVariant();
+    const bool whole = isWholeNumber(left) && isWholeNumber(right)
+                    && (isNumber(left) || left.isNull()) && (isNumber(right) || right.isNull());
+    switch (op) {
+    case TBinaryOp::Add:
+        return whole ? QVariant(left.toLongLong() + right.toLongLong()) : QVariant(a + b);
+    case TBinaryOp::Subtract:
+        return whole ? QVariant(left.toLongLong() - right.toLongLong()) : QVariant(a - b);
+    case TBinaryOp::Multiply:
+        return whole ? QVariant(left.toLongLong() * right.toLongLong()) : QVariant(a * b);
+    case TBinaryOp::Divide:
+        return b == 0 ? QVariant() : QVariant(a / b);
+    case TBinaryOp::IntegerDivide:
+        return qlonglong(b) == 0 ? QVariant() : QVariant(qlonglong(a) / qlonglong(b));
+    case TBinaryOp::Modulo:
+        return qlonglong(b) == 0 ? QVariant() : QVariant(qlonglong(a) % qlonglong(b));
+    default:
+        return QVariant();
+    }
+}
+
+int compareValues(const QVariant &left, const QVariant &right, const QLocale &locale)
+{
+    double a = 0, b = 0;
+    if ((isNumber(left) || isNumber(right)) && toNumber(left, locale, a)
+        && toNumber(right, locale, b))
+        return a < b ? -1 : a > b ? 1 : 0;
+    QDateTime x, y;
+    if ((isDateValue(left) || isDateValue(right)) && toDateTime(left, x) && toDateTime(right, y))
+        return x < y ? -1 : x > y ? 1 : 0;
+    if (left.typeId() == QMetaType::Bool || right.typeId() == QMetaType::Bool)
+        return int(truthOf(left)) - int(truthOf(right));
+    return displayText(left, locale).compare(displayText(right, locale));
+}
+
 } // namespace
 
 QVariant TExpression::evaluate(const TExpressionState &state) const
@@ -304,30 +623,138 @@ QVariant TExpression::evaluateNode(int index, const TExpressionState &state) con
         return state.totalPages;
     case Op::Line:
         return state.line;
-    case Op::Date:
-        return state.date;
-    case Op::Time:
-        return state.time;
-    case Op::Sum:
-    case Op::Count: {
-        const double value = size_t(node.a) < state.aggregates.size()
-                                 ? state.aggregates[size_t(node.a)] : 0.0;
-        return node.op == Op::Count ? QVariant(qlonglong(value)) : QVariant(value);
+    case Op::Aggregate: {
+        const TAggregateValue value = size_t(node.a) < state.aggregates.size()
+                                          ? state.aggregates[size_t(node.a)]
+                                          : TAggregateValue();
+        switch (TAggregateKind(node.b)) {
+        case TAggregateKind::Count:
+            return value.count;
+        case TAggregateKind::Sum:
+            return value.value;
+        case TAggregateKind::Avg:
+            return value.count == 0 ? 0.0 : value.value / double(value.count);
+        case TAggregateKind::Min:
+        case TAggregateKind::Max:
+            return value.count == 0 ? QVariant(0) : numberValue(value.value);
+        }
+        return QVariant();
     }
-    case Op::Add: {
+    case Op::Negate: {
+        const QVariant operand = evaluateNode(node.a, state);
+        double number = 0;
+        if (isNumber(operand) && isWholeNumber(operand))
+            return -operand.toLongLong();
+        return toNumber(operand, state.locale, number) ? QVariant(-number) : QVariant();
+    }
+    case Op::Not: {
+        const QVariant operand = evaluateNode(node.a, state);
+        if (isNumber(operand) && isWholeNumber(operand))
+            return ~operand.toLongLong();
+        return !truthOf(operand);
+    }
+    case Op::Binary: {
+        const TBinaryOp op = TBinaryOp(node.function);
         const QVariant left = evaluateNode(node.a, state);
         const QVariant right = evaluateNode(node.b, state);
-        if (left.isNull())
-            return right;
-        if (right.isNull())
-            return left;
-        if (isNumber(left) && isNumber(right)) {
-            if (isWholeNumber(left) && isWholeNumber(right))
-                return left.toLongLong() + right.toLongLong();
-            return left.toDouble() + right.toDouble();
+        switch (op) {
+        case TBinaryOp::Equal: return compareValues(left, right, state.locale) == 0;
+        case TBinaryOp::NotEqual: return compareValues(left, right, state.locale) != 0;
+        case TBinaryOp::Less: return compareValues(left, right, state.locale) < 0;
+        case TBinaryOp::LessOrEqual: return compareValues(left, right, state.locale) <= 0;
+        case TBinaryOp::Greater: return compareValues(left, right, state.locale) > 0;
+        case TBinaryOp::GreaterOrEqual: return compareValues(left, right, state.locale) >= 0;
+        case TBinaryOp::And:
+        case TBinaryOp::Or:
+        case TBinaryOp::Xor: {
+            // Whole numbers combine bit by bit, anything else as truth values.
+            if (isNumber(left) && isNumber(right) && isWholeNumber(left) && isWholeNumber(right)) {
+                const qlonglong a = left.toLongLong(), b = right.toLongLong();
+                return op == TBinaryOp::And ? (a & b) : op == TBinaryOp::Or ? (a | b) : (a ^ b);
+            }
+            const bool a = truthOf(left), b = truthOf(right);
+            return op == TBinaryOp::And ? (a && b) : op == TBinaryOp::Or ? (a || b) : (a != b);
         }
-        return displayText(left, state.locale) + displayText(right, state.locale);
+        default:
+            return arithmetic(op, left, right, state.locale);
+        }
     }
+    case Op::Call:
+        return call(node, state);
+    }
+    return QVariant();
+}
+
+QVariant TExpression::call(const Node &node, const TExpressionState &state) const
+{
+    const auto argument = [&](size_t i) { return evaluateNode(node.arguments[i], state); };
+    const auto number = [&](size_t i) {
+        double value = 0;
+        toNumber(argument(i), state.locale, value);
+        return value;
+    };
+    const auto text = [&](size_t i) { return displayText(argument(i), state.locale); };
+    const auto dateTime = [&](size_t i) {
+        QDateTime value;
+        toDateTime(argument(i), value);
+        return value;
+    };
+    switch (Function(node.function)) {
+    case fnIIF:
+        return truthOf(argument(0)) ? argument(1) : argument(2);
+    case fnFormatFloat:
+        return TValueFormat(text(0), TValueFormat::Kind::Number).apply(argument(1), state.locale);
+    case fnFormatDateTime:
+        return TValueFormat(text(0), TValueFormat::Kind::DateTime)
+            .apply(argument(1), state.locale);
+    case fnCopy: {
+        const QString value = text(0);
+        const qsizetype from = qMax<qsizetype>(1, qsizetype(number(1))) - 1;
+        const qsizetype count = qMax<qsizetype>(0, qsizetype(number(2)));
+        return from >= value.size() ? QString() : value.mid(from, count);
+    }
+    case fnUpperCase: return text(0).toUpper();
+    case fnLowerCase: return text(0).toLower();
+    case fnTrim: return text(0).trimmed();
+    case fnLength: return qlonglong(text(0).size());
+    case fnRound: {
+        // Banker's rounding, as the dialect's Round does.
+        const double value = number(0);
+        return qlonglong(std::nearbyint(value));
+    }
+    case fnInt: return numberValue(std::trunc(number(0)));
+    case fnFrac: {
+        const double value = number(0);
+        return value - std::trunc(value);
+    }
+    case fnIntToStr: return QString::number(qlonglong(std::trunc(number(0))));
+    case fnFloatToStr: return numberText(number(0), state.locale);
+    case fnDateToStr: {
+        const QDateTime value = dateTime(0);
+        return value.isValid() ? state.locale.toString(value.date(), QLocale::ShortFormat)
+                               : QString();
+    }
+    case fnTimeToStr: {
+        const QDateTime value = dateTime(0);
+        return value.isValid() ? state.locale.toString(value.time(), QLocale::LongFormat)
+                               : QString();
+    }
+    case fnDateTimeToStr: {
+        const QDateTime value = dateTime(0);
+        return value.isValid() ? displayText(value, state.locale) : QString();
+    }
+    case fnNow: return QDateTime(state.date, state.time);
+    case fnDate: return state.date;
+    case fnTime: return state.time;
+    case fnAbs: {
+        const QVariant value = argument(0);
+        if (isNumber(value) && isWholeNumber(value))
+            return qAbs(value.toLongLong());
+        return std::fabs(number(0));
+    }
+    case fnStrToInt: return qlonglong(number(0));
+    case fnStrToFloat: return number(0);
+    case fnPos: return qlonglong(text(1).indexOf(text(0)) + 1);
     }
     return QVariant();
 }
@@ -863,7 +1290,7 @@ TValueFormat suffixFormat(const QString &suffix)
 } // namespace
 
 TCompiledText::TCompiledText(const QString &text, TExpressionScope &scope,
-                             const TValueFormat &displayFormat)
+                             const TValueFormat &displayFormat, QString *problem)
 {
     QString literal;
     qsizetype i = 0;
@@ -878,15 +1305,16 @@ TCompiledText::TCompiledText(const QString &text, TExpressionScope &scope,
             break;
         }
         Part part;
-        QString suffix;
+        QString suffix, why;
         const QStringView inner = QStringView(text).sliced(open + 1, close - open - 1);
-        if (TExpressionParser(inner, scope).parse(part.expression, &suffix)) {
+        if (TExpressionParser(inner, scope).parse(part.expression, &suffix, &why)) {
             part.literal = std::move(literal);
             literal.clear();
             part.format = suffix.isEmpty() ? displayFormat : suffixFormat(suffix);
             m_parts.push_back(std::move(part));
-        } else {
-            literal += QStringView(text).sliced(open, close + 1 - open);
+        } else if (problem && problem->isEmpty()) {
+            // Its source text is no help on the page: the part prints nothing.
+            *problem = QStringLiteral("[%1]: %2").arg(inner.toString(), why);
         }
         i = close + 1;
     }

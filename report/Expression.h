@@ -15,11 +15,23 @@
 // arguments of aggregates. A text is compiled once, with its names looked up then, and
 // evaluated for every band printed; evaluating never throws.
 //
-// Forms: DataSet."field" (also in <...>), Page#, TotalPages#, Line#, Date, Time, string
-// literals '...' ('' for a quote), numbers, SUM(<DataSet."field">[,Band]), COUNT([Band]),
-// parentheses and "+" (numbers add, anything else joins as text). In a text, "[expr #format]"
-// formats the value: "#dd.mm.yyyy" for dates, "#%2.2f" or "#n%2.2f" or "#,##0.00" for numbers.
+// Forms: DataSet."field" (also in <...>), Page#, TotalPages#, Line#, string literals '...'
+// ('' for a quote), numbers, True, False, parentheses; the operators of the dialect by its
+// precedence (lowest first: = <> < > <= >=; + - or xor; * / div mod and; unary - and not; "+"
+// adds numbers and joins anything else as text); the aggregates SUM, AVG, MIN, MAX(expression
+// [,Band[,Flags]]) and COUNT([Band[,Flags]]) (flags: 1 rows of hidden bands count too, 2 a
+// running total that groups do not restart); and the functions IIF, FormatFloat,
+// FormatDateTime, Copy, UpperCase, LowerCase, Trim, Length, Pos, Round, Int, Trunc, Frac, Abs,
+// IntToStr, FloatToStr, StrToInt, StrToFloat, DateToStr, TimeToStr, DateTimeToStr, Now, Date,
+// Time. In a text, "[expr #format]" formats the value: "#dd.mm.yyyy" for dates, "#%2.2f" or
+// "#n%2.2f" or "#,##0.00" for numbers.
 namespace report {
+
+// What an aggregate has gathered: the sum (or the least or greatest value) and the rows.
+struct TAggregateValue {
+    double value = 0;
+    qlonglong count = 0;
+};
 
 // What expressions read while a band is printed.
 struct TExpressionState {
@@ -28,13 +40,21 @@ struct TExpressionState {
     int page = 1;          // from 1
     int totalPages = 1;
     int line = 0;          // the row number within the master data band printing, from 1
-    std::vector<double> aggregates;
+    std::vector<struct TAggregateValue> aggregates;
     QDate date;
     QTime time;
     QLocale locale;
 };
 
-enum class TAggregateKind { Sum, Count };
+enum class TAggregateKind { Sum, Count, Avg, Min, Max };
+
+// Flags of an aggregate, its third argument.
+enum TAggregateFlag { afHiddenBands = 1, afRunningTotal = 2 };
+
+enum class TBinaryOp {
+    Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual,
+    Add, Subtract, Or, Xor, Multiply, Divide, IntegerDivide, Modulo, And
+};
 
 class TExpression;
 
@@ -44,17 +64,19 @@ public:
     virtual ~TExpressionScope() = default;
     // The data sets expressions may name, in the order of TExpressionState::rows.
     virtual const QList<const TReportDataSet *> &dataSets() const = 0;
-    // A SUM of `argument` or a COUNT over the rows printed by the master data band `bandName`
-    // (empty: the one the text belongs to). The index of its value in
-    // TExpressionState::aggregates, or -1 when there is no such band.
+    // An aggregate of `argument` (none for COUNT) over the rows printed by the master data
+    // band `bandName` (empty: the one the text belongs to), `flags` of TAggregateFlag. The
+    // index of its value in TExpressionState::aggregates, or -1 when there is no such band.
     virtual int addAggregate(TAggregateKind kind, const QString &bandName,
-                             const TExpression &argument) = 0;
+                             const TExpression &argument, int flags) = 0;
 };
 
 class TExpression {
 public:
-    // Invalid when `text` cannot be read.
-    static TExpression compile(QStringView text, TExpressionScope &scope);
+    // Invalid when `text` cannot be read; `problem` then says why (an unknown function, a data
+    // set or field that does not exist, ...).
+    static TExpression compile(QStringView text, TExpressionScope &scope,
+                               QString *problem = nullptr);
 
     bool isValid() const { return !m_nodes.empty(); }
     // A null value when invalid.
@@ -66,14 +88,19 @@ public:
 private:
     friend class TExpressionParser;
 
-    enum class Op { Constant, Field, Page, TotalPages, Line, Date, Time, Sum, Count, Add };
+    enum class Op { Constant, Field, Page, TotalPages, Line, Aggregate, Negate, Not, Binary, Call };
     struct Node {
         Op op = Op::Constant;
         QVariant constant;
-        int a = -1, b = -1; // Field: data set and column; Sum, Count: aggregate; Add: nodes
+        // Field: data set and column; Aggregate: its index and TAggregateKind; Negate, Not: the
+        // operand; Binary: the operands.
+        int a = -1, b = -1;
+        int function = 0; // Binary: TBinaryOp; Call: the function
+        std::vector<int> arguments;
     };
 
     QVariant evaluateNode(int node, const TExpressionState &state) const;
+    QVariant call(const Node &node, const TExpressionState &state) const;
 
     std::vector<Node> m_nodes; // the root is the last
 };
@@ -109,12 +136,13 @@ QString displayText(const QVariant &value, const QLocale &locale);
 // s ss, z zzz, t tt, am/pm, a/p, ampm, "/" ":" and quoted text) in Qt's date format syntax.
 QString qtDateFormat(const QString &format, const QLocale &locale);
 
-// A memo's text with its "[...]" parts compiled.
+// A memo's text with its "[...]" parts compiled. A part that cannot be read prints nothing;
+// `problem`, when given, gets the first such part and why.
 class TCompiledText {
 public:
     TCompiledText() = default;
     TCompiledText(const QString &text, TExpressionScope &scope,
-                  const TValueFormat &displayFormat = TValueFormat());
+                  const TValueFormat &displayFormat = TValueFormat(), QString *problem = nullptr);
 
     QString evaluate(const TExpressionState &state) const;
     bool usesTotalPages() const;

@@ -29,6 +29,7 @@ void TPreparedReport::clear()
     pages.clear();
     styles.clear();
     images.clear();
+    problems.clear();
 }
 
 namespace {

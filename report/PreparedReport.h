@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <vector>
 
@@ -54,6 +55,8 @@ struct TPreparedReport {
     std::vector<TPreparedPage> pages;
     std::vector<TPreparedStyle> styles;
     std::vector<QImage> images;
+    // Texts that could not be evaluated, one line each naming the object: they print nothing.
+    QStringList problems;
 
     // The index of `style`, adding it when new.
     int addStyle(const TPreparedStyle &style);

@@ -357,6 +357,9 @@ TReportPreviewWindow::TReportPreviewWindow(QWidget *parent) : QDialog(parent)
     m_pageLabel = new QLabel(status);
     m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
     status->addWidget(m_pageLabel);
+    m_problemLabel = new QLabel(status);
+    m_problemLabel->setObjectName(QStringLiteral("problemLabel"));
+    status->addWidget(m_problemLabel, 1);
     m_progressBar = new QProgressBar(status);
     m_progressBar->setRange(0, 1000);
     m_progressBar->setMaximumWidth(200);
@@ -398,6 +401,15 @@ void TReportPreviewWindow::showPages(TReportPreparer *preparer, const TPreparedR
     m_firstPageShown = false;
     m_currentPage = 0;
     m_pages->setReport(report);
+    // Texts are compiled before the first page, so their problems are known from the start.
+    const QString problems = report ? problemsMessage(*report) : QString();
+    m_problemLabel->setText(
+        problems.isEmpty()
+            ? QString()
+            : QStringLiteral("Cannot evaluate: ")
+                  + problems.section(QLatin1Char('\n'), 1).replace(QLatin1Char('\n'),
+                                                                    QLatin1String("; ")));
+    m_problemLabel->setToolTip(problems);
     pagesChanged();
     if (isVisible())
         m_prepareTimer.start();

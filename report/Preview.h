@@ -83,6 +83,7 @@ private:
     QComboBox *m_zoomBox = nullptr;
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageLabel = nullptr;
+    QLabel *m_problemLabel = nullptr; // texts that cannot be evaluated
     QProgressBar *m_progressBar = nullptr;
     QTimer m_prepareTimer;
     int m_currentPage = 0;

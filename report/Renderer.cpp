@@ -110,6 +110,7 @@ struct CompiledBand {
     QString name;
     QString condition; // group header
     double left = 0, top = 0, height = 0;
+    bool visible = true;
     bool startNewPage = false;
     bool stretches = false;
     // A group footer or one of its children: its aggregates are subtotals of the group.
@@ -148,6 +149,7 @@ struct PageLayout {
 struct Aggregate {
     TAggregateKind kind = TAggregateKind::Count;
     TExpression argument;
+    int flags = 0; // TAggregateFlag
 };
 
 } // namespace
@@ -221,8 +223,10 @@ struct TReportPreparer::Impl : TExpressionScope {
     std::vector<QVariant> groupValues;
 
     const QList<const TReportDataSet *> &dataSets() const override { return state.dataSets; }
-    int addAggregate(TAggregateKind kind, const QString &bandName,
-                     const TExpression &argument) override;
+    int addAggregate(TAggregateKind kind, const QString &bandName, const TExpression &argument,
+                     int flags) override;
+    // A text of `objectName` that could not be read.
+    void addProblem(const QString &objectName, const QString &problem);
 
     void compile(const TReportTemplate &report);
     void addLayout(const TReportPage &reportPage);
@@ -244,6 +248,7 @@ struct TReportPreparer::Impl : TExpressionScope {
     // A band of the page's body with its children: moved to a new page when it does not fit.
     void printBand(int band);
     void placeBody(int band);
+    void resetAggregates(const CompiledBand &band);
     // Measures the band, draws it at `top` (cut off at `clip`) and gives its height.
     double placeFixed(int band, double top, double clip);
     // Moves down by a band's height, no further than `limit`.
@@ -252,8 +257,14 @@ struct TReportPreparer::Impl : TExpressionScope {
     void emitBand(int band, double top, double clip);
 };
 
+void TReportPreparer::Impl::addProblem(const QString &objectName, const QString &problem)
+{
+    if (!problem.isEmpty())
+        result.problems.append(QStringLiteral("%1: %2").arg(objectName, problem));
+}
+
 int TReportPreparer::Impl::addAggregate(TAggregateKind kind, const QString &bandName,
-                                        const TExpression &argument)
+                                        const TExpression &argument, int flags)
 {
     int master = -1;
     if (!bandName.isEmpty()) {
@@ -278,7 +289,7 @@ int TReportPreparer::Impl::addAggregate(TAggregateKind kind, const QString &band
     if (master < 0)
         return -1;
     const int index = int(aggregateList.size());
-    aggregateList.push_back({kind, argument});
+    aggregateList.push_back({kind, argument, flags});
     masters[size_t(master)].aggregates.push_back(index);
     newAggregates.push_back(index);
     return index;
@@ -307,7 +318,10 @@ void TReportPreparer::Impl::compile(const TReportTemplate &report)
             QStringView condition = QStringView(bands[size_t(group.header)].condition).trimmed();
             if (condition.startsWith(QLatin1Char('[')) && condition.endsWith(QLatin1Char(']')))
                 condition = condition.sliced(1, condition.size() - 2);
-            group.condition = TExpression::compile(condition, *this);
+            QString problem;
+            group.condition = TExpression::compile(condition, *this, &problem);
+            if (!group.condition.isValid())
+                addProblem(bands[size_t(group.header)].name, problem);
         }
     }
 }
@@ -337,6 +351,7 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
         band.left = finiteOr(source.left, 0);
         band.top = finiteOr(source.top, 0);
         band.height = nonNegative(source.height);
+        band.visible = source.visible;
         band.startNewPage = source.startNewPage;
         bands.push_back(std::move(band));
     }
@@ -434,7 +449,8 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
 
     for (const int footer : layout.footers)
         for (const int band : bands[size_t(footer)].chain)
-            layout.footerSpace += bands[size_t(band)].height;
+            if (bands[size_t(band)].visible)
+                layout.footerSpace += bands[size_t(band)].height;
     // Page footers that leave no room for the body are drawn over it rather than giving every
     // band a page of its own.
     if (layout.bottom - layout.footerSpace < layout.top + 1)
@@ -447,7 +463,7 @@ void TReportPreparer::Impl::compileBand(CompiledBand &band, const TReportBand &s
     defaultMaster = band.master;
     newAggregates.clear();
     for (const TReportObject &object : source.objects) {
-        if (object.kind == TObjectKind::Unknown)
+        if (object.kind == TObjectKind::Unknown || !object.visible || !band.visible)
             continue;
         band.objects.push_back(compileObject(object));
         band.stretches = band.stretches || band.objects.back().stretch;
@@ -469,7 +485,9 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
         object.box.setWidth(qMax(0.0, object.box.width()));
         object.box.setHeight(qMax(0.0, object.box.height()));
         style = memoStyle(source);
-        object.text = TCompiledText(memoText(source), *this, displayFormatOf(source));
+        QString problem;
+        object.text = TCompiledText(memoText(source), *this, displayFormatOf(source), &problem);
+        addProblem(source.name, problem);
         object.invisibleWhenEmpty = style.frameLines == 0 && !style.fillColor.isValid();
         object.stretch = source.stretch;
         if (object.stretch) {
@@ -515,7 +533,7 @@ void TReportPreparer::Impl::startPass()
     state.rows.clear();
     for (const TReportDataSet *dataSet : state.dataSets)
         state.rows.push_back(dataSet->rowCount() > 0 ? 0 : -1);
-    state.aggregates.assign(aggregateList.size(), 0.0);
+    state.aggregates.assign(aggregateList.size(), TAggregateValue());
 }
 
 void TReportPreparer::Impl::step()
@@ -614,16 +632,31 @@ void TReportPreparer::Impl::stepMaster(MasterSection &master)
 
 void TReportPreparer::Impl::accumulate(const MasterSection &master)
 {
+    const bool bandHidden = !bands[size_t(master.band)].visible;
     for (const int index : master.aggregates) {
         const Aggregate &aggregate = aggregateList[size_t(index)];
+        if (bandHidden && !(aggregate.flags & afHiddenBands))
+            continue;
+        TAggregateValue &total = state.aggregates[size_t(index)];
         if (aggregate.kind == TAggregateKind::Count) {
-            state.aggregates[size_t(index)] += 1;
+            ++total.count;
             continue;
         }
         bool ok = false;
         const double value = aggregate.argument.evaluate(state).toDouble(&ok);
-        if (ok && std::isfinite(value))
-            state.aggregates[size_t(index)] += value;
+        if (!ok || !std::isfinite(value))
+            continue;
+        switch (aggregate.kind) {
+        case TAggregateKind::Min:
+            total.value = total.count == 0 ? value : qMin(total.value, value);
+            break;
+        case TAggregateKind::Max:
+            total.value = total.count == 0 ? value : qMax(total.value, value);
+            break;
+        default:
+            total.value += value;
+        }
+        ++total.count;
     }
 }
 
@@ -656,7 +689,8 @@ void TReportPreparer::Impl::finishPage()
     double total = 0;
     for (const int footer : current.footers)
         for (const int band : bands[size_t(footer)].chain)
-            total += measure(band);
+            if (bands[size_t(band)].visible)
+                total += measure(band);
     double top = qMax(current.top, current.bottom - total);
     for (const int footer : current.footers)
         for (const int band : bands[size_t(footer)].chain)
@@ -682,6 +716,10 @@ void TReportPreparer::Impl::printBand(int band)
 void TReportPreparer::Impl::placeBody(int index)
 {
     const CompiledBand &band = bands[size_t(index)];
+    if (!band.visible) {
+        resetAggregates(band);
+        return;
+    }
     double height = measure(index);
     if (pageHasBody && (band.startNewPage || y + height > bodyLimit() + fitTolerance)) {
         breakPage();
@@ -692,12 +730,20 @@ void TReportPreparer::Impl::placeBody(int index)
     emitBand(index, y, limit);
     advance(height, limit);
     pageHasBody = true;
+    resetAggregates(band);
+}
+
+void TReportPreparer::Impl::resetAggregates(const CompiledBand &band)
+{
     for (const int aggregate : band.resets)
-        state.aggregates[size_t(aggregate)] = 0;
+        if (!(aggregateList[size_t(aggregate)].flags & afRunningTotal))
+            state.aggregates[size_t(aggregate)] = TAggregateValue();
 }
 
 double TReportPreparer::Impl::placeFixed(int band, double top, double clip)
 {
+    if (!bands[size_t(band)].visible)
+        return 0;
     const double height = measure(band);
     emitBand(band, top, clip);
     return height;
@@ -809,6 +855,19 @@ double TReportPreparer::progress() const
 const TPreparedReport &TReportPreparer::result() const { return d->result; }
 
 TPreparedReport TReportPreparer::takeResult() { return std::move(d->result); }
+
+QString problemsMessage(const TPreparedReport &report)
+{
+    if (report.problems.isEmpty())
+        return QString();
+    // A long list helps nobody in a message: the first ones tell where to look.
+    constexpr qsizetype shown = 10;
+    QStringList lines = report.problems.first(qMin(shown, report.problems.size()));
+    if (report.problems.size() > shown)
+        lines.append(QStringLiteral("... and %1 more").arg(report.problems.size() - shown));
+    return QStringLiteral("Some texts of the report cannot be evaluated and print nothing:\n")
+         + lines.join(QLatin1Char('\n'));
+}
 
 TPreparedReport prepareReport(const TReportTemplate &report,
                               QList<const TReportDataSet *> dataSets)

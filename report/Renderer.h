@@ -58,6 +58,10 @@ QSizeF paperSize(const TReportPage &page);
 // designer draws its objects with it too.
 TPreparedStyle memoStyle(const TReportObject &object);
 
+// The one message about the texts of `report` that could not be evaluated (they print
+// nothing), naming each object; empty when there are none.
+QString problemsMessage(const TPreparedReport &report);
+
 // Prepares the whole report in one go.
 TPreparedReport prepareReport(const TReportTemplate &report,
                               QList<const TReportDataSet *> dataSets);

@@ -51,6 +51,11 @@ void TReport::prepareReport()
     while (!preparer.run(preparationSliceMs))
         progress.update(qRound(preparer.progress() * 1000), 1000);
     m_prepared = preparer.takeResult();
+    // Once per report: printing and exporting have no status line to show it in.
+    const QString problems = problemsMessage(m_prepared);
+    if (!problems.isEmpty())
+        platform::messageBox(QApplication::activeWindow(), problems, QStringLiteral("Report"),
+                             platform::Icon::Warning);
 }
 
 void TReport::showReport(QWidget *owner)

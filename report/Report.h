@@ -31,7 +31,8 @@ public:
     const QString &fileName() const { return m_fileName; }
     TReportTemplate &reportTemplate() { return m_template; }
 
-    // Prepares afresh (the earlier prepared report is cleared).
+    // Prepares afresh (the earlier prepared report is cleared). Texts that cannot be evaluated
+    // are reported in one message box (the preview shows them in its status line instead).
     void prepareReport();
     const TPreparedReport &prepared() const { return m_prepared; }
 

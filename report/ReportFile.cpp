@@ -459,6 +459,7 @@ template <typename Visit> void bandFields(Visit &&visit)
     visit(QStringLiteral("StartNewPage"), booleanCodec, CORVINA_FIELD(startNewPage));
     visit(QStringLiteral("Stretched"), booleanCodec, CORVINA_FIELD(stretched));
     visit(QStringLiteral("KeepTogether"), booleanCodec, CORVINA_FIELD(keepTogether));
+    visit(QStringLiteral("Visible"), booleanCodec, CORVINA_FIELD(visible));
 }
 
 // Lines may run up or to the left, so an object's width and height may be negative.
@@ -486,6 +487,7 @@ template <typename Visit> void objectFields(Visit &&visit)
     visit(QStringLiteral("DataField"), textCodec, CORVINA_FIELD(dataField));
     visit(QStringLiteral("Shape"), shapeCodec, CORVINA_FIELD(shape));
     visit(QStringLiteral("Picture.PropData"), pictureCodec, CORVINA_FIELD(picture));
+    visit(QStringLiteral("Visible"), booleanCodec, CORVINA_FIELD(visible));
 }
 
 #undef CORVINA_FIELD

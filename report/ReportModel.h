@@ -89,6 +89,7 @@ struct TReportObject {
     TShapeKind shape = TShapeKind::skRectangle;
     // The picture's file bytes (PNG, JPEG, BMP, GIF), empty when none.
     QByteArray picture;
+    bool visible = true; // Visible="False": kept in the template, never printed
     TAttributes attributes;
     QList<TXmlNode> children;
 
@@ -121,6 +122,8 @@ struct TReportBand {
     bool startNewPage = false;
     bool stretched = false;
     bool keepTogether = false;
+    // Visible="False": not printed, its rows still walked (aggregates may count them).
+    bool visible = true;
     QList<TReportObject> objects;
     TAttributes attributes;
     QList<TXmlNode> children; // elements that are neither views nor understood

@@ -200,6 +200,7 @@ private slots:
     void firstPageShownWhilePreparing();
     void showReport_data();
     void showReport();
+    void unevaluableTextsAreReportedOnce();
     void printThroughReport();
     void longJobShowsProgress();
     void exportTo_data();
@@ -558,6 +559,43 @@ void tst_Preview::showReport()
     report.showReport(nullptr);
     QVERIFY(checked);
     QCOMPARE(report.prepared().pages.size(), waitForLastPage ? expected : 0);
+}
+
+void tst_Preview::unevaluableTextsAreReportedOnce()
+{
+    TestHost host;
+    TReportDataSet data;
+    fillRows(data, 3);
+    TReportTemplate layout = listTemplate();
+    TReportObject unknown;
+    unknown.name = QStringLiteral("MemoTotal");
+    unknown.text = QStringLiteral("[Foo(<Report.\"name\">)]");
+    unknown.width = 100;
+    unknown.height = 20;
+    for (TReportBand &band : layout.pages[0].bands)
+        if (band.kind == TBandKind::MasterData)
+            band.objects.append(unknown);
+    TReport report;
+    report.addDataSet(&data);
+    report.reportTemplate() = layout;
+
+    // The preview says it in its status line, without a message box.
+    whenModal([&](QWidget *modal) {
+        const QString status = modal->findChild<QLabel *>(QStringLiteral("problemLabel"))->text();
+        QVERIFY2(status.contains(QLatin1String("MemoTotal")), qPrintable(status));
+        QVERIFY2(status.contains(QLatin1String("unknown function Foo")), qPrintable(status));
+        modal->close();
+    });
+    report.showReport(nullptr);
+    QVERIFY(host.messages.isEmpty());
+
+    // Printing and exporting: one message for the whole report, not one per row.
+    report.prepareReport();
+    QCOMPARE(host.messages.size(), 1);
+    QVERIFY(host.messageTexts().first().contains(QLatin1String("MemoTotal: [Foo(")));
+    for (const TPreparedPage &page : report.prepared().pages)
+        for (const TPrimitive &item : page.items)
+            QVERIFY(!item.text.contains(QLatin1String("Foo")));
 }
 
 void tst_Preview::printThroughReport()

@@ -143,6 +143,8 @@ private slots:
     void groupHeadersAndFooters();
     void childBandAndStartNewPage();
     void stretchedMemoGrowsItsBand();
+    void hiddenBandsAndObjects();
+    void sumOfProductAndProblems();
     void expressions_data();
     void expressions();
     void displayFormats_data();
@@ -344,22 +346,128 @@ void tst_Renderer::expressions_data()
     QTest::newRow("sum") << "[SUM(<Report.\"amount\">,MasterData1)]" << QStringList{"2.5"};
     QTest::newRow("sum of its data set") << "[SUM(<Report.\"whole\">)]" << QStringList{"12"};
     QTest::newRow("brackets in literal") << "['[x]']" << QStringList{"[x]"};
+    // What cannot be evaluated prints nothing; an unclosed bracket is no expression at all.
+    const QStringList nothing = {QStringLiteral("<no single text>")};
     for (const char *malformed :
          {"[Report.\"missing\"]", "[Nobody.\"name\"]", "[1 +]", "[SUM(<Report.\"whole\">,Band9)]",
-          "[Report.\"name\"", "['open]", "[]", "[Page]", "[Foo(1)]", "[1 2]"})
-        QTest::newRow(malformed) << QString::fromUtf8(malformed) << QStringList{malformed};
+          "[]", "[Page]", "[Foo(1)]", "[1 2]", "[Copy('a')]"})
+        QTest::newRow(malformed) << QString::fromUtf8(malformed) << nothing;
+    for (const char *unclosed : {"[Report.\"name\"", "['open]"})
+        QTest::newRow(unclosed) << QString::fromUtf8(unclosed) << QStringList{unclosed};
     const QString deep = QLatin1Char('[') + QString(5000, QLatin1Char('(')) + QLatin1Char('1')
                        + QString(5000, QLatin1Char(')')) + QLatin1Char(']');
-    QTest::newRow("nested too deep") << deep << QStringList{deep};
+    QTest::newRow("nested too deep") << deep << nothing;
     const QString deepSums = QLatin1Char('[') + QStringLiteral("SUM(").repeated(5000)
                            + QLatin1Char('1') + QString(5000, QLatin1Char(')'))
                            + QLatin1Char(']');
-    QTest::newRow("sums nested too deep") << deepSums << QStringList{deepSums};
+    QTest::newRow("sums nested too deep") << deepSums << nothing;
     const QString longSum = QLatin1Char('[') + QStringLiteral("1+").repeated(5000)
                           + QLatin1String("1]");
-    QTest::newRow("too long") << longSum << QStringList{longSum};
+    QTest::newRow("too long") << longSum << nothing;
+    // Operators by the dialect's precedence, and its functions.
+    const struct {
+        const char *text, *expected;
+    } evaluated[] = {
+        {"[2 + 3 * 4]", "14"},
+        {"[(2 + 3) * 4]", "20"},
+        {"[10 - 4 - 3]", "3"},
+        {"[7 / 2]", "3.5"},
+        {"[7 div 2] [7 mod 2]", "3 1"},
+        {"[-Report.\"whole\" + 2]", "-10"},
+        {"[<Report.\"whole\"> * <Report.\"amount\">]", "30"},
+        {"[Report.\"whole\" > 10]", "True"},
+        {"[1 + 1 = 2]", "True"},
+        {"[(1 < 2) and not (2 <= 1)]", "True"},
+        {"[Report.\"name\" <> 'Bob']", "True"},
+        {"[IIF(<Report.\"whole\"> >= 12, 'many', 'few')]", "many"},
+        {"[IIF(Report.\"amount\" < 1, 'small', 'big')]", "big"},
+        {"[FormatFloat('#,##0.00', 1234.5)]", "1,234.50"},
+        {"[FormatDateTime('dd.mm.yyyy', Report.\"born\")]", "05.03.2024"},
+        {"[Copy(Report.\"name\", 2, 3)]", "lic"},
+        {"[UpperCase(Report.\"name\")][LowerCase('AB')]", "ALICEab"},
+        {"[Trim('  x  ')][Length(Report.\"name\")]", "x5"},
+        {"[Round(2.5)] [Round(3.5)] [Int(-2.7)] [Frac(2.25)]", "2 4 -2 0.25"},
+        {"[IntToStr(7) + '!']", "7!"},
+        {"[DateToStr(Report.\"born\")]", "3/5/24"},
+        {"[FormatDateTime('yyyy', Now) = FormatDateTime('yyyy', Date)]", "True"},
+        {"[SUM(<Report.\"whole\"> * 2, MasterData1)]", "24"},
+        {"[AVG(<Report.\"whole\">)] [MIN(<Report.\"amount\">)] [MAX(<Report.\"whole\">)]",
+         "12 2.5 12"},
+    };
+    for (const auto &[text, expected] : evaluated)
+        QTest::newRow(text) << QString::fromUtf8(text) << QStringList{QString::fromUtf8(expected)};
     QTest::newRow("nested") << "[((<(Report.\"whole\")>) + 1)]" << QStringList{"13"};
-    QTest::newRow("malformed beside good") << "[x] [Report.\"name\"]" << QStringList{"[x] Alice"};
+    QTest::newRow("malformed beside good") << "[x] [Report.\"name\"]" << QStringList{" Alice"};
+}
+
+void tst_Renderer::hiddenBandsAndObjects()
+{
+    QList<QVariantList> rows;
+    for (const auto &[city, qty, price] :
+         {std::tuple{"A", 1, 2.5}, {"A", 2, 1.0}, {"B", 3, 2.0}, {"B", 4, 0.5}})
+        rows.append({QString::fromLatin1(city), qty, price});
+    const TReportDataSet data =
+        dataSet({QStringLiteral("city"), QStringLiteral("qty"), QStringLiteral("price")}, rows);
+    TReportBand groupHeader = band(TBandKind::GroupHeader, QStringLiteral("GroupHeader1"), 10, 20,
+                                   {memo(QStringLiteral("City [Report.\"city\"]"))});
+    groupHeader.condition = QStringLiteral("Report.\"city\"");
+    TReportObject hiddenMemo = memo(QStringLiteral("secret"), 300, 0, 100);
+    hiddenMemo.visible = false;
+    // The rows only feed the totals: flag 1 counts the hidden band's rows.
+    TReportBand master = masterData(40, {memo(QStringLiteral("[Report.\"qty\"]"))});
+    master.visible = false;
+    TReportBand hiddenFooter = band(TBandKind::ReportSummary, QStringLiteral("Summary1"), 200, 20,
+                                    {memo(QStringLiteral("never"))});
+    hiddenFooter.visible = false;
+    const TReportTemplate report = reportOf({
+        groupHeader,
+        master,
+        band(TBandKind::GroupFooter, QStringLiteral("GroupFooter1"), 70, 20,
+             {memo(QStringLiteral("[Report.\"city\"]: [SUM(<Report.\"qty\"> * "
+                                  "<Report.\"price\">, MasterData1, 1)] "
+                                  "[COUNT(MasterData1, 1)] [SUM(<Report.\"qty\">, MasterData1)]")),
+              hiddenMemo}),
+        band(TBandKind::Footer, QStringLiteral("Footer1"), 100, 20,
+             {memo(QStringLiteral("All: [SUM(<Report.\"qty\"> * <Report.\"price\">, "
+                                  "MasterData1, 3)]"))}),
+        hiddenFooter,
+    });
+    const TPreparedReport prepared = prepareReport(report, {&data});
+    QCOMPARE(int(prepared.pages.size()), 1);
+    // Rows of a hidden band count only with flag 1; flag 2 keeps the total running.
+    QCOMPARE(textsOf(prepared.pages[0]),
+             QStringList({"City A", "A: 4.5 2 0", "City B", "B: 8 2 0", "All: 12.5"}));
+    QVERIFY(prepared.problems.isEmpty());
+}
+
+void tst_Renderer::sumOfProductAndProblems()
+{
+    const TReportDataSet data =
+        dataSet({QStringLiteral("qty"), QStringLiteral("price")}, {{2, 1.5}, {3, 10}, {1, 0.25}});
+    TReportObject unknown = memo(QStringLiteral("Total: [Foo(<Report.\"qty\">)]"), 300, 0, 100);
+    unknown.name = QStringLiteral("MemoUnknown");
+    TReportObject noField = memo(QStringLiteral("[Report.\"weight\"]"), 400, 0, 100);
+    noField.name = QStringLiteral("MemoWeight");
+    const TReportTemplate report = reportOf({
+        masterData(10, {memo(QStringLiteral("[Report.\"qty\"]"))}),
+        band(TBandKind::Footer, QStringLiteral("Footer1"), 40, 20,
+             {memo(QStringLiteral("[SUM(<Report.\"qty\"> * <Report.\"price\">, MasterData1)]")),
+              unknown, noField}),
+    });
+    const TPreparedReport prepared = prepareReport(report, {&data});
+    const QStringList texts = textsOf(prepared.pages[0]);
+    QCOMPARE(texts, QStringList({"2", "3", "1", "33.25", "Total: "}));
+    for (const QString &text : texts)
+        QVERIFY2(!text.contains(QLatin1String("Foo")), qPrintable(text));
+    QCOMPARE(prepared.problems.size(), 2);
+    const QString message = problemsMessage(prepared);
+    QVERIFY2(message.contains(QLatin1String("MemoUnknown: [Foo(<Report.\"qty\">)]: unknown "
+                                            "function Foo")),
+             qPrintable(message));
+    QVERIFY2(message.contains(QLatin1String("MemoWeight")) && message.contains(QLatin1String(
+                 "has no field \"weight\"")),
+             qPrintable(message));
+    QCOMPARE(message.count(QLatin1String("MemoUnknown")), 1);
 }
 
 void tst_Renderer::expressions()

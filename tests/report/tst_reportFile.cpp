@@ -114,6 +114,7 @@ private slots:
     void tolerantReading_data();
     void tolerantReading();
     void trailingSettingsAreKept();
+    void visibleIsRead();
     void unwritableFile();
 
 private:
@@ -553,6 +554,20 @@ void tst_ReportFile::trailingSettingsAreKept()
     const QString message = errorOf([&] { readReportFile(m_path); });
     QVERIFY2(message.contains(QDir::toNativeSeparators(m_path)), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("line 3, column 4")), qPrintable(message));
+}
+
+void tst_ReportFile::visibleIsRead()
+{
+    QByteArray xml = memoXml(QStringLiteral("Visible=\"False\""));
+    xml.replace("Height=\"20\"", "Height=\"20\" Visible=\"False\"");
+    const TReportTemplate report = readReportXml(xml, QStringLiteral("hidden.fr3"));
+    QVERIFY(!report.pages[0].bands[0].visible);
+    QVERIFY(!findObject(report, QStringLiteral("Memo1"))->visible);
+    TReportTemplate shown = report;
+    shown.pages[0].bands[0].visible = true;
+    const QByteArray written = writeReportXml(shown);
+    QVERIFY(written.contains("Height=\"20\" Visible=\"True\""));
+    QVERIFY(readReportXml(written, QStringLiteral("shown.fr3")).pages[0].bands[0].visible);
 }
 
 void tst_ReportFile::unwritableFile()
