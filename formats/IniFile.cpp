@@ -19,6 +19,9 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The index key of a name: names that sameName() matches fold to the same text.
+QString foldedName(const QString &name) { return name.toCaseFolded(); }
+
 
 } // namespace
 
@@ -49,10 +52,8 @@ void IniFile::parse(const QString &text)
             const qsizetype close = line.indexOf(QLatin1Char(']'));
             const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
             current = findSection(name);
-            if (!current) {
-                m_sections.append({name, {}});
-                current = &m_sections.last();
-            }
+            if (!current)
+                current = &addSection(name);
             continue;
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -72,10 +73,22 @@ void IniFile::parse(const QString &text)
 
 const IniFile::Section *IniFile::findSection(const QString &name) const
 {
-    for (const Section &section : m_sections)
-        if (sameName(section.name, name))
-            return &section;
-    return nullptr;
+    const auto found = m_sectionIndex.constFind(foldedName(name));
+    return found == m_sectionIndex.constEnd() ? nullptr : &m_sections.at(*found);
+}
+
+IniFile::Section &IniFile::addSection(const QString &name)
+{
+    m_sectionIndex.insert(foldedName(name), m_sections.size());
+    m_sections.append({name, {}});
+    return m_sections.last();
+}
+
+void IniFile::reindexSections()
+{
+    m_sectionIndex.clear();
+    for (qsizetype i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.insert(foldedName(m_sections.at(i).name), i);
 }
 
 IniFile::Section *IniFile::findSection(const QString &name)
@@ -160,10 +173,8 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     Section *found = findSection(section);
-    if (!found) {
-        m_sections.append({section, {}});
-        found = &m_sections.last();
-    }
+    if (!found)
+        found = &addSection(section);
     // Line breaks would split the value into lines of their own; they are never stored.
     QString flat = value;
     flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -188,7 +199,8 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 void IniFile::eraseSection(const QString &section)
 {
-    m_sections.removeIf([&](const Section &s) { return sameName(s.name, section); });
+    if (m_sections.removeIf([&](const Section &s) { return sameName(s.name, section); }) > 0)
+        reindexSections();
 }
 
 void IniFile::deleteKey(const QString &section, const QString &key)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -61,11 +62,16 @@ private:
     void parse(const QString &text);
     const Section *findSection(const QString &name) const;
     Section *findSection(const QString &name);
+    Section &addSection(const QString &name);
+    void reindexSections();
     static const Line *findKey(const Section &section, const QString &key);
 
     QString m_fileName;
     QStringList m_preamble; // lines before the first section, kept as they were
     QList<Section> m_sections;
+    // Section positions by case-folded name: a file of a thousand tables is read without
+    // scanning every section for each header.
+    QHash<QString, qsizetype> m_sectionIndex;
 };
 
 } // namespace formats

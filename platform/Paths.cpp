@@ -10,6 +10,11 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <filesystem>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -92,6 +97,33 @@ void replaceFileAtomically(const QString &fileName, const QByteArray &bytes)
         reason = file.errorString();
     if (!reason.isNull())
         failWrite(fileName, reason);
+}
+
+FileStamp fileStamp(const QString &fileName)
+{
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0)
+        return FileStamp();
+    return {true, static_cast<qint64>(status.st_size),
+            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+            static_cast<quint64>(status.st_ino)};
+#else
+    std::error_code error;
+    const std::filesystem::path path(QFile::encodeName(fileName).toStdString());
+    FileStamp stamp;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error)
+        return stamp;
+    const auto modified = std::filesystem::last_write_time(path, error);
+    if (error)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = static_cast<qint64>(size);
+    stamp.modified =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(modified.time_since_epoch()).count();
+    return stamp;
+#endif
 }
 
 QByteArray readWholeFile(const QString &fileName)

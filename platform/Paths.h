@@ -30,6 +30,18 @@ QString nativeAbsolutePath(const QString &fileName);
 // empty value, not as none). Throws platform::Error "Cannot open file "<path>". <why>".
 QByteArray readWholeFile(const QString &fileName);
 
+// What tells one version of a file from the next without reading it: its size, the time of its
+// last change to the system's finest grain, and the file's identity, which a file replaced by a
+// rename changes even within one tick of the clock. A missing file has `exists` false.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modified = 0; // nanoseconds, in the file system's own epoch
+    quint64 identity = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+FileStamp fileStamp(const QString &fileName);
+
 // The one message of a file that cannot be written: "Unable to write to <path>: <why>".
 [[noreturn]] void failWrite(const QString &fileName, const QString &why);
 

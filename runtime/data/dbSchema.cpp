@@ -13,6 +13,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <optional>
+
 TSchemaCache SchemaCache;
 
 namespace {
@@ -35,10 +37,26 @@ QString tableOfItem(const QString &item)
     return dot < 0 ? QString() : item.left(dot);
 }
 
+// The table model file as last read for the dictionary flags, read again only once the file
+// has changed: a search joining many dictionaries asks once per table.
+struct TDictionaryFile {
+    QString path;
+    platform::FileStamp stamp;
+    std::optional<formats::IniFile> file;
+};
+
+TDictionaryFile &dictionaryFile()
+{
+    static TDictionaryFile cached;
+    return cached;
+}
+
 } // namespace
 
 void LoadSchemaCache(const QString &tablesFile)
 {
+    // A new start reads the flags afresh too, even from a file that looks the same.
+    dictionaryFile() = TDictionaryFile();
     LoadSchemaCache(formats::readTableModel(tablesFile));
 }
 
@@ -61,8 +79,16 @@ void FreeSchemaCache() { SchemaCache = TSchemaCache(); }
 
 bool IsDictionaryTable(const QString &table)
 {
-    const formats::IniFile file(platform::exeFolder() + QStringLiteral("tables.ini"));
-    return file.readBool(table, formats::isDictionaryKey, false);
+    TDictionaryFile &cached = dictionaryFile();
+    const QString path = platform::exeFolder() + QStringLiteral("tables.ini");
+    const platform::FileStamp stamp = platform::fileStamp(path);
+    if (!cached.file || cached.path != path || cached.stamp != stamp) {
+        cached.file.reset();
+        cached.file.emplace(path);
+        cached.path = path;
+        cached.stamp = stamp;
+    }
+    return cached.file->readBool(table, formats::isDictionaryKey, false);
 }
 
 bool FieldExists(const QString &table, const QString &field)

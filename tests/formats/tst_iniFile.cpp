@@ -164,6 +164,9 @@ void tst_IniFile::eraseSectionAndDeleteKey()
     ini.deleteKey(QStringLiteral("a"), QStringLiteral("X"));
     ini.deleteKey(QStringLiteral("a"), QStringLiteral("absent"));
     ini.deleteKey(QStringLiteral("absent"), QStringLiteral("y"));
+    // The sections after an erased one are still found by name.
+    QVERIFY(!ini.sectionExists(QStringLiteral("b")));
+    QCOMPARE(ini.readInteger(QStringLiteral("C"), QStringLiteral("w"), 0), 4);
     ini.save();
     QCOMPARE(readBytes(m_path), QByteArray("[a]\r\ny=2\r\n[c]\r\nw=4\r\n"));
 }

@@ -1,5 +1,8 @@
 #include "RuntimeFixture.h"
 
+#include "formats/IniFile.h"
+#include "formats/TableModel.h"
+
 #include "platform/Error.h"
 #include "runtime/controls/dbComponents.h"
 #include "runtime/controls/dbControls.h"
@@ -23,12 +26,19 @@ const QByteArray tablesIni =
     "[cities]\r\nisdictionary=1\r\n_title=TEXT\r\n"
     "[orders]\r\nisdictionary=0\r\n_name=TEXT\r\n_qty=INTEGER\r\n_paid=BOOLEAN\r\n"
     "_made=DATETIME\r\n_due=DATE\r\n>id_customers=customers\r\n>id_cities=cities\r\n"
-    "*record_count=1\r\n%total=qty*2\r\n";
+    "*record_count=1\r\n%total=qty*2\r\n"
+    // A shop's street lies in an area: the area can only be joined after the street.
+    "[areas]\r\nisdictionary=0\r\n_title=TEXT\r\n"
+    "[streets]\r\nisdictionary=0\r\n_name=TEXT\r\n>id_areas=areas\r\n"
+    "[shops]\r\nisdictionary=0\r\n_name=TEXT\r\n>id_streets=streets\r\n";
 
 // Non-Latin text is stored upper-cased, as the runtime stores it.
 const char *const rows[] = {
     "INSERT INTO customers (id, name) VALUES (7, 'Seven'), (8, 'Eight')",
     "INSERT INTO cities (id, title) VALUES (1, 'Paris'), (2, 'МОСКВА')",
+    "INSERT INTO areas (id, title) VALUES (1, 'North')",
+    "INSERT INTO streets (id, name, id_areas) VALUES (1, 'High Street', 1)",
+    "INSERT INTO shops (id, name, id_streets) VALUES (1, 'Corner shop', 1)",
     "INSERT INTO orders (id, name, qty, paid, made, due, id_customers, id_cities, record_count) "
     "VALUES (1, 'AB', 5, 1, '2024-03-05 00:00:00.000', '2024-03-05 00:00:00.000', 7, 1, 1),"
     " (2, 'xaBy', 10, 0, '2024-03-05 18:30:00.000', '2024-03-06 00:00:00.000', 7, 2, 2),"
@@ -74,6 +84,7 @@ private slots:
     void ctrlPressCopiesCell();
     void openRecordClicksShowRecordButtons();
     void findNext();
+    void dictionaryFlagEditedWhileRunning();
 
 private:
     TdbStringGridEx *addGrid(const QString &name = QStringLiteral("grid1"));
@@ -660,6 +671,35 @@ void tst_Grid::findNext()
     QVERIFY(dialog->isVisible());
     QCOMPARE(findNext(), at(1, 1));
     QCOMPARE(findNext(), at(1, 1));
+}
+
+// The designer may save the table model while the runtime runs; the next search joins by the
+// saved flags without a restart.
+void tst_Grid::dictionaryFlagEditedWhileRunning()
+{
+    TdbStringGridEx *grid = addGrid();
+    grid->dbGeneralTable = QStringLiteral("shops");
+    grid->dbListFields = QStringLiteral("shops.name,areas.title,streets.name");
+    const auto setAreasDictionary = [&](bool dictionary) {
+        formats::IniFile file(m_fixture->path(QStringLiteral("tables.ini")));
+        file.writeBool(QStringLiteral("areas"), formats::isDictionaryKey, dictionary);
+        file.save();
+    };
+
+    // Not a dictionary, the area is joined before the street it is reached through.
+    QVERIFY_THROWS_EXCEPTION(platform::Error, grid->dbExecute());
+
+    setAreasDictionary(true);
+    grid->dbExecute();
+    QCOMPARE(grid->RowCount(), 2);
+    QCOMPARE(grid->Cells(1, 1), QStringLiteral("North"));
+    QCOMPARE(grid->Cells(2, 1), QStringLiteral("High Street"));
+
+    setAreasDictionary(false);
+    QVERIFY_THROWS_EXCEPTION(platform::Error, grid->dbExecute());
+    setAreasDictionary(true);
+    grid->dbExecute();
+    QCOMPARE(grid->dbListId, QStringList{"1"});
 }
 
 CORVINA_TEST(tst_Grid)
