@@ -234,7 +234,16 @@ void TfrmMainCorvinaRun::FormShow()
     // 5.-7. Connect; foreign keys are switched on before any table is created or used.
     FDatabaseExisted = QFileInfo::exists(databaseFile);
     SQLConnection.setDatabaseFile(databaseFile);
-    SQLConnection.Execute(QStringLiteral("PRAGMA foreign_keys=ON;"));
+    try {
+        SQLConnection.Execute(QStringLiteral("PRAGMA foreign_keys=ON;"));
+        // Reading the schema takes the lock that every later read needs, so a file that another
+        // program holds locked is waited for here, and a file that cannot be read stops
+        // start-up before any form is built half.
+        SQLConnection.Open(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const platform::Error &e) {
+        DatabaseNotOpened(databaseFile, e.message());
+        return;
+    }
 
     // 8. A new database gets its tables; the first that fails is reported, the rest are left.
     // "tables.ini" is read once for both.
@@ -274,6 +283,23 @@ void TfrmMainCorvinaRun::FormShow()
 
     // 14. The grid layouts the user left.
     LoadGridLayouts(Forms());
+}
+
+void TfrmMainCorvinaRun::DatabaseNotOpened(const QString &databaseFile, const QString &reason)
+{
+    SQLConnection.close();
+    // The database's words end without a full stop; the message gives them one.
+    const bool fullStop = !reason.isEmpty() && reason.back().isLetterOrNumber();
+    const platform::Answer answer = platform::messageBox(
+        this,
+        Lang.The_database_cannot_be_opened + QLatin1Char('\r') + databaseFile + QLatin1Char('\r')
+            + reason + (fullStop ? QStringLiteral(".\r\r") : QStringLiteral("\r\r"))
+            + Lang.Open_the_database_settings_or_close,
+        Lang.Error, platform::Icon::Error, platform::Buttons::YesNo);
+    if (answer == platform::Answer::Yes)
+        FOptions->show();
+    else
+        close();
 }
 
 void TfrmMainCorvinaRun::mniReportClick()

@@ -69,6 +69,9 @@ protected:
 
 private:
     void FormShow();
+    // Start-up stops on a database that cannot be opened; the user chooses between the
+    // options window and closing.
+    void DatabaseNotOpened(const QString &databaseFile, const QString &reason);
     void FormClose();
     void mniReportClick();
     void mniCloseClick();

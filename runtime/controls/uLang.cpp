@@ -31,6 +31,9 @@ void setEnglish(TLang &l)
     l.Info = QStringLiteral("Information");
     l.Yes = QStringLiteral("Yes");
     l.No = QStringLiteral("No");
+    l.The_database_cannot_be_opened = QStringLiteral("The database cannot be opened.");
+    l.Open_the_database_settings_or_close =
+        QStringLiteral("Open the database settings? No closes the program.");
     l.The_form_has_no_result_grid = QStringLiteral("The form has no result grid named \"%1\".");
 }
 
@@ -60,6 +63,9 @@ void setRussian(TLang &l)
     l.Info = QStringLiteral("Информация");
     l.Yes = QStringLiteral("Да");
     l.No = QStringLiteral("Нет");
+    l.The_database_cannot_be_opened = QStringLiteral("Не удается открыть базу данных.");
+    l.Open_the_database_settings_or_close = QStringLiteral(
+        "Открыть настройку файла базы данных? «Нет» закрывает программу.");
     l.The_form_has_no_result_grid =
         QStringLiteral("На форме нет таблицы результатов с именем \"%1\".");
 }

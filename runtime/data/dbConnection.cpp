@@ -39,6 +39,14 @@ void TSQLConnection::setDatabaseFile(const QString &fileName)
     if (db.isOpen())
         db.close();
     db.setDatabaseName(fileName);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+}
+
+void TSQLConnection::close()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (db.isOpen())
+        db.close();
 }
 
 bool TSQLConnection::connected() const

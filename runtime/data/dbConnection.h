@@ -18,6 +18,11 @@ public:
     void setDatabaseFile(const QString &fileName);
     const QString &databaseFile() const { return m_databaseFile; }
     bool connected() const;
+    void close();
+
+    // How long a statement waits for a lock that another program holds before it fails with
+    // "database is locked"; start-up waits as long as every later statement.
+    static constexpr int busyTimeoutMs = 5000;
 
     // Both run one statement with its values bound, and throw platform::Error with the
     // database's message when the file cannot be opened or the statement fails.

@@ -94,6 +94,11 @@ void tst_Language::messagesAndCaptions()
         {&Lang.Info, "Information", "Информация"},
         {&Lang.Yes, "Yes", "Да"},
         {&Lang.No, "No", "Нет"},
+        {&Lang.The_database_cannot_be_opened, "The database cannot be opened.",
+         "Не удается открыть базу данных."},
+        {&Lang.Open_the_database_settings_or_close,
+         "Open the database settings? No closes the program.",
+         "Открыть настройку файла базы данных? «Нет» закрывает программу."},
     };
     for (const Row &row : rows)
         QCOMPARE(*row.field, QString::fromUtf8(m_russian ? row.russian : row.english));

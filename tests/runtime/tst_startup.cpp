@@ -6,14 +6,18 @@
 #include "tests/support/TestMain.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
+#include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -33,6 +37,50 @@ bool clientAreaEmpty(TfrmMainCorvinaRun &main)
     return main.centralWidget()->findChildren<QWidget *>().isEmpty();
 }
 
+// A second program's connection to the same file that holds a lock for a while, on a thread of
+// its own so that the runtime can wait on the lock meanwhile.
+class LockHolder : public QThread {
+public:
+    LockHolder(QString file, int holdMs) : m_file(std::move(file)), m_holdMs(holdMs) {}
+    ~LockHolder() override
+    {
+        release();
+        wait();
+    }
+    // Lets go of the lock now, if it is still held.
+    void release() { m_done.release(); }
+    // Starts the thread and returns once the lock is held.
+    bool lock()
+    {
+        start();
+        return m_locked.tryAcquire(1, 10000) && m_ok;
+    }
+
+protected:
+    void run() override
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+            db.setDatabaseName(m_file);
+            QSqlQuery query(db);
+            m_ok = db.open() && query.exec(QStringLiteral("BEGIN EXCLUSIVE"))
+                   && query.exec(QStringLiteral("INSERT INTO categories (title) VALUES ('x')"));
+            m_locked.release();
+            m_done.tryAcquire(1, m_holdMs);
+            query.exec(QStringLiteral("ROLLBACK"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    }
+
+private:
+    QString m_file;
+    int m_holdMs;
+    bool m_ok = false;
+    QSemaphore m_locked;
+    QSemaphore m_done;
+};
+
 } // namespace
 
 class tst_Startup : public QObject {
@@ -42,6 +90,7 @@ private slots:
     void secondStartFindsDatabase();
     void storedPathIsUsed_data();
     void storedPathIsUsed();
+    void missingStoredFileStopsStartup_data();
     void missingStoredFileStopsStartup();
     void databaseThatCannotOpen_data();
     void databaseThatCannotOpen();
@@ -54,6 +103,8 @@ private slots:
     void menuOpensOptionsModally();
     void aboutWindow();
     void workingCopyKeepsEdits();
+    void lockedDatabaseAtStart_data();
+    void lockedDatabaseAtStart();
 };
 
 void tst_Startup::firstStartCreatesDatabaseWithForeignKeys()
@@ -110,10 +161,21 @@ void tst_Startup::storedPathIsUsed()
     QCOMPARE(foreignKeys(main), 1);
 }
 
+void tst_Startup::missingStoredFileStopsStartup_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("no such file") << QStringLiteral("gone/sqlite.db") << false;
+}
+
 void tst_Startup::missingStoredFileStopsStartup()
 {
+    QFETCH(QString, stored);
+    QFETCH(bool, folder);
     RuntimeFixture f;
-    const QString missing = f.path(QStringLiteral("gone/sqlite.db"));
+    const QString missing = f.path(stored);
+    if (folder)
+        QVERIFY(QDir().mkpath(missing));
     f.writeSetting(QStringLiteral("server"), missing);
     TfrmMainCorvinaRun &main = f.start();
 
@@ -156,9 +218,14 @@ void tst_Startup::databaseThatCannotOpen()
     TfrmMainCorvinaRun &main = f.start();
     QCOMPARE(f.host.messages.size(), 1);
     const platform::MessageRequest &m = f.host.messages[0];
-    QCOMPARE(m.text, QStringLiteral("unable to open database file."));
+    QCOMPARE(m.text, QStringLiteral("The database cannot be opened.\r") + f.path(exeFolder)
+                         + QStringLiteral("/sqlite.db\runable to open database file.\r\r"
+                                          "Open the database settings? No closes the program."));
     QCOMPARE(m.icon, platform::Icon::Error);
+    QCOMPARE(m.buttons, platform::Buttons::YesNo);
+    // Yes: the options window, over a window without the project.
     QVERIFY(main.isVisible());
+    QVERIFY(f.windows->options->isVisible());
     QVERIFY(clientAreaEmpty(main));
     QVERIFY(!main.SQLConnection.connected());
 }
@@ -358,6 +425,53 @@ void tst_Startup::workingCopyKeepsEdits()
     QVERIFY(!QFileInfo::exists(QDir(work).filePath(QStringLiteral("tables.ini"))));
     QCOMPARE(QDir(dir.filePath(QStringLiteral("run"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{QStringLiteral("Contacts")});
+}
+
+// Another program's write lock on the file at start-up is waited for as long as any statement
+// waits; when it outlasts that, the user is told and chooses the options window or closing,
+// and no form is built half.
+void tst_Startup::lockedDatabaseAtStart_data()
+{
+    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("let go within the wait") << 1000 << int(platform::Answer::Yes);
+    QTest::newRow("held on, options window") << 10000 << int(platform::Answer::Yes);
+    QTest::newRow("held on, closing") << 10000 << int(platform::Answer::No);
+}
+
+void tst_Startup::lockedDatabaseAtStart()
+{
+    QFETCH(int, holdMs);
+    QFETCH(int, answer);
+    RuntimeFixture f;
+    f.copySampleProject();
+    f.start();
+    f.windows.reset();
+    const bool released = holdMs < TSQLConnection::busyTimeoutMs;
+    LockHolder holder(f.path(QStringLiteral("sqlite.db")), holdMs);
+    QVERIFY(holder.lock());
+    f.host.messageAnswers.push_back(platform::Answer(answer));
+    QElapsedTimer waited;
+    waited.start();
+    TfrmMainCorvinaRun &main = f.start();
+    holder.release();
+    QVERIFY(waited.elapsed() >= (released ? holdMs : TSQLConnection::busyTimeoutMs) - 100);
+    if (released) {
+        QVERIFY2(f.host.messages.isEmpty(), qPrintable(f.host.messageTexts().join('|')));
+        QVERIFY(main.findChild<TdbComboBox *>(QStringLiteral("cbCity")));
+        return;
+    }
+    QCOMPARE(f.host.messages.size(), 1);
+    const platform::MessageRequest &m = f.host.messages[0];
+    QVERIFY2(m.text.startsWith(QStringLiteral("The database cannot be opened.\r")
+                               + f.path(QStringLiteral("sqlite.db"))
+                               + QStringLiteral("\rdatabase is locked.\r\r")),
+             qPrintable(m.text));
+    QCOMPARE(m.buttons, platform::Buttons::YesNo);
+    QVERIFY(clientAreaEmpty(main));
+    QVERIFY(!main.SQLConnection.connected());
+    QCOMPARE(f.windows->options->isVisible(), answer == int(platform::Answer::Yes));
+    QCOMPARE(main.isVisible(), answer == int(platform::Answer::Yes));
 }
 
 CORVINA_TEST(tst_Startup)
