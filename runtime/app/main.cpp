@@ -220,7 +220,8 @@ void TfrmMainCorvinaRun::FormShow()
     QString databaseFile = platform::exeFolder() + QStringLiteral("sqlite.db");
     const QString storedPath = ReadOptions(mniReport);
     if (!storedPath.isEmpty()) {
-        if (!QFileInfo::exists(storedPath)) {
+        // A folder at that path is no database file either.
+        if (!QFileInfo(storedPath).isFile()) {
             platform::messageBox(this,
                                  Lang.The_database_file_is_not_found + QLatin1Char('\r')
                                      + storedPath,

@@ -166,6 +166,7 @@ void tst_Startup::missingStoredFileStopsStartup_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("folder");
     QTest::newRow("no such file") << QStringLiteral("gone/sqlite.db") << false;
+    QTest::newRow("a folder") << QStringLiteral("databases") << true;
 }
 
 void tst_Startup::missingStoredFileStopsStartup()
