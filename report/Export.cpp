@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageWriter>
 #include <QLineF>
 #include <QPageLayout>
@@ -187,6 +188,7 @@ struct GridCell {
     int column = 0;
     int style = 0;
     QString text;
+    QVariant value; // a number or date, kept as one in the sheet
 };
 
 // Every distinct left edge of a text is a column, every distinct top on a page a row; the
@@ -238,7 +240,7 @@ CellGrid placeTexts(const TPreparedReport &report)
             if (size_t(column) + 1 == lefts.size()) // the last column is as wide as its texts
                 grid.columnWidths.back() = qMax(grid.columnWidths.back(), item->rect.width());
             cells.push_back({grid.rowCount + indexIn(tops, qRound(item->rect.top())), column,
-                             item->style, item->text});
+                             item->style, item->text, item->value});
         }
         std::stable_sort(cells.begin(), cells.end(), [](const GridCell &a, const GridCell &b) {
             return a.row != b.row ? a.row < b.row : a.column < b.column;
@@ -247,15 +249,79 @@ CellGrid placeTexts(const TPreparedReport &report)
         std::vector<GridCell> merged;
         for (GridCell &cell : cells) {
             if (!merged.empty() && merged.back().row == cell.row
-                && merged.back().column == cell.column)
+                && merged.back().column == cell.column) {
                 merged.back().text += QLatin1Char('\n') + cell.text;
-            else
+                merged.back().value = QVariant();
+            } else
                 merged.push_back(std::move(cell));
         }
         grid.rowCount += int(tops.size());
         grid.pages.push_back(std::move(merged));
     }
     return grid;
+}
+
+bool isDateCell(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime;
+}
+
+QDateTime cellDateTime(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
+                                              : value.toDateTime();
+}
+
+// A memo's DisplayFormat as a spreadsheet number format: "%2.2f" and "%n" styles become
+// "0.00" and "#,##0.00", FormatFloat patterns ("#,##0.00") stand as they are, date letters
+// take the spreadsheet's ("n" for minutes becomes "m"). Empty: the sheet's own.
+QString sheetNumberFormat(const TPreparedStyle &style, const QVariant &value)
+{
+    const QString &format = style.displayFormat;
+    if (isDateCell(value)) {
+        if (format.isEmpty() || style.displayKind == QLatin1String("fkNumeric"))
+            return cellDateTime(value).time() == QTime(0, 0) ? QStringLiteral("dd.mm.yyyy")
+                                                             : QStringLiteral("dd.mm.yyyy hh:mm");
+        QString result = format;
+        result.replace(QLatin1Char('n'), QLatin1Char('m'));
+        return result;
+    }
+    if (format.isEmpty() || style.displayKind == QLatin1String("fkDateTime"))
+        return QString();
+    const qsizetype percent = format.indexOf(QLatin1Char('%'));
+    if (percent < 0)
+        return format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'))
+                   ? format
+                   : QString();
+    qsizetype at = percent + 1;
+    while (at < format.size() && (format.at(at).isDigit() || format.at(at) == QLatin1Char('-')))
+        ++at;
+    int decimals = -1;
+    if (at < format.size() && format.at(at) == QLatin1Char('.')) {
+        const qsizetype start = ++at;
+        while (at < format.size() && format.at(at).isDigit())
+            ++at;
+        decimals = format.sliced(start, at - start).toInt();
+    }
+    const QChar type = at < format.size() ? format.at(at).toLower() : QChar();
+    const QString fraction =
+        decimals > 0 ? QLatin1Char('.') + QString(qMin(decimals, 30), QLatin1Char('0'))
+                     : QString();
+    if (type == QLatin1Char('d'))
+        return QStringLiteral("0");
+    if (type == QLatin1Char('f'))
+        return QLatin1Char('0') + (decimals < 0 ? QStringLiteral(".00") : fraction);
+    if (type == QLatin1Char('n') || type == QLatin1Char('m'))
+        return QStringLiteral("#,##0") + (decimals < 0 ? QStringLiteral(".00") : fraction);
+    return QString();
+}
+
+// The spreadsheet's day number: days since 30 December 1899, the time as the fraction.
+double sheetSerialDate(const QDateTime &dateTime)
+{
+    const QDate epoch(1899, 12, 30);
+    return double(epoch.daysTo(dateTime.date()))
+         + dateTime.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 // ---- PDF ------------------------------------------------------------------------------------
@@ -658,7 +724,8 @@ struct WorkbookFree {
 };
 using Workbook = std::unique_ptr<lxw_workbook, WorkbookFree>;
 
-lxw_format *xlsxFormat(lxw_workbook *workbook, const TPreparedStyle &style, bool multiline)
+lxw_format *xlsxFormat(lxw_workbook *workbook, const TPreparedStyle &style, bool multiline,
+                       const QString &numberFormat)
 {
     lxw_format *format = workbook_add_format(workbook);
     if (!format)
@@ -678,6 +745,8 @@ lxw_format *xlsxFormat(lxw_workbook *workbook, const TPreparedStyle &style, bool
         format_set_align(format, LXW_ALIGN_CENTER);
     if (multiline)
         format_set_text_wrap(format);
+    if (!numberFormat.isEmpty())
+        format_set_num_format(format, numberFormat.toUtf8().constData());
     return format;
 }
 
@@ -707,20 +776,34 @@ void writeXlsx(const TPreparedReport &report, const QString &fileName,
     for (size_t c = 0; c < grid.columnWidths.size(); ++c) // widths in characters of ~7 pixels
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), grid.columnWidths[c] / 7,
                              nullptr);
-    // One format per style, and one more for its texts of several lines, which wrap.
-    std::vector<lxw_format *> formats(report.styles.size() * 2, nullptr);
+    // One format per style, its number format and whether its text wraps.
+    QHash<QString, lxw_format *> formats;
     for (size_t p = 0; p < grid.pages.size(); ++p) {
         for (const GridCell &cell : grid.pages[p]) {
+            const TPreparedStyle &style = report.styles.at(size_t(cell.style));
             const bool multiline = cell.text.contains(QLatin1Char('\n'));
-            lxw_format *&format = formats.at(size_t(cell.style) * 2 + multiline);
+            const QString numberFormat =
+                cell.value.isNull() ? QString() : sheetNumberFormat(style, cell.value);
+            const QString key = QStringLiteral("%1 %2 %3").arg(cell.style).arg(multiline).arg(
+                numberFormat);
+            lxw_format *&format = formats[key];
             if (!format)
-                format = xlsxFormat(workbook.get(), report.styles.at(size_t(cell.style)),
-                                    multiline);
+                format = xlsxFormat(workbook.get(), style, multiline, numberFormat);
             if (!format)
                 fail(LXW_ERROR_MEMORY_MALLOC_FAILED);
-            const QByteArray text = cell.text.toUtf8();
-            const lxw_error error = worksheet_write_string(
-                sheet, lxw_row_t(cell.row), lxw_col_t(cell.column), text.constData(), format);
+            const lxw_row_t r = lxw_row_t(cell.row);
+            const lxw_col_t c = lxw_col_t(cell.column);
+            lxw_error error = LXW_NO_ERROR;
+            if (isDateCell(cell.value) && cellDateTime(cell.value).isValid()) {
+                error = worksheet_write_number(sheet, r, c,
+                                               sheetSerialDate(cellDateTime(cell.value)), format);
+            } else if (!cell.value.isNull() && !isDateCell(cell.value)
+                       && std::isfinite(cell.value.toDouble())) {
+                error = worksheet_write_number(sheet, r, c, cell.value.toDouble(), format);
+            } else {
+                const QByteArray text = cell.text.toUtf8();
+                error = worksheet_write_string(sheet, r, c, text.constData(), format);
+            }
             if (error != LXW_NO_ERROR)
                 fail(error);
         }
@@ -991,17 +1074,11 @@ void odtStyle(OdfPart &part, const TPreparedStyle &style, size_t index)
     part.attribute("style:family", QStringLiteral("graphic"));
     part.empty("style:graphic-properties");
     odfPagePlacement(part);
+    // LibreOffice strokes a text box with its default line and leaves out its borders: the
+    // frame lines are drawn as lines of their own (odtFrameLines), just those the template has.
+    part.attribute("draw:stroke", QStringLiteral("none"));
     part.attribute("fo:padding", QStringLiteral("0cm"));
-    const QString border = QStringLiteral("%1 solid %2")
-                               .arg(points(style.frameWidth), odfColor(style.frameColor));
-    const std::pair<int, const char *> sides[] = {{ftLeft, "fo:border-left"},
-                                                  {ftRight, "fo:border-right"},
-                                                  {ftTop, "fo:border-top"},
-                                                  {ftBottom, "fo:border-bottom"}};
-    for (const auto &[line, property] : sides)
-        part.attribute(property, style.frameLines & line && style.frameWidth > 0
-                                     ? border
-                                     : QStringLiteral("none"));
+    part.attribute("fo:border", QStringLiteral("none"));
     if (style.fillColor.isValid()) {
         part.attribute("fo:background-color", odfColor(style.fillColor));
         part.attribute("draw:fill", QStringLiteral("solid"));
@@ -1060,6 +1137,29 @@ void odfPlace(OdfPart &part, const char *styleKind, const TPrimitive &item, int 
     }
 }
 
+// The sides of a text's or picture's frame that its style has, as lines over it.
+void odtFrameLines(OdfPart &part, const TPreparedReport &report, const TPrimitive &item, int page,
+                   int &z)
+{
+    const TPreparedStyle &style = report.styleOf(item);
+    if (!style.frameLines || style.frameWidth <= 0)
+        return;
+    const QRectF &r = item.rect;
+    const std::pair<int, QLineF> sides[] = {{ftLeft, QLineF(r.topLeft(), r.bottomLeft())},
+                                            {ftRight, QLineF(r.topRight(), r.bottomRight())},
+                                            {ftTop, QLineF(r.topLeft(), r.topRight())},
+                                            {ftBottom, QLineF(r.bottomLeft(), r.bottomRight())}};
+    for (const auto &[line, points] : sides) {
+        if (!(style.frameLines & line))
+            continue;
+        TPrimitive side = item;
+        side.kind = TPrimitiveKind::Line;
+        side.rect = QRectF(points.p1(), points.p2());
+        part.empty("draw:line");
+        odfPlace(part, "gr", side, page, z++);
+    }
+}
+
 QString picturePath(int image) { return QStringLiteral("Pictures/image%1.png").arg(image + 1); }
 
 // Each page's primitives are shapes anchored to that page; an empty paragraph per page whose
@@ -1108,6 +1208,7 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
                 content.end();
                 content.end();
                 content.end();
+                odtFrameLines(content, report, item, p, z);
                 break;
             case TPrimitiveKind::Line:
             case TPrimitiveKind::Rectangle:
@@ -1133,6 +1234,7 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
                 content.attribute("xlink:show", QStringLiteral("embed"));
                 content.attribute("xlink:actuate", QStringLiteral("onLoad"));
                 content.end();
+                odtFrameLines(content, report, item, p, z);
                 break;
             }
         }
@@ -1210,7 +1312,18 @@ void writeOds(const TPreparedReport &report, const QString &fileName,
             emptyCells(cell.column - column);
             content.start("table:table-cell");
             content.attribute("table:style-name", QStringLiteral("ce%1").arg(cell.style));
-            content.attribute("office:value-type", QStringLiteral("string"));
+            if (isDateCell(cell.value) && cellDateTime(cell.value).isValid()) {
+                content.attribute("office:value-type", QStringLiteral("date"));
+                content.attribute("office:date-value",
+                                  cellDateTime(cell.value).toString(Qt::ISODate).left(19));
+            } else if (!cell.value.isNull() && !isDateCell(cell.value)
+                       && std::isfinite(cell.value.toDouble())) {
+                content.attribute("office:value-type", QStringLiteral("float"));
+                content.attribute("office:value",
+                                  QString::number(cell.value.toDouble(), 'g', QLocale::FloatingPointShortest));
+            } else {
+                content.attribute("office:value-type", QStringLiteral("string"));
+            }
             for (const QString &line : cell.text.split(QLatin1Char('\n'))) {
                 content.start("text:p");
                 content.paragraphText(line);

@@ -1322,13 +1322,17 @@ TCompiledText::TCompiledText(const QString &text, TExpressionScope &scope,
     m_tail = std::move(literal);
 }
 
-QString TCompiledText::evaluate(const TExpressionState &state) const
+QString TCompiledText::evaluate(const TExpressionState &state, QVariant *value) const
 {
     if (m_parts.empty())
         return m_tail;
-    if (m_parts.size() == 1 && m_parts.front().literal.isEmpty() && m_tail.isEmpty())
-        return m_parts.front().format.apply(m_parts.front().expression.evaluate(state),
-                                            state.locale);
+    if (m_parts.size() == 1 && m_parts.front().literal.isEmpty() && m_tail.isEmpty()) {
+        QVariant result = m_parts.front().expression.evaluate(state);
+        QString text = m_parts.front().format.apply(result, state.locale);
+        if (value)
+            *value = std::move(result);
+        return text;
+    }
     QString result;
     for (const Part &part : m_parts) {
         result += part.literal;

@@ -144,7 +144,9 @@ public:
     TCompiledText(const QString &text, TExpressionScope &scope,
                   const TValueFormat &displayFormat = TValueFormat(), QString *problem = nullptr);
 
-    QString evaluate(const TExpressionState &state) const;
+    // `value`, when given, gets the value of a text that is one expression alone (a number
+    // or a date stays one in a spreadsheet), else a null value.
+    QString evaluate(const TExpressionState &state, QVariant *value = nullptr) const;
     bool usesTotalPages() const;
 
 private:

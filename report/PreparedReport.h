@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
+#include <QVariant>
 #include <QStringList>
 #include <QtGlobal>
 #include <vector>
@@ -28,6 +29,10 @@ struct TPreparedStyle {
     int frameLines = 0;       // TFrameLine bits of ReportModel.h
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop; // AlignJustify for block
     bool wordWrap = true;
+    // The memo's DisplayFormat and its kind ("fkNumeric", "fkDateTime" or empty), for the
+    // cells of spreadsheets.
+    QString displayFormat;
+    QString displayKind;
 
     bool operator==(const TPreparedStyle &other) const = default;
 };
@@ -40,6 +45,8 @@ struct TPrimitive {
     QString text;      // Text: the final text, lines separated by "\n"
     int style = 0;     // index into TPreparedReport::styles
     int image = -1;    // Image: index into TPreparedReport::images
+    // Text: the number or date the text shows, when it shows one value alone; else null.
+    QVariant value = QVariant();
 };
 
 struct TPreparedPage {

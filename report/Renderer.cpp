@@ -92,6 +92,24 @@ TValueFormat displayFormatOf(const TReportObject &object)
     return TValueFormat(object.displayFormat);
 }
 
+// Numbers and dates keep their value for the cells of spreadsheets; texts need none.
+bool isCellValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return !value.isNull();
+    default:
+        return false;
+    }
+}
+
 struct CompiledObject {
     TPrimitiveKind kind = TPrimitiveKind::Text;
     QRectF box; // within its band
@@ -220,6 +238,7 @@ struct TReportPreparer::Impl : TExpressionScope {
     bool pageHasBody = false;
     std::vector<QString> texts;   // the texts of the band being measured
     std::vector<double> heights;  // and the heights of its stretched memos
+    std::vector<QVariant> values; // and their values
     std::vector<QVariant> groupValues;
 
     const QList<const TReportDataSet *> &dataSets() const override { return state.dataSets; }
@@ -485,6 +504,9 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
         object.box.setWidth(qMax(0.0, object.box.width()));
         object.box.setHeight(qMax(0.0, object.box.height()));
         style = memoStyle(source);
+        style.displayFormat = source.displayFormat;
+        style.displayKind =
+            attributeValue(source.attributes, QStringLiteral("DisplayFormat.Kind"));
         QString problem;
         object.text = TCompiledText(memoText(source), *this, displayFormatOf(source), &problem);
         addProblem(source.name, problem);
@@ -756,12 +778,13 @@ double TReportPreparer::Impl::measure(int index)
         return band.height;
     texts.resize(band.objects.size());
     heights.resize(band.objects.size());
+    values.resize(band.objects.size());
     double height = band.height;
     for (size_t i = 0; i < band.objects.size(); ++i) {
         const CompiledObject &object = band.objects[i];
         if (!object.stretch)
             continue;
-        texts[i] = object.text.evaluate(state);
+        texts[i] = object.text.evaluate(state, &values[i]);
         const double width = qMax(0.0, object.box.width() - 2 * textGap);
         const QRectF bounds = object.metrics->boundingRect(QRectF(0, 0, width, 1e9),
                                                            object.measureFlags, texts[i]);
@@ -789,13 +812,17 @@ void TReportPreparer::Impl::emitBand(int index, double top, double clip)
             continue;
         }
         QString text;
+        QVariant value;
         if (object.kind == TPrimitiveKind::Text) {
             if (object.stretch) {
                 text = texts[i];
+                value = values[i];
                 rect.setHeight(heights[i]);
             } else {
-                text = object.text.evaluate(state);
+                text = object.text.evaluate(state, &value);
             }
+            if (!isCellValue(value))
+                value = QVariant();
             if (text.isEmpty() && object.invisibleWhenEmpty)
                 continue;
         }
@@ -803,7 +830,8 @@ void TReportPreparer::Impl::emitBand(int index, double top, double clip)
             continue;
         if (rect.bottom() > clip)
             rect.setBottom(clip);
-        page.items.push_back({object.kind, rect, std::move(text), object.style, object.image});
+        page.items.push_back(
+            {object.kind, rect, std::move(text), object.style, object.image, std::move(value)});
     }
 }
 

@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QImageReader>
 #include <QMap>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include "report/Renderer.h"
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -159,12 +162,17 @@ QMap<QString, QString> xlsxCells(const QString &path)
     QMap<QString, QString> cells;
     QXmlStreamReader sheet(zipMember(path, QStringLiteral("xl/worksheets/sheet1.xml")));
     QString reference;
+    bool isShared = false;
     while (!sheet.atEnd()) {
         sheet.readNext();
-        if (sheet.isStartElement() && sheet.name() == QLatin1String("c"))
+        if (sheet.isStartElement() && sheet.name() == QLatin1String("c")) {
             reference = sheet.attributes().value(QLatin1String("r")).toString();
-        else if (sheet.isStartElement() && sheet.name() == QLatin1String("v"))
-            cells[reference] = strings.value(sheet.readElementText().toInt());
+            isShared = sheet.attributes().value(QLatin1String("t")) == QLatin1String("s");
+        } else if (sheet.isStartElement() && sheet.name() == QLatin1String("v")) {
+            // Numbers stand as themselves, marked so that a test tells them from texts.
+            const QString value = sheet.readElementText();
+            cells[reference] = isShared ? strings.value(value.toInt()) : QLatin1Char('=') + value;
+        }
     }
     return cells;
 }
@@ -184,8 +192,17 @@ QMap<QString, QString> odsCells(const QString &path)
             row += 1;
         } else if (xml.isStartElement() && xml.name() == QLatin1String("table-cell")) {
             cell = &cells[columnName(column) + QString::number(row + 1)];
-            column += qMax(1, xml.attributes()
-                                  .value(QLatin1String("table:number-columns-repeated"))
+            const QXmlStreamAttributes attributes = xml.attributes();
+            const QStringView type = attributes.value(QLatin1String("office:value-type"));
+            if (type == QLatin1String("float"))
+                *cell = QStringLiteral("=")
+                      + attributes.value(QLatin1String("office:value")).toString();
+            else if (type == QLatin1String("date"))
+                *cell = QStringLiteral("=")
+                      + attributes.value(QLatin1String("office:date-value")).toString();
+            if (!cell->isEmpty())
+                cell = nullptr; // its paragraphs only show the value
+            column += qMax(1, attributes.value(QLatin1String("table:number-columns-repeated"))
                                   .toInt());
         } else if (xml.isStartElement() && xml.name() == QLatin1String("p") && cell) {
             if (!cell->isEmpty())
@@ -195,6 +212,65 @@ QMap<QString, QString> odsCells(const QString &path)
     }
     cells.removeIf([](const auto &entry) { return entry.value().isEmpty(); });
     return cells;
+}
+
+// LibreOffice, where it is installed, converts `file` to `extension` in `folder`; the path of
+// the result, or empty (the test is then skipped) where it is not installed.
+QString convertWithLibreOffice(const QString &file, const QString &extension,
+                               const QString &folder)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return QString();
+    // A profile of its own, so that no other instance is asked to do the work.
+    programOutput(soffice, {QStringLiteral("-env:UserInstallation=file://") + folder
+                                + QStringLiteral("/profile"),
+                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                            extension, QStringLiteral("--outdir"), folder + QStringLiteral("/lo"),
+                            file});
+    return folder + QStringLiteral("/lo/") + QFileInfo(file).completeBaseName()
+         + QLatin1Char('.') + extension;
+}
+
+const char *const noLibreOffice =
+    "soffice is not installed: the file is not checked in LibreOffice";
+
+// A list of quantities, prices with two decimals, names and dates, prepared from a template.
+TPreparedReport valuesReport()
+{
+    static TReportDataSet data;
+    if (data.fields().isEmpty()) {
+        data.UserName = QStringLiteral("Report");
+        data.setFields({QStringLiteral("qty"), QStringLiteral("price"), QStringLiteral("name"),
+                        QStringLiteral("day")});
+        data.appendRow({3, 2.5, QStringLiteral("bolts"), QDate(2024, 3, 5)});
+        data.appendRow({12, 0.25, QStringLiteral("nuts"), QDate(2024, 3, 6)});
+    }
+    TReportTemplate layout = newReportTemplate();
+    TReportBand band;
+    band.name = QStringLiteral("MasterData1");
+    band.dataSetName = QStringLiteral("Report");
+    band.height = 20;
+    const auto memo = [&](const QString &text, double left, const QString &format,
+                          const QString &kind) {
+        TReportObject object;
+        object.text = text;
+        object.left = left;
+        object.width = 150;
+        object.height = 20;
+        object.displayFormat = format;
+        if (!kind.isEmpty())
+            object.attributes.append({QStringLiteral("DisplayFormat.Kind"), kind});
+        band.objects.append(object);
+    };
+    memo(QStringLiteral("[Report.\"qty\"]"), 0, QString(), QString());
+    memo(QStringLiteral("[Report.\"price\"]"), 150, QStringLiteral("%2.2f"),
+         QStringLiteral("fkNumeric"));
+    memo(QStringLiteral("[Report.\"name\"]"), 300, QString(), QString());
+    memo(QStringLiteral("[Report.\"day\"]"), 450, QStringLiteral("dd.mm.yyyy"),
+         QStringLiteral("fkDateTime"));
+    layout.pages[0].bands.append(band);
+    return prepareReport(layout, {&data});
 }
 
 } // namespace
@@ -211,6 +287,9 @@ private slots:
     void textFramesSitOnTheirPages();
     void sheetCellsFollowPositions_data();
     void sheetCellsFollowPositions();
+    void numbersAndDatesStayValues_data();
+    void numbersAndDatesStayValues();
+    void odtFramesHaveOnlyTheirLines();
     void jpegWritesOneFilePerPage();
     void tiffHoldsEveryPage_data();
     void tiffHoldsEveryPage();
@@ -382,6 +461,71 @@ void tst_Export::sheetCellsFollowPositions()
                                              {QStringLiteral("B3"), second},
                                              {QStringLiteral("A4"), tree}};
     QCOMPARE(format == TExportFormat::XLSX ? xlsxCells(file) : odsCells(file), expected);
+}
+
+void tst_Export::numbersAndDatesStayValues_data()
+{
+    QTest::addColumn<TExportFormat>("format");
+    QTest::newRow("xlsx") << TExportFormat::XLSX;
+    QTest::newRow("ods") << TExportFormat::ODS;
+}
+
+void tst_Export::numbersAndDatesStayValues()
+{
+    QFETCH(TExportFormat, format);
+    const bool xlsx = format == TExportFormat::XLSX;
+    const QString file = path(QStringLiteral("values") + exportFilterInfo(format).extension);
+    exportReport(valuesReport(), format, file);
+    const QMap<QString, QString> cells = xlsx ? xlsxCells(file) : odsCells(file);
+    const QMap<QString, QString> expected = {
+        {"A1", "=3"}, {"B1", "=2.5"}, {"C1", "bolts"}, {"D1", xlsx ? "=45356" : "=2024-03-05T00:00:00"},
+        {"A2", "=12"}, {"B2", "=0.25"}, {"C2", "nuts"}, {"D2", xlsx ? "=45357" : "=2024-03-06T00:00:00"}};
+    QCOMPARE(cells, expected);
+    if (xlsx) {
+        // The display formats go with the numbers.
+        const QByteArray styles = zipMember(file, QStringLiteral("xl/styles.xml"));
+        QVERIFY2(styles.contains("formatCode=\"0.00\""), styles.constData());
+        QVERIFY(styles.contains("formatCode=\"dd.mm.yyyy\""));
+    }
+
+    // LibreOffice reads them as numbers too: written as the other kind of sheet, they stay so.
+    const QString converted = convertWithLibreOffice(file, xlsx ? "ods" : "xlsx", m_dir->path());
+    if (converted.isEmpty())
+        QSKIP(noLibreOffice);
+    const QMap<QString, QString> read = xlsx ? odsCells(converted) : xlsxCells(converted);
+    QVERIFY2(read.value("A2") == "=12" && read.value("B1") == "=2.5", qPrintable(converted));
+    QVERIFY(read.value("D1").startsWith(QLatin1Char('=')));
+    QCOMPARE(read.value("C1"), QStringLiteral("bolts"));
+}
+
+void tst_Export::odtFramesHaveOnlyTheirLines()
+{
+    const QString file = path(QStringLiteral("frames.odt"));
+    exportSample(TExportFormat::ODT, file);
+    const QString pdf = convertWithLibreOffice(file, QStringLiteral("pdf"), m_dir->path());
+    if (pdf.isEmpty())
+        QSKIP(noLibreOffice);
+    QVERIFY(programOutput(QStringLiteral("pdftoppm"),
+                          {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                           QStringLiteral("1"), pdf, path(QStringLiteral("page"))})
+                .isEmpty());
+    QImage page(path(QStringLiteral("page-1.png")));
+    if (page.isNull())
+        page.load(path(QStringLiteral("page-01.png")));
+    QVERIFY(!page.isNull());
+    const auto darkAround = [&](int x, int y) {
+        for (int dx = -2; dx <= 2; ++dx)
+            if (qGray(page.pixel(x + dx, y)) < 128)
+                return true;
+        return false;
+    };
+    // The framed text (300, 40, 200 x 24) shows its left and right lines; the unframed one
+    // (40, 40, 200 x 24) has none at its sides.
+    QVERIFY(darkAround(300, 52));
+    QVERIFY(darkAround(500, 52));
+    QVERIFY(!darkAround(240, 52));
+    QVERIFY(!darkAround(40, 100));
 }
 
 void tst_Export::jpegWritesOneFilePerPage()
