@@ -68,11 +68,13 @@ bool ParseStoredDateParts(const QString &text, QDate &date, QTime &time)
         return true;
     const QString trimmed = text.trimmed();
     const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
-    date = QDate::fromString(blank < 0 ? trimmed : trimmed.left(blank), QStringLiteral("yyyy-MM-dd"));
+    // Months, days, hours, minutes and seconds of one digit or two, as the class library reads
+    // dates.
+    date = QDate::fromString(blank < 0 ? trimmed : trimmed.left(blank), QStringLiteral("yyyy-M-d"));
     time = QTime(0, 0);
     if (blank >= 0) {
         const QString timeText = trimmed.mid(blank + 1).trimmed();
-        for (const char *format : {"hh:mm:ss.zzz", "hh:mm:ss", "hh:mm"}) {
+        for (const char *format : {"h:m:s.zzz", "h:m:s", "h:m"}) {
             time = QTime::fromString(timeText, QLatin1String(format));
             if (time.isValid())
                 break;

@@ -140,6 +140,12 @@ void tst_Schema::dateDisplay_data()
     QTest::newRow("date and time") << "2024-03-05 13:45:10.000" << both << "3/5/24 1:45:10 PM";
     QTest::newRow("midnight shows no time") << "2024-03-05 00:00:00.000" << both << "3/5/24";
     QTest::newRow("date alone") << "2024-03-05" << both << "3/5/24";
+    QTest::newRow("one-digit month and day") << "2024-3-5" << date << "3/5/24";
+    QTest::newRow("one-digit parts with a time") << "2024-3-5 9:05:07.000" << both
+                                                 << "3/5/24 9:05:07 AM";
+    QTest::newRow("one-digit minutes") << "2024-12-25 13:5" << both << "12/25/24 1:05:00 PM";
+    QTest::newRow("month 13") << "2024-13-05" << date << "";
+    QTest::newRow("three-digit day") << "2024-03-005" << date << "";
     QTest::newRow("no date") << "yesterday" << date << "";
     QTest::newRow("empty") << "" << both << "";
     QTest::newRow("bad time") << "2024-03-05 25:00:00.000" << both << "";
