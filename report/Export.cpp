@@ -627,14 +627,22 @@ QString rtfSection(const QSizeF &size)
         .arg(twips(size.height()));
 }
 
-// A frame fixed to the page: \absh with a minus sign is an exact height.
-QString rtfFrame(const QRectF &rect)
+// A frame fixed to the page and kept inside it. Texts take \absh as the least height, so that a
+// frame of wrapped text grows to show all of it; pictures keep theirs exactly (a minus sign).
+QString rtfFrame(const QRectF &rect, const QSizeF &page, bool grows)
 {
-    return QStringLiteral("\\pard\\plain\\pvpg\\phpg\\posx%1\\posy%2\\absw%3\\absh-%4")
-        .arg(qMax(0, twips(rect.left())))
-        .arg(qMax(0, twips(rect.top())))
-        .arg(qMax(1, twips(rect.width())))
-        .arg(qMax(1, twips(rect.height())));
+    const int pageWidth = twips(page.width());
+    const int pageHeight = twips(page.height());
+    const int left = qBound(0, twips(rect.left()), qMax(0, pageWidth - 1));
+    const int top = qBound(0, twips(rect.top()), qMax(0, pageHeight - 1));
+    const int width = qBound(1, twips(rect.width()), qMax(1, pageWidth - left));
+    const int height = qBound(1, twips(rect.height()), qMax(1, pageHeight - top));
+    return QStringLiteral("\\pard\\plain\\pvpg\\phpg\\posx%1\\posy%2\\absw%3\\absh%4%5")
+        .arg(left)
+        .arg(top)
+        .arg(width)
+        .arg(grows ? QString() : QStringLiteral("-"))
+        .arg(height);
 }
 
 QString rtfParagraphLook(const TPreparedStyle &style, const RtfTables::Indexes &indexes)
@@ -696,12 +704,12 @@ QByteArray rtfDocument(const TPreparedReport &report, const PageProgress &progre
             const TPreparedStyle &style = report.styleOf(item);
             const RtfTables::Indexes &indexes = tables.styles.at(size_t(item.style));
             if (item.kind == TPrimitiveKind::Text) {
-                rtf += rtfFrame(item.rect) + rtfParagraphLook(style, indexes)
+                rtf += rtfFrame(item.rect, page.size, true) + rtfParagraphLook(style, indexes)
                        + rtfCharacterLook(style, indexes) + QLatin1Char(' ')
                        + rtfText(item.text) + QStringLiteral("\\par\n");
             } else if (const QImage *image = report.imageOf(item);
                        item.kind == TPrimitiveKind::Image && image) {
-                rtf += rtfFrame(item.rect)
+                rtf += rtfFrame(item.rect, page.size, false)
                        + QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3"
                                         "\\pichgoal%4\n%5}\\par\n")
                              .arg(image->width())

@@ -290,6 +290,7 @@ private slots:
     void numbersAndDatesStayValues_data();
     void numbersAndDatesStayValues();
     void odtFramesHaveOnlyTheirLines();
+    void rtfFramesStayOnThePageAndGrow();
     void jpegWritesOneFilePerPage();
     void tiffHoldsEveryPage_data();
     void tiffHoldsEveryPage();
@@ -526,6 +527,52 @@ void tst_Export::odtFramesHaveOnlyTheirLines()
     QVERIFY(darkAround(500, 52));
     QVERIFY(!darkAround(240, 52));
     QVERIFY(!darkAround(40, 100));
+}
+
+void tst_Export::rtfFramesStayOnThePageAndGrow()
+{
+    TPreparedReport report;
+    TPreparedStyle style;
+    style.font = QFont(QStringLiteral("DejaVu Sans"));
+    style.font.setPixelSize(13);
+    const int plain = report.addStyle(style);
+    const QString wrapped = QStringLiteral("alpha bravo charlie delta echo foxtrot golf hotel "
+                                           "india juliett kilo lima mike november oscar papa");
+    const QString edge = QStringLiteral("quebec romeo sierra");
+    const QSizeF a4(793.7, 1122.5);
+    report.pages.push_back({a4,
+                            {{TPrimitiveKind::Text, QRectF(40, 40, 150, 20), wrapped, plain},
+                             {TPrimitiveKind::Text, QRectF(650, 200, 300, 20), edge, plain}}});
+    const QString file = path(QStringLiteral("frames.rtf"));
+    exportReport(report, TExportFormat::RTF, file);
+    const QString rtf = QString::fromLatin1(readBytes(file));
+    static const QRegularExpression frame(QStringLiteral("\\\\posx(\\d+)\\\\posy\\d+\\\\absw(\\d+)"
+                                                         "\\\\absh(-?)\\d+"));
+    int frames = 0;
+    for (const QRegularExpressionMatch &match : frame.globalMatch(rtf)) {
+        ++frames;
+        QVERIFY(match.captured(1).toInt() + match.captured(2).toInt() <= qRound(a4.width() * 15));
+        QCOMPARE(match.captured(3), QString()); // a least height: the frame grows
+    }
+    QCOMPARE(frames, 2);
+
+    const QString pdf = convertWithLibreOffice(file, QStringLiteral("pdf"), m_dir->path());
+    if (pdf.isEmpty())
+        QSKIP(noLibreOffice);
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+    const QString shown = pdfText(pdf).simplified();
+    for (const QString &word : (wrapped + QLatin1Char(' ') + edge).split(QLatin1Char(' ')))
+        QVERIFY2(shown.contains(word), qPrintable(word + QStringLiteral(" missing: ") + shown));
+    // Every word lies within the page's width (595 points).
+    const QString boxes = QString::fromUtf8(programOutput(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    static const QRegularExpression xMax(QStringLiteral("xMax=\"([0-9.]+)\""));
+    int words = 0;
+    for (const QRegularExpressionMatch &match : xMax.globalMatch(boxes)) {
+        ++words;
+        QVERIFY2(match.captured(1).toDouble() <= 596, qPrintable(match.captured(0)));
+    }
+    QVERIFY(words >= 19);
 }
 
 void tst_Export::jpegWritesOneFilePerPage()

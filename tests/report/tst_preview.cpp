@@ -121,13 +121,6 @@ void exportAction(QWidget &window, TExportFormat format)
     QFAIL("no such export format");
 }
 
-QString pdfInfo(const QString &path, const QString &key)
-{
-    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(key),
-                                  QRegularExpression::MultilineOption);
-    return line.match(QString::fromUtf8(programOutput(QStringLiteral("pdfinfo"), {path}))).captured(1).trimmed();
-}
-
 TReportObject memo(const QString &name, const QString &text, double left, double width)
 {
     TReportObject object;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDebug>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -36,4 +37,14 @@ inline QByteArray zipMember(const QString &path, const QString &member = QString
     if (!member.isEmpty())
         arguments.append(member);
     return programOutput(QStringLiteral("unzip"), arguments);
+}
+
+// One entry ("Pages", "Page size") of what pdfinfo says about a PDF file.
+inline QString pdfInfo(const QString &path, const QString &key)
+{
+    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(key),
+                                  QRegularExpression::MultilineOption);
+    return line.match(QString::fromUtf8(programOutput(QStringLiteral("pdfinfo"), {path})))
+        .captured(1)
+        .trimmed();
 }
