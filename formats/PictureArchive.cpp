@@ -19,9 +19,6 @@ namespace {
 constexpr qint64 kChunk = 64 * 1024;
 // Component names plus an extension; anything longer is damage, not a name.
 constexpr qint32 kMaxNameLength = 64 * 1024;
-// A zlib stream holds at least its 2-byte header, an empty final block and its trailer.
-constexpr qint64 kMinStreamBytes = 8;
-constexpr qint64 kMinEntryBytes = 4 + 4 + kMinStreamBytes;
 // Deflate cannot expand data by more than this ratio, which bounds what a size may claim.
 constexpr qint64 kMaxDeflateRatio = 1032;
 // A picture's buffer starts at this size and doubles as its data inflates.
@@ -193,11 +190,10 @@ TPictureArchiveReader::TPictureArchiveReader(const QString &fileName)
 {
     if (!m_file.open(QIODevice::ReadOnly))
         failRead(fileName, m_file.errorString());
-    const qint32 count = readInt32("count");
-    // A count of 0 or less holds nothing to read.
-    if (count > 0 && count > bytesLeft() / kMinEntryBytes)
-        fail(QStringLiteral("the count %1 is more than the file can hold").arg(count));
-    m_count = qMax(count, 0);
+    // A count of 0 or less holds nothing to read. A count larger than the file can hold is
+    // not refused here: the entries are read one by one, and the first that the file does not
+    // hold fails, after the good ones before it.
+    m_count = qMax(readInt32("count"), 0);
 }
 
 void TPictureArchiveReader::fail(const QString &why) const

@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QEnterEvent>
+#include <QtEndian>
 #include <QMenu>
 #include <algorithm>
 
@@ -270,10 +271,13 @@ void tst_Pictures::packageAtStart()
 void tst_Pictures::damagedPackage_data()
 {
     QTest::addColumn<QByteArray>("secondEntry");
+    QTest::addColumn<qint32>("count"); // 0: the count as written
     QTest::addColumn<QString>("fault");
-    QTest::newRow("cut short") << QByteArray() << QStringLiteral("is damaged at picture 2");
+    QTest::newRow("cut short") << QByteArray() << 0 << QStringLiteral("is damaged at picture 2");
     QTest::newRow("picture that does not decode")
-        << QByteArray("not a picture") << QStringLiteral("is not a valid GIF image");
+        << QByteArray("not a picture") << 0 << QStringLiteral("is not a valid GIF image");
+    QTest::newRow("count more than the entries") << QByteArray(redGif) << 1000000
+                                                 << QStringLiteral("is damaged at picture 3");
 }
 
 // A damaged package is reported once; the pictures before it stay and start-up goes on to
@@ -281,6 +285,7 @@ void tst_Pictures::damagedPackage_data()
 void tst_Pictures::damagedPackage()
 {
     QFETCH(QByteArray, secondEntry);
+    QFETCH(qint32, count);
     QFETCH(QString, fault);
     prepareProject(tablesIni, formsXml);
     m_f->writeFile(QStringLiteral("settings.ini"),
@@ -292,6 +297,11 @@ void tst_Pictures::damagedPackage()
                                    secondEntry.isEmpty() ? redGif : secondEntry}});
     if (secondEntry.isEmpty())
         writeBytes(package, readBytes(package).chopped(10));
+    if (count != 0) {
+        QByteArray bytes = readBytes(package);
+        qToLittleEndian(count, bytes.data());
+        writeBytes(package, bytes);
+    }
     m_main = &m_f->start();
 
     QCOMPARE(m_f->host.messages.size(), 1);
@@ -299,7 +309,8 @@ void tst_Pictures::damagedPackage()
              qPrintable(m_f->host.messages.first().text));
     QCOMPARE(m_f->host.messages.first().icon, platform::Icon::Error);
     QVERIFY(!control<TdbImage>(nullptr, "imgLogo")->Picture().isEmpty());
-    QVERIFY(control<TdbImage>(nullptr, "imgGif")->Picture().isEmpty());
+    // Only a damaged count leaves both good pictures before the damage.
+    QCOMPARE(control<TdbImage>(nullptr, "imgGif")->Picture().isEmpty(), count == 0);
     QCOMPARE(control<TdbStringGridEx>(nullptr, "grdPeople")->ColWidths(0), 321);
 }
 
