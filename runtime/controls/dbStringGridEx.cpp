@@ -43,6 +43,50 @@ void TGridRows::append(QStringView cell)
     m_ends.append(m_text.size());
 }
 
+namespace {
+// Characters and cells of one block: large enough that blocks are few, small enough that a
+// short result takes little.
+constexpr qsizetype blockCharacters = 128 * 1024;
+constexpr qsizetype blockCells = 16 * 1024;
+} // namespace
+
+void TGridRows::Filler::startBlock(qsizetype characters)
+{
+    if (!m_ends.isEmpty()) {
+        m_characters += m_text.size();
+        m_cells += m_ends.size();
+        m_fullTexts.append(std::move(m_text));
+        m_fullEnds.append(std::move(m_ends));
+    }
+    m_text = QString();
+    m_text.reserve(std::max(characters, blockCharacters));
+    m_ends = QList<qsizetype>();
+    m_ends.reserve(blockCells);
+}
+
+void TGridRows::Filler::append(QStringView cell)
+{
+    if (m_text.size() + cell.size() > m_text.capacity() || m_ends.size() == m_ends.capacity())
+        startBlock(cell.size());
+    m_text.append(cell);
+    m_ends.append(m_characters + m_text.size());
+}
+
+TGridRows TGridRows::Filler::take()
+{
+    TGridRows rows(m_columnCount);
+    rows.m_text.reserve(m_characters + m_text.size());
+    rows.m_ends.reserve(m_cells + m_ends.size());
+    for (qsizetype i = 0; i < m_fullTexts.size(); ++i) {
+        rows.m_text.append(m_fullTexts.at(i));
+        rows.m_ends.append(m_fullEnds.at(i));
+    }
+    rows.m_text.append(m_text);
+    rows.m_ends.append(m_ends);
+    *this = Filler(m_columnCount);
+    return rows;
+}
+
 QString TGridRows::cell(int column, int row) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= m_columnCount)
@@ -346,7 +390,7 @@ void loadResult(TdbStringGridEx &grid, QSqlQuery &query, int shownColumns, int i
     for (int column = 0; column < shownColumns && column < kinds.size(); ++column)
         columnKinds[column] = kinds[column];
 
-    TGridRows rows(shownColumns);
+    TGridRows::Filler rows(shownColumns);
     QStringList ids;
     while (query.next()) {
         for (int column = 0; column < shownColumns; ++column)
@@ -355,7 +399,7 @@ void loadResult(TdbStringGridEx &grid, QSqlQuery &query, int shownColumns, int i
             ids.append(query.value(idColumn).toString());
     }
     grid.dbListId = std::move(ids);
-    grid.gridModel()->setRows(std::move(rows));
+    grid.gridModel()->setRows(rows.take());
 }
 
 } // namespace

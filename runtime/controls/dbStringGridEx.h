@@ -27,6 +27,27 @@ public:
     void append(QStringView cell);
     QString cell(int column, int row) const;
 
+    // Fills rows whose count is known only after the last: the cells go into blocks of a fixed
+    // size, joined into the one buffer once at the end, so that no growth copies the rows so
+    // far again.
+    class Filler {
+    public:
+        explicit Filler(int columnCount) : m_columnCount(std::max(0, columnCount)) {}
+        void append(QStringView cell);
+        TGridRows take();
+
+    private:
+        void startBlock(qsizetype characters);
+
+        int m_columnCount;
+        QList<QString> m_fullTexts;
+        QList<QList<qsizetype>> m_fullEnds;
+        QString m_text;
+        QList<qsizetype> m_ends;
+        qsizetype m_characters = 0; // in the full blocks
+        qsizetype m_cells = 0;      // in the full blocks
+    };
+
 private:
     int m_columnCount;
     QString m_text;

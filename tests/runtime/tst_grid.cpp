@@ -486,6 +486,21 @@ void tst_Grid::sqlFill()
     QCOMPARE(grid->Cells(1, 0), QString());
     QCOMPARE(grid->Cells(1, 1), QStringLiteral("5"));
     QVERIFY(grid->dbListId.isEmpty());
+
+    // A long result, with a cell longer than the grid's blocks, keeps every cell in its place.
+    grid->dbListFieldsNames.clear();
+    grid->dbSQL = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+        "SELECT i AS id, CASE WHEN i = 20000 THEN printf('%.300000c', 'x') ELSE 'row ' || i END "
+        "AS t FROM n");
+    grid->dbSQLExecute();
+    QCOMPARE(grid->RowCount(), 30001);
+    QCOMPARE(grid->Cells(1, 1), QStringLiteral("row 1"));
+    QCOMPARE(grid->Cells(0, 19999), QStringLiteral("19999"));
+    QCOMPARE(grid->Cells(1, 20000), QString(300000, QLatin1Char('x')));
+    QCOMPARE(grid->Cells(1, 20001), QStringLiteral("row 20001"));
+    QCOMPARE(grid->Cells(1, 30000), QStringLiteral("row 30000"));
+    QCOMPARE(grid->dbListId.last(), QStringLiteral("30000"));
 }
 
 void tst_Grid::itemId()
