@@ -429,11 +429,17 @@ void TdbImageDataBase::ToolButtonSaveClick()
     if (dbFileName.isEmpty())
         return;
     const QString proposed = StoredFileName(dbFileName);
+    // A file chosen or stored under an extension that is no picture format was never loaded,
+    // so there are no bytes to write; the user is told rather than given an empty save.
+    if (Picture().data.isEmpty()) {
+        platform::messageBox(window(), Lang.No_picture_to_save.arg(proposed), Lang.Error,
+                             platform::Icon::Information);
+        return;
+    }
     const QString target =
         platform::saveFileDialog(window(), QString(), platform::qtFileFilter(savePictureFilter),
                                  proposed, QFileInfo(proposed).suffix());
-    // A picture that could not be loaded (an unknown extension) has no bytes to write.
-    if (target.isEmpty() || Picture().data.isEmpty())
+    if (target.isEmpty())
         return;
     platform::replaceFileAtomically(target, Picture().data);
 }

@@ -31,6 +31,8 @@ void setEnglish(TLang &l)
     l.Info = QStringLiteral("Information");
     l.Yes = QStringLiteral("Yes");
     l.No = QStringLiteral("No");
+    l.No_picture_to_save = QStringLiteral(
+        "There is no picture to save: \"%1\" is not in a picture format that can be read.");
     l.The_database_cannot_be_opened = QStringLiteral("The database cannot be opened.");
     l.Open_the_database_settings_or_close =
         QStringLiteral("Open the database settings? No closes the program.");
@@ -63,6 +65,8 @@ void setRussian(TLang &l)
     l.Info = QStringLiteral("Информация");
     l.Yes = QStringLiteral("Да");
     l.No = QStringLiteral("Нет");
+    l.No_picture_to_save = QStringLiteral(
+        "Нет изображения для сохранения: \"%1\" не в формате изображения, который можно прочитать.");
     l.The_database_cannot_be_opened = QStringLiteral("Не удается открыть базу данных.");
     l.Open_the_database_settings_or_close = QStringLiteral(
         "Открыть настройку файла базы данных? «Нет» закрывает программу.");

@@ -23,6 +23,8 @@ struct TLang {
     QString Info;
     QString Yes;
     QString No;
+    // "%1" stands for the picture's file name.
+    QString No_picture_to_save;
     QString The_database_cannot_be_opened;
     QString Open_the_database_settings_or_close;
     // "%1" stands for the grid's name.

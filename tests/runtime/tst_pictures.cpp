@@ -124,6 +124,7 @@ private slots:
     void damagedPackage_data();
     void damagedPackage();
     void pictureEndToEnd();
+    void savingWithoutPictureSaysWhy();
     void deletePictureAsksFirst_data();
     void deletePictureAsksFirst();
     void toolBarHidesNearEdges_data();
@@ -391,6 +392,29 @@ void tst_Pictures::pictureEndToEnd()
         QCOMPARE(m_f->host.saveDialogs.last().defaultSuffix, QStringLiteral("png"));
     });
     QCOMPARE(readBytes(target), png);
+}
+
+// A file of no picture format was never loaded: Save says so instead of asking for a name.
+void tst_Pictures::savingWithoutPictureSaysWhy()
+{
+    start();
+    const QString chosen = writeSource(QStringLiteral("scan.tif"), QByteArray("II*\0 not read"));
+    whenShown("frmPerson", [&] {
+        TdbImageDataBase *image = photo();
+        m_f->host.fileAnswers.push_back(chosen);
+        enter(image);
+        QTest::mouseClick(image->ToolButtonOpen(), Qt::LeftButton);
+        QCOMPARE(image->dbFileName, chosen);
+        enter(image);
+        QVERIFY(image->ToolButtonSave()->isEnabled());
+        QTest::mouseClick(image->ToolButtonSave(), Qt::LeftButton);
+    });
+    click(nullptr, "btnNew");
+    QCOMPARE(m_f->host.messageTexts(),
+             QStringList{"There is no picture to save: \"scan.tif\" is not in a picture format "
+                         "that can be read."});
+    QCOMPARE(m_f->host.messages.first().caption, QStringLiteral("Error"));
+    QVERIFY(m_f->host.saveDialogs.isEmpty());
 }
 
 void tst_Pictures::deletePictureAsksFirst_data()
