@@ -49,6 +49,42 @@ void drawFrame(QPainter &painter, const QRectF &rect, const TPreparedStyle &styl
         painter.drawLine(rect.bottomLeft(), rect.bottomRight());
 }
 
+QBrush fillBrush(const QRectF &rect, const TPreparedStyle &style)
+{
+    if (!style.fillColor.isValid())
+        return QBrush(Qt::NoBrush);
+    if (!style.gradientEnd.isValid())
+        return QBrush(style.fillColor);
+    const QColor &begin = style.fillColor, &end = style.gradientEnd;
+    switch (style.gradientStyle) {
+    case gsElliptic:
+    case gsRectangle: {
+        QRadialGradient gradient(rect.center(), qMax(rect.width(), rect.height()) / 2);
+        gradient.setColorAt(0, end);
+        gradient.setColorAt(1, begin);
+        return QBrush(gradient);
+    }
+    case gsVertCenter:
+    case gsHorizCenter: {
+        QLinearGradient gradient = style.gradientStyle == gsVertCenter
+                                       ? QLinearGradient(rect.topLeft(), rect.bottomLeft())
+                                       : QLinearGradient(rect.topLeft(), rect.topRight());
+        gradient.setColorAt(0, begin);
+        gradient.setColorAt(0.5, end);
+        gradient.setColorAt(1, begin);
+        return QBrush(gradient);
+    }
+    default: {
+        QLinearGradient gradient = style.gradientStyle == gsVertical
+                                       ? QLinearGradient(rect.topLeft(), rect.bottomLeft())
+                                       : QLinearGradient(rect.topLeft(), rect.topRight());
+        gradient.setColorAt(0, begin);
+        gradient.setColorAt(1, end);
+        return QBrush(gradient);
+    }
+    }
+}
+
 } // namespace
 
 void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
@@ -82,9 +118,10 @@ void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
         case TPrimitiveKind::Ellipse:
             painter.setPen(style.frameWidth > 0 ? QPen(style.frameColor, style.frameWidth)
                                                 : QPen(Qt::NoPen));
-            painter.setBrush(style.fillColor.isValid() ? QBrush(style.fillColor)
-                                                       : QBrush(Qt::NoBrush));
-            if (item.kind == TPrimitiveKind::Rectangle)
+            painter.setBrush(fillBrush(item.rect, style));
+            if (item.kind == TPrimitiveKind::Rectangle && style.cornerRadius > 0)
+                painter.drawRoundedRect(item.rect, style.cornerRadius, style.cornerRadius);
+            else if (item.kind == TPrimitiveKind::Rectangle)
                 painter.drawRect(item.rect);
             else
                 painter.drawEllipse(item.rect);

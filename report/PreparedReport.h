@@ -33,9 +33,20 @@ struct TPreparedStyle {
     // cells of spreadsheets.
     QString displayFormat;
     QString displayKind;
+    // Rectangles: the corners' radius (round rectangles); with a valid gradientEnd the fill
+    // runs from fillColor to it in the way gradientStyle says.
+    double cornerRadius = 0;
+    QColor gradientEnd;
+    int gradientStyle = 0; // TGradientStyle
+
 
     bool operator==(const TPreparedStyle &other) const = default;
 };
+
+// The dialect's gradient styles: colours change from left to right, from top to bottom, from
+// the centre out in an ellipse or a rectangle, and from the middle out across or down.
+enum TGradientStyle { gsHorizontal, gsVertical, gsElliptic, gsRectangle, gsVertCenter,
+                      gsHorizCenter };
 
 enum class TPrimitiveKind { Text, Line, Rectangle, Ellipse, Image };
 

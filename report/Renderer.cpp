@@ -2,6 +2,7 @@
 
 #include "platform/Colors.h"
 #include "report/Expression.h"
+#include "report/ReportFile.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -121,6 +122,9 @@ struct CompiledObject {
     bool stretch = false;
     std::optional<QFontMetricsF> metrics; // stretched memos
     int measureFlags = 0;
+    // Pictures of each row: the bytes of a data set's field, or a file named by a text.
+    TExpression pictureField;
+    std::optional<TCompiledText> pictureFile;
 };
 
 struct CompiledBand {
@@ -240,6 +244,9 @@ struct TReportPreparer::Impl : TExpressionScope {
     std::vector<double> heights;  // and the heights of its stretched memos
     std::vector<QVariant> values; // and their values
     std::vector<QVariant> groupValues;
+    // Pictures met while printing, each decoded once: by their bytes and by their file.
+    QHash<QByteArray, int> pictureBytes;
+    QHash<QString, int> pictureFiles;
 
     const QList<const TReportDataSet *> &dataSets() const override { return state.dataSets; }
     int addAggregate(TAggregateKind kind, const QString &bandName, const TExpression &argument,
@@ -251,6 +258,8 @@ struct TReportPreparer::Impl : TExpressionScope {
     void addLayout(const TReportPage &reportPage);
     void compileBand(CompiledBand &band, const TReportBand &source);
     CompiledObject compileObject(const TReportObject &source);
+    int pictureOfBytes(const QByteArray &bytes);
+    int pictureOfFile(const QString &fileName);
 
     void startPass();
     void step();
@@ -482,7 +491,9 @@ void TReportPreparer::Impl::compileBand(CompiledBand &band, const TReportBand &s
     defaultMaster = band.master;
     newAggregates.clear();
     for (const TReportObject &object : source.objects) {
-        if (object.kind == TObjectKind::Unknown || !object.visible || !band.visible)
+        const bool drawn = object.kind != TObjectKind::Unknown
+                        || object.className == QLatin1String("TfrxGradientView");
+        if (!drawn || !object.visible || !band.visible)
             continue;
         band.objects.push_back(compileObject(object));
         band.stretches = band.stretches || band.objects.back().stretch;
@@ -525,22 +536,88 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
         object.kind = source.shape == TShapeKind::skEllipse ? TPrimitiveKind::Ellipse
                                                             : TPrimitiveKind::Rectangle;
         style.fillColor = platform::colorFromTColor(source.fillColor);
+        if (source.shape == TShapeKind::skRoundRectangle) {
+            // Curve divides the shorter side into the corner's size; 0 is the default of 2.
+            int curve = attributeValue(source.attributes, QStringLiteral("Curve")).toInt();
+            if (curve <= 0)
+                curve = 2;
+            style.cornerRadius =
+                qMin(qAbs(object.box.width()), qAbs(object.box.height())) / (2.0 * curve);
+        }
         break;
     case TObjectKind::Picture: {
         object.kind = TPrimitiveKind::Image;
         style.frameLines = frameLinesOf(source.frame);
-        const QImage image = QImage::fromData(source.picture);
-        if (!image.isNull()) {
-            object.image = int(result.images.size());
-            result.images.push_back(image);
+        if (!source.dataField.isEmpty() && !source.dataSetName.isEmpty()) {
+            QString problem;
+            object.pictureField = TExpression::compile(
+                QStringLiteral("<%1.\"%2\">").arg(source.dataSetName, source.dataField), *this,
+                &problem);
+            addProblem(source.name, problem);
         }
+        const QString fileLink = attributeValue(source.attributes, QStringLiteral("FileLink"));
+        if (!object.pictureField.isValid() && !fileLink.isEmpty()) {
+            QString problem;
+            object.pictureFile.emplace(fileLink, *this, TValueFormat(), &problem);
+            addProblem(source.name, problem);
+        }
+        if (!source.picture.isEmpty())
+            object.image = pictureOfBytes(source.picture);
         break;
     }
-    case TObjectKind::Unknown:
+    case TObjectKind::Unknown: {
+        // TfrxGradientView: a rectangle filled from BeginColor to EndColor.
+        object.kind = TPrimitiveKind::Rectangle;
+        style.frameWidth = 0;
+        const auto color = [&](const char *name, TColorValue fallback) {
+            const QString text = attributeValue(source.attributes, QLatin1String(name));
+            return colorOr(parseColorValue(text).value_or(fallback), Qt::white);
+        };
+        style.fillColor = color("BeginColor", clWhite);
+        style.gradientEnd = color("EndColor", 0x808080);
+        static const char *const styles[] = {"gsHorizontal", "gsVertical",   "gsElliptic",
+                                             "gsRectangle",  "gsVertCenter", "gsHorizCenter"};
+        const QString gradient = attributeValue(source.attributes, QStringLiteral("Style"));
+        for (int i = 0; i < 6; ++i)
+            if (gradient == QLatin1String(styles[i]))
+                style.gradientStyle = i;
         break;
+    }
     }
     object.style = result.addStyle(style);
     return object;
+}
+
+int TReportPreparer::Impl::pictureOfBytes(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return -1;
+    if (const auto found = pictureBytes.constFind(bytes); found != pictureBytes.cend())
+        return found.value();
+    const QImage image = QImage::fromData(bytes);
+    int index = -1;
+    if (!image.isNull()) {
+        index = int(result.images.size());
+        result.images.push_back(image);
+    }
+    pictureBytes.insert(bytes, index);
+    return index;
+}
+
+int TReportPreparer::Impl::pictureOfFile(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return -1;
+    if (const auto found = pictureFiles.constFind(fileName); found != pictureFiles.cend())
+        return found.value();
+    const QImage image(fileName);
+    int index = -1;
+    if (!image.isNull()) {
+        index = int(result.images.size());
+        result.images.push_back(image);
+    }
+    pictureFiles.insert(fileName, index);
+    return index;
 }
 
 void TReportPreparer::Impl::startPass()
@@ -830,8 +907,13 @@ void TReportPreparer::Impl::emitBand(int index, double top, double clip)
             continue;
         if (rect.bottom() > clip)
             rect.setBottom(clip);
+        int image = object.image;
+        if (object.pictureField.isValid())
+            image = pictureOfBytes(object.pictureField.evaluate(state).toByteArray());
+        else if (object.pictureFile)
+            image = pictureOfFile(object.pictureFile->evaluate(state).trimmed());
         page.items.push_back(
-            {object.kind, rect, std::move(text), object.style, object.image, std::move(value)});
+            {object.kind, rect, std::move(text), object.style, image, std::move(value)});
     }
 }
 

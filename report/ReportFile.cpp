@@ -1016,4 +1016,9 @@ QByteArray writeReportXml(const TReportTemplate &report)
     return TemplateWriter().write(report);
 }
 
+std::optional<TColorValue> parseColorValue(const QString &text)
+{
+    return colorCodec.parse(text);
+}
+
 } // namespace report

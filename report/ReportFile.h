@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 // Reading and writing "*.fr3" templates. No widget code.
 namespace report {
@@ -21,5 +22,9 @@ TReportTemplate readReportXml(const QByteArray &xml, const QString &sourceName);
 // file atomically. Throws platform::Error "Unable to write to <path>: <why>".
 void writeReportFile(const QString &fileName, const TReportTemplate &report);
 QByteArray writeReportXml(const TReportTemplate &report);
+
+// A colour attribute as templates write it (a number, "$" hexadecimal or a colour name);
+// nothing when it is none of these.
+std::optional<TColorValue> parseColorValue(const QString &text);
 
 } // namespace report

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <tuple>
 
 using namespace report;
@@ -144,6 +145,7 @@ private slots:
     void childBandAndStartNewPage();
     void stretchedMemoGrowsItsBand();
     void hiddenBandsAndObjects();
+    void gradientsShapesAndPictures();
     void sumOfProductAndProblems();
     void expressions_data();
     void expressions();
@@ -398,6 +400,69 @@ void tst_Renderer::expressions_data()
         QTest::newRow(text) << QString::fromUtf8(text) << QStringList{QString::fromUtf8(expected)};
     QTest::newRow("nested") << "[((<(Report.\"whole\")>) + 1)]" << QStringList{"13"};
     QTest::newRow("malformed beside good") << "[x] [Report.\"name\"]" << QStringList{" Alice"};
+}
+
+void tst_Renderer::gradientsShapesAndPictures()
+{
+    const auto png = [](const QColor &color) {
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(color);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("blue.png"));
+    QImage blue(20, 20, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QVERIFY(blue.save(file));
+    const TReportDataSet data =
+        dataSet({QStringLiteral("photo"), QStringLiteral("path")}, {{png(Qt::green), file}});
+
+    TReportObject gradient = memo(QString(), 0, 0, 300, 60);
+    gradient.kind = TObjectKind::Unknown;
+    gradient.className = QStringLiteral("TfrxGradientView");
+    gradient.attributes = {{QStringLiteral("BeginColor"), QStringLiteral("clBlack")},
+                           {QStringLiteral("EndColor"), QStringLiteral("clNavy")},
+                           {QStringLiteral("Style"), QStringLiteral("gsVertical")}};
+    TReportObject white = memo(QStringLiteral("WWWWWWWW"), 0, 0, 300, 60);
+    white.font.height = -40;
+    white.font.style = fsBold;
+    white.font.color = clWhite;
+    TReportObject round = memo(QString(), 400, 0, 100, 60);
+    round.kind = TObjectKind::Shape;
+    round.shape = TShapeKind::skRoundRectangle;
+    round.fillColor = 0x0000FF; // red
+    round.frame.width = 0;
+    TReportObject fromField = memo(QString(), 0, 100, 40, 40);
+    fromField.kind = TObjectKind::Picture;
+    fromField.dataSetName = QStringLiteral("Report");
+    fromField.dataField = QStringLiteral("photo");
+    TReportObject fromFile = fromField;
+    fromFile.left = 100;
+    fromFile.dataField.clear();
+    fromFile.attributes = {{QStringLiteral("FileLink"), QStringLiteral("[Report.\"path\"]")}};
+    const TPreparedReport prepared = prepareReport(
+        reportOf({masterData(0, {gradient, white, round, fromField, fromFile}, 200)}), {&data});
+    QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
+    const QImage page = renderPageImage(prepared, 0);
+    const auto at = [&](double x, double y) {
+        return page.pixelColor(qRound(pageLeft + x), qRound(pageTop + y));
+    };
+    // White text stands out from the dark gradient: both are there.
+    int light = 0, dark = 0;
+    for (int x = 4; x < 296; ++x)
+        for (int y = 4; y < 56; ++y)
+            (qGray(at(x, y).rgb()) > 200 ? light : dark) += 1;
+    QVERIFY2(light > 200 && dark > 2000, qPrintable(QStringLiteral("%1 %2").arg(light).arg(dark)));
+    QVERIFY(at(150, 58).blue() > at(150, 2).blue() + 60); // black at the top to navy below
+    // The round rectangle leaves its corners white.
+    QCOMPARE(at(450, 30), QColor(Qt::red));
+    QCOMPARE(at(401, 1), QColor(Qt::white));
+    QCOMPARE(at(20, 120), QColor(Qt::green));
+    QCOMPARE(at(120, 120), QColor(Qt::blue));
 }
 
 void tst_Renderer::hiddenBandsAndObjects()
