@@ -3,14 +3,20 @@
 // row, a footer with a count and a sum, a page footer with "Page [Page#] of [TotalPages#]", so
 // laid out twice), the median time to prepare 10,000 and 100,000 rows and their ratio (goal: at
 // most 11), and the time until the first page of the 10,000-row report is available (goal:
-// under 0.5 s). Run with QT_QPA_PLATFORM=offscreen where there is no display.
+// under 0.5 s); then the median and range of writing those reports as PDF and their ratio
+// (the export must stay linear: goal at most 11). Run with QT_QPA_PLATFORM=offscreen where
+// there is no display.
 
 #include "Timing.h"
+#include "report/Export.h"
 #include "report/Renderer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace report;
@@ -20,6 +26,8 @@ namespace {
 constexpr int smallRows = 10000;
 constexpr int largeRows = 100000;
 constexpr int runs = 9;
+// Writing 100,000 rows as PDF takes seconds: fewer turns.
+constexpr int pdfRuns = 3;
 
 TReportObject memo(const QString &text, double left, double width)
 {
@@ -98,6 +106,13 @@ double prepareTime(const TReportTemplate &report, const TReportDataSet &data,
     return time;
 }
 
+// The fastest and the slowest of several timings.
+std::pair<double, double> range(const std::vector<double> &times)
+{
+    const auto [least, most] = std::minmax_element(times.begin(), times.end());
+    return {*least, *most};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -137,5 +152,24 @@ int main(int argc, char *argv[])
                 largeReport.pages.size());
     std::printf("  ratio: %.2f (goal <= 11)\n", largeMs / smallMs);
     std::printf("  first page of %d rows: %.1f ms (goal < 500)\n", smallRows, median(firstPage));
+
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    std::vector<double> smallPdf, largePdf;
+    for (int i = 0; i < pdfRuns; ++i) {
+        smallPdf.push_back(
+            millisecondsOf([&] { exportReport(smallReport, TExportFormat::PDF, pdf); }));
+        largePdf.push_back(
+            millisecondsOf([&] { exportReport(largeReport, TExportFormat::PDF, pdf); }));
+    }
+    std::printf("PDF export; median and range of %d runs\n", pdfRuns);
+    for (const auto &[rows, pages, times] :
+         {std::tuple{smallRows, smallReport.pages.size(), &smallPdf},
+          std::tuple{largeRows, largeReport.pages.size(), &largePdf}}) {
+        const auto [least, most] = range(*times);
+        std::printf("  %6d rows, %5zu pages: %9.1f ms (%.1f to %.1f)\n", rows, pages,
+                    median(*times), least, most);
+    }
+    std::printf("  ratio: %.2f (goal <= 11)\n", median(largePdf) / median(smallPdf));
     return 0;
 }
