@@ -133,6 +133,7 @@ struct CompiledBand {
     QString condition; // group header
     double left = 0, top = 0, height = 0;
     bool visible = true;
+    bool printOnFirstPage = true; // page headers and footers
     bool startNewPage = false;
     bool stretches = false;
     // A group footer or one of its children: its aggregates are subtotals of the group.
@@ -240,9 +241,11 @@ struct TReportPreparer::Impl : TExpressionScope {
     size_t itemsOfLastPage = 0; // pages of a list hold about as many as the one before
     double y = 0;
     bool pageHasBody = false;
+    bool firstPageOfLayout = false; // the page opens its template page
     std::vector<QString> texts;   // the texts of the band being measured
     std::vector<double> heights;  // and the heights of its stretched memos
     std::vector<QVariant> values; // and their values
+    std::vector<double> shifts;   // how far each object moves down below grown memos
     std::vector<QVariant> groupValues;
     // Pictures met while printing, each decoded once: by their bytes and by their file.
     QHash<QByteArray, int> pictureBytes;
@@ -380,6 +383,9 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
         band.top = finiteOr(source.top, 0);
         band.height = nonNegative(source.height);
         band.visible = source.visible;
+        band.printOnFirstPage =
+            attributeValue(source.attributes, QStringLiteral("PrintOnFirstPage"))
+                .compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
         band.startNewPage = source.startNewPage;
         bands.push_back(std::move(band));
     }
@@ -777,23 +783,32 @@ void TReportPreparer::Impl::beginPage(bool first)
                 pageHasBody = true;
             }
     }
-    for (const int header : layout().headers)
+    firstPageOfLayout = first;
+    for (const int header : layout().headers) {
+        if (first && !bands[size_t(header)].printOnFirstPage)
+            continue;
         for (const int band : bands[size_t(header)].chain)
             advance(placeFixed(band, y, limit), limit);
+    }
 }
 
 void TReportPreparer::Impl::finishPage()
 {
     const PageLayout &current = layout();
+    const auto printed = [&](int footer) {
+        return !firstPageOfLayout || bands[size_t(footer)].printOnFirstPage;
+    };
     double total = 0;
     for (const int footer : current.footers)
-        for (const int band : bands[size_t(footer)].chain)
-            if (bands[size_t(band)].visible)
-                total += measure(band);
+        if (printed(footer))
+            for (const int band : bands[size_t(footer)].chain)
+                if (bands[size_t(band)].visible)
+                    total += measure(band);
     double top = qMax(current.top, current.bottom - total);
     for (const int footer : current.footers)
-        for (const int band : bands[size_t(footer)].chain)
-            top += placeFixed(band, top, current.bottom);
+        if (printed(footer))
+            for (const int band : bands[size_t(footer)].chain)
+                top += placeFixed(band, top, current.bottom);
     if (emitting()) {
         itemsOfLastPage = page.items.size();
         result.pages.push_back(std::move(page));
@@ -853,11 +868,13 @@ double TReportPreparer::Impl::measure(int index)
     const CompiledBand &band = bands[size_t(index)];
     if (!band.stretches)
         return band.height;
-    texts.resize(band.objects.size());
-    heights.resize(band.objects.size());
-    values.resize(band.objects.size());
+    const size_t count = band.objects.size();
+    texts.resize(count);
+    heights.resize(count);
+    values.resize(count);
+    shifts.assign(count, 0.0);
     double height = band.height;
-    for (size_t i = 0; i < band.objects.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const CompiledObject &object = band.objects[i];
         if (!object.stretch)
             continue;
@@ -866,7 +883,17 @@ double TReportPreparer::Impl::measure(int index)
         const QRectF bounds = object.metrics->boundingRect(QRectF(0, 0, width, 1e9),
                                                            object.measureFlags, texts[i]);
         heights[i] = qMax(object.box.height(), bounds.height());
-        height = qMax(height, object.box.top() + heights[i]);
+    }
+    // What stands below a memo that grew moves down with it.
+    for (size_t i = 0; i < count; ++i) {
+        const QRectF &box = band.objects[i].box;
+        for (size_t j = 0; j < count; ++j)
+            if (j != i && band.objects[j].stretch
+                && band.objects[j].box.bottom() <= box.top() + fitTolerance)
+                shifts[i] = qMax(shifts[i], heights[j] - band.objects[j].box.height());
+        const double bottom = band.objects[i].stretch ? box.top() + heights[i] : box.bottom();
+        if (band.objects[i].stretch || shifts[i] > 0)
+            height = qMax(height, bottom + shifts[i]);
     }
     return height;
 }
@@ -879,7 +906,7 @@ void TReportPreparer::Impl::emitBand(int index, double top, double clip)
     const double left = layout().left + band.left;
     for (size_t i = 0; i < band.objects.size(); ++i) {
         const CompiledObject &object = band.objects[i];
-        QRectF rect = object.box.translated(left, top);
+        QRectF rect = object.box.translated(left, top + (band.stretches ? shifts[i] : 0.0));
         if (object.kind == TPrimitiveKind::Line) {
             if (qMin(rect.top(), rect.bottom()) >= clip)
                 continue;

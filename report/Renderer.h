@@ -17,10 +17,13 @@
 // page (with the page header). Stretched memos grow with their word-wrapped text and their
 // band with them.
 //
-// Text: "[...]" expressions: DataSet."field", Page#, TotalPages# (the report is then laid out
-// twice), Line#, Date, Time, "Date #dd.mm.yyyy" style formats, SUM(<DataSet."field">,Band),
-// COUNT(Band), string literals and "+". An expression that cannot be read stays as written.
-// Script text is kept but never run.
+// Text: "[...]" expressions (Expression.h; TotalPages# lays the report out twice). An
+// expression that cannot be evaluated prints nothing and is listed in the result's problems.
+// Script text is kept but never run. Objects below a stretched memo move down with it; bands
+// and objects with Visible="False" print nothing (a hidden master data band's rows are still
+// walked); page headers and footers with PrintOnFirstPage="False" skip the first page;
+// TfrxGradientView fills its box from BeginColor to EndColor; pictures come from their own
+// data, a data set's field (DataSet, DataField) or a file (FileLink, may hold "[...]").
 //
 // Headers and group headers belong to the master data band below them, footers and group
 // footers to the one above (by Top). A master data band naming no data set prints once; one

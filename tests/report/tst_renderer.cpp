@@ -146,6 +146,7 @@ private slots:
     void stretchedMemoGrowsItsBand();
     void hiddenBandsAndObjects();
     void gradientsShapesAndPictures();
+    void firstPageBandsAndShiftBelowStretched();
     void sumOfProductAndProblems();
     void expressions_data();
     void expressions();
@@ -463,6 +464,38 @@ void tst_Renderer::gradientsShapesAndPictures()
     QCOMPARE(at(401, 1), QColor(Qt::white));
     QCOMPARE(at(20, 120), QColor(Qt::green));
     QCOMPARE(at(120, 120), QColor(Qt::blue));
+}
+
+void tst_Renderer::firstPageBandsAndShiftBelowStretched()
+{
+    const TReportDataSet data = dataSet(
+        {QStringLiteral("text")},
+        {{QStringLiteral("one two three four five six seven eight nine ten eleven twelve")}});
+    TReportBand header = band(TBandKind::PageHeader, QStringLiteral("PageHeader1"), 0, 20,
+                              {memo(QStringLiteral("Header"))});
+    header.attributes = {{QStringLiteral("PrintOnFirstPage"), QStringLiteral("False")}};
+    TReportBand footer = band(TBandKind::PageFooter, QStringLiteral("PageFooter1"), 300, 20,
+                              {memo(QStringLiteral("Footer"))});
+    TReportObject grown = memo(QStringLiteral("[Report.\"text\"]"), 0, 0, 60, 20);
+    grown.stretch = true;
+    const TReportTemplate report = reportOf(
+        {header, masterData(40, {grown, memo(QStringLiteral("Below"), 0, 25, 60, 20),
+                                 memo(QStringLiteral("Beside"), 100, 0, 60, 20)}),
+         footer});
+    const TPreparedReport prepared = prepareReport(report, {&data});
+    QCOMPARE(int(prepared.pages.size()), 1);
+    const TPreparedPage &page = prepared.pages[0];
+    QVERIFY(!findText(page, QStringLiteral("Header")));
+    QVERIFY(findText(page, QStringLiteral("Footer")));
+    const TPrimitive *text = nullptr;
+    for (const TPrimitive &item : page.items)
+        if (item.text.startsWith(QLatin1String("one")))
+            text = &item;
+    QVERIFY(text && text->rect.height() > 40);
+    // Below the grown memo moves down by its growth; beside it stays.
+    QCOMPARE(findText(page, QStringLiteral("Below"))->rect.top(),
+             text->rect.bottom() + 5);
+    QCOMPARE(findText(page, QStringLiteral("Beside"))->rect.top(), pageTop);
 }
 
 void tst_Renderer::hiddenBandsAndObjects()
