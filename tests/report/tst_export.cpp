@@ -297,6 +297,8 @@ private slots:
     void unwritableTargetGivesMessage_data();
     void unwritableTargetGivesMessage();
     void fixtureToPdf();
+    void publicTemplates_data();
+    void publicTemplates();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -663,6 +665,86 @@ void tst_Export::fixtureToPdf()
     for (const char *expected : {"LAPORAN DATA PRAKTIKUM", "NAMA KELAS", "TI-1A", "Basis Data",
                                  "TI-1B", "Jaringan", "TOTAL KEHADIRAN", "22"})
         QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(expected + text));
+}
+
+void tst_Export::publicTemplates_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir folder(QStringLiteral(CORVINA_FIXTURES_DIR "/fr3-public"));
+    const QStringList files = folder.entryList({QStringLiteral("*.fr3")}, QDir::Files);
+    QVERIFY(files.size() >= 2);
+    for (const QString &file : files)
+        QTest::newRow(qPrintable(file)) << folder.filePath(file);
+}
+
+// Each loads, saves back to an equivalent template, and prints its texts with a data set of
+// the fields it names.
+void tst_Export::publicTemplates()
+{
+    QFETCH(QString, file);
+    const TReportTemplate report = readReportFile(file);
+    QVERIFY(!report.pages.isEmpty());
+    const TReportTemplate again = readReportXml(writeReportXml(report), file);
+    QVERIFY(readReportXml(writeReportXml(again), file) == again);
+    QCOMPARE(again.pages.size(), report.pages.size());
+    QCOMPARE(again.otherPages.size(), report.otherPages.size());
+    for (qsizetype p = 0; p < report.pages.size(); ++p) {
+        QCOMPARE(again.pages[p].bands.size(), report.pages[p].bands.size());
+        for (qsizetype b = 0; b < report.pages[p].bands.size(); ++b) {
+            const TReportBand &band = report.pages[p].bands[b];
+            QCOMPARE(again.pages[p].bands[b].objects.size(), band.objects.size());
+            for (qsizetype o = 0; o < band.objects.size(); ++o) {
+                const TReportObject &object = again.pages[p].bands[b].objects[o];
+                QCOMPARE(object.text, band.objects[o].text);
+                QCOMPARE(object.name, band.objects[o].name);
+                QCOMPARE(object.left, band.objects[o].left);
+                QCOMPARE(object.font, band.objects[o].font);
+            }
+        }
+    }
+
+    // The data sets and fields its texts name, one row each with "<field> value".
+    static const QRegularExpression fieldReference(
+        QStringLiteral("([A-Za-z_][A-Za-z0-9_ ]*)\\.\"([^\"]+)\""));
+    QMap<QString, QStringList> fields;
+    QStringList literals;
+    for (const TReportPage &page : report.pages)
+        for (const TReportBand &band : page.bands)
+            for (const TReportObject &object : band.objects) {
+                const QString text = memoText(object);
+                for (const QRegularExpressionMatch &match : fieldReference.globalMatch(text))
+                    if (!fields[match.captured(1)].contains(match.captured(2)))
+                        fields[match.captured(1)].append(match.captured(2));
+                if (!text.contains(QLatin1Char('[')) && !text.trimmed().isEmpty()
+                    && object.kind == TObjectKind::Memo)
+                    literals.append(text.simplified());
+            }
+    std::vector<std::unique_ptr<TReportDataSet>> dataSets;
+    QList<const TReportDataSet *> given;
+    QStringList values;
+    for (auto entry = fields.cbegin(); entry != fields.cend(); ++entry) {
+        auto data = std::make_unique<TReportDataSet>();
+        data->UserName = entry.key();
+        data->setFields(entry.value());
+        QVariantList row;
+        for (const QString &field : entry.value()) {
+            row.append(field + QStringLiteral("-value"));
+            values.append(field + QStringLiteral("-value"));
+        }
+        data->appendRow(row);
+        given.append(data.get());
+        dataSets.push_back(std::move(data));
+    }
+    const TPreparedReport prepared = prepareReport(report, given);
+    QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
+    const QString pdf = path(QStringLiteral("public.pdf"));
+    exportReport(prepared, TExportFormat::PDF, pdf);
+    // Word by word: a narrow memo wraps its text, and overlapping memos interleave their lines.
+    const QString text = pdfText(pdf).simplified();
+    static const QRegularExpression separators(QStringLiteral("[\\s-]+"));
+    for (const QString &expected : literals + values)
+        for (const QString &word : expected.split(separators, Qt::SkipEmptyParts))
+            QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" in: ") + text));
 }
 
 CORVINA_TEST(tst_Export)
