@@ -9,6 +9,8 @@
 #include "runtime/controls/dbPictureControls.h"
 #include "runtime/controls/dbStringGridEx.h"
 
+#include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QStyle>
@@ -87,11 +89,20 @@ void setFontFrom(QWidget *control, const TXmlElement &e)
     platform::setFontColor(control, integer(e, "FontColor", 0));
 }
 
-// A control whose tab stop is off can still be clicked, but Tab passes it by.
+// A control whose tab stop is off can still be clicked, but Tab passes it by; a date picker
+// is reached through its check box and its editor, so they lose their tab stops.
 void setTabStop(QWidget *control, bool tabStop)
 {
-    if (!tabStop && control->focusPolicy() != Qt::NoFocus)
-        control->setFocusPolicy(Qt::ClickFocus);
+    if (tabStop)
+        return;
+    QList<QWidget *> parts;
+    if (auto *picker = qobject_cast<TdbDateTimePicker *>(control))
+        parts << picker->checkBox() << picker->editor();
+    else
+        parts << control;
+    for (QWidget *part : parts)
+        if (part->focusPolicy() != Qt::NoFocus)
+            part->setFocusPolicy(Qt::ClickFocus);
 }
 
 // Moves pages so that a page stored with index p stands at position p.
@@ -235,6 +246,9 @@ void FormBuilder::readButton(TdbButton *b, const TXmlElement &e)
 void FormBuilder::readGrid(TdbStringGridEx *g, const TXmlElement &e)
 {
     g->setDefaultRowHeight(integer(e, "DefaultRowHeight", 18));
+    formats::TGridDrawingStyle style = formats::TGridDrawingStyle::gdsGradient;
+    readEnumInto(e, "DrawingStyle", style);
+    g->setDrawingStyle(style);
     g->dbGeneralTable = text(e, "dbGeneralTable");
     g->dbListFields = text(e, "dbListFields");
     g->dbListFieldsNames = text(e, "dbListFieldsNames");
@@ -384,8 +398,10 @@ QWidget *FormBuilder::create(const formats::TControlClassInfo &info, QWidget *co
         l->setText(text(e, "Caption"));
         l->move(integer(e, "Left", 0), integer(e, "Top", 0));
         setFontFrom(l, e);
-        // The label sizes itself to its caption.
-        l->resize(l->sizeHint().width(), std::max(integer(e, "Height", 0), l->sizeHint().height()));
+        // The label sizes itself to its caption, whatever height was stored, with the text at
+        // its top left.
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->resize(l->sizeHint());
         break;
     }
     case TControlClass::TdbPanel: {

@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,6 +65,7 @@ TfrmMainCorvinaRun::TfrmMainCorvinaRun(QWidget *parent)
     FProject->OnFormShow = [this](TRunForm *shown) { OnAllFormShow(shown); };
     setObjectName(QStringLiteral("frmMainCorvinaRun"));
     setWindowTitle(QStringLiteral("frmMainCorvinaRun"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 

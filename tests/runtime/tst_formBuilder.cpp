@@ -5,7 +5,10 @@
 #include "runtime/controls/dbStringGridEx.h"
 #include "tests/support/TestMain.h"
 
+#include <QApplication>
+#include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -75,6 +78,7 @@ private slots:
     void damagedFiles();
     void missingGridIsReported();
     void anchorsHoldOnResize();
+    void gridStyleTabStopsLabelsAndFont();
 
 private:
     std::unique_ptr<RuntimeFixture> m_f;
@@ -315,6 +319,53 @@ void tst_FormBuilder::anchorsHoldOnResize()
     QCOMPARE(rightGap(grid), gridRight);
     QCOMPARE(bottomGap(grid), gridBottom);
     QCOMPARE(button->geometry(), buttonAt); // anchored left and top
+}
+
+void tst_FormBuilder::gridStyleTabStopsLabelsAndFont()
+{
+    m_f->writeFile(QStringLiteral("forms.xml"), R"xml(<main><frmA Width="400" Height="300">
+  <TdbLabel Name="lblTall" Left="4" Top="4" Height="60" Caption="Name:"/>
+  <TdbEdit Name="edFirst" Left="8" Top="80" Width="80" Height="21" TabOrder="0" TabStop="True"/>
+  <TdbDateTimePicker Name="dtpSkipped" Left="8" Top="110" Width="120" Height="21" TabOrder="1"
+    TabStop="False" dbDefaultChecked="True"/>
+  <TdbEdit Name="edNext" Left="8" Top="140" Width="80" Height="21" TabOrder="2" TabStop="True"/>
+  <TdbStringGrid Name="grdClassic" Left="150" Top="8" Width="200" Height="100" DrawingStyle="gdsClassic"/>
+  <TdbStringGrid Name="grdThemed" Left="150" Top="110" Width="200" Height="100" DrawingStyle="gdsThemed"/>
+  <TdbStringGrid Name="grdDefault" Left="150" Top="210" Width="200" Height="80"/>
+</frmA></main>)xml");
+    TfrmMainCorvinaRun &main = m_f->start();
+    QVERIFY2(m_f->host.messages.isEmpty(), qPrintable(m_f->host.messageTexts().join('|')));
+
+    QCOMPARE(main.font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(main.font().pointSize(), 8);
+
+    const struct {
+        const char *grid;
+        formats::TGridDrawingStyle style;
+    } grids[] = {{"grdClassic", formats::TGridDrawingStyle::gdsClassic},
+                 {"grdThemed", formats::TGridDrawingStyle::gdsThemed},
+                 {"grdDefault", formats::TGridDrawingStyle::gdsGradient}};
+    for (const auto &row : grids)
+        QCOMPARE(component<TdbStringGridEx>(main, row.grid)->DrawingStyle(), row.style);
+    QVERIFY(component<TdbStringGridEx>(main, "grdThemed")->horizontalHeader()->styleSheet().isEmpty());
+
+    // The label is as tall as its caption, the text at its top.
+    auto *label = component<QLabel>(main, "lblTall");
+    QCOMPARE(label->size(), label->sizeHint());
+    QVERIFY(label->height() < 60);
+    QCOMPARE(label->alignment(), Qt::AlignLeft | Qt::AlignTop);
+
+    // Tab passes the date picker by; a click still reaches it.
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto *first = component<QWidget>(main, "edFirst");
+    first->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), first);
+    QTest::keyClick(first, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), component<QWidget>(main, "edNext"));
+    auto *picker = component<TdbDateTimePicker>(main, "dtpSkipped");
+    QTest::mouseClick(picker->editor(), Qt::LeftButton);
+    QVERIFY(picker->isAncestorOf(QApplication::focusWidget()));
 }
 
 CORVINA_TEST(tst_FormBuilder)
