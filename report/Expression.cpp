@@ -1114,6 +1114,8 @@ QString dateSeparator(const QLocale &locale)
 
 } // namespace
 
+bool isNumberValue(const QVariant &value) { return isNumber(value); }
+
 QString displayText(const QVariant &value, const QLocale &locale)
 {
     if (value.isNull())

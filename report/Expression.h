@@ -129,6 +129,9 @@ private:
     std::shared_ptr<const TNumberPattern> m_pattern; // "#,##0.00" styles, read once
 };
 
+// Whether the value is a number (whole or not) rather than text, a date or null.
+bool isNumberValue(const QVariant &value);
+
 // A value as text without a format: numbers without a trailing ".0", dates in the locale's
 // short format, null as "".
 QString displayText(const QVariant &value, const QLocale &locale);

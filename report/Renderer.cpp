@@ -96,19 +96,9 @@ TValueFormat displayFormatOf(const TReportObject &object)
 // Numbers and dates keep their value for the cells of spreadsheets; texts need none.
 bool isCellValue(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::QDate:
-    case QMetaType::QDateTime:
-        return !value.isNull();
-    default:
-        return false;
-    }
+    return isNumberValue(value)
+        || ((value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+            && !value.isNull());
 }
 
 struct CompiledObject {
@@ -261,6 +251,9 @@ struct TReportPreparer::Impl : TExpressionScope {
     void addLayout(const TReportPage &reportPage);
     void compileBand(CompiledBand &band, const TReportBand &source);
     CompiledObject compileObject(const TReportObject &source);
+    // The picture's index in the result, decoded once per key; -1 for none.
+    template <typename Key, typename Load>
+    int cachedPicture(QHash<Key, int> &cache, const Key &key, Load load);
     int pictureOfBytes(const QByteArray &bytes);
     int pictureOfFile(const QString &fileName);
 
@@ -594,36 +587,31 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
     return object;
 }
 
-int TReportPreparer::Impl::pictureOfBytes(const QByteArray &bytes)
+template <typename Key, typename Load>
+int TReportPreparer::Impl::cachedPicture(QHash<Key, int> &cache, const Key &key, Load load)
 {
-    if (bytes.isEmpty())
+    if (key.isEmpty())
         return -1;
-    if (const auto found = pictureBytes.constFind(bytes); found != pictureBytes.cend())
+    if (const auto found = cache.constFind(key); found != cache.cend())
         return found.value();
-    const QImage image = QImage::fromData(bytes);
+    const QImage image = load();
     int index = -1;
     if (!image.isNull()) {
         index = int(result.images.size());
         result.images.push_back(image);
     }
-    pictureBytes.insert(bytes, index);
+    cache.insert(key, index);
     return index;
+}
+
+int TReportPreparer::Impl::pictureOfBytes(const QByteArray &bytes)
+{
+    return cachedPicture(pictureBytes, bytes, [&] { return QImage::fromData(bytes); });
 }
 
 int TReportPreparer::Impl::pictureOfFile(const QString &fileName)
 {
-    if (fileName.isEmpty())
-        return -1;
-    if (const auto found = pictureFiles.constFind(fileName); found != pictureFiles.cend())
-        return found.value();
-    const QImage image(fileName);
-    int index = -1;
-    if (!image.isNull()) {
-        index = int(result.images.size());
-        result.images.push_back(image);
-    }
-    pictureFiles.insert(fileName, index);
-    return index;
+    return cachedPicture(pictureFiles, fileName, [&] { return QImage(fileName); });
 }
 
 void TReportPreparer::Impl::startPass()
