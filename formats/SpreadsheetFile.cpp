@@ -46,8 +46,18 @@ lxw_format *cellFormat(lxw_workbook *workbook, bool title)
 
 void writeGridSpreadsheet(const QString &fileName, const QList<QStringList> &rows)
 {
+    writeGridSpreadsheet(fileName, rows.size(),
+                         [&rows](qsizetype row, QStringList &cells) { cells = rows.at(row); });
+}
+
+void writeGridSpreadsheet(const QString &fileName, qsizetype rowCount,
+                          const std::function<void(qsizetype row, QStringList &cells)> &rowCells)
+{
     const QByteArray encodedName = QFile::encodeName(fileName);
-    Workbook workbook(workbook_new(encodedName.constData()));
+    // Rows are written in order, so the library can flush each one as the next begins.
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    Workbook workbook(workbook_new_opt(encodedName.constData(), &options));
     if (!workbook)
         fail(fileName, reasonOf(LXW_ERROR_MEMORY_MALLOC_FAILED));
     lxw_worksheet *sheet = workbook_add_worksheet(workbook.get(), nullptr);
@@ -56,9 +66,11 @@ void writeGridSpreadsheet(const QString &fileName, const QList<QStringList> &row
     if (!sheet || !titleFormat || !bodyFormat)
         fail(fileName, reasonOf(LXW_ERROR_MEMORY_MALLOC_FAILED));
 
-    for (qsizetype row = 0; row < rows.size(); ++row) {
+    QStringList cells;
+    for (qsizetype row = 0; row < rowCount; ++row) {
         lxw_format *format = row == 0 ? titleFormat : bodyFormat;
-        const QStringList &cells = rows.at(row);
+        cells.clear();
+        rowCells(row, cells);
         for (qsizetype column = 0; column < cells.size(); ++column) {
             const QByteArray text = cells.at(column).toUtf8();
             // A row or column past the sheet's end gives an error here, not a wrapped index.

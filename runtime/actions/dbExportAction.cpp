@@ -9,24 +9,6 @@
 
 #include <QFile>
 
-namespace {
-
-QList<QStringList> gridRows(const TdbStringGridEx &grid)
-{
-    QList<QStringList> rows;
-    rows.reserve(grid.RowCount());
-    for (int row = 0; row < grid.RowCount(); ++row) {
-        QStringList cells;
-        cells.reserve(grid.ColCount());
-        for (int column = 0; column < grid.ColCount(); ++column)
-            cells.append(grid.Cells(column, row));
-        rows.append(cells);
-    }
-    return rows;
-}
-
-} // namespace
-
 void GridToExcelAction(TRunProject &project, TdbButton &button, TFormOwner &owner)
 {
     if (!platform::spreadsheetProgramAvailable()) {
@@ -40,7 +22,13 @@ void GridToExcelAction(TRunProject &project, TdbButton &button, TFormOwner &owne
 
     const QString fileName = platform::newTempFileWithExtension(QStringLiteral(".xlsx"));
     try {
-        formats::writeGridSpreadsheet(fileName, gridRows(*grid));
+        // Straight from the grid's rows: no copy of the whole grid is made on the way.
+        const int columns = grid->ColCount();
+        formats::writeGridSpreadsheet(fileName, grid->RowCount(),
+                                      [grid, columns](qsizetype row, QStringList &cells) {
+                                          for (int column = 0; column < columns; ++column)
+                                              cells.append(grid->Cells(column, int(row)));
+                                      });
     } catch (...) {
         QFile::remove(fileName);
         throw;

@@ -27,29 +27,21 @@ const QByteArray formsXml = R"xml(<?xml version="1.0" encoding="UTF-8"?>
 </main>
 )xml";
 
-QStringList sharedStrings(const QByteArray &xml)
-{
-    QStringList strings;
-    QXmlStreamReader reader(xml);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && reader.name() == QLatin1String("t"))
-            strings.append(reader.readElementText());
-    }
-    return strings;
-}
-
 struct SheetCell {
     QString text;
     int style = -1;
-    QString type;          // "s" for a shared string; none for a blank or a number
+    QString type;          // "inlineStr" for a text; none for a blank or a number
     bool hasValue = false;
 
-    bool isText() const { return type == QLatin1String("s") || (type.isEmpty() && !hasValue); }
+    bool isText() const
+    {
+        return type == QLatin1String("inlineStr") || (type.isEmpty() && !hasValue);
+    }
 };
 
-// The cells of the sheet row by row, their texts looked up in the shared strings.
-QList<QList<SheetCell>> sheetRows(const QByteArray &xml, const QStringList &strings)
+// The cells of the sheet row by row. The workbook is written a row at a time, so its texts stand
+// inline in the cells rather than in a table of shared strings.
+QList<QList<SheetCell>> sheetRows(const QByteArray &xml)
 {
     QList<QList<SheetCell>> rows;
     QXmlStreamReader reader(xml);
@@ -64,12 +56,11 @@ QList<QList<SheetCell>> sheetRows(const QByteArray &xml, const QStringList &stri
             SheetCell &cell = rows.last().emplaceBack();
             cell.style = attributes.value(QLatin1String("s")).toInt();
             cell.type = attributes.value(QLatin1String("t")).toString();
-        } else if (reader.name() == QLatin1String("v") && !rows.isEmpty()
-                   && !rows.last().isEmpty()) {
+        } else if ((reader.name() == QLatin1String("v") || reader.name() == QLatin1String("t"))
+                   && !rows.isEmpty() && !rows.last().isEmpty()) {
             SheetCell &cell = rows.last().last();
             cell.hasValue = true;
-            const QString value = reader.readElementText();
-            cell.text = cell.type == QLatin1String("s") ? strings.value(value.toInt()) : value;
+            cell.text = reader.readElementText();
         }
     }
     return rows;
@@ -193,10 +184,7 @@ void tst_ExportAction::gridToSpreadsheet()
     // The unique name's own empty file does not stay beside it.
     QCOMPARE(tempFolderFiles(), QStringList{info.fileName()});
 
-    const QStringList strings =
-        sharedStrings(zipMember(opened, QStringLiteral("xl/sharedStrings.xml")));
-    const auto rows =
-        sheetRows(zipMember(opened, QStringLiteral("xl/worksheets/sheet1.xml")), strings);
+    const auto rows = sheetRows(zipMember(opened, QStringLiteral("xl/worksheets/sheet1.xml")));
     const QList<CellStyle> styles =
         cellStyles(zipMember(opened, QStringLiteral("xl/styles.xml")));
     QCOMPARE(rows.size(), 4);
