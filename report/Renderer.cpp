@@ -19,6 +19,8 @@ namespace {
 constexpr double largestPaper = 10000;
 // Longer chains of child bands are taken for damage.
 constexpr size_t maxChildren = 100;
+// More rows of a band without data are taken for a damaged RowCount.
+constexpr int maxVirtualRows = 1000000;
 // Bands are moved to a new page only when they overshoot by more than rounding.
 constexpr double fitTolerance = 0.01;
 
@@ -451,7 +453,13 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
         const QString &dataSetName =
             reportPage.bands.at(qsizetype(size_t(master.band) - first)).dataSetName;
         if (dataSetName.isEmpty()) {
-            master.rows = 1; // a band bound to no data prints once
+            // A band bound to no data prints RowCount times, once when that is not given.
+            const int rowCount =
+                attributeValue(reportPage.bands.at(qsizetype(size_t(master.band) - first))
+                                   .attributes,
+                               QStringLiteral("RowCount"))
+                    .toInt();
+            master.rows = rowCount > 0 ? qMin(rowCount, maxVirtualRows) : 1;
         } else {
             master.dataSet = dataSetIndex(state.dataSets, dataSetName);
             if (master.dataSet >= 0)

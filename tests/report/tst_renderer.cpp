@@ -486,6 +486,12 @@ void tst_Renderer::firstPageBandsAndShiftBelowStretched()
     QCOMPARE(int(prepared.pages.size()), 1);
     const TPreparedPage &page = prepared.pages[0];
     QVERIFY(!findText(page, QStringLiteral("Header")));
+    // A band without data prints RowCount times.
+    TReportBand rows = band(TBandKind::MasterData, QStringLiteral("MasterData2"), 0, 20,
+                            {memo(QStringLiteral("Row [Line#]"))});
+    rows.attributes = {{QStringLiteral("RowCount"), QStringLiteral("3")}};
+    QCOMPARE(textsOf(prepareReport(reportOf({rows}), {}).pages.at(0)),
+             QStringList({"Row 1", "Row 2", "Row 3"}));
     QVERIFY(findText(page, QStringLiteral("Footer")));
     const TPrimitive *text = nullptr;
     for (const TPrimitive &item : page.items)
