@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QtMath>
 #include <limits>
 
@@ -508,9 +509,25 @@ TdbDateTimePicker::TdbDateTimePicker(QWidget *parent)
     m_edit->setTimeSpec(Qt::UTC);
     m_edit->setEnabled(false);
     connect(m_check, &QCheckBox::toggled, m_edit, &QWidget::setEnabled);
+    if (QLineEdit *text = m_edit->findChild<QLineEdit *>())
+        text->installEventFilter(this);
     connect(m_edit, &QDateTimeEdit::dateTimeChanged, this,
             platform::guarded([this] { takeEditedValue(); }));
     updateDisplayFormat();
+}
+
+bool TdbDateTimePicker::eventFilter(QObject *watched, QEvent *event)
+{
+    // The editor places its cursor on the release; the part is selected once it has.
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // A selection dragged by the user stays.
+        QTimer::singleShot(0, m_edit, [edit = m_edit, text = static_cast<QLineEdit *>(watched)] {
+            if (!text->hasSelectedText() && edit->currentSection() != QDateTimeEdit::NoSection)
+                edit->setSelectedSection(edit->currentSection());
+        });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TdbDateTimePicker::setKind(TDateTimeKind kind)

@@ -215,6 +215,10 @@ public:
     QCheckBox *checkBox() const { return m_check; }
     QDateTimeEdit *editor() const { return m_edit; }
 
+protected:
+    // A click on a part of the date selects that part, so that typing replaces it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void updateDisplayFormat();
     void showValue();

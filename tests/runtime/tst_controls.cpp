@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QSignalSpy>
 #include <ctime>
@@ -49,6 +50,7 @@ private slots:
     void pickerFormats_data();
     void pickerFormats();
     void pickerEditKeepsHiddenParts();
+    void pickerClickSelectsPart();
     void pickerCheckBox();
     void calendarTexts_data();
     void calendarTexts();
@@ -399,6 +401,29 @@ void tst_Controls::pickerEditKeepsHiddenParts()
     editor->setSelectedSection(QDateTimeEdit::HourSection);
     QTest::keyClicks(editor, QStringLiteral("09"));
     QCOMPARE(picker.dbStringDateTime(), QStringLiteral("2024-03-07 09:07:09.000"));
+}
+
+// One click on the month selects it, and the typed digits replace it.
+void tst_Controls::pickerClickSelectsPart()
+{
+    TdbDateTimePicker picker;
+    picker.setFormat(QStringLiteral("dd.MM.yyyy"));
+    picker.setDateTime(sample);
+    picker.setChecked(true);
+    picker.resize(160, 24);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+
+    auto *text = picker.editor()->findChild<QLineEdit *>();
+    QVERIFY(text);
+    const QFontMetrics metrics(text->font());
+    // The middle of "03" in "05.03.2024", from where the text starts.
+    const int x = text->contentsRect().left() + text->textMargins().left() + 2
+                  + metrics.horizontalAdvance(QStringLiteral("05.0"));
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+    QTRY_COMPARE(text->selectedText(), QStringLiteral("03"));
+    QTest::keyClicks(text, QStringLiteral("11"));
+    QCOMPARE(picker.dbStringDateTime(), QStringLiteral("2024-11-05 14:07:09.000"));
 }
 
 void tst_Controls::pickerCheckBox()
