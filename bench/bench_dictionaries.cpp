@@ -1,6 +1,6 @@
 // Refilling a look-up list over a dictionary of 20,000 records must cost little more than
 // stepping through the same SELECT: the list takes all its items in one insertion.
-// Prints the median time of both and their ratio (goal: at most 1.5). Run with
+// Prints the time of both as median and range and their ratio (goal: at most 1.5). Run with
 // QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "Timing.h"
@@ -55,23 +55,18 @@ int main(int argc, char *argv[])
             checksum += query.value(0).toInt() + query.value(1).toString().size();
     };
     const auto refill = [&] { main.FillDictionaries(QString()); };
-    // Taken in turns, so that a busy machine slows both alike.
-    std::vector<double> bareTimes;
-    std::vector<double> fillTimes;
-    for (int i = 0; i < runs; ++i) {
-        bareTimes.push_back(millisecondsOf(bareLoop));
-        fillTimes.push_back(millisecondsOf(refill));
-    }
-    const double bare = median(bareTimes);
-    const double fill = median(fillTimes);
+    // Taken in turns, each round starting with the other, so that a busy machine slows both
+    // alike and neither always runs first.
+    const auto times = alternating(runs, {bareLoop, refill});
+    const double bare = median(times[0]);
+    const double fill = median(times[1]);
     if (combo->count() != recordCount + 1)
         std::fprintf(stderr, "the list holds %d items\n", combo->count());
 
-    std::printf("FillDictionaries, one combo box over %d records, median of %d runs\n",
-                recordCount, runs);
-    std::printf("  bare forward-only loop: %8.2f ms (checksum %lld)\n", bare,
+    std::printf("FillDictionaries, one combo box over %d records (checksum %lld)\n", recordCount,
                 static_cast<long long>(checksum));
-    std::printf("  FillDictionaries:       %8.2f ms\n", fill);
+    printSpread("bare forward-only loop", times[0], "ms");
+    printSpread("FillDictionaries", times[1], "ms");
     std::printf("  ratio: %.2f (goal <= 1.5)\n", fill / bare);
     return 0;
 }

@@ -1,9 +1,9 @@
 // A grid search over 100,000 rows must cost little more than stepping through the same SELECT:
 // the grid builds one statement, reads it forward only and fills its model once.
 // Prints, for a grid of text, number, Boolean and dictionary columns and for one that also shows
-// a DATETIME column, the median time of both, their ratio (goal: at most 1.5), and the
-// process's peak memory (goal: under 100 MB). Run with QT_QPA_PLATFORM=offscreen where there is
-// no display.
+// a DATETIME column, the time of both and their ratio run by run as median and range (goal:
+// at most 1.3), and the process's peak memory (goal: under 100 MB). Run with
+// QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "Timing.h"
 #include "platform/Paths.h"
@@ -87,17 +87,6 @@ int stepThrough(TSQLConnection &db, const QString &sql)
     return characters > 0 ? rows : 0;
 }
 
-long peakMemoryKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -131,31 +120,39 @@ int main(int argc, char *argv[])
     grid->dbListFieldsNames = QStringLiteral("Name,Qty,Paid,Note,Reference or date,City");
     grid->dbListControls = QStringLiteral("edName");
 
+    // The four measurements take turns, each round starting with the next, so that neither
+    // scenario nor the grid or the bare loop always runs first.
     const int runs = 7;
-    std::printf("Search of %d rows, 6 columns, one LEFT OUTER JOIN; median over %d runs\n",
-                rowCount, runs);
+    bool wrong = false;
+    std::vector<std::function<void()>> cases;
     for (const Scenario &scenario : scenarios) {
-        grid->dbListFields = scenario.fields;
-        const QString sql = sameSelect(scenario.fields);
-        std::vector<double> bare;
-        std::vector<double> search;
-        for (int i = 0; i < runs; ++i) {
-            int rows = 0;
-            bare.push_back(millisecondsOf([&] { rows = stepThrough(db, sql); }));
-            search.push_back(millisecondsOf([&] { grid->dbExecute(); }));
-
-            if (rows != rowCount || grid->RowCount() != rowCount + 1) {
-                std::fprintf(stderr, "expected %d rows, stepped %d, grid %d\n", rowCount, rows,
-                             grid->RowCount() - 1);
-                return 1;
-            }
-        }
-        const double bareMs = median(bare);
-        const double searchMs = median(search);
-        std::printf("%s:\n", scenario.name);
-        std::printf("  bare forward-only loop: %8.1f ms\n", bareMs);
-        std::printf("  grid dbExecute:         %8.1f ms\n", searchMs);
-        std::printf("  ratio grid/bare: %.2f (goal <= 1.5)\n", searchMs / bareMs);
+        const QString fields = scenario.fields;
+        const QString sql = sameSelect(fields);
+        cases.push_back([&db, sql, &wrong] { wrong |= stepThrough(db, sql) != rowCount; });
+        cases.push_back([grid, fields, &wrong] {
+            grid->dbListFields = fields;
+            grid->dbExecute();
+            wrong |= grid->RowCount() != rowCount + 1;
+        });
+    }
+    const auto times = alternating(runs, cases);
+    if (wrong) {
+        std::fprintf(stderr, "a search did not give %d rows\n", rowCount);
+        return 1;
+    }
+    std::printf("Search of %d rows, 6 columns, one LEFT OUTER JOIN; cases in turn\n", rowCount);
+    for (size_t i = 0; i < std::size(scenarios); ++i) {
+        const std::vector<double> &bare = times[2 * i];
+        const std::vector<double> &search = times[2 * i + 1];
+        std::vector<double> ratios;
+        for (size_t run = 0; run < bare.size(); ++run)
+            ratios.push_back(search[run] / bare[run]);
+        std::printf("%s:\n", scenarios[i].name);
+        printSpread("bare forward-only loop", bare, "ms");
+        printSpread("grid dbExecute", search, "ms");
+        const Spread ratio = spreadOf(ratios);
+        std::printf("  ratio grid/bare: %.2f (%.2f-%.2f) (goal <= 1.3)\n", ratio.median, ratio.low,
+                    ratio.high);
     }
     std::printf("peak memory (VmHWM): %.1f MB (goal < 100)\n", peakMemoryKilobytes() / 1024.0);
     return 0;
