@@ -124,17 +124,19 @@ void ReportAction(TRunProject &project, TdbButton &button, TFormOwner &owner)
         if (destination.openIn != button.dbReportOpenIn)
             continue;
         frxReport.prepareReport();
+        const QString extension = report::exportFilterInfo(destination.format).extension;
+        // The save dialog proposes the report's own name; other exports go to a new
+        // temporary file.
         const QString fileName =
             destination.askForFile
-                ? QString()
-                : platform::newTempFileWithExtension(
-                      report::exportFilterInfo(destination.format).extension);
+                ? QFileInfo(button.dbReportFile).completeBaseName() + extension
+                : platform::newTempFileWithExtension(extension);
         try {
             frxReport.exportTo(destination.format, fileName, destination.askForFile,
                                !destination.askForFile, owner.FormWidget());
         } catch (...) {
             // The unique name was reserved for this export only.
-            if (!fileName.isEmpty())
+            if (!destination.askForFile)
                 QFile::remove(fileName);
             throw;
         }

@@ -168,6 +168,7 @@ void tst_ReportAction::sampleDestinations()
              1);
     if (picture) {
         QCOMPARE(m_f->host.saveDialogs.size(), 1);
+        QCOMPARE(m_f->host.saveDialogs.first().fileName, QStringLiteral("contacts") + extension);
         QVERIFY(m_f->host.openedDocuments.isEmpty());
         // The contacts fit on one A4 page: one picture of its size, and no second one.
         QImageReader reader(chosen);
