@@ -126,6 +126,7 @@ struct CompiledBand {
     double left = 0, top = 0, height = 0;
     bool visible = true;
     bool printOnFirstPage = true; // page headers and footers
+    bool reprintOnNewPage = false; // headers and group headers
     bool startNewPage = false;
     bool stretches = false;
     // A group footer or one of its children: its aggregates are subtotals of the group.
@@ -378,6 +379,9 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
         band.top = finiteOr(source.top, 0);
         band.height = nonNegative(source.height);
         band.visible = source.visible;
+        band.reprintOnNewPage =
+            attributeValue(source.attributes, QStringLiteral("ReprintOnNewPage"))
+                .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
         band.printOnFirstPage =
             attributeValue(source.attributes, QStringLiteral("PrintOnFirstPage"))
                 .compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
@@ -815,6 +819,22 @@ void TReportPreparer::Impl::breakPage()
 {
     finishPage();
     beginPage(false);
+    // Headers marked so open the new page again while their rows go on.
+    const PageLayout &current = layout();
+    if (section < 0 || size_t(section) >= current.masters.size() || row < 0)
+        return;
+    const MasterSection &master = masters[size_t(current.masters[size_t(section)])];
+    std::vector<int> repeated;
+    if (master.header >= 0 && bands[size_t(master.header)].reprintOnNewPage)
+        repeated.push_back(master.header);
+    for (const Group &group : master.groups)
+        if (group.header >= 0 && bands[size_t(group.header)].reprintOnNewPage)
+            repeated.push_back(group.header);
+    for (const int header : repeated)
+        for (const int band : bands[size_t(header)].chain) {
+            const double limit = bodyLimit();
+            advance(placeFixed(band, y, limit), limit);
+        }
 }
 
 void TReportPreparer::Impl::printBand(int band)

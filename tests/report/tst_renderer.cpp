@@ -486,6 +486,17 @@ void tst_Renderer::firstPageBandsAndShiftBelowStretched()
     QCOMPARE(int(prepared.pages.size()), 1);
     const TPreparedPage &page = prepared.pages[0];
     QVERIFY(!findText(page, QStringLiteral("Header")));
+    // A header marked ReprintOnNewPage opens every page of its rows.
+    const TReportDataSet many = numberedRows(120);
+    TReportBand columns = band(TBandKind::Header, QStringLiteral("Header1"), 20, 20,
+                               {memo(QStringLiteral("Columns"))});
+    columns.attributes = {{QStringLiteral("ReprintOnNewPage"), QStringLiteral("True")}};
+    const TPreparedReport listed = prepareReport(
+        reportOf({columns, masterData(40, {memo(QStringLiteral("[Report.\"name\"]"))})}),
+        {&many});
+    QVERIFY(listed.pages.size() >= 2);
+    for (const TPreparedPage &each : listed.pages)
+        QCOMPARE(textsOf(each).value(0), QStringLiteral("Columns"));
     // A band without data prints RowCount times.
     TReportBand rows = band(TBandKind::MasterData, QStringLiteral("MasterData2"), 0, 20,
                             {memo(QStringLiteral("Row [Line#]"))});
