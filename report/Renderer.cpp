@@ -216,6 +216,7 @@ struct TReportPreparer::Impl : TExpressionScope {
 
     // Compiling: the master data section whose aggregates a text without a band name reads.
     int defaultMaster = -1;
+    bool dotMatrix = false; // the page compiled is a dot-matrix page
     std::vector<int> newAggregates;
 
     int passes = 1;
@@ -336,6 +337,7 @@ void TReportPreparer::Impl::compile(const TReportTemplate &report)
     // band further down.
     for (qsizetype p = 0; p < pages.size(); ++p) {
         const QList<TReportBand> &sources = pages.at(p).bands;
+        dotMatrix = pages.at(p).className == QLatin1String("TfrxDMPPage");
         for (qsizetype i = 0; i < sources.size(); ++i)
             compileBand(bands[firstBands[size_t(p)] + size_t(i)], sources.at(i));
     }
@@ -526,6 +528,13 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
         object.box.setWidth(qMax(0.0, object.box.width()));
         object.box.setHeight(qMax(0.0, object.box.height()));
         style = memoStyle(source);
+        if (dotMatrix) {
+            // A dot-matrix printer has one font: ten characters an inch.
+            style.font = QFont(QStringLiteral("Courier New"));
+            style.font.setStyleHint(QFont::Monospace);
+            style.font.setFixedPitch(true);
+            style.font.setPixelSize(16);
+        }
         style.displayFormat = source.displayFormat;
         style.displayKind =
             attributeValue(source.attributes, QStringLiteral("DisplayFormat.Kind"));

@@ -65,6 +65,8 @@ constexpr ElementClass<TObjectKind> objectClasses[] = {
     {TObjectKind::Memo, "TfrxMemoView"},   {TObjectKind::SysMemo, "TfrxSysMemoView"},
     {TObjectKind::Line, "TfrxLineView"},   {TObjectKind::Shape, "TfrxShapeView"},
     {TObjectKind::Picture, "TfrxPictureView"},
+    // The dot-matrix page's own classes.
+    {TObjectKind::Memo, "TfrxDMPMemoView"},    {TObjectKind::Line, "TfrxDMPLineView"},
 };
 
 template <typename Kind, std::size_t N>
@@ -76,10 +78,13 @@ std::optional<Kind> kindNamed(const ElementClass<Kind> (&classes)[N], const QStr
     return std::nullopt;
 }
 
-// The class an element of this kind is written as; kinds without one keep their own.
+// The class an element of this kind is written as: its own while that is of the kind (the
+// dot-matrix classes), else the kind's first; kinds without one keep their own.
 template <typename Kind, std::size_t N>
 QString elementName(const ElementClass<Kind> (&classes)[N], Kind kind, const QString &className)
 {
+    if (kindNamed(classes, className) == kind)
+        return className;
     for (const ElementClass<Kind> &each : classes)
         if (each.kind == kind)
             return QLatin1String(each.name);
@@ -700,7 +705,7 @@ TReportTemplate TemplateReader::read()
     TReportTemplate report;
     report.attributes = enter();
     readContent([&](const QString &element) {
-        if (element == QLatin1String("TfrxReportPage")) {
+        if (element == QLatin1String("TfrxReportPage") || element == QLatin1String("TfrxDMPPage")) {
             report.pages.append(readPage());
             report.childOrder.append('p');
         } else {
@@ -727,6 +732,7 @@ TXmlNode TemplateReader::readNode()
 TReportPage TemplateReader::readPage()
 {
     TReportPage page;
+    page.className = m_xml.qualifiedName().toString();
     page.attributes = enter();
     readFields(page, [](auto &&visit) { pageFields(visit); });
     const auto noRoom = [&](const char *attributes, double first, double second,
@@ -934,7 +940,9 @@ void TemplateWriter::writePage(const TReportPage &page)
     const TAttributes attributes =
         attributesToWrite(page, [](auto &&visit) { pageFields(visit); });
     const bool hasChildren = !page.bands.isEmpty() || !page.children.isEmpty();
-    writeElement(QStringLiteral("TfrxReportPage"), attributes, QString(), hasChildren, [&] {
+    const QString name = page.className == QLatin1String("TfrxDMPPage") ? page.className
+                                                                        : QStringLiteral("TfrxReportPage");
+    writeElement(name, attributes, QString(), hasChildren, [&] {
         for (const TReportBand &band : page.bands)
             writeBand(band);
         for (const TXmlNode &child : page.children)

@@ -132,6 +132,8 @@ struct TReportBand {
 };
 
 struct TReportPage {
+    // TfrxDMPPage: a dot-matrix page, printed as text in a monospaced font.
+    QString className = QStringLiteral("TfrxReportPage");
     QString name = QStringLiteral("Page1");
     double paperWidth = 210, paperHeight = 297; // millimetres
     int paperSize = 9;                          // the Windows paper number; 9 is A4

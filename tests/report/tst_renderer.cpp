@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QLocale>
+#include <QFontInfo>
 #include <QTemporaryDir>
 #include <tuple>
 
@@ -147,6 +148,7 @@ private slots:
     void hiddenBandsAndObjects();
     void gradientsShapesAndPictures();
     void firstPageBandsAndShiftBelowStretched();
+    void dotMatrixPagePrintsText();
     void sumOfProductAndProblems();
     void expressions_data();
     void expressions();
@@ -513,6 +515,26 @@ void tst_Renderer::firstPageBandsAndShiftBelowStretched()
     QCOMPARE(findText(page, QStringLiteral("Below"))->rect.top(),
              text->rect.bottom() + 5);
     QCOMPARE(findText(page, QStringLiteral("Beside"))->rect.top(), pageTop);
+}
+
+void tst_Renderer::dotMatrixPagePrintsText()
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport DotMatrixReport=\"True\">\n"
+        "<TfrxDMPPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\">\n"
+        "<TfrxMasterData Name=\"MasterData1\" Height=\"20\" DataSet=\"Report\">\n"
+        "<TfrxDMPMemoView Name=\"Memo1\" Width=\"200\" Height=\"20\" "
+        "Text=\"[Report.&#34;name&#34;]\"/>\n"
+        "</TfrxMasterData>\n</TfrxDMPPage>\n</TfrxReport>\n";
+    const TReportTemplate report = readReportXml(xml, QStringLiteral("dmp.fr3"));
+    QCOMPARE(report.pages.size(), 1);
+    const TReportDataSet data = numberedRows(2);
+    const TPreparedReport prepared = prepareReport(report, {&data});
+    QCOMPARE(textsOf(prepared.pages.at(0)), QStringList({"Row 1", "Row 2"}));
+    QVERIFY(QFontInfo(prepared.styleOf(prepared.pages[0].items[0]).font).fixedPitch());
+    // Written back with its own classes.
+    const QByteArray written = writeReportXml(report);
+    QVERIFY(written.contains("<TfrxDMPPage ") && written.contains("<TfrxDMPMemoView "));
 }
 
 void tst_Renderer::hiddenBandsAndObjects()
