@@ -450,8 +450,16 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
                     }
             }
             break;
-        default:
+        default: {
+            // Column headers and footers open and close every page, inside the page's.
+            const QString &className =
+                reportPage.bands.at(qsizetype(size_t(index) - first)).className;
+            if (className == QLatin1String("TfrxColumnHeader"))
+                layout.headers.push_back(index);
+            else if (className == QLatin1String("TfrxColumnFooter"))
+                layout.footers.insert(layout.footers.begin(), index);
             break;
+        }
         }
     }
 

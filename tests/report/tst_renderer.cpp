@@ -499,6 +499,27 @@ void tst_Renderer::firstPageBandsAndShiftBelowStretched()
     QVERIFY(listed.pages.size() >= 2);
     for (const TPreparedPage &each : listed.pages)
         QCOMPARE(textsOf(each).value(0), QStringLiteral("Columns"));
+    // Column headers and footers open and close every page, inside the page's own.
+    TReportBand columnHeader = band(TBandKind::Unknown, QStringLiteral("ColumnHeader1"), 10, 20,
+                                    {memo(QStringLiteral("Column head"))});
+    columnHeader.className = QStringLiteral("TfrxColumnHeader");
+    TReportBand columnFooter = band(TBandKind::Unknown, QStringLiteral("ColumnFooter1"), 80, 20,
+                                    {memo(QStringLiteral("Column foot"))});
+    columnFooter.className = QStringLiteral("TfrxColumnFooter");
+    const TPreparedReport columned = prepareReport(
+        reportOf({band(TBandKind::PageHeader, QStringLiteral("PageHeader1"), 0, 20,
+                       {memo(QStringLiteral("Page head"))}),
+                  columnHeader, masterData(40, {memo(QStringLiteral("[Report.\"name\"]"))}),
+                  columnFooter,
+                  band(TBandKind::PageFooter, QStringLiteral("PageFooter1"), 100, 20,
+                       {memo(QStringLiteral("Page foot"))})}),
+        {&many});
+    QVERIFY(columned.pages.size() >= 2);
+    for (const TPreparedPage &each : columned.pages) {
+        const QStringList texts = textsOf(each);
+        QCOMPARE(texts.mid(0, 2), QStringList({"Page head", "Column head"}));
+        QCOMPARE(texts.mid(texts.size() - 2), QStringList({"Column foot", "Page foot"}));
+    }
     // A band without data prints RowCount times.
     TReportBand rows = band(TBandKind::MasterData, QStringLiteral("MasterData2"), 0, 20,
                             {memo(QStringLiteral("Row [Line#]"))});
