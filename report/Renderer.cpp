@@ -128,6 +128,7 @@ struct CompiledBand {
     bool printOnFirstPage = true; // page headers and footers
     bool reprintOnNewPage = false; // headers and group headers
     bool startNewPage = false;
+    bool keepTogether = false; // group headers: the group prints on one page where it can
     bool stretches = false;
     // A group footer or one of its children: its aggregates are subtotals of the group.
     bool subtotals = false;
@@ -266,6 +267,10 @@ struct TReportPreparer::Impl : TExpressionScope {
     void stepMaster(MasterSection &master);
     void setRow(const MasterSection &master, int index);
     void accumulate(const MasterSection &master);
+    // The height of the band with its children as printed now.
+    double chainHeight(int band);
+    // The height of group `level` from the current row on: its headers, rows and footers.
+    double groupHeight(const MasterSection &master, size_t level);
 
     bool emitting() const { return pass == passes - 1; }
     const PageLayout &layout() const { return layouts[layoutIndex]; }
@@ -381,6 +386,7 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
         band.top = finiteOr(source.top, 0);
         band.height = nonNegative(source.height);
         band.visible = source.visible;
+        band.keepTogether = source.keepTogether;
         band.reprintOnNewPage =
             attributeValue(source.attributes, QStringLiteral("ReprintOnNewPage"))
                 .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
@@ -727,6 +733,17 @@ void TReportPreparer::Impl::stepMaster(MasterSection &master)
                         printBand(master.groups[k].footer);
                 setRow(master, row);
             }
+            // A group kept together starts a new page when it fits on one but not here.
+            for (size_t k = changed; k < levels; ++k) {
+                const int header = master.groups[k].header;
+                if (header < 0 || !bands[size_t(header)].keepTogether)
+                    continue;
+                const double height = groupHeight(master, k);
+                if (pageHasBody && y + height > bodyLimit() + fitTolerance
+                    && height <= bodyLimit() - layout().top)
+                    breakPage();
+                break;
+            }
             for (size_t k = changed; k < levels; ++k) {
                 master.groups[k].value = groupValues[k];
                 if (master.groups[k].header >= 0)
@@ -750,6 +767,41 @@ void TReportPreparer::Impl::stepMaster(MasterSection &master)
     ++section;
     row = -1;
     workDone += 1;
+}
+
+double TReportPreparer::Impl::chainHeight(int band)
+{
+    double height = 0;
+    for (const int member : bands[size_t(band)].chain)
+        if (bands[size_t(member)].visible)
+            height += measure(member);
+    return height;
+}
+
+double TReportPreparer::Impl::groupHeight(const MasterSection &master, size_t level)
+{
+    const size_t levels = master.groups.size();
+    double height = 0;
+    for (size_t k = level; k < levels; ++k)
+        if (master.groups[k].header >= 0)
+            height += chainHeight(master.groups[k].header);
+    int last = row;
+    for (int next = row; next < master.rows; ++next) {
+        setRow(master, next);
+        bool same = true;
+        for (size_t k = 0; k <= level && same; ++k)
+            same = master.groups[k].condition.evaluate(state) == groupValues[k];
+        if (!same)
+            break;
+        height += chainHeight(master.band);
+        last = next;
+    }
+    setRow(master, last);
+    for (size_t k = level; k < levels; ++k)
+        if (master.groups[k].footer >= 0)
+            height += chainHeight(master.groups[k].footer);
+    setRow(master, row);
+    return height;
 }
 
 void TReportPreparer::Impl::accumulate(const MasterSection &master)

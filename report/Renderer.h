@@ -23,7 +23,8 @@
 // and objects with Visible="False" print nothing (a hidden master data band's rows are still
 // walked); page headers and footers with PrintOnFirstPage="False" skip the first page;
 // headers and group headers with ReprintOnNewPage="True" open every new page of their rows; a
-// master data band without data prints RowCount times; column headers and footers open and close
+// group header with KeepTogether="True" moves its group to a new page rather than split it
+// where the group fits on one; a master data band without data prints RowCount times; column headers and footers open and close
 // every page inside the page header and footer; TfrxGradientView fills its box from BeginColor to EndColor; pictures come from their own
 // data, a data set's field (DataSet, DataField) or a file (FileLink, may hold "[...]").
 //

@@ -520,6 +520,22 @@ void tst_Renderer::firstPageBandsAndShiftBelowStretched()
         QCOMPARE(texts.mid(0, 2), QStringList({"Page head", "Column head"}));
         QCOMPARE(texts.mid(texts.size() - 2), QStringList({"Column foot", "Page foot"}));
     }
+    // A group kept together moves to a new page rather than being split.
+    QList<QVariantList> grouped;
+    for (int i = 0; i < 60; ++i)
+        grouped.append({i < 40 ? QStringLiteral("A") : QStringLiteral("B"), i});
+    const TReportDataSet groups =
+        dataSet({QStringLiteral("city"), QStringLiteral("n")}, grouped);
+    TReportBand groupHeader = band(TBandKind::GroupHeader, QStringLiteral("GroupHeader1"), 10,
+                                   20, {memo(QStringLiteral("City [Report.\"city\"]"))});
+    groupHeader.condition = QStringLiteral("Report.\"city\"");
+    groupHeader.keepTogether = true;
+    const TPreparedReport kept = prepareReport(
+        reportOf({groupHeader, masterData(40, {memo(QStringLiteral("[Report.\"n\"]"))})}),
+        {&groups});
+    QCOMPARE(int(kept.pages.size()), 2);
+    QCOMPARE(textsOf(kept.pages[1]).value(0), QStringLiteral("City B"));
+    QCOMPARE(textsOf(kept.pages[1]).size(), 21);
     // A band without data prints RowCount times.
     TReportBand rows = band(TBandKind::MasterData, QStringLiteral("MasterData2"), 0, 20,
                             {memo(QStringLiteral("Row [Line#]"))});
