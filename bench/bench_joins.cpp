@@ -5,6 +5,7 @@
 // turns, as median and range, and their ratio (goal: about 1). Run with
 // QT_QPA_PLATFORM=offscreen where there is no display.
 
+#include "BareLoop.h"
 #include "Timing.h"
 #include "platform/Paths.h"
 #include "runtime/controls/dbComponents.h"
@@ -39,20 +40,6 @@ QByteArray tablesIni()
     for (int i = dictionaryCount + 1; i < tableCount; ++i)
         text += "[other" + QByteArray::number(i) + "]\r\nisdictionary=0\r\n_a=TEXT\r\n_b=INTEGER\r\n";
     return text;
-}
-
-int stepThrough(TSQLConnection &db, const QString &sql)
-{
-    QSqlQuery query = db.Open(sql);
-    const int columns = query.record().count();
-    int rows = 0;
-    qsizetype characters = 0;
-    while (query.next()) {
-        for (int column = 0; column < columns; ++column)
-            characters += query.value(column).toString().size();
-        ++rows;
-    }
-    return characters > 0 ? rows : 0;
 }
 
 } // namespace

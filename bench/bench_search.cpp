@@ -5,6 +5,7 @@
 // at most 1.3), and the process's peak memory (goal: under 100 MB). Run with
 // QT_QPA_PLATFORM=offscreen where there is no display.
 
+#include "BareLoop.h"
 #include "Timing.h"
 #include "platform/Paths.h"
 #include "runtime/controls/dbComponents.h"
@@ -69,22 +70,6 @@ void fill(TSQLConnection &db, const QString &tablesFile)
         "CASE WHEN i % 7 = 0 THEN NULL ELSE i % 50 + 1 END FROM n")
                    .arg(rowCount));
     db.Execute(QStringLiteral("COMMIT"));
-}
-
-
-// Every column of every row read as text, nothing kept.
-int stepThrough(TSQLConnection &db, const QString &sql)
-{
-    QSqlQuery query = db.Open(sql);
-    const int columns = query.record().count();
-    int rows = 0;
-    qsizetype characters = 0;
-    while (query.next()) {
-        for (int column = 0; column < columns; ++column)
-            characters += query.value(column).toString().size();
-        ++rows;
-    }
-    return characters > 0 ? rows : 0;
 }
 
 } // namespace

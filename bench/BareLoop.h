@@ -1,0 +1,23 @@
+#pragma once
+
+#include "runtime/data/dbConnection.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+
+// The limit a search is measured against: every column of every row of the SELECT read as
+// text, forward only, nothing kept. Gives the row count, 0 when no text came.
+inline int stepThrough(TSQLConnection &db, const QString &sql)
+{
+    QSqlQuery query = db.Open(sql);
+    const int columns = query.record().count();
+    int rows = 0;
+    qsizetype characters = 0;
+    while (query.next()) {
+        for (int column = 0; column < columns; ++column)
+            characters += query.value(column).toString().size();
+        ++rows;
+    }
+    return characters > 0 ? rows : 0;
+}
