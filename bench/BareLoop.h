@@ -2,6 +2,7 @@
 
 #include "runtime/data/dbConnection.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -20,4 +21,11 @@ inline int stepThrough(TSQLConnection &db, const QString &sql)
         ++rows;
     }
     return characters > 0 ? rows : 0;
+}
+
+// A benchmark's table model, written where the runtime looks for it.
+inline bool writeBenchFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }

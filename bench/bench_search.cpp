@@ -80,11 +80,8 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     platform::setExeFolder(dir.path());
     const QString tablesFile = dir.filePath(QStringLiteral("tables.ini"));
-    {
-        QFile file(tablesFile);
-        if (!file.open(QIODevice::WriteOnly) || file.write(tablesIni) != tablesIni.size())
-            return 1;
-    }
+    if (!writeBenchFile(tablesFile, tablesIni))
+        return 1;
     LoadSchemaCache(tablesFile);
     TSQLConnection db;
     db.setDatabaseFile(dir.filePath(QStringLiteral("bench.db")));
