@@ -8,12 +8,19 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/Typing.h"
 
+#include <QDateTimeEdit>
 #include <QTabWidget>
 
 class tst_Sample : public ProjectTest {
     Q_OBJECT
 private slots:
+    void cleanup()
+    {
+        m_main = nullptr;
+        m_f.reset();
+    }
     void wholeRoadOnFreshDatabase();
+    void datePickersShowTheirWholeText();
 
 private:
     // Shows the main window's page with this caption, as a click on its tab does.
@@ -100,6 +107,32 @@ void tst_Sample::wholeRoadOnFreshDatabase()
     QCOMPARE(m_main->frxDBDataset.value(0, 0).toString(), QStringLiteral("Smith"));
     QCOMPARE(control<TdbStringGridEx>(nullptr, "grdContacts")->Cells(0, 1),
              QStringLiteral("Smith"));
+}
+
+// Every date picker of the sample is wide enough for its text beside the drop-down arrow.
+void tst_Sample::datePickersShowTheirWholeText()
+{
+    m_f = std::make_unique<RuntimeFixture>();
+    m_f->copySampleProject();
+    startPrepared();
+    int pickers = 0;
+    for (TFormOwner *owner : m_main->Forms()) {
+        for (TdbDateTimePicker *picker : owner->Components.ItemsOf<TdbDateTimePicker>()) {
+            picker->setChecked(true);
+            QWidget *form = owner->FormWidget();
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            QDateTimeEdit *editor = picker->editor();
+            QVERIFY2(editor->width() >= editor->sizeHint().width(),
+                     qPrintable(picker->objectName() + QLatin1Char(' ')
+                                + QString::number(editor->width()) + QLatin1Char('<')
+                                + QString::number(editor->sizeHint().width())));
+            if (form != m_main)
+                form->hide();
+            ++pickers;
+        }
+    }
+    QVERIFY(pickers >= 5);
 }
 
 CORVINA_TEST(tst_Sample)
