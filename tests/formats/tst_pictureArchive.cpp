@@ -202,8 +202,9 @@ void tst_PictureArchive::damagedFiles_data()
     QTest::newRow("inside a stream")
         << two + first + secondHead + int32Bytes(secondSize) + secondStream.left(10) << 1
         << QStringLiteral("(Forms.Main.B.png): the file ends inside the compressed data");
-    QTest::newRow("count too large") << int32Bytes(1000) + first + second << 0
-                                     << QStringLiteral("the count 1000 is more than");
+    // The entries the file holds are read; the first one it does not hold fails.
+    QTest::newRow("count too large") << int32Bytes(1000) + first + second << 2
+                                     << QStringLiteral("at picture 3: the file ends in the name length");
     QTest::newRow("size too large")
         << two + first + entryBytes(secondName, 0x7fffffff, secondStream) << 1
         << QStringLiteral("the size 2147483647 is more than the rest of the file");
