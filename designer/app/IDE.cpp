@@ -514,7 +514,7 @@ void TfrmMain::OpenProject()
 
 void TfrmMain::SaveProject()
 {
-    if (ProjectInfo.ProjectFile.isEmpty() || !QFileInfo::exists(ProjectInfo.ProjectFile)) {
+    if (!QFileInfo::exists(ProjectInfo.ProjectFile)) {
         SaveAsProject();
         return;
     }
@@ -671,8 +671,6 @@ void TfrmMain::tbDeleteFormClick()
 
 // Building the runtime's copy and starting it come with the project files.
 void TfrmMain::tbRunClick() {}
-
-void TfrmMain::tbSelectControlClick() {}
 
 // --- Table editor and design surface ----------------------------------------------------------
 

@@ -144,7 +144,6 @@ private:
     void tbNewFormClick();
     void tbDeleteFormClick();
     void tbRunClick();
-    void tbSelectControlClick();
     void TimerShowNagscreenTimer();
     void OnMouseUpControl(QWidget *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
                           int X, int Y);

@@ -21,10 +21,15 @@ namespace {
 constexpr int formFrameWidth = 4;
 int captionHeight() { return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight); }
 
-// The scroll box of a form page: the page's only child.
-QScrollArea *scrollBoxOf(QWidget *page)
+// A part of a form page: the page's only child is its scroll box, whose content holds the
+// design form and its panel.
+template <typename T> T *pagePart(QWidget *page)
 {
-    return page ? page->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    auto *scrollBox =
+        page ? page->findChild<QScrollArea *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return scrollBox && scrollBox->widget()
+               ? scrollBox->widget()->findChild<T *>(QString(), Qt::FindDirectChildrenOnly)
+               : nullptr;
 }
 
 } // namespace
@@ -136,12 +141,7 @@ TPanelForm *TDesignPages::CreateNewForm(const QString &formName)
 
 TPanelForm *TDesignPages::PanelFormOfPage(int index) const
 {
-    if (index < 1)
-        return nullptr;
-    QScrollArea *scrollBox = scrollBoxOf(m_pageControl.widget(index));
-    return scrollBox && scrollBox->widget()
-               ? scrollBox->widget()->findChild<TPanelForm *>(QString(), Qt::FindDirectChildrenOnly)
-               : nullptr;
+    return index < 1 ? nullptr : pagePart<TPanelForm>(m_pageControl.widget(index));
 }
 
 TPanelForm *TDesignPages::GetActiveDesignPanelForm() const
@@ -151,12 +151,8 @@ TPanelForm *TDesignPages::GetActiveDesignPanelForm() const
 
 TAForm *TDesignPages::GetActiveDesignForm() const
 {
-    if (m_pageControl.currentIndex() < 1)
-        return nullptr;
-    QScrollArea *scrollBox = scrollBoxOf(m_pageControl.currentWidget());
-    return scrollBox && scrollBox->widget()
-               ? scrollBox->widget()->findChild<TAForm *>(QString(), Qt::FindDirectChildrenOnly)
-               : nullptr;
+    return m_pageControl.currentIndex() < 1 ? nullptr
+                                            : pagePart<TAForm>(m_pageControl.currentWidget());
 }
 
 void TDesignPages::DeleteActiveForm()

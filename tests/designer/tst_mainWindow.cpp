@@ -185,9 +185,11 @@ void tst_MainWindow::promptBeforeCommands()
     QFETCH(int, answer);
     DesignerFixture f;
     TfrmMain *m = f.main();
-    f.host.inputAnswers = {QStringLiteral("Customers")};
+    f.host.inputAnswers = {QStringLiteral("Customers"), QStringLiteral("Orders")};
     QTest::mouseClick(m->bNewTable, Qt::LeftButton);
+    clickToolButton(m->ToolBar, m->tbNewForm);
     QVERIFY(m->Components.Find(QStringLiteral("grid_Customers")));
+    QVERIFY(m->Components.Find(QStringLiteral("Orders")));
     QVERIFY(!ProjectInfo.IsSaved);
 
     const QString other = f.path(QStringLiteral("Other.crv"));
@@ -217,12 +219,13 @@ void tst_MainWindow::promptBeforeCommands()
         return;
     }
     QCOMPARE(!m->Components.Find(QStringLiteral("grid_Customers")), carriedOut);
+    QCOMPARE(!m->Components.Find(QStringLiteral("Orders")), carriedOut);
     if (command == QLatin1String("Close"))
         QCOMPARE(m->mniSave->isEnabled(), !carriedOut);
     else if (command.startsWith(QLatin1String("Open")))
         QCOMPARE(m->windowTitle(), carriedOut ? QStringLiteral("Other - Corvina") : QStringLiteral("Corvina"));
     else
-        QCOMPARE(m->PageControl->count(), 2);
+        QCOMPARE(m->PageControl->count(), carriedOut ? 2 : 3);
     QCOMPARE(ProjectInfo.IsSaved, carriedOut);
 }
 
