@@ -12,9 +12,6 @@
 #include <QStyle>
 #include <QTabWidget>
 
-TGrabHandle *DesignGrabHandle = nullptr;
-QPointer<QWidget> PasteTarget;
-
 namespace {
 
 // The frame a sizeable window draws around its client area.
@@ -85,14 +82,6 @@ void TPanelForm::mousePressEvent(QMouseEvent *event)
     if (OnClick)
         OnClick(this);
 }
-
-TGrabHandle::TGrabHandle(QObject *parent) : QObject(parent) {}
-
-// The clipboard commands act on the selected control; nothing is selected yet.
-void TGrabHandle::Cut() {}
-void TGrabHandle::Copy() {}
-void TGrabHandle::Paste() {}
-void TGrabHandle::Delete() {}
 
 TDesignPages::TDesignPages(QTabWidget &pageControl, TComponentList &owner)
     : m_pageControl(pageControl), m_owner(owner)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/surface/uGrabHandle.h"
 #include "platform/Components.h"
 
 #include <QFrame>
@@ -35,29 +36,6 @@ public:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 };
-
-// The one selection object of the design surface and its clipboard commands.
-class TGrabHandle : public QObject {
-    Q_OBJECT
-public:
-    using TMouseControlEvent =
-        std::function<void(QWidget *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
-                           int X, int Y)>;
-    explicit TGrabHandle(QObject *parent = nullptr);
-
-    void Cut();
-    void Copy();
-    void Paste();
-    void Delete();
-
-    TMouseControlEvent OnMouseUpControl;
-    TMouseControlEvent OnMouseDownControl;
-    std::function<void(const QString &NameComponent)> OnDeleteControl;
-};
-
-extern TGrabHandle *DesignGrabHandle;
-// The container into which the next placed or pasted control goes.
-extern QPointer<QWidget> PasteTarget;
 
 // The form pages of the page control: page 0 is the table editor, every further page one
 // design form. The main window owns the design forms (their names are its components).

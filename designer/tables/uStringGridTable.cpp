@@ -32,6 +32,44 @@ TStringGridTable::TStringGridTable(QWidget *parent) : QTableView(parent)
 
 QString TStringGridTable::TableName() const { return objectName().mid(gridPrefix.size()); }
 
+namespace {
+QStandardItemModel &cellsOf(const TStringGridTable &grid)
+{
+    return *static_cast<QStandardItemModel *>(grid.model());
+}
+} // namespace
+
+// Row 0 of the cells is the title row, which the view shows as its header.
+int TStringGridTable::RowCount() const { return cellsOf(*this).rowCount() + 1; }
+void TStringGridTable::SetRowCount(int rowCount) { cellsOf(*this).setRowCount(qMax(0, rowCount - 1)); }
+QString TStringGridTable::Cells(int column, int row) const
+{
+    if (row == 0)
+        return cellsOf(*this).headerData(column, Qt::Horizontal).toString();
+    return cellsOf(*this).data(cellsOf(*this).index(row - 1, column)).toString();
+}
+void TStringGridTable::SetCells(int column, int row, const QString &text)
+{
+    if (row == 0)
+        cellsOf(*this).setHeaderData(column, Qt::Horizontal, text);
+    else
+        cellsOf(*this).setData(cellsOf(*this).index(row - 1, column), text);
+}
+bool TStringGridTable::CheckValue(int row) const
+{
+    return cellsOf(*this).data(cellsOf(*this).index(row - 1, 2), Qt::UserRole).toBool();
+}
+void TStringGridTable::SetCheckValue(int row, bool value)
+{
+    cellsOf(*this).setData(cellsOf(*this).index(row - 1, 2), value, Qt::UserRole);
+}
+void TStringGridTable::AddRowIfNeed()
+{
+    const int last = RowCount() - 1;
+    if (last >= 1 && !Cells(0, last).isEmpty() && !Cells(1, last).isEmpty())
+        SetRowCount(RowCount() + 1);
+}
+
 TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, QWidget *parent)
     : QFrame(parent)
 {
@@ -134,3 +172,13 @@ void TTableEditor::ScrollBoxTablesResize()
     }
     content->resize(pageWidth, bottom);
 }
+
+// The queries are filled in with the table editor; until then the model is empty.
+QString TTableEditor::GetListDBTables() const { return {}; }
+bool TTableEditor::TableExists(const QString &) const { return false; }
+QString TTableEditor::GetListDBFields(const QString &) const { return {}; }
+QString TTableEditor::GetListDBFieldsEx(const QString &) const { return {}; }
+QString TTableEditor::GetListDBFieldsEx2(const QString &) const { return {}; }
+QString TTableEditor::GetFieldType(const QString &, const QString &) const { return {}; }
+QString TTableEditor::GetListDBForeignKeys(const QString &) const { return {}; }
+bool TTableEditor::TableIsDictionary(const QString &) const { return false; }

@@ -17,6 +17,17 @@ public:
     explicit TStringGridTable(QWidget *parent = nullptr);
     // The table's name: the component name less "grid_".
     QString TableName() const;
+
+    // The cells as the table model: row 0 is the title row, rows 1 and up the field rows.
+    int RowCount() const;
+    void SetRowCount(int rowCount);
+    QString Cells(int column, int row) const;
+    void SetCells(int column, int row, const QString &text);
+    // The "Not null" flag of a field row.
+    bool CheckValue(int row) const;
+    void SetCheckValue(int row, bool value);
+    // Appends a new-field row when the last row's name and type cells are both filled.
+    void AddRowIfNeed();
 };
 
 // One table on the "Database tables" page: its label, dictionary check box and field grid.
@@ -46,6 +57,16 @@ public:
     // The panels in rows as wide as the page allows.
     void ScrollBoxTablesResize();
     QList<TTablePanel *> Panels() const;
+
+    // The table model as lists: CR LF between the items, none after the last.
+    QString GetListDBTables() const;
+    bool TableExists(const QString &TableName) const;
+    QString GetListDBFields(const QString &TableName) const;
+    QString GetListDBFieldsEx(const QString &TableName) const;
+    QString GetListDBFieldsEx2(const QString &TableName) const;
+    QString GetFieldType(const QString &TableName, const QString &FieldName) const;
+    QString GetListDBForeignKeys(const QString &TableName) const;
+    bool TableIsDictionary(const QString &TableName) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

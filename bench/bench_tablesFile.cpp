@@ -1,0 +1,2 @@
+// Filled in with the part it measures.
+int main() { return 0; }

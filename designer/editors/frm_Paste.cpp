@@ -1,0 +1,1 @@
+#include "designer/editors/frm_Paste.h"

@@ -1,0 +1,1 @@
+#include "designer/surface/uDesignControls.h"

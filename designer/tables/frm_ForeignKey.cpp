@@ -1,0 +1,1 @@
+#include "designer/tables/frm_ForeignKey.h"

@@ -1,0 +1,2 @@
+#include "DesignerFixture.h"
+#include "tests/support/TestMain.h"
