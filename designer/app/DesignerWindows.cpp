@@ -4,12 +4,24 @@
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
 #include "designer/app/uLang.h"
+#include "designer/editors/frm_CalcField.h"
+#include "designer/editors/frm_Paste.h"
+#include "designer/tables/frm_Counter.h"
+#include "designer/tables/frm_ForeignKey.h"
 
 TDesignerWindows::TDesignerWindows()
-    : main(std::make_unique<TfrmMain>()), about(std::make_unique<TfrmAbout>()),
-      developDB(std::make_unique<TfrmDevelopDB>())
+    : main(std::make_unique<TfrmMain>()), foreignKey(std::make_unique<TfrmForeignKey>()),
+      counter(std::make_unique<TfrmCounter>()), about(std::make_unique<TfrmAbout>()),
+      developDB(std::make_unique<TfrmDevelopDB>()), paste(std::make_unique<TfrmPaste>()),
+      calcField(std::make_unique<TfrmCalcField>(*paste))
 {
     main->setSiblingWindows(about.get(), developDB.get());
+    main->setTableDialogs(counter.get(), foreignKey.get(), calcField.get());
+    TfrmMain *frmMain = main.get();
+    paste->Source.GetListDBTables = [frmMain] { return frmMain->GetListDBTables(); };
+    paste->Source.GetListDBFieldsEx2 = [frmMain](const QString &table) {
+        return frmMain->GetListDBFieldsEx2(table);
+    };
     designer::SetLanguage(*this);
 }
 
@@ -17,7 +29,12 @@ TDesignerWindows::TDesignerWindows()
 TDesignerWindows::~TDesignerWindows()
 {
     main->setSiblingWindows(nullptr, nullptr);
+    main->setTableDialogs(nullptr, nullptr, nullptr);
+    calcField.reset();
+    paste.reset();
     developDB.reset();
     about.reset();
+    counter.reset();
+    foreignKey.reset();
     main.reset();
 }

@@ -3,8 +3,12 @@
 #include <memory>
 
 class TfrmAbout;
+class TfrmCalcField;
+class TfrmCounter;
 class TfrmDevelopDB;
+class TfrmForeignKey;
 class TfrmMain;
+class TfrmPaste;
 
 // The designer's windows, created at program start in this order (the first is the main
 // window); the dialogs are shown modally when their commands need them.
@@ -13,6 +17,11 @@ struct TDesignerWindows {
     ~TDesignerWindows();
 
     std::unique_ptr<TfrmMain> main;
+    std::unique_ptr<TfrmForeignKey> foreignKey;
+    std::unique_ptr<TfrmCounter> counter;
     std::unique_ptr<TfrmAbout> about;
     std::unique_ptr<TfrmDevelopDB> developDB;
+    // The expression editor comes before the calculated-field dialog, which opens it.
+    std::unique_ptr<TfrmPaste> paste;
+    std::unique_ptr<TfrmCalcField> calcField;
 };

@@ -686,6 +686,30 @@ bool TfrmMain::IsValidTableName(const QString &TableName)
 
 void TfrmMain::DestroyTables() { FTables->DestroyTables(); }
 
+void TfrmMain::setTableDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey,
+                               TfrmCalcField *calcField)
+{
+    FTables->SetDialogs(counter, foreignKey, calcField);
+}
+
+QString TfrmMain::GetListDBTables() const { return FTables->GetListDBTables(); }
+bool TfrmMain::TableExists(const QString &t) const { return FTables->TableExists(t); }
+QString TfrmMain::GetListDBFields(const QString &t) const { return FTables->GetListDBFields(t); }
+QString TfrmMain::GetListDBFieldsEx(const QString &t) const { return FTables->GetListDBFieldsEx(t); }
+QString TfrmMain::GetListDBFieldsEx2(const QString &t) const
+{
+    return FTables->GetListDBFieldsEx2(t);
+}
+QString TfrmMain::GetFieldType(const QString &t, const QString &f) const
+{
+    return FTables->GetFieldType(t, f);
+}
+QString TfrmMain::GetListDBForeignKeys(const QString &t) const
+{
+    return FTables->GetListDBForeignKeys(t);
+}
+bool TfrmMain::TableIsDictionary(const QString &t) const { return FTables->TableIsDictionary(t); }
+
 TPanelForm *TfrmMain::CreateNewForm(const QString &formName) { return FPages->CreateNewForm(formName); }
 
 void TfrmMain::DeleteActiveForm() { FPages->DeleteActiveForm(); }

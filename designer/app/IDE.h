@@ -21,7 +21,10 @@ class QTreeWidget;
 class TAForm;
 class TDesignPages;
 class TfrmAbout;
+class TfrmCalcField;
+class TfrmCounter;
 class TfrmDevelopDB;
+class TfrmForeignKey;
 class TPanelForm;
 class TStringGridTable;
 class TTableEditor;
@@ -42,6 +45,9 @@ public:
 
     // The windows created after this one at program start.
     void setSiblingWindows(TfrmAbout *about, TfrmDevelopDB *developDB);
+    // The dialogs of the table editor; none before they exist and after they are gone.
+    void setTableDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey,
+                         TfrmCalcField *calcField);
 
     // The components the main window owns: the table grids and the design forms.
     TComponentList Components;
@@ -57,6 +63,16 @@ public:
     TStringGridTable *CreateNewTableGrid(const QString &nameTable, bool isDictionary);
     bool IsValidTableName(const QString &TableName);
     void DestroyTables();
+    // The table model as lists (CR LF between the items); what every other editor asks.
+    QString GetListDBTables() const;
+    bool TableExists(const QString &TableName) const;
+    QString GetListDBFields(const QString &TableName) const;
+    QString GetListDBFieldsEx(const QString &TableName) const;
+    QString GetListDBFieldsEx2(const QString &TableName) const;
+    QString GetFieldType(const QString &TableName, const QString &FieldName) const;
+    QString GetListDBForeignKeys(const QString &TableName) const;
+    bool TableIsDictionary(const QString &TableName) const;
+    TTableEditor &TableEditor() const { return *FTables; }
     TPanelForm *CreateNewForm(const QString &formName);
     void DeleteActiveForm();
     void DeleteAllForms();

@@ -182,3 +182,11 @@ QString TTableEditor::GetListDBFieldsEx2(const QString &) const { return {}; }
 QString TTableEditor::GetFieldType(const QString &, const QString &) const { return {}; }
 QString TTableEditor::GetListDBForeignKeys(const QString &) const { return {}; }
 bool TTableEditor::TableIsDictionary(const QString &) const { return false; }
+
+void TTableEditor::SetDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey,
+                              TfrmCalcField *calcField)
+{
+    m_counter = counter;
+    m_foreignKey = foreignKey;
+    m_calcField = calcField;
+}

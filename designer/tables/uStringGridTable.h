@@ -6,6 +6,9 @@
 #include <QTableView>
 
 class QCheckBox;
+class TfrmCalcField;
+class TfrmCounter;
+class TfrmForeignKey;
 class QLabel;
 class QScrollArea;
 class QWidget;
@@ -57,6 +60,7 @@ public:
     // The panels in rows as wide as the page allows.
     void ScrollBoxTablesResize();
     QList<TTablePanel *> Panels() const;
+    void SetDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey, TfrmCalcField *calcField);
 
     // The table model as lists: CR LF between the items, none after the last.
     QString GetListDBTables() const;
@@ -75,4 +79,7 @@ private:
     QScrollArea &m_scrollBox;
     TComponentList &m_owner;
     QWidget &m_messageOwner;
+    TfrmCounter *m_counter = nullptr;
+    TfrmForeignKey *m_foreignKey = nullptr;
+    TfrmCalcField *m_calcField = nullptr;
 };
