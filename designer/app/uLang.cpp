@@ -67,6 +67,23 @@ void SetEnglishTexts(TLang &l)
     l.The_new_form = QStringLiteral("The new form");
     l.Confirm = QStringLiteral("Confirm");
     l.Error = QStringLiteral("Error");
+    l.Tables_file_holds_faults = QStringLiteral(
+        "The file %1 holds what the designer does not write. What could be kept is shown:");
+    l.Tables_file_repeated_table = QStringLiteral(
+        "the table %1 stands more than once (also as [%2]); its fields are shown in one table");
+    l.Tables_file_renamed_table =
+        QStringLiteral("the table name \"%1\" cannot be used; the table is shown as %2");
+    l.Tables_file_unknown_type =
+        QStringLiteral("field %2 of table %1: the type %3 is none of the designer's; choose a "
+                       "type, or the field is left out when the project is saved");
+    l.Tables_file_unknown_key =
+        QStringLiteral("table %1: the key %2 describes no field; it is shown as it stands and "
+                       "left out when the project is saved");
+    l.Tables_file_repeated_key = QStringLiteral(
+        "table %1: the key %2 stands more than once; each is shown, the last one is saved");
+    l.Tables_file_empty_value = QStringLiteral(
+        "table %1: the key %2 has no value; it is shown and left out when the project is saved");
+    l.Tables_file_more_faults = QStringLiteral("... and %1 more.");
     l.Page = QStringLiteral("TabSheet");
     l.No_table_is_selected_for_search = QStringLiteral("No table is selected for the search.");
     l.You_did_not_select_table_field_for_result =
@@ -155,6 +172,24 @@ void SetRussianTexts(TLang &l)
     l.The_new_form = QStringLiteral("Новая форма");
     l.Confirm = QStringLiteral("Подтверждение");
     l.Error = QStringLiteral("Ошибка");
+    l.Tables_file_holds_faults = QStringLiteral(
+        "Файл %1 содержит то, чего конструктор не записывает. Показано всё, что удалось "
+        "сохранить:");
+    l.Tables_file_repeated_table = QStringLiteral(
+        "таблица %1 встречается несколько раз (также как [%2]); ее поля показаны в одной таблице");
+    l.Tables_file_renamed_table =
+        QStringLiteral("имя таблицы \"%1\" недопустимо; таблица показана как %2");
+    l.Tables_file_unknown_type =
+        QStringLiteral("поле %2 таблицы %1: тип %3 не известен конструктору; выберите тип, иначе "
+                       "поле не будет сохранено в проекте");
+    l.Tables_file_unknown_key =
+        QStringLiteral("таблица %1: ключ %2 не описывает поле; он показан как есть и не будет "
+                       "сохранен в проекте");
+    l.Tables_file_repeated_key = QStringLiteral(
+        "таблица %1: ключ %2 встречается несколько раз; показаны все, сохранен будет последний");
+    l.Tables_file_empty_value = QStringLiteral(
+        "таблица %1: у ключа %2 нет значения; он показан и не будет сохранен в проекте");
+    l.Tables_file_more_faults = QStringLiteral("... и еще %1.");
     l.Page = QStringLiteral("Вкладка");
     l.No_table_is_selected_for_search = QStringLiteral("Нет выбранной таблицы для поиска.");
     l.You_did_not_select_table_field_for_result =

@@ -62,6 +62,16 @@ struct TLang {
     QString No_Table_Grid_is_selected;
     QString Do_not_select_form_to_show_record;
     QString Form_is_not_selected;
+    // Opening a "tables.ini" that holds what the designer does not write: one message naming
+    // the file (%1), one line per fault.
+    QString Tables_file_holds_faults;
+    QString Tables_file_repeated_table; // table, header
+    QString Tables_file_renamed_table;  // name in the file, name shown
+    QString Tables_file_unknown_type;   // table, field, type word
+    QString Tables_file_unknown_key;    // table, key
+    QString Tables_file_repeated_key;   // table, key
+    QString Tables_file_empty_value;    // table, key
+    QString Tables_file_more_faults;    // count
     QString Field_name;
     QString Field_type;
     QString required;
