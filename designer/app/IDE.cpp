@@ -425,16 +425,16 @@ bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers shift)
     shift &= ~Qt::KeypadModifier;
     if (shift == Qt::ControlModifier) {
         if (key == Qt::Key_X) {
-            DesignGrabHandle->Cut();
+            DesignGrabHandle->PopupMenuCutClick();
             RefreshActiveStructureTree();
         } else if (key == Qt::Key_C) {
-            DesignGrabHandle->Copy();
+            DesignGrabHandle->PopupMenuCopyClick();
         } else if (key == Qt::Key_V) {
-            DesignGrabHandle->Paste();
+            DesignGrabHandle->PopupMenuPasteClick();
             RefreshActiveStructureTree();
         }
     } else if (shift == Qt::NoModifier && key == Qt::Key_Delete) {
-        DesignGrabHandle->Delete();
+        DesignGrabHandle->PopupMenuDeleteClick();
         RefreshActiveStructureTree();
     }
     return true;

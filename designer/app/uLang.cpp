@@ -16,6 +16,24 @@ namespace designer {
 
 TLang Lang;
 
+namespace {
+// The expression editor and the calculated-field dialog speak English in both interfaces; a
+// translation of theirs goes here.
+void SetExpressionDialogTexts(TLang &l)
+{
+    l.Paste_Caption = QStringLiteral("Expression editor");
+    l.Paste_Data = QStringLiteral("Data");
+    l.Paste_Functions = QStringLiteral("Functions");
+    l.Paste_Expression = QStringLiteral("Expression");
+    l.Paste_OK = QStringLiteral("OK");
+    l.Paste_Cancel = QStringLiteral("Cancel");
+    l.CalcField_Caption = QStringLiteral("Calculated Field");
+    l.CalcField_Expression = QStringLiteral("Expression");
+    l.CalcField_Insert = QStringLiteral("Insert from the expression editor (Ctrl+E)");
+    l.CalcField_OK = QStringLiteral("OK");
+}
+} // namespace
+
 void SetEnglishTexts(TLang &l)
 {
     l.The_table_is_dictionary = QStringLiteral("The table is a dictionary");
@@ -117,9 +135,10 @@ void SetEnglishTexts(TLang &l)
     l.type_COUNTER = QStringLiteral("COUNTER");
     l.type_RELATIONSHIP = QStringLiteral("RELATIONSHIP");
     l.type_CALCULATED = QStringLiteral("CALCULATED FIELD");
+    SetExpressionDialogTexts(l);
 }
 
-// Every field has a Russian text; none keeps its English one.
+// Every field has a Russian text, the two expression dialogs' excepted.
 void SetRussianTexts(TLang &l)
 {
     l.The_table_is_dictionary = QStringLiteral("Таблица является словарем");
@@ -222,6 +241,7 @@ void SetRussianTexts(TLang &l)
     l.type_COUNTER = QStringLiteral("СЧЕТЧИК");
     l.type_RELATIONSHIP = QStringLiteral("СВЯЗЬ");
     l.type_CALCULATED = QStringLiteral("ВЫЧИСЛ. ПОЛЕ");
+    SetExpressionDialogTexts(l);
 }
 
 bool IsRussianSpeakingLocale()

@@ -89,6 +89,19 @@ struct TLang {
     QString type_COUNTER;
     QString type_RELATIONSHIP;
     QString type_CALCULATED;
+
+    // The expression editor's and the calculated-field dialog's window texts, kept English in
+    // the Russian interface as well.
+    QString Paste_Caption;
+    QString Paste_Data;
+    QString Paste_Functions;
+    QString Paste_Expression;
+    QString Paste_OK;
+    QString Paste_Cancel;
+    QString CalcField_Caption;
+    QString CalcField_Expression;
+    QString CalcField_Insert;
+    QString CalcField_OK;
 };
 
 extern TLang Lang;
