@@ -2,11 +2,13 @@
 
 #include "designer/app/uLang.h"
 #include "designer/app/uProjectInfo.h"
+#include "formats/TableModel.h"
 #include "platform/Host.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QHeaderView>
@@ -17,6 +19,34 @@ using designer::Lang;
 namespace {
 const QString gridPrefix = QStringLiteral("grid_");
 }
+
+namespace TableCells {
+const QString counterPrefix = QStringLiteral("(COUNTER:");
+const QString calculatedPrefix = QStringLiteral("(CALCULATED:");
+
+QString counterName() { return QLatin1Char('(') + Lang.COUNTER + QLatin1Char(')'); }
+QString counterType(const QString &beginValue) { return counterPrefix + beginValue + QLatin1Char(')'); }
+QString linkName(const QString &parentTable)
+{
+    return QStringLiteral("(id_") + parentTable + QLatin1Char(')');
+}
+QString linkType(const QString &parentTable, bool cascade)
+{
+    return QLatin1Char('[') + parentTable + QLatin1Char(']')
+         + (cascade ? QStringLiteral("^") : QString());
+}
+QString calculatedType(const QString &expression)
+{
+    return calculatedPrefix + formats::encodeCalculatedExpression(expression) + QLatin1Char(')');
+}
+QString calculatedExpression(const QString &typeCell)
+{
+    if (!typeCell.startsWith(calculatedPrefix))
+        return {};
+    return formats::decodeCalculatedExpression(
+        typeCell.mid(calculatedPrefix.size(), typeCell.size() - calculatedPrefix.size() - 1));
+}
+} // namespace TableCells
 
 TStringGridTable::TStringGridTable(QWidget *parent) : QTableView(parent)
 {
@@ -173,15 +203,113 @@ void TTableEditor::ScrollBoxTablesResize()
     content->resize(pageWidth, bottom);
 }
 
-// The queries are filled in with the table editor; until then the model is empty.
-QString TTableEditor::GetListDBTables() const { return {}; }
-bool TTableEditor::TableExists(const QString &) const { return false; }
-QString TTableEditor::GetListDBFields(const QString &) const { return {}; }
-QString TTableEditor::GetListDBFieldsEx(const QString &) const { return {}; }
-QString TTableEditor::GetListDBFieldsEx2(const QString &) const { return {}; }
-QString TTableEditor::GetFieldType(const QString &, const QString &) const { return {}; }
-QString TTableEditor::GetListDBForeignKeys(const QString &) const { return {}; }
-bool TTableEditor::TableIsDictionary(const QString &) const { return false; }
+namespace {
+const QString listSeparator = QStringLiteral("\r\n");
+
+// Names compared as the user's locale lower-cases them.
+bool sameLowered(const QString &a, const QString &b)
+{
+    const QLocale locale = QLocale::system();
+    return locale.toLower(a) == locale.toLower(b);
+}
+} // namespace
+
+TStringGridTable *TTableEditor::GridOf(const QString &TableName) const
+{
+    return m_owner.FindAs<TStringGridTable>(gridPrefix + TableName);
+}
+
+QString TTableEditor::GetListDBTables() const
+{
+    QStringList names;
+    for (const TTablePanel *panel : Panels())
+        for (const TStringGridTable *grid :
+             panel->findChildren<TStringGridTable *>(Qt::FindDirectChildrenOnly))
+            names.append(grid->TableName());
+    return names.join(listSeparator);
+}
+
+bool TTableEditor::TableExists(const QString &TableName) const
+{
+    for (const TTablePanel *panel : Panels())
+        if (panel->Grid && sameLowered(panel->Grid->TableName(), TableName))
+            return true;
+    return false;
+}
+
+QString TTableEditor::GetListDBFields(const QString &TableName) const
+{
+    QStringList fields;
+    if (const TStringGridTable *grid = GridOf(TableName))
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            const QString name = grid->Cells(0, row);
+            if (!name.isEmpty() && !grid->Cells(1, row).isEmpty()
+                && !name.startsWith(QLatin1Char('(')))
+                fields.append(name);
+        }
+    return fields.join(listSeparator);
+}
+
+QString TTableEditor::GetListDBFieldsEx(const QString &TableName) const
+{
+    QStringList fields;
+    if (const TStringGridTable *grid = GridOf(TableName))
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            const QString name = grid->Cells(0, row);
+            const QString type = grid->Cells(1, row);
+            if (!name.isEmpty() && !type.isEmpty())
+                fields.append(name + QLatin1Char('=') + type + QLatin1Char('=')
+                              + (grid->CheckValue(row) ? QStringLiteral("True")
+                                                       : QStringLiteral("False")));
+        }
+    return fields.join(listSeparator);
+}
+
+QString TTableEditor::GetListDBFieldsEx2(const QString &TableName) const
+{
+    const TStringGridTable *grid = GridOf(TableName);
+    if (!grid)
+        return {};
+    QStringList fields{QStringLiteral("id")};
+    for (int row = 1; row < grid->RowCount(); ++row) {
+        QString name = grid->Cells(0, row);
+        name.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+        if (!name.isEmpty())
+            fields.append(name);
+    }
+    return fields.join(listSeparator);
+}
+
+QString TTableEditor::GetFieldType(const QString &TableName, const QString &FieldName) const
+{
+    QString type;
+    if (const TStringGridTable *grid = GridOf(TableName))
+        for (int row = 1; row < grid->RowCount(); ++row)
+            if (sameLowered(grid->Cells(0, row), FieldName))
+                type = grid->Cells(1, row);
+    if (type.startsWith(TableCells::calculatedPrefix))
+        return QStringLiteral("CALCULATED");
+    return type;
+}
+
+QString TTableEditor::GetListDBForeignKeys(const QString &TableName) const
+{
+    QStringList parents;
+    if (const TStringGridTable *grid = GridOf(TableName))
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            const QString type = grid->Cells(1, row);
+            if (!grid->Cells(0, row).isEmpty() && type.startsWith(QLatin1Char('[')))
+                parents.append(type.mid(1).section(QLatin1Char(']'), 0, 0));
+        }
+    return parents.join(listSeparator);
+}
+
+bool TTableEditor::TableIsDictionary(const QString &TableName) const
+{
+    const TStringGridTable *grid = GridOf(TableName);
+    const auto *panel = grid ? qobject_cast<const TTablePanel *>(grid->parentWidget()) : nullptr;
+    return panel && panel->DictionaryCheck->isChecked();
+}
 
 void TTableEditor::SetDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey,
                               TfrmCalcField *calcField)

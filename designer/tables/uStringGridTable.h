@@ -13,6 +13,21 @@ class QLabel;
 class QScrollArea;
 class QWidget;
 
+// The cell texts by which a field row says what kind of field it is. The name cell of a row the
+// editor names itself begins with "(".
+namespace TableCells {
+extern const QString counterPrefix;    // "(COUNTER:" begin value ")"
+extern const QString calculatedPrefix; // "(CALCULATED:" encoded expression ")"
+QString counterName();                 // "(" + the COUNTER text + ")"
+QString counterType(const QString &beginValue);
+QString linkName(const QString &parentTable); // "(id_" + parent + ")"
+// "[" + parent + "]", with "^" when deleting a parent record deletes its children.
+QString linkType(const QString &parentTable, bool cascade);
+QString calculatedType(const QString &expression);
+// The expression of a calculated type cell, decoded; empty for any other cell.
+QString calculatedExpression(const QString &typeCell);
+} // namespace TableCells
+
 // The field grid of one table: its component name is "grid_" + the table's name.
 class TStringGridTable : public QTableView {
     Q_OBJECT
@@ -71,6 +86,9 @@ public:
     QString GetFieldType(const QString &TableName, const QString &FieldName) const;
     QString GetListDBForeignKeys(const QString &TableName) const;
     bool TableIsDictionary(const QString &TableName) const;
+
+    // The grid of a table, found without letter case; none when there is no such table.
+    TStringGridTable *GridOf(const QString &TableName) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
