@@ -52,7 +52,9 @@ void IniFile::parse(const QString &text)
             const qsizetype close = line.indexOf(QLatin1Char(']'));
             const QString name = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
             current = findSection(name);
-            if (!current)
+            if (current)
+                m_repeatedHeaders.append(name);
+            else
                 current = &addSection(name);
             continue;
         }
@@ -122,6 +124,16 @@ QStringList IniFile::keys(const QString &section) const
             if (!line.key.isEmpty())
                 names.append(line.key);
     return names;
+}
+
+QList<std::pair<QString, QString>> IniFile::entries(const QString &section) const
+{
+    QList<std::pair<QString, QString>> result;
+    if (const Section *found = findSection(section))
+        for (const Line &line : found->lines)
+            if (!line.key.isEmpty())
+                result.append({line.key, line.value});
+    return result;
 }
 
 bool IniFile::valueExists(const QString &section, const QString &key) const

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace formats {
 
@@ -25,6 +26,12 @@ public:
     // The section's keys in file order.
     QStringList keys(const QString &section) const;
     bool valueExists(const QString &section, const QString &key) const;
+    // The section's keys with each line's own value, in file order: a key that stands twice
+    // gives two entries, where readString gives the first value for both.
+    QList<std::pair<QString, QString>> entries(const QString &section) const;
+    // The section headers that named a section read before (in any letter case), as they
+    // stood; the keys under them were added to that section.
+    const QStringList &repeatedSectionHeaders() const { return m_repeatedHeaders; }
 
     QString readString(const QString &section, const QString &key,
                        const QString &defaultValue = QString()) const;
@@ -69,6 +76,7 @@ private:
     QString m_fileName;
     QStringList m_preamble; // lines before the first section, kept as they were
     QList<Section> m_sections;
+    QStringList m_repeatedHeaders;
     // Section positions by case-folded name: a file of a thousand tables is read without
     // scanning every section for each header.
     QHash<QString, qsizetype> m_sectionIndex;

@@ -1,5 +1,8 @@
 #include "formats/TableModel.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <array>
 
 namespace formats {
@@ -170,6 +173,61 @@ QList<TTableModelTable> readTableModel(const IniFile &file)
 QList<TTableModelTable> readTableModel(const QString &fileName)
 {
     return readTableModel(IniFile(fileName));
+}
+
+TTableModelReading readTableModelChecked(const IniFile &file)
+{
+    using Kind = TTableModelFault::Kind;
+    TTableModelReading reading;
+    const QStringList sections = file.sections();
+    for (const QString &header : file.repeatedSectionHeaders()) {
+        const auto first = std::find_if(sections.begin(), sections.end(), [&](const QString &s) {
+            return s.compare(header, Qt::CaseInsensitive) == 0;
+        });
+        reading.faults.append({Kind::RepeatedTable, first == sections.end() ? header : *first,
+                               header, {}});
+    }
+    for (const QString &section : sections) {
+        TTableModelTable table;
+        table.name = section;
+        table.isDictionary = file.readBool(section, isDictionaryKey, false);
+        QSet<QString> seen;
+        for (const auto &[key, value] : file.entries(section)) {
+            if (key.compare(isDictionaryKey, Qt::CaseInsensitive) == 0)
+                continue;
+            table.keys.append({key, value});
+            const auto fault = [&](Kind kind) {
+                reading.faults.append({kind, section, key, value});
+            };
+            if (seen.contains(key.toCaseFolded()))
+                fault(Kind::RepeatedKey);
+            seen.insert(key.toCaseFolded());
+            const auto kind = fieldKindOfKey(key);
+            const bool dataField = kind == TTableFieldKind::tfkNullable
+                                || kind == TTableFieldKind::tfkNotNull;
+            if (!kind || (*kind == TTableFieldKind::tfkCounter && key.mid(1) != counterFieldName))
+                fault(Kind::UnknownKey);
+            else if (dataField) {
+                if (!storedTypeOfWord(value))
+                    fault(Kind::UnknownType);
+            } else if (value.isEmpty()) {
+                fault(Kind::EmptyValue);
+            }
+        }
+        reading.tables.append(table);
+    }
+    return reading;
+}
+
+void writeTableModel(IniFile &file, const QList<TTableModelTable> &tables)
+{
+    for (const QString &section : file.sections())
+        file.eraseSection(section);
+    for (const TTableModelTable &table : tables) {
+        file.writeBool(table.name, isDictionaryKey, table.isDictionary);
+        for (const TTableModelTable::Key &k : table.keys)
+            file.writeString(table.name, k.key, k.value);
+    }
 }
 
 } // namespace formats

@@ -76,4 +76,33 @@ QList<TTableModelTable> readTableModel(const IniFile &file);
 // A missing file is an empty model.
 QList<TTableModelTable> readTableModel(const QString &fileName);
 
+// What a reader meets in a file that no designer writes.
+struct TTableModelFault {
+    enum class Kind {
+        RepeatedTable, // a section header naming a table read before; text: the header
+        RepeatedKey,   // a key the table holds already, in any letter case; text: the key
+        UnknownType,   // a "_" or "-" key whose value is none of the stored words
+        UnknownKey,    // a key of none of the seven kinds ("*" keys other than "*record_count")
+        EmptyValue,    // a link, counter or calculated key with nothing after "="
+    };
+    Kind kind;
+    QString table;
+    QString text;
+    QString value;
+    bool operator==(const TTableModelFault &) const = default;
+};
+
+struct TTableModelReading {
+    // Each key with its own value: a key that stands twice, or whose table's section stands
+    // twice, keeps every line.
+    QList<TTableModelTable> tables;
+    QList<TTableModelFault> faults;
+};
+TTableModelReading readTableModelChecked(const IniFile &file);
+
+// Replaces the whole model in the file: every section is erased first, so that nothing of an
+// earlier model survives, then one section per table with "isdictionary" first. Two keys of
+// one name (letter case aside) leave one, holding the later value. The file is not saved.
+void writeTableModel(IniFile &file, const QList<TTableModelTable> &tables);
+
 } // namespace formats

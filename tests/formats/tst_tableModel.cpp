@@ -32,6 +32,9 @@ private slots:
     void typeWordsAreExact();
     void calculatedExpressionEncoding();
     void readsTablesInFileOrder();
+    void writeReplacesTheWholeModel();
+    void checkedReadingNamesFaults_data();
+    void checkedReadingNamesFaults();
 
 private:
     QTemporaryDir m_dir;
@@ -138,6 +141,79 @@ void tst_TableModel::readsTablesInFileOrder()
     QVERIFY(!tables[1].isDictionary);
     QCOMPARE(tables[1].keys, (QList<TTableModelTable::Key>{{"_c", "REAL"}}));
     QVERIFY(readTableModel(m_dir.filePath(QStringLiteral("missing.ini"))).isEmpty());
+}
+
+void tst_TableModel::writeReplacesTheWholeModel()
+{
+    const QString path = m_dir.filePath(QStringLiteral("write.ini"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("; notes\r\n[gone]\r\n_x=TEXT\r\n[Clients]\r\nisdictionary=1\r\n_old=TEXT\r\n");
+    file.close();
+    IniFile ini(path);
+    const QList<TTableModelTable> model{
+        {QStringLiteral("clients"), false,
+         {{"_Name", "TEXT"}, {"-Имя", "INTEGER"}, {"_name", "REAL"}, {"%s", "a^equally^b"}}},
+        {QStringLiteral("empty"), true, {}},
+    };
+    writeTableModel(ini, model);
+    ini.save();
+    // Nothing of the earlier model survives; a key written twice keeps its first place and the
+    // later value; the lines before the first section stay.
+    QFile back(path);
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    QCOMPARE(back.readAll(), QByteArray("; notes\r\n[clients]\r\nisdictionary=0\r\n_Name=REAL\r\n"
+                                        "-\xd0\x98\xd0\xbc\xd1\x8f=INTEGER\r\n%s=a^equally^b\r\n"
+                                        "[empty]\r\nisdictionary=1\r\n"));
+    const QList<TTableModelTable> read = readTableModel(path);
+    QCOMPARE(read.size(), 2);
+    QCOMPARE(read[0].keys, (QList<TTableModelTable::Key>{{"_Name", "REAL"}, {"-Имя", "INTEGER"},
+                                                         {"%s", "a^equally^b"}}));
+    QVERIFY(read[1].isDictionary);
+}
+
+void tst_TableModel::checkedReadingNamesFaults_data()
+{
+    using Kind = TTableModelFault::Kind;
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<TTableModelFault>>("faults");
+    QTest::addColumn<QStringList>("keys"); // of the first table, each with its own value
+    QTest::newRow("as the designer writes it")
+        << QByteArray("[t]\r\nisdictionary=0\r\n_a=TEXT\r\n+id_p=p\r\n*record_count=5\r\n")
+        << QList<TTableModelFault>{} << QStringList{"_a=TEXT", "+id_p=p", "*record_count=5"};
+    QTest::newRow("two sections differing in letter case")
+        << QByteArray("[Clients]\r\n_a=TEXT\r\n[other]\r\n[clients]\r\n_b=REAL\r\n_A=DATE\r\n")
+        << QList<TTableModelFault>{{Kind::RepeatedTable, "Clients", "clients", {}},
+                                   {Kind::RepeatedKey, "Clients", "_A", "DATE"}}
+        << QStringList{"_a=TEXT", "_b=REAL", "_A=DATE"};
+    QTest::newRow("unknown words, keys and empty values")
+        << QByteArray("[t]\r\n_a=VARCHAR\r\n-b=text\r\nplain=1\r\n*count=0\r\n>id_p=\r\n"
+                      "%c=\r\nIsDictionary=1\r\n")
+        << QList<TTableModelFault>{{Kind::UnknownType, "t", "_a", "VARCHAR"},
+                                   {Kind::UnknownType, "t", "-b", "text"},
+                                   {Kind::UnknownKey, "t", "plain", "1"},
+                                   {Kind::UnknownKey, "t", "*count", "0"},
+                                   {Kind::EmptyValue, "t", ">id_p", ""},
+                                   {Kind::EmptyValue, "t", "%c", ""}}
+        << QStringList{"_a=VARCHAR", "-b=text", "plain=1", "*count=0", ">id_p=", "%c="};
+}
+
+void tst_TableModel::checkedReadingNamesFaults()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<TTableModelFault>, faults);
+    QFETCH(QStringList, keys);
+    const QString path = m_dir.filePath(QStringLiteral("checked.ini"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(file);
+    out.close();
+    const TTableModelReading reading = readTableModelChecked(IniFile(path));
+    QCOMPARE(reading.faults, faults);
+    QStringList read;
+    for (const TTableModelTable::Key &k : reading.tables.value(0).keys)
+        read.append(k.key + QLatin1Char('=') + k.value);
+    QCOMPARE(read, keys);
 }
 
 CORVINA_TEST(tst_TableModel)
