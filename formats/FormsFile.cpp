@@ -491,6 +491,21 @@ template <> const QStringList &enumNames<TTabPosition>()
     return names;
 }
 
+std::optional<int> ButtonIconIndex(const QString &iconName)
+{
+    static const QStringList names = {
+        QStringLiteral("New"),    QStringLiteral("Edit"),    QStringLiteral("Delete"),
+        QStringLiteral("OK"),     QStringLiteral("Cancel"),  QStringLiteral("Search"),
+        QStringLiteral("Printer"), QStringLiteral("Report"), QStringLiteral("Save"),
+        QStringLiteral("Exit"),   QStringLiteral("Excel"),   QStringLiteral("Database")};
+    if (iconName == QLatin1String("none"))
+        return -1;
+    const qsizetype index = names.indexOf(iconName);
+    if (index < 0)
+        return std::nullopt;
+    return int(index);
+}
+
 int tabOrderKey(const QString &item)
 {
     const qsizetype comma = item.indexOf(QLatin1Char(','));

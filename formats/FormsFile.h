@@ -128,6 +128,10 @@ enum class TGridDrawingStyle { gdsClassic, gdsThemed, gdsGradient };
 enum class TTabStyle { tsTabs, tsButtons, tsFlatButtons };
 enum class TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
 
+// "dbIconName": the image of a button's icon list, compared exactly: -1 for "none" (no icon);
+// nothing for any other name, which leaves the image as it was.
+std::optional<int> ButtonIconIndex(const QString &iconName);
+
 // The value names of each enumeration, in declaration order.
 template <typename E> const QStringList &enumNames();
 template <> const QStringList &enumNames<TActionDbType>();

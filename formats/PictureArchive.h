@@ -13,6 +13,10 @@
 // picture's bytes as one zlib stream. The next entry starts right after the stream's Adler-32
 // trailer; the package has no index and no trailer of its own.
 
+// The picture format of a file extension, with or without its dot and in any letter case:
+// "BMP" for bmp, "PNG" for png, "GIF" for gif, "JPEG" for jpg and jpeg; empty for any other.
+QByteArray PictureFormat(const QString &extension);
+
 struct TPictureEntry {
     QString name;
     QByteArray data;

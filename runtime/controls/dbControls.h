@@ -2,6 +2,7 @@
 
 #include "formats/EditMask.h"
 #include "formats/FormsFile.h"
+#include "platform/ButtonIcons.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -24,20 +25,7 @@ using formats::TDateTimeKind;
 using formats::TDTDateFormat;
 using formats::TReportOpenIn;
 
-// An ordered list of same-sized pictures, chosen by index.
-struct TImageList {
-    QSize size;
-    QList<QPixmap> images;
-    QPixmap image(int index) const { return images.value(index); }
-};
-
-// The twelve button icons, in the order of the icon names: New, Edit, Delete, OK, Cancel,
-// Search, Printer, Report, Save, Exit, Excel, Database.
-TImageList CreateButtonIcons();
-// Icon `index` of that list drawn `side` pixels square: the same picture at another size.
-QPixmap ButtonIcon(int index, int side);
-// The image index of an icon name, compared exactly: -1 for "none"; nothing for other names.
-std::optional<int> ButtonIconIndex(const QString &iconName);
+using formats::ButtonIconIndex;
 
 class TdbButton : public QPushButton {
     Q_OBJECT

@@ -26,23 +26,6 @@
 
 // ---- Pictures -------------------------------------------------------------------------------
 
-QByteArray PictureFormat(const QString &extension)
-{
-    // Letter case is folded for ASCII letters only, as the class library compares extensions.
-    QByteArray ext = extension.toLatin1().toLower();
-    if (ext.startsWith('.'))
-        ext.remove(0, 1);
-    if (ext == "bmp")
-        return "BMP";
-    if (ext == "png")
-        return "PNG";
-    if (ext == "gif")
-        return "GIF";
-    if (ext == "jpg" || ext == "jpeg")
-        return "JPEG";
-    return {};
-}
-
 TPicture ReadPicture(const QByteArray &bytes, const QByteArray &format, const QString &name)
 {
     TPicture picture;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/PictureArchive.h"
 #include "runtime/controls/dbControls.h"
 
 #include <QAbstractButton>
@@ -24,9 +25,6 @@ struct TPicture {
     bool isEmpty() const { return image.isNull(); }
 };
 
-// The picture format of a file extension, with or without its dot and in any letter case:
-// "BMP" for bmp, "PNG" for png, "GIF" for gif, "JPEG" for jpg and jpeg; empty for any other.
-QByteArray PictureFormat(const QString &extension);
 // Decodes the bytes of a picture file of that format; `name` names the picture in the
 // message. Throws platform::Error when the bytes are no picture of that format.
 TPicture ReadPicture(const QByteArray &bytes, const QByteArray &format, const QString &name);
