@@ -1,6 +1,1009 @@
 #include "designer/surface/uDesignControls.h"
 
-// The classes come with the palette; until then nothing is a design-time control.
-TDesignControlEvents *DesignEventsOf(QWidget *) { return nullptr; }
-std::optional<formats::TControlClass> DesignClassOf(const QWidget *) { return std::nullopt; }
-QWidget *CreateDesignControl(formats::TControlClass, TAForm &, QWidget *) { return nullptr; }
+#include "designer/surface/uDesigner.h"
+#include "designer/surface/uGrabHandle.h"
+#include "formats/PictureArchive.h"
+#include "platform/ButtonIcons.h"
+#include "platform/Colors.h"
+#include "platform/Error.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBitmap>
+#include <QDateTimeEdit>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTabBar>
+#include <QWheelEvent>
+
+using formats::TControlClass;
+
+// ---- The class registry ----------------------------------------------------------------------
+
+const QList<TDesignClassInfo> &designClasses()
+{
+    using C = TControlClass;
+    struct Row {
+        C id;
+        const char *prefix;
+        QSize size;
+        const char *button;
+        const char *hint;
+        int image;
+        bool captionFollowsName, container, handsFocusToParent;
+    };
+    // Columns: caption follows the name, container, hands the focus to its parent.
+    static const Row rows[] = {
+        {C::TdbButton, "Button", {75, 25}, "tbButton", "Button", 0, true, false, false},
+        {C::TdbEdit, "Edit", {121, 25}, "tbEdit", "Text box", 1, false, false, true},
+        {C::TdbEditCount, "EditCounter", {121, 25}, "tbEditCount", "Counter", 3, false, false, true},
+        {C::TdbMemo, "Memo", {185, 89}, "tbMemo", "Multiline TextBox", 5, false, false, true},
+        {C::TdbComboBox, "ComboBox", {145, 25}, "tbComboBox", "Drop-down List", 4, false, false,
+         true},
+        {C::TdbCheckBox, "CheckBox", {97, 17}, "tbCheckBox", "Check box", 6, true, false, false},
+        {C::TdbDateTimePicker, "DateTimePicker", {186, 25}, "tbDateTimePicker", "Date Time Picker",
+         7, false, false, false},
+        {C::TdbMonthCalendar, "MonthCalendar", {191, 154}, "tbCalendar", "Calendar", 8, false,
+         false, false},
+        {C::TdbStringGrid, "TableGrid", {320, 120}, "tbStringGrid", "Table Grid", 9, false, false,
+         true},
+        {C::TdbLabel, "Label", {65, 17}, "tbLabel", "Label", 2, true, false, false},
+        {C::TdbGroupBox, "GroupBox", {185, 105}, "tbGroupBox", "Group Box", 11, true, true, false},
+        {C::TdbPanel, "Panel", {185, 41}, "tbPanel", "Panel", 10, false, true, false},
+        {C::TdbPageControl, "PageControl", {289, 193}, "tbPageControl", "PageControl", 12, false,
+         false, false},
+        {C::TdbTabSheet, "TabSheet", {281, 165}, "", "", -1, true, true, false},
+        {C::TdbImage, "Image", {105, 105}, "tbImage", "Image", 14, false, false, false},
+        {C::TdbImageDataBase, "DBImage", {105, 105}, "tbDBImage", "Save image in database", 15,
+         false, false, false},
+        {C::TdbFileToDatabase, "DBFile", {121, 25}, "tbDbFile", "Save file in database", 16, false,
+         false, true},
+    };
+    static const QList<TDesignClassInfo> classes = [] {
+        QList<TDesignClassInfo> list;
+        for (const Row &row : rows) {
+            const formats::TControlClassInfo &file = formats::controlClassInfo(row.id);
+            list.append({row.id, &file, QString::fromLatin1(row.prefix), row.size,
+                         QString::fromLatin1(row.button), QString::fromLatin1(row.hint), row.image,
+                         row.captionFollowsName, row.container, row.handsFocusToParent,
+                         file.classAttributes.contains(QLatin1String("Color"))});
+        }
+        // The rows above follow the enumeration, so that a class is its own index.
+        for (qsizetype i = 0; i < list.size(); ++i)
+            Q_ASSERT(list.at(i).id == TControlClass(i));
+        return list;
+    }();
+    return classes;
+}
+
+const TDesignClassInfo &designClassInfo(TControlClass id)
+{
+    return designClasses().at(qsizetype(id));
+}
+
+const QList<TControlClass> &paletteClasses()
+{
+    using C = TControlClass;
+    static const QList<TControlClass> classes{
+        C::TdbLabel,          C::TdbButton,         C::TdbEdit,         C::TdbMemo,
+        C::TdbComboBox,       C::TdbCheckBox,       C::TdbDateTimePicker, C::TdbImageDataBase,
+        C::TdbFileToDatabase, C::TdbMonthCalendar,  C::TdbStringGrid,   C::TdbEditCount,
+        C::TdbPanel,          C::TdbGroupBox,       C::TdbPageControl,  C::TdbImage};
+    return classes;
+}
+
+namespace {
+
+// A small drawing of the control: its outline in the palette's 24 x 24 square.
+void drawClassIcon(QPainter &p, TControlClass id)
+{
+    using C = TControlClass;
+    const QColor line(60, 60, 60);
+    const QColor blue(40, 90, 180);
+    const QPen pen(line, 1);
+    p.setPen(pen);
+    p.setBrush(Qt::white);
+    QFont font = p.font();
+    font.setPixelSize(9);
+    font.setBold(true);
+    p.setFont(font);
+    const auto text = [&](const QRectF &r, const char *t) {
+        p.setPen(blue);
+        p.drawText(r, Qt::AlignCenter, QString::fromLatin1(t));
+        p.setPen(pen);
+    };
+    switch (id) {
+    case C::TdbButton:
+        p.setBrush(QColor(225, 225, 225));
+        p.drawRoundedRect(QRectF(1.5, 6.5, 21, 11), 2, 2);
+        text(QRectF(1, 6, 22, 12), "OK");
+        break;
+    case C::TdbEdit:
+    case C::TdbEditCount:
+    case C::TdbFileToDatabase:
+        p.drawRect(QRectF(1.5, 6.5, 21, 11));
+        text(QRectF(2, 6, 14, 12), id == C::TdbEditCount ? "12" : "ab");
+        if (id == C::TdbFileToDatabase) {
+            p.setBrush(QColor(255, 210, 90));
+            p.drawRect(QRectF(16.5, 8.5, 4, 7));
+        } else {
+            p.drawLine(QPointF(17.5, 9), QPointF(17.5, 15));
+        }
+        break;
+    case C::TdbMemo:
+        p.drawRect(QRectF(1.5, 2.5, 21, 19));
+        p.setPen(QPen(blue, 1));
+        for (qreal y = 6.5; y < 20; y += 3)
+            p.drawLine(QPointF(4, y), QPointF(y < 16 ? 19 : 13, y));
+        break;
+    case C::TdbComboBox:
+        p.drawRect(QRectF(1.5, 6.5, 21, 11));
+        p.setBrush(QColor(225, 225, 225));
+        p.drawRect(QRectF(14.5, 6.5, 8, 11));
+        p.setBrush(line);
+        p.drawPolygon(QPolygonF({QPointF(16, 10.5), QPointF(21, 10.5), QPointF(18.5, 14)}));
+        break;
+    case C::TdbCheckBox:
+        p.drawRect(QRectF(3.5, 5.5, 13, 13));
+        p.setPen(QPen(QColor(30, 140, 40), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(6, 12), QPointF(9, 15), QPointF(15, 7)}));
+        break;
+    case C::TdbDateTimePicker:
+    case C::TdbMonthCalendar: {
+        const QRectF sheet = id == C::TdbMonthCalendar ? QRectF(2.5, 2.5, 19, 19)
+                                                       : QRectF(1.5, 6.5, 21, 11);
+        p.drawRect(sheet);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 50, 50));
+        p.drawRect(QRectF(sheet.left() + 0.5, sheet.top() + 0.5, sheet.width() - 1, 3));
+        p.setBrush(blue);
+        for (qreal y = sheet.top() + 5; y < sheet.bottom() - 1; y += 3)
+            for (qreal x = sheet.left() + 2; x < sheet.right() - 1; x += 3)
+                p.drawRect(QRectF(x, y, 1.5, 1.5));
+        break;
+    }
+    case C::TdbStringGrid:
+        p.drawRect(QRectF(1.5, 3.5, 21, 17));
+        p.fillRect(QRectF(2, 4, 20, 4), QColor(200, 210, 230));
+        for (qreal y = 8.5; y < 20; y += 4)
+            p.drawLine(QPointF(2, y), QPointF(22, y));
+        for (qreal x = 8.5; x < 22; x += 7)
+            p.drawLine(QPointF(x, 4), QPointF(x, 20));
+        break;
+    case C::TdbLabel:
+        font.setPixelSize(16);
+        p.setFont(font);
+        text(QRectF(0, 0, 24, 24), "A");
+        break;
+    case C::TdbPanel:
+        p.setBrush(QColor(225, 225, 225));
+        p.drawRect(QRectF(1.5, 4.5, 21, 15));
+        p.setPen(Qt::white);
+        p.drawLine(QPointF(2.5, 5.5), QPointF(21.5, 5.5));
+        p.drawLine(QPointF(2.5, 5.5), QPointF(2.5, 18.5));
+        break;
+    case C::TdbGroupBox:
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(1.5, 6.5, 21, 15));
+        p.fillRect(QRectF(4, 3, 10, 7), Qt::white);
+        p.fillRect(QRectF(5, 5, 8, 2), blue);
+        break;
+    case C::TdbPageControl:
+    case C::TdbTabSheet:
+        p.setBrush(QColor(225, 225, 225));
+        p.drawRect(QRectF(9.5, 3.5, 7, 5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 8.5, 21, 13));
+        p.drawRect(QRectF(1.5, 3.5, 8, 5));
+        p.setPen(Qt::white);
+        p.drawLine(QPointF(2, 8.5), QPointF(9, 8.5));
+        break;
+    case C::TdbImage:
+    case C::TdbImageDataBase:
+        p.setBrush(QColor(190, 225, 255));
+        p.drawRect(QRectF(1.5, 3.5, 21, 17));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(60, 150, 60));
+        p.drawPolygon(QPolygonF({QPointF(2, 20), QPointF(9, 10), QPointF(14, 16), QPointF(17, 13),
+                                 QPointF(22, 20)}));
+        p.setBrush(QColor(250, 200, 40));
+        p.drawEllipse(QPointF(17, 8), 2, 2);
+        if (id == C::TdbImageDataBase) {
+            p.setPen(QPen(QColor(30, 50, 110), 1));
+            p.setBrush(QColor(90, 130, 200));
+            p.drawRect(QRectF(13.5, 14.5, 9, 8));
+            p.setBrush(QColor(170, 200, 240));
+            p.drawEllipse(QRectF(13.5, 12.5, 9, 4));
+        }
+        break;
+    }
+}
+
+} // namespace
+
+QIcon DesignClassIcon(TControlClass id)
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawClassIcon(painter, id);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QString MakeDefaultControlName(TControlClass id, const TAForm &owner)
+{
+    const QString &prefix = designClassInfo(id).prefix;
+    for (int n = 1;; ++n) {
+        const QString name = prefix + QString::number(n);
+        if (!owner.Components.Find(name))
+            return name;
+    }
+}
+
+// ---- Routing the pointer ---------------------------------------------------------------------
+
+namespace {
+
+// The design control that a widget belongs to: itself or its nearest ancestor of a design
+// class, so that the parts of a composite widget count as the control and a control inside a
+// container as itself.
+TDesignControl *designControlAt(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *control = dynamic_cast<TDesignControl *>(w))
+            return control;
+    return nullptr;
+}
+
+Qt::MouseButton heldButton(Qt::MouseButtons buttons)
+{
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+        if (buttons & button)
+            return button;
+    return Qt::NoButton;
+}
+
+// One filter for the whole application: it sees every part of a composite widget, the parts a
+// widget creates later included, before the part's own handling.
+class TDesignInput : public QObject {
+public:
+    using QObject::QObject;
+
+    static void ensureInstalled()
+    {
+        static TDesignInput *input = nullptr;
+        if (!input) {
+            input = new TDesignInput(qApp);
+            qApp->installEventFilter(input);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ContextMenu:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::Leave:
+            break;
+        default:
+            return false;
+        }
+        if (!watched->isWidgetType())
+            return false;
+        auto *part = static_cast<QWidget *>(watched);
+        TDesignControl *control = designControlAt(part);
+        if (!control)
+            return false;
+        QWidget *widget = control->Widget();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QPoint pos = part->mapTo(widget, mouse->position().toPoint());
+            if (event->type() == QEvent::MouseButtonRelease)
+                control->DesignMouseUp(mouse->button(), mouse->modifiers(), pos);
+            else if (event->type() == QEvent::MouseMove)
+                control->DesignMouseMove(heldButton(mouse->buttons()), mouse->modifiers(), pos);
+            else
+                control->DesignMouseDown(mouse->button(), mouse->modifiers(), pos);
+            return true;
+        }
+        case QEvent::Wheel:
+            // The form's scroll box scrolls; the control does not change.
+            if (QWidget *parent = widget->parentWidget()) {
+                const auto *wheel = static_cast<QWheelEvent *>(event);
+                QWheelEvent copy(part->mapTo(parent, wheel->position().toPoint()),
+                                 wheel->globalPosition(), wheel->pixelDelta(), wheel->angleDelta(),
+                                 wheel->buttons(), wheel->modifiers(), wheel->phase(),
+                                 wheel->inverted());
+                QApplication::sendEvent(parent, &copy);
+            }
+            return true;
+        case QEvent::Leave:
+            if (part == widget)
+                control->DesignMouseLeave();
+            return false;
+        default:
+            return true;
+        }
+    }
+};
+
+// Nothing of the control takes the keyboard, and the pointer keeps its arrow over text parts.
+void makeInert(QWidget *widget)
+{
+    widget->setFocusPolicy(Qt::NoFocus);
+    widget->setCursor(Qt::ArrowCursor);
+    widget->setAcceptDrops(false);
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        if (!child->isWindow()) {
+            child->setFocusPolicy(Qt::NoFocus);
+            child->setCursor(Qt::ArrowCursor);
+            child->setAcceptDrops(false);
+        }
+}
+
+} // namespace
+
+TDesignControl::TDesignControl(TControlClass id, QWidget *widget) : m_class(id), m_widget(widget)
+{
+    // Tab pages and the two plain containers have no tab stop of their own.
+    TabStop = designClassInfo(id).file->hasTabStop;
+}
+
+void TDesignControl::InitDesignControl(TAForm &owner)
+{
+    TDesignInput::ensureInstalled();
+    m_widget->setObjectName(MakeDefaultControlName(m_class, owner));
+    owner.Components.Add(m_widget);
+    m_widget->setMouseTracking(true);
+    m_widget->resize(ClassInfo().defaultSize);
+    makeInert(m_widget);
+}
+
+QWidget *TDesignControl::DesignPasteTarget() const { return m_widget->parentWidget(); }
+
+void TDesignControl::DesignMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                     QPoint pos)
+{
+    if (button == Qt::LeftButton || button == Qt::RightButton) {
+        // A page control shows the clicked page first, so that this page becomes the target.
+        const bool ownFirst =
+            m_class == TControlClass::TdbPageControl && button == Qt::LeftButton;
+        if (ownFirst)
+            DesignOwnMouseDown(button, pos);
+        if (DesignGrabHandle)
+            DesignGrabHandle->SetDesignControl(m_widget);
+        PasteTarget = DesignPasteTarget();
+        if (!ownFirst)
+            DesignOwnMouseDown(button, pos);
+        if (ClassInfo().handsFocusToParent && m_widget->parentWidget())
+            m_widget->parentWidget()->setFocus(Qt::MouseFocusReason);
+    }
+    if (OnMouseDown)
+        OnMouseDown(m_widget, button, shift, pos.x(), pos.y());
+}
+
+void TDesignControl::DesignMouseMove(Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                     QPoint pos)
+{
+    if (OnMouseMove)
+        OnMouseMove(m_widget, button, shift, pos.x(), pos.y());
+}
+
+void TDesignControl::DesignMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                   QPoint pos)
+{
+    if (button == Qt::LeftButton)
+        DesignOwnMouseUp(button, pos);
+    if (OnMouseUp)
+        OnMouseUp(m_widget, button, shift, pos.x(), pos.y());
+}
+
+void TDesignControl::DesignMouseLeave()
+{
+    if (OnMouseLeave)
+        OnMouseLeave(m_widget);
+}
+
+TDesignControlEvents *DesignEventsOf(QWidget *control) { return dynamic_cast<TDesignControl *>(control); }
+
+std::optional<TControlClass> DesignClassOf(const QWidget *control)
+{
+    if (const auto *design = dynamic_cast<const TDesignControl *>(control))
+        return design->ControlClass();
+    return std::nullopt;
+}
+
+QWidget *CreateDesignControl(TControlClass controlClass, TAForm &owner, QWidget *parent)
+{
+    using C = TControlClass;
+    QWidget *control = nullptr;
+    switch (controlClass) {
+    case C::TdbButton: control = new TdbButton(owner, parent); break;
+    case C::TdbEdit: control = new TdbEdit(owner, parent); break;
+    case C::TdbEditCount: control = new TdbEditCount(owner, parent); break;
+    case C::TdbMemo: control = new TdbMemo(owner, parent); break;
+    case C::TdbComboBox: control = new TdbComboBox(owner, parent); break;
+    case C::TdbCheckBox: control = new TdbCheckBox(owner, parent); break;
+    case C::TdbDateTimePicker: control = new TdbDateTimePicker(owner, parent); break;
+    case C::TdbMonthCalendar: control = new TdbMonthCalendar(owner, parent); break;
+    case C::TdbStringGrid: control = new TdbStringGrid(owner, parent); break;
+    case C::TdbLabel: control = new TdbLabel(owner, parent); break;
+    case C::TdbGroupBox: control = new TdbGroupBox(owner, parent); break;
+    case C::TdbPanel: control = new TdbPanel(owner, parent); break;
+    case C::TdbPageControl: control = new TdbPageControl(owner, parent); break;
+    case C::TdbTabSheet: control = new TdbTabSheet(owner, parent); break;
+    case C::TdbImage: control = new TdbImage(owner, parent); break;
+    case C::TdbImageDataBase: control = new TdbImageDataBase(owner, parent); break;
+    case C::TdbFileToDatabase: control = new TdbFileToDatabase(owner, parent); break;
+    }
+    if (control && parent)
+        control->show();
+    return control;
+}
+
+// ---- The classes -----------------------------------------------------------------------------
+
+namespace {
+
+// Edit boxes, combo boxes and the picker are as high as their font needs.
+void takeFontHeight(QWidget *widget) { widget->resize(widget->width(), widget->sizeHint().height()); }
+
+} // namespace
+
+TdbButton::TdbButton(TAForm &owner, QWidget *parent)
+    : QPushButton(parent), TDesignControl(TControlClass::TdbButton, this)
+{
+    InitDesignControl(owner);
+    setText(objectName());
+}
+
+void TdbButton::ApplyIconName(const QString &name)
+{
+    m_iconName = name;
+    if (const std::optional<int> index = formats::ButtonIconIndex(name)) {
+        m_imageIndex = *index;
+        showImage();
+    }
+}
+
+void TdbButton::setImageList(const TImageList *images)
+{
+    m_images = images;
+    showImage();
+}
+
+void TdbButton::showImage()
+{
+    if (!m_images || m_imageIndex < 0) {
+        setIcon(QIcon());
+        return;
+    }
+    setIconSize(m_images->size);
+    setIcon(QIcon(m_images->image(m_imageIndex)));
+}
+
+TdbComboBox::TdbComboBox(TAForm &owner, QWidget *parent)
+    : QComboBox(parent), TDesignControl(TControlClass::TdbComboBox, this)
+{
+    setEditable(false);
+    InitDesignControl(owner);
+    takeFontHeight(this);
+}
+
+TdbEdit::TdbEdit(TAForm &owner, QWidget *parent)
+    : QLineEdit(parent), TDesignControl(TControlClass::TdbEdit, this)
+{
+    InitDesignControl(owner);
+    takeFontHeight(this);
+}
+
+void TdbEdit::setColor(int color)
+{
+    Color = color;
+    platform::setBackgroundColor(this, color);
+}
+
+TdbEditCount::TdbEditCount(TAForm &owner, QWidget *parent)
+    : QLineEdit(parent), TDesignControl(TControlClass::TdbEditCount, this)
+{
+    setReadOnly(true);
+    InitDesignControl(owner);
+    takeFontHeight(this);
+}
+
+void TdbEditCount::setColor(int color)
+{
+    Color = color;
+    platform::setBackgroundColor(this, color);
+}
+
+TdbMemo::TdbMemo(TAForm &owner, QWidget *parent)
+    : QPlainTextEdit(parent), TDesignControl(TControlClass::TdbMemo, this)
+{
+    InitDesignControl(owner);
+}
+
+void TdbMemo::setColor(int color)
+{
+    Color = color;
+    platform::setBackgroundColor(viewport(), color);
+}
+
+TdbCheckBox::TdbCheckBox(TAForm &owner, QWidget *parent)
+    : QCheckBox(parent), TDesignControl(TControlClass::TdbCheckBox, this)
+{
+    InitDesignControl(owner);
+    setText(objectName());
+}
+
+formats::TCheckBoxState TdbCheckBox::State() const
+{
+    switch (checkState()) {
+    case Qt::Checked: return formats::TCheckBoxState::cbChecked;
+    case Qt::PartiallyChecked: return formats::TCheckBoxState::cbGrayed;
+    case Qt::Unchecked: break;
+    }
+    return formats::TCheckBoxState::cbUnchecked;
+}
+
+void TdbCheckBox::setState(formats::TCheckBoxState state)
+{
+    switch (state) {
+    case formats::TCheckBoxState::cbUnchecked: setCheckState(Qt::Unchecked); break;
+    case formats::TCheckBoxState::cbChecked: setCheckState(Qt::Checked); break;
+    case formats::TCheckBoxState::cbGrayed: setCheckState(Qt::PartiallyChecked); break;
+    }
+}
+
+// Clicking does not change what the box shows.
+void TdbCheckBox::DesignOwnMouseUp(Qt::MouseButton, QPoint) { setState(dbDefaultState); }
+
+TdbDateTimePicker::TdbDateTimePicker(TAForm &owner, QWidget *parent)
+    : QWidget(parent), TDesignControl(TControlClass::TdbDateTimePicker, this),
+      m_check(new QCheckBox(this)), m_edit(new QDateTimeEdit(QDateTime::currentDateTime(), this))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_check);
+    layout->addWidget(m_edit, 1);
+    m_check->setChecked(true);
+    updateDisplayFormat();
+    InitDesignControl(owner);
+    takeFontHeight(this);
+}
+
+void TdbDateTimePicker::setDateFormat(formats::TDTDateFormat format)
+{
+    m_dateFormat = format;
+    updateDisplayFormat();
+}
+
+void TdbDateTimePicker::setKind(formats::TDateTimeKind kind)
+{
+    m_kind = kind;
+    updateDisplayFormat();
+}
+
+void TdbDateTimePicker::setFormat(const QString &format)
+{
+    m_format = format;
+    updateDisplayFormat();
+}
+
+bool TdbDateTimePicker::Checked() const { return m_check->isChecked(); }
+void TdbDateTimePicker::setChecked(bool checked) { m_check->setChecked(checked); }
+
+void TdbDateTimePicker::updateDisplayFormat()
+{
+    const QLocale locale;
+    const bool time = m_kind == formats::TDateTimeKind::dtkTime;
+    // The stored format is the picker's own; the designer shows the regional one for it.
+    m_edit->setDisplayFormat(time ? locale.timeFormat(QLocale::LongFormat)
+                             : m_dateFormat == formats::TDTDateFormat::dfLong
+                                 ? locale.dateFormat(QLocale::LongFormat)
+                                 : locale.dateFormat(QLocale::ShortFormat));
+    m_edit->setCalendarPopup(!time);
+}
+
+TdbMonthCalendar::TdbMonthCalendar(TAForm &owner, QWidget *parent)
+    : QCalendarWidget(parent), TDesignControl(TControlClass::TdbMonthCalendar, this)
+{
+    setSelectedDate(QDate::currentDate());
+    InitDesignControl(owner);
+}
+
+// Clicking a day does not choose it: the calendar shows today.
+void TdbMonthCalendar::DesignOwnMouseUp(Qt::MouseButton, QPoint)
+{
+    setSelectedDate(QDate::currentDate());
+    setCurrentPage(QDate::currentDate().year(), QDate::currentDate().month());
+}
+
+TdbStringGrid::TdbStringGrid(TAForm &owner, QWidget *parent)
+    : QTableView(parent), TDesignControl(TControlClass::TdbStringGrid, this),
+      m_cells(new QStandardItemModel(4, 5, this))
+{
+    setModel(m_cells);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The columns always fit the width, and rows beyond the height are only hinted at.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setDefaultRowHeight(18);
+    InitDesignControl(owner);
+    FitColumnsToWidth();
+}
+
+int TdbStringGrid::ColCount() const { return m_cells->columnCount(); }
+
+void TdbStringGrid::setColCount(int count)
+{
+    m_cells->setColumnCount(std::max(1, count));
+    FitColumnsToWidth();
+}
+
+int TdbStringGrid::RowCount() const { return m_cells->rowCount() + 1; }
+
+void TdbStringGrid::setDefaultRowHeight(int height)
+{
+    m_defaultRowHeight = height;
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(height);
+    horizontalHeader()->setFixedHeight(height);
+}
+
+int TdbStringGrid::ClientWidth() const { return viewport()->width(); }
+
+void TdbStringGrid::FitColumnsToWidth()
+{
+    m_defaultColWidth = ClientWidth() / ColCount() - 1;
+    QHeaderView *header = horizontalHeader();
+    header->setMinimumSectionSize(0);
+    header->setDefaultSectionSize(std::max(0, m_defaultColWidth));
+    for (int column = 0; column < ColCount(); ++column)
+        header->resizeSection(column, std::max(0, m_defaultColWidth));
+}
+
+void TdbStringGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    FitColumnsToWidth();
+}
+
+TdbLabel::TdbLabel(TAForm &owner, QWidget *parent)
+    : QLabel(parent), TDesignControl(TControlClass::TdbLabel, this)
+{
+    InitDesignControl(owner);
+    setCaption(objectName());
+}
+
+void TdbLabel::setCaption(const QString &caption)
+{
+    setText(caption);
+    adjustSize();
+}
+
+TdbPanel::TdbPanel(TAForm &owner, QWidget *parent)
+    : QFrame(parent), TDesignControl(TControlClass::TdbPanel, this)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setAutoFillBackground(true);
+    InitDesignControl(owner);
+    setColor(Color);
+}
+
+void TdbPanel::setColor(int color)
+{
+    Color = color;
+    platform::setBackgroundColor(this, color);
+}
+
+QWidget *TdbPanel::DesignPasteTarget() const { return const_cast<TdbPanel *>(this); }
+
+TdbGroupBox::TdbGroupBox(TAForm &owner, QWidget *parent)
+    : QGroupBox(parent), TDesignControl(TControlClass::TdbGroupBox, this)
+{
+    InitDesignControl(owner);
+    setTitle(objectName());
+}
+
+QWidget *TdbGroupBox::DesignPasteTarget() const { return const_cast<TdbGroupBox *>(this); }
+
+TdbPageControl::TdbPageControl(TAForm &owner, QWidget *parent)
+    : QTabWidget(parent), TDesignControl(TControlClass::TdbPageControl, this)
+{
+    InitDesignControl(owner);
+}
+
+formats::TTabPosition TdbPageControl::StoredTabPosition() const
+{
+    switch (tabPosition()) {
+    case QTabWidget::South: return formats::TTabPosition::tpBottom;
+    case QTabWidget::West: return formats::TTabPosition::tpLeft;
+    case QTabWidget::East: return formats::TTabPosition::tpRight;
+    case QTabWidget::North: break;
+    }
+    return formats::TTabPosition::tpTop;
+}
+
+void TdbPageControl::setStoredTabPosition(formats::TTabPosition position)
+{
+    switch (position) {
+    case formats::TTabPosition::tpTop: setTabPosition(QTabWidget::North); break;
+    case formats::TTabPosition::tpBottom: setTabPosition(QTabWidget::South); break;
+    case formats::TTabPosition::tpLeft: setTabPosition(QTabWidget::West); break;
+    case formats::TTabPosition::tpRight: setTabPosition(QTabWidget::East); break;
+    }
+}
+
+TdbTabSheet *TdbPageControl::ActivePage() const
+{
+    return dynamic_cast<TdbTabSheet *>(currentWidget());
+}
+
+QList<TdbTabSheet *> TdbPageControl::Pages() const
+{
+    QList<TdbTabSheet *> pages;
+    for (int index = 0; index < count(); ++index)
+        if (auto *page = dynamic_cast<TdbTabSheet *>(widget(index)))
+            pages.append(page);
+    return pages;
+}
+
+QWidget *TdbPageControl::DesignPasteTarget() const { return ActivePage(); }
+
+void TdbPageControl::DesignOwnMouseDown(Qt::MouseButton button, QPoint pos)
+{
+    if (button != Qt::LeftButton)
+        return;
+    const QPoint onBar = tabBar()->mapFrom(this, pos);
+    const int index = tabBar()->tabAt(onBar);
+    if (index >= 0)
+        setCurrentIndex(index);
+}
+
+TdbTabSheet::TdbTabSheet(TAForm &owner, QWidget *parent)
+    : QWidget(parent), TDesignControl(TControlClass::TdbTabSheet, this)
+{
+    InitDesignControl(owner);
+    setCaption(objectName());
+}
+
+void TdbTabSheet::setCaption(const QString &caption)
+{
+    m_caption = caption;
+    if (TdbPageControl *pageControl = PageControlOf(this))
+        pageControl->setTabText(pageControl->indexOf(this), caption);
+}
+
+int TdbTabSheet::PageIndex() const
+{
+    const TdbPageControl *pageControl = PageControlOf(this);
+    return pageControl ? pageControl->indexOf(const_cast<TdbTabSheet *>(this)) : -1;
+}
+
+void TdbTabSheet::setPageIndex(int index)
+{
+    TdbPageControl *pageControl = PageControlOf(this);
+    if (!pageControl)
+        return;
+    const int from = pageControl->indexOf(this);
+    const int to = std::clamp(index, 0, pageControl->count() - 1);
+    if (from >= 0 && from != to)
+        pageControl->tabBar()->moveTab(from, to);
+}
+
+QWidget *TdbTabSheet::DesignPasteTarget() const { return const_cast<TdbTabSheet *>(this); }
+
+TdbTabSheet *AddTabSheet(TdbPageControl &pageControl, TAForm &owner, const QString &caption)
+{
+    auto *page = new TdbTabSheet(owner, nullptr);
+    pageControl.addTab(page, caption);
+    page->setCaption(caption);
+    return page;
+}
+
+TdbPageControl *PageControlOf(const TdbTabSheet *page)
+{
+    // The tab widget keeps its pages in a stack of its own.
+    QWidget *stack = page ? page->parentWidget() : nullptr;
+    return stack && qobject_cast<QStackedWidget *>(stack)
+               ? dynamic_cast<TdbPageControl *>(stack->parentWidget())
+               : nullptr;
+}
+
+// ---- Pictures --------------------------------------------------------------------------------
+
+TDesignImage::TDesignImage(TControlClass id, QWidget *parent)
+    : QWidget(parent), TDesignControl(id, this)
+{
+}
+
+void TDesignImage::setPicture(const QImage &picture)
+{
+    m_picture = picture;
+    m_shown = QPixmap();
+    update();
+}
+
+void TDesignImage::setCenter(bool center)
+{
+    m_center = center;
+    update();
+}
+
+void TDesignImage::setProportional(bool proportional)
+{
+    m_proportional = proportional;
+    update();
+}
+
+void TDesignImage::setStretch(bool stretch)
+{
+    m_stretch = stretch;
+    update();
+}
+
+void TDesignImage::setTransparent(bool transparent)
+{
+    m_transparent = transparent;
+    m_shown = QPixmap();
+    update();
+}
+
+void TDesignImage::paintEvent(QPaintEvent *)
+{
+    if (m_picture.isNull())
+        return;
+    if (m_shown.isNull()) {
+        m_shown = QPixmap::fromImage(m_picture);
+        if (m_transparent && !m_picture.hasAlphaChannel())
+            m_shown.setMask(QBitmap::fromImage(m_picture.createMaskFromColor(
+                m_picture.pixel(0, m_picture.height() - 1), Qt::MaskOutColor)));
+    }
+    int w = m_picture.width();
+    int h = m_picture.height();
+    const int cw = width();
+    const int ch = height();
+    if (m_stretch || (m_proportional && (w > cw || h > ch))) {
+        if (m_proportional && w > 0 && h > 0) {
+            const double aspect = double(w) / h;
+            if (w > h) {
+                w = cw;
+                h = int(cw / aspect);
+                if (h > ch) {
+                    h = ch;
+                    w = int(ch * aspect);
+                }
+            } else {
+                h = ch;
+                w = int(ch * aspect);
+                if (w > cw) {
+                    w = cw;
+                    h = int(cw / aspect);
+                }
+            }
+        } else {
+            w = cw;
+            h = ch;
+        }
+    }
+    QRect target(0, 0, w, h);
+    if (m_center)
+        target.moveTo((cw - w) / 2, (ch - h) / 2);
+    QPainter painter(this);
+    painter.drawPixmap(target, m_shown);
+}
+
+void TDesignImage::DrawPlaceholder(const QColor &fill)
+{
+    QImage placeholder(width(), height(), QImage::Format_RGB32);
+    placeholder.fill(fill);
+    QPainter painter(&placeholder);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+    painter.setBrush(fill);
+    // The frame's outer pixels lie on the picture's last row and column but one.
+    painter.drawRect(0, 0, width() - 2, height() - 2);
+    painter.end();
+    setPicture(placeholder);
+}
+
+TdbImage::TdbImage(TAForm &owner, QWidget *parent) : TDesignImage(TControlClass::TdbImage, parent)
+{
+    InitDesignControl(owner);
+    DrawImagePlaceholder();
+}
+
+void TdbImage::LoadPicture(const QString &FileName)
+{
+    if (!QFileInfo::exists(FileName))
+        return;
+    const QByteArray format = PictureFormat(QFileInfo(FileName).suffix());
+    if (format.isEmpty())
+        return;
+    QImage picture;
+    if (!picture.load(FileName, format.constData()))
+        throw platform::Error(QStringLiteral("The picture %1 is not a valid %2 image")
+                                  .arg(FileName, QString::fromLatin1(format)));
+    setPicture(picture);
+}
+
+void TdbImage::DrawImagePlaceholder()
+{
+    if (width() < 1 || height() < 1 || !dbFileName.isEmpty())
+        return;
+    DrawPlaceholder(QColor(0x80, 0x80, 0x80));
+    // Only the dotted frame shows on the form.
+    setTransparent(true);
+}
+
+void TdbImage::resizeEvent(QResizeEvent *event)
+{
+    TDesignImage::resizeEvent(event);
+    DrawImagePlaceholder();
+}
+
+TdbImageDataBase::TdbImageDataBase(TAForm &owner, QWidget *parent)
+    : TDesignImage(TControlClass::TdbImageDataBase, parent)
+{
+    setCenter(true);
+    InitDesignControl(owner);
+    DrawDbImagePlaceholder();
+}
+
+void TdbImageDataBase::DrawDbImagePlaceholder()
+{
+    if (width() < 1 || height() < 1)
+        return;
+    DrawPlaceholder(platform::colorFromTColor(formats::clBtnFace));
+}
+
+void TdbImageDataBase::resizeEvent(QResizeEvent *event)
+{
+    TDesignImage::resizeEvent(event);
+    DrawDbImagePlaceholder();
+}
+
+TdbFileToDatabase::TdbFileToDatabase(TAForm &owner, QWidget *parent)
+    : QLineEdit(parent), TDesignControl(TControlClass::TdbFileToDatabase, this),
+      m_left(addAction(style()->standardIcon(QStyle::SP_DirOpenIcon), QLineEdit::LeadingPosition)),
+      m_right(addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition))
+{
+    setReadOnly(true);
+    InitDesignControl(owner);
+    takeFontHeight(this);
+}
+
+void TdbFileToDatabase::setImages(const TImageList *images)
+{
+    if (!images)
+        return;
+    m_left->setIcon(QIcon(images->image(4)));
+    m_right->setIcon(QIcon(images->image(0)));
+}

@@ -2,11 +2,30 @@
 
 #include "formats/FormsFile.h"
 
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSize>
+#include <QTabWidget>
+#include <QTableView>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
+class QAction;
+class QDateTimeEdit;
+class QStandardItemModel;
 class TAForm;
+struct TImageList;
 
 // What a design-time control reports of the pointer after its own handling, in its own
 // coordinates, as a window's mouse events do. The selection handles assign them.
@@ -26,3 +45,424 @@ TDesignControlEvents *DesignEventsOf(QWidget *control);
 std::optional<formats::TControlClass> DesignClassOf(const QWidget *control);
 // A new control of the class, owned by the design form (it takes its default name there).
 QWidget *CreateDesignControl(formats::TControlClass controlClass, TAForm &owner, QWidget *parent);
+
+// ---- The class registry ----------------------------------------------------------------------
+
+// What the designer knows of a control class besides what the forms file stores; one entry
+// per class, so that the palette, the inspector and the readers list the classes once.
+struct TDesignClassInfo {
+    formats::TControlClass id;
+    // The element name and the stored attribute groups (anchors, font, tab order, tab stop,
+    // class attributes).
+    const formats::TControlClassInfo *file;
+    QString prefix;        // of the default names: prefix + number
+    QSize defaultSize;     // as a new control is created
+    QString paletteButton; // object name of its palette button; empty for the tab sheet
+    QString hint;          // the palette button's hint (not translated)
+    int paletteImage;      // image of the palette's image list; -1 without a button
+    bool captionFollowsName; // a new control takes its name as caption
+    bool container;          // a press makes the control itself the paste target
+    bool handsFocusToParent; // an editing control: a press gives the focus to its parent
+    bool hasColor;           // "Color" is a class attribute
+
+    const QString &name() const { return file->name; }
+};
+
+// In the order of formats::TControlClass.
+const QList<TDesignClassInfo> &designClasses();
+const TDesignClassInfo &designClassInfo(formats::TControlClass id);
+// The classes of the palette's buttons after the pointer, in button order (no tab sheet).
+const QList<formats::TControlClass> &paletteClasses();
+// The class's picture for the palette, 24 x 24.
+QIcon DesignClassIcon(formats::TControlClass id);
+
+// The class prefix followed by the smallest n >= 1 that no component of the owner bears,
+// letter case ignored.
+QString MakeDefaultControlName(formats::TControlClass id, const TAForm &owner);
+
+// ---- The design behaviour of every class -----------------------------------------------------
+
+// At design time a control is not a working control: a press selects it and sets the paste
+// target, the pointer's events reach the selection handles in the control's coordinates from
+// whatever part of a composite widget they hit, and nothing the user does changes what the
+// control shows.
+class TDesignControl : public TDesignControlEvents {
+public:
+    formats::TControlClass ControlClass() const { return m_class; }
+    const TDesignClassInfo &ClassInfo() const { return designClassInfo(m_class); }
+    QWidget *Widget() const { return m_widget; }
+
+    // The stored properties that every class (but the tab sheet) has.
+    formats::TAnchors dbAnchors;
+    bool TabStop = true;
+
+    // The routes of the pointer's events, in the control's coordinates.
+    void DesignMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    void DesignMouseMove(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    void DesignMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
+    void DesignMouseLeave();
+
+protected:
+    TDesignControl(formats::TControlClass id, QWidget *widget);
+    // Names the control, gives it to the owner and makes it and its parts inert; the last
+    // step of every constructor.
+    void InitDesignControl(TAForm &owner);
+
+    // Where placing and pasting go after a press: the parent, or the container itself.
+    virtual QWidget *DesignPasteTarget() const;
+    // The class's own reaction to a press and to a release of the left button.
+    virtual void DesignOwnMouseDown(Qt::MouseButton, QPoint) {}
+    virtual void DesignOwnMouseUp(Qt::MouseButton, QPoint) {}
+
+private:
+    formats::TControlClass m_class;
+    QWidget *m_widget;
+};
+
+class TdbButton : public QPushButton, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbButton(TAForm &owner, QWidget *parent);
+
+    formats::TActionDbType dbActionType = formats::TActionDbType::adbNone;
+    QString dbListControls;
+    QString dbListFields;
+    QString dbListFieldsNames;
+    QString dbResultControl;
+    QString dbGeneralTable;
+    QString dbFormName;
+    QString dbSortField;
+    QString dbSQL;
+    QString dbReportFile;
+    formats::TReportOpenIn dbReportOpenIn = formats::TReportOpenIn::rpoPreview;
+    bool dbSortAsc = true;
+    bool dbConfirmDelete = true;
+
+    QString dbIconName() const { return m_iconName; }
+    // Stores the name; a name of the icon table also chooses the image, any other keeps it.
+    void ApplyIconName(const QString &name);
+    void setImageList(const TImageList *images);
+    const TImageList *imageList() const { return m_images; }
+    int imageIndex() const { return m_imageIndex; }
+
+private:
+    void showImage();
+
+    QString m_iconName = QStringLiteral("none");
+    const TImageList *m_images = nullptr;
+    int m_imageIndex = -1;
+};
+
+class TdbComboBox : public QComboBox, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbComboBox(TAForm &owner, QWidget *parent);
+
+    QString dbTable;
+    QString dbField;
+    int dbDefaultID = 0;
+    bool dbSort = false;
+    // How many items the open list shows.
+    int DropDownCount = 8;
+};
+
+class TdbEdit : public QLineEdit, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbEdit(TAForm &owner, QWidget *parent);
+
+    QString dbTable;
+    QString dbField;
+    QString dbFilter = QStringLiteral("=");
+    QString dbDefaultValue;
+    // "mask;keepLiterals;blank" as stored; empty for none. Shown only at run time.
+    QString dbEditMask;
+    int Color = formats::clWindow;
+    void setColor(int color);
+};
+
+class TdbEditCount : public QLineEdit, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbEditCount(TAForm &owner, QWidget *parent);
+
+    QString dbTable;
+    int dbBeginValue = 0;
+    int Color = formats::clWindow;
+    void setColor(int color);
+};
+
+class TdbMemo : public QPlainTextEdit, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbMemo(TAForm &owner, QWidget *parent);
+
+    QString dbTable;
+    QString dbField;
+    QString dbDefaultValue;
+    int Color = formats::clWindow;
+    void setColor(int color);
+};
+
+class TdbCheckBox : public QCheckBox, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbCheckBox(TAForm &owner, QWidget *parent);
+
+    QString dbTable;
+    QString dbField;
+    formats::TCheckBoxState dbDefaultState = formats::TCheckBoxState::cbUnchecked;
+
+    bool AllowGrayed() const { return isTristate(); }
+    void setAllowGrayed(bool allow) { setTristate(allow); }
+    formats::TCheckBoxState State() const;
+    void setState(formats::TCheckBoxState state);
+
+protected:
+    void DesignOwnMouseUp(Qt::MouseButton button, QPoint pos) override;
+};
+
+// A date or time box with a check box of its own, as the runtime shows it.
+class TdbDateTimePicker : public QWidget, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbDateTimePicker(TAForm &owner, QWidget *parent);
+
+    QString dbTable;
+    QString dbField;
+    QString dbCalendarControl;
+    QString dbFilter = QStringLiteral("=");
+    bool dbDefaultChecked = false;
+
+    formats::TDTDateFormat DateFormat() const { return m_dateFormat; }
+    void setDateFormat(formats::TDTDateFormat format);
+    formats::TDateTimeKind Kind() const { return m_kind; }
+    void setKind(formats::TDateTimeKind kind);
+    // The display format in the class library's syntax; empty for the regional one.
+    QString Format() const { return m_format; }
+    void setFormat(const QString &format);
+    bool Checked() const;
+    void setChecked(bool checked);
+
+    QCheckBox *checkBox() const { return m_check; }
+    QDateTimeEdit *editor() const { return m_edit; }
+
+private:
+    void updateDisplayFormat();
+
+    QCheckBox *m_check;
+    QDateTimeEdit *m_edit;
+    formats::TDTDateFormat m_dateFormat = formats::TDTDateFormat::dfShort;
+    formats::TDateTimeKind m_kind = formats::TDateTimeKind::dtkDate;
+    QString m_format;
+};
+
+class TdbMonthCalendar : public QCalendarWidget, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbMonthCalendar(TAForm &owner, QWidget *parent);
+
+    QString dbTable;
+    QString dbField;
+    QString dbFilter = QStringLiteral("=");
+
+protected:
+    void DesignOwnMouseUp(Qt::MouseButton button, QPoint pos) override;
+};
+
+// A grid of text cells; the first row is the fixed title row (the header), no fixed column.
+class TdbStringGrid : public QTableView, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbStringGrid(TAForm &owner, QWidget *parent);
+
+    QString dbGeneralTable;
+    QString dbParentTable; // not stored
+    QString dbListFields;
+    QString dbListFieldsNames;
+    bool dbAutoExecute = false;
+    QString dbSortField;
+    bool dbSortAsc = true;
+    formats::TGridDrawingStyle DrawingStyle = formats::TGridDrawingStyle::gdsGradient;
+
+    int ColCount() const;
+    // Column titles become the title row's cells.
+    void setColCount(int count);
+    int RowCount() const; // the title row included
+    int DefaultRowHeight() const { return m_defaultRowHeight; }
+    void setDefaultRowHeight(int height);
+    int DefaultColWidth() const { return m_defaultColWidth; }
+    int ClientWidth() const;
+    // Every column as wide as the client width allows: client width div column count - 1.
+    void FitColumnsToWidth();
+    QStandardItemModel *cells() const { return m_cells; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QStandardItemModel *m_cells;
+    int m_defaultRowHeight = 18;
+    int m_defaultColWidth = 64;
+};
+
+class TdbLabel : public QLabel, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbLabel(TAForm &owner, QWidget *parent);
+
+    QString Caption() const { return text(); }
+    // The label sizes itself to its caption.
+    void setCaption(const QString &caption);
+};
+
+class TdbPanel : public QFrame, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbPanel(TAForm &owner, QWidget *parent);
+
+    int Color = formats::clBtnFace;
+    void setColor(int color);
+
+protected:
+    QWidget *DesignPasteTarget() const override;
+};
+
+class TdbGroupBox : public QGroupBox, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbGroupBox(TAForm &owner, QWidget *parent);
+
+protected:
+    QWidget *DesignPasteTarget() const override;
+};
+
+class TdbTabSheet;
+
+// The pages are TdbTabSheet controls in the tab widget's stack.
+class TdbPageControl : public QTabWidget, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbPageControl(TAForm &owner, QWidget *parent);
+
+    formats::TTabStyle Style = formats::TTabStyle::tsTabs;
+    // "TabPosition" (QTabWidget's own name is its enumeration).
+    formats::TTabPosition StoredTabPosition() const;
+    void setStoredTabPosition(formats::TTabPosition position);
+    TdbTabSheet *ActivePage() const;
+    QList<TdbTabSheet *> Pages() const;
+
+protected:
+    QWidget *DesignPasteTarget() const override;
+    // The clicked tab is shown first, so that its page becomes the paste target.
+    void DesignOwnMouseDown(Qt::MouseButton button, QPoint pos) override;
+};
+
+class TdbTabSheet : public QWidget, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbTabSheet(TAForm &owner, QWidget *parent);
+
+    // The tab's text.
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+    // The page's place in its page control; -1 outside one.
+    int PageIndex() const;
+    void setPageIndex(int index);
+
+protected:
+    QWidget *DesignPasteTarget() const override;
+
+private:
+    QString m_caption;
+};
+
+// A new page owned by the design form, put last into the page control.
+TdbTabSheet *AddTabSheet(TdbPageControl &pageControl, TAForm &owner, const QString &caption);
+// The page control of a page; none for a page outside one.
+TdbPageControl *PageControlOf(const TdbTabSheet *page);
+
+// A picture control: the picture at its natural size from the top-left corner, or scaled to
+// the control (Stretch), or, with Proportional, scaled keeping its proportions (down only
+// unless Stretch is set too); Center centres it. Transparent leaves the colour of the
+// picture's bottom-left pixel unpainted.
+class TDesignImage : public QWidget, public TDesignControl {
+    Q_OBJECT
+public:
+    const QImage &Picture() const { return m_picture; }
+    void setPicture(const QImage &picture);
+    bool Center() const { return m_center; }
+    void setCenter(bool center);
+    bool Proportional() const { return m_proportional; }
+    void setProportional(bool proportional);
+    bool Stretch() const { return m_stretch; }
+    void setStretch(bool stretch);
+    bool Transparent() const { return m_transparent; }
+    void setTransparent(bool transparent);
+
+protected:
+    TDesignImage(formats::TControlClass id, QWidget *parent);
+    void paintEvent(QPaintEvent *event) override;
+    // A picture of the control's size in `fill` with a dotted frame.
+    void DrawPlaceholder(const QColor &fill);
+
+private:
+    QImage m_picture;
+    QPixmap m_shown; // the picture as painted, transparency applied
+    bool m_center = false;
+    bool m_proportional = false;
+    bool m_stretch = false;
+    bool m_transparent = false;
+};
+
+class TdbImage : public TDesignImage {
+    Q_OBJECT
+public:
+    TdbImage(TAForm &owner, QWidget *parent);
+
+    QString dbFileName;
+    // Loads a picture file chosen by its extension in any letter case: .bmp, .png, .gif, .jpg,
+    // .jpeg; a missing file or another extension changes nothing. dbFileName stays as it is.
+    // Throws platform::Error for a file that is no picture of its kind.
+    void LoadPicture(const QString &FileName);
+    // Without a picture file: a grey picture with a dotted frame, grey drawn transparent.
+    void DrawImagePlaceholder();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+class TdbImageDataBase : public TDesignImage {
+    Q_OBJECT
+public:
+    TdbImageDataBase(TAForm &owner, QWidget *parent);
+
+    QString dbFileName;
+    QString dbTable;
+    QString dbField;
+    // A button-face picture with a dotted frame.
+    void DrawDbImagePlaceholder();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+// A read-only box with a button at each end, as the runtime's file box.
+class TdbFileToDatabase : public QLineEdit, public TDesignControl {
+    Q_OBJECT
+public:
+    TdbFileToDatabase(TAForm &owner, QWidget *parent);
+
+    QString dbFileName;
+    QString dbTable;
+    QString dbField;
+
+    // The buttons' images: the right button 0, the left button 4.
+    void setImages(const TImageList *images);
+    QAction *LeftButton() const { return m_left; }
+    QAction *RightButton() const { return m_right; }
+
+private:
+    QAction *m_left;
+    QAction *m_right;
+};
