@@ -503,7 +503,7 @@ void TfrmMain::OpenProject()
     const formats::IniFile project(ProjectInfo.ProjectFile);
     ProjectInfo.verTables = project.readInteger(QStringLiteral("info"), QStringLiteral("verTables"), 0);
     ProjectInfo.verForms = project.readInteger(QStringLiteral("info"), QStringLiteral("verForms"), 0);
-    LoadTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"));
+    LoadTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables, this);
     LoadFormsXml(ProjectInfo.Path + QStringLiteral("forms.xml"));
     FPages->UpdateTabIcons();
     EnableProject(true);
@@ -519,7 +519,7 @@ void TfrmMain::SaveProject()
         return;
     }
     QDir().mkdir(ProjectInfo.ReportDir);
-    SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"));
+    SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
     SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"));
     ProjectInfo.IsSaved = true;
 }
@@ -548,7 +548,7 @@ void TfrmMain::SaveAsProject()
     project.writeInteger(QStringLiteral("info"), QStringLiteral("verTables"), ProjectInfo.verTables);
     project.writeInteger(QStringLiteral("info"), QStringLiteral("verForms"), ProjectInfo.verForms);
     project.save();
-    SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"));
+    SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
     SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"));
     if (QFileInfo(ProjectInfo.Path).isDir())
         BuilderProject(ProjectInfo.Path, this);
