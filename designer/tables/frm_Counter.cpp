@@ -1,12 +1,32 @@
 #include "designer/tables/frm_Counter.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
-TfrmCounter::TfrmCounter(QWidget *parent) : QDialog(parent)
+TfrmCounter::TfrmCounter(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmCounter"));
+    setWindowTitle(QStringLiteral("Counter"));
+    lbBeginValue = new QLabel(QStringLiteral("The initial value"), this);
     edBeginValue = new QLineEdit(QStringLiteral("0"), this);
+    edBeginValue->setObjectName(QStringLiteral("edBeginValue"));
+    edBeginValue->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edBeginValue));
+    lbBeginValue->setBuddy(edBeginValue);
     bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK->setObjectName(QStringLiteral("bOK"));
+    bOK->setDefault(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lbBeginValue);
+    layout->addWidget(edBeginValue);
+    layout->addStretch();
+    layout->addWidget(bOK, 0, Qt::AlignHCenter);
+    setFixedSize(153, 97);
     connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -1,16 +1,54 @@
 #include "designer/tables/frm_ForeignKey.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 
-TfrmForeignKey::TfrmForeignKey(QWidget *parent) : QDialog(parent)
+TfrmForeignKey::TfrmForeignKey(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmForeignKey"));
-    lbParentTable = new QLabel(this);
+    setWindowTitle(QStringLiteral("Relationship"));
+    lbParentTable = new QLabel(QStringLiteral("Select the parent table to link"), this);
     lbTables = new QListWidget(this);
+    lbTables->setObjectName(QStringLiteral("lbTables"));
+    lbParentTable->setBuddy(lbTables);
+    // A check box does not wrap its caption; a label beside it does.
     chbIntegrity = new QCheckBox(this);
+    chbIntegrity->setObjectName(QStringLiteral("chbIntegrity"));
+    lbIntegrity = new QLabel(QStringLiteral("Cascade delete - deleting records from a child table "
+                                            "after deleting parent record (database integrity)"),
+                             this);
+    lbIntegrity->setWordWrap(true);
+    lbIntegrity->setBuddy(chbIntegrity);
+    lbIntegrity->installEventFilter(this);
     bOK = new QPushButton(QStringLiteral("OK"), this);
+    bOK->setObjectName(QStringLiteral("bOK"));
+    bOK->setDefault(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lbParentTable);
+    layout->addWidget(lbTables, 1);
+    auto *integrity = new QHBoxLayout;
+    integrity->addWidget(chbIntegrity, 0, Qt::AlignTop);
+    integrity->addWidget(lbIntegrity, 1);
+    layout->addLayout(integrity);
+    layout->addWidget(bOK, 0, Qt::AlignHCenter);
+    setFixedSize(281, 285);
     connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(lbTables, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+}
+
+bool TfrmForeignKey::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lbIntegrity && event->type() == QEvent::MouseButtonRelease) {
+        chbIntegrity->toggle();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -7,7 +7,8 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-// Chooses the parent table of a link, and whether deleting a parent record deletes its children.
+// Chooses the parent table of a link, and whether deleting a parent record deletes its
+// children. OK and a double click on a table accept; closing the window cancels.
 class TfrmForeignKey : public QDialog {
     Q_OBJECT
 public:
@@ -16,5 +17,10 @@ public:
     QLabel *lbParentTable = nullptr;
     QListWidget *lbTables = nullptr;
     QCheckBox *chbIntegrity = nullptr;
+    // The word-wrapped caption of chbIntegrity; a click on it toggles the box.
+    QLabel *lbIntegrity = nullptr;
     QPushButton *bOK = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
