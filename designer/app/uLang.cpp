@@ -4,6 +4,8 @@
 #include "designer/app/IDE.h"
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
+#include "designer/tables/frm_Counter.h"
+#include "designer/tables/frm_ForeignKey.h"
 #include "platform/Locale.h"
 
 #include <QAction>
@@ -293,6 +295,21 @@ void retitleDevelopDB(TfrmDevelopDB &d)
                            QStringLiteral(CORVINA_FORUM_URL));
 }
 
+// The table editor's two dialogs.
+void retitleCounter(TfrmCounter &c)
+{
+    c.setWindowTitle(QStringLiteral("Счетчик"));
+    c.lbBeginValue->setText(QStringLiteral("Начальное значение"));
+}
+
+void retitleForeignKey(TfrmForeignKey &f)
+{
+    f.setWindowTitle(QStringLiteral("Связь"));
+    f.lbParentTable->setText(QStringLiteral("Выберите родительскую таблицу для связи"));
+    f.lbIntegrity->setText(QStringLiteral(
+        "Удалять записи из таблицы, если удаляется родительская запись (поддержка целостности)."));
+}
+
 } // namespace
 
 void SetLanguage(TDesignerWindows &windows)
@@ -303,6 +320,8 @@ void SetLanguage(TDesignerWindows &windows)
     retitleMainWindow(*windows.main);
     retitleAbout(*windows.about);
     retitleDevelopDB(*windows.developDB);
+    retitleCounter(*windows.counter);
+    retitleForeignKey(*windows.foreignKey);
     SetRussianTexts(Lang);
 }
 
