@@ -5,6 +5,9 @@
 #include <QTest>
 #include <QtGlobal>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // Files of a test's fixture, written and read back as bytes.
 inline void writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -40,4 +43,24 @@ public:
 private:
     bool m_wasSet;
     QByteArray m_old;
+};
+
+// Keeps every file this process writes below `bytes` for as long as it lives: a disk that
+// takes only part of a file, for the superuser too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_old{};
 };
