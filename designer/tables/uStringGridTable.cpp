@@ -2,17 +2,35 @@
 
 #include "designer/app/uLang.h"
 #include "designer/app/uProjectInfo.h"
+#include "designer/editors/frm_CalcField.h"
+#include "designer/tables/frm_Counter.h"
+#include "designer/tables/frm_ForeignKey.h"
 #include "formats/TableModel.h"
+#include "platform/Colors.h"
+#include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
 
+#include <QAbstractTableModel>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QHeaderView>
-#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QToolBar>
+#include <QToolButton>
+#include <array>
 
 using designer::Lang;
 
@@ -48,66 +66,509 @@ QString calculatedExpression(const QString &typeCell)
 }
 } // namespace TableCells
 
+// --- The rows of a field grid -----------------------------------------------------------------
+
+// The field rows of one grid (grid rows 1 and up; the title row is the view's header).
+class TFieldRowsModel : public QAbstractTableModel {
+public:
+    struct Row {
+        QString name;
+        QString type;
+        bool notNull = false;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 4; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        const Row &row = rows[index.row()];
+        switch (index.column()) {
+        case TStringGridTable::ColName: return row.name;
+        case TStringGridTable::ColType: return row.type;
+        default: return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+            return titles[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        switch (index.column()) {
+        case TStringGridTable::ColName: return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+        // The type list edits the type cell; the flag and delete cells are commands.
+        case TStringGridTable::ColType: return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        default: return Qt::ItemIsEnabled;
+        }
+    }
+
+    void setText(int column, int row, const QString &text)
+    {
+        if (row < 0 || row >= rows.size())
+            return;
+        QString &cell = column == TStringGridTable::ColName ? rows[row].name : rows[row].type;
+        if (column != TStringGridTable::ColName && column != TStringGridTable::ColType)
+            return;
+        cell = text;
+        emit dataChanged(index(row, column), index(row, column));
+    }
+    void setTitle(int column, const QString &text)
+    {
+        titles[column] = text;
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    }
+    void setNotNull(int row, bool value)
+    {
+        rows[row].notNull = value;
+        emit dataChanged(index(row, TStringGridTable::ColCheck), index(row, TStringGridTable::ColCheck));
+    }
+    void resize(int count)
+    {
+        count = qMax(0, count);
+        const int old = static_cast<int>(rows.size());
+        if (count > old) {
+            beginInsertRows({}, old, count - 1);
+            rows.resize(count);
+            endInsertRows();
+        } else if (count < old) {
+            beginRemoveRows({}, count, old - 1);
+            rows.resize(count);
+            endRemoveRows();
+        }
+    }
+    void remove(int row)
+    {
+        beginRemoveRows({}, row, row);
+        rows.removeAt(row);
+        endRemoveRows();
+    }
+
+    QList<Row> rows;
+    std::array<QString, 4> titles;
+};
+
+namespace {
+
+QIcon deleteIcon()
+{
+    return QIcon::fromTheme(QStringLiteral("edit-delete"),
+                            QApplication::style()->standardIcon(QStyle::SP_TrashIcon));
+}
+
+QIcon renameIcon()
+{
+    return QIcon::fromTheme(QStringLiteral("edit-rename"),
+                            QIcon::fromTheme(QStringLiteral("document-edit"),
+                                             QApplication::style()->standardIcon(
+                                                 QStyle::SP_FileDialogDetailedView)));
+}
+
+// Paints the flag cells as check boxes and the delete cells with the delete icon; name cells are
+// edited in place, and what is typed goes through the grid's SetEditText.
+class TFieldCellDelegate : public QStyledItemDelegate {
+public:
+    explicit TFieldCellDelegate(TStringGridTable &grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QRect cell = option.rect;
+        if (index.column() == TStringGridTable::ColCheck) {
+            QStyleOptionButton box;
+            QStyle *style = m_grid.style();
+            const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &m_grid);
+            const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, &m_grid);
+            box.rect = QRect((cell.left() + cell.right() + 1 - w) / 2,
+                             (cell.top() + cell.bottom() + 1 - h) / 2, w, h);
+            box.state = QStyle::State_Enabled
+                      | (m_grid.CheckValue(index.row() + 1) ? QStyle::State_On : QStyle::State_Off);
+            box.palette = option.palette;
+            style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, &m_grid);
+        } else if (index.column() == TStringGridTable::ColDelete) {
+            m_icon.paint(painter, QRect(cell.left() + 8, cell.top() + 3, 14, 14));
+        }
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            m_grid.SetEditText(index.column(), index.row() + 1, line->text());
+    }
+
+private:
+    TStringGridTable &m_grid;
+    QIcon m_icon = deleteIcon();
+};
+
+// The type list's items: the link and calculated kinds stand out in light red.
+class TTypeItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        constexpr int hotLight = -16777190;
+        constexpr int window = -16777211;
+        constexpr int lightRed = 0x00CDCDFF;
+        const bool selected = option.state & QStyle::State_Selected;
+        const int background = selected ? hotLight : (index.row() >= 10 ? lightRed : window);
+        QColor colour = platform::colorFromTColor(background);
+        if (!colour.isValid())
+            colour = option.palette.color(selected ? QPalette::Highlight : QPalette::Base);
+        painter->fillRect(option.rect, colour);
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          index.data().toString());
+    }
+};
+
+QStringList typeListItems()
+{
+    return {Lang.type_TEXT,      Lang.type_NUMBER, Lang.type_REAL,  Lang.type_BOOLEAN,
+            Lang.type_DATE_TIME, Lang.type_DATE,   Lang.type_TIME,  Lang.type_IMAGE,
+            Lang.type_FILE,      Lang.type_COUNTER, Lang.type_RELATIONSHIP, Lang.type_CALCULATED};
+}
+
+} // namespace
+
+// --- The field grid ---------------------------------------------------------------------------
+
 TStringGridTable::TStringGridTable(QWidget *parent) : QTableView(parent)
 {
-    auto *model = new QStandardItemModel(1, 4, this);
-    model->setHorizontalHeaderLabels({Lang.Field_name, Lang.Field_type, Lang.required, {}});
-    setModel(model);
+    m_rows = new TFieldRowsModel(this);
+    m_rows->titles = {Lang.Field_name, Lang.Field_type, Lang.required, QString()};
+    setModel(m_rows);
+    setItemDelegate(new TFieldCellDelegate(*this));
     verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setTabKeyNavigation(false);
     const int widths[] = {100, 100, 90, 30};
     for (int column = 0; column < 4; ++column)
         setColumnWidth(column, widths[column]);
+
+    ComboBox = new QComboBox(parent);
+    ComboBox->setObjectName(QStringLiteral("ComboBox"));
+    ComboBox->addItems(typeListItems());
+    ComboBox->setMaxVisibleItems(12);
+    ComboBox->setItemDelegate(new TTypeItemDelegate(ComboBox));
+    ComboBox->setCurrentIndex(-1);
+    ComboBox->hide();
+    ComboBox->installEventFilter(this);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(ComboBox->sizeHint().height() - 2);
+
+    // The grid is made with its title row and one empty field row.
+    SetRowCount(2);
+
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            platform::guarded([this](const QModelIndex &current) { GridSelectCell(current); }));
+    connect(ComboBox, &QComboBox::activated, this,
+            platform::guarded([this](int index) { ComboBoxChange(index); }));
+    // The list stands over its cell only while the cell is in view where it was.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { HideTypeList(); });
 }
 
 QString TStringGridTable::TableName() const { return objectName().mid(gridPrefix.size()); }
 
-namespace {
-QStandardItemModel &cellsOf(const TStringGridTable &grid)
-{
-    return *static_cast<QStandardItemModel *>(grid.model());
-}
-} // namespace
-
-// Row 0 of the cells is the title row, which the view shows as its header.
-int TStringGridTable::RowCount() const { return cellsOf(*this).rowCount() + 1; }
-void TStringGridTable::SetRowCount(int rowCount) { cellsOf(*this).setRowCount(qMax(0, rowCount - 1)); }
+int TStringGridTable::RowCount() const { return m_rows->rowCount() + 1; }
+void TStringGridTable::SetRowCount(int rowCount) { m_rows->resize(rowCount - 1); }
 QString TStringGridTable::Cells(int column, int row) const
 {
     if (row == 0)
-        return cellsOf(*this).headerData(column, Qt::Horizontal).toString();
-    return cellsOf(*this).data(cellsOf(*this).index(row - 1, column)).toString();
+        return column >= 0 && column < 4 ? m_rows->titles[column] : QString();
+    if (row < 1 || row >= RowCount())
+        return {};
+    return m_rows->data(m_rows->index(row - 1, column), Qt::DisplayRole).toString();
 }
 void TStringGridTable::SetCells(int column, int row, const QString &text)
 {
-    if (row == 0)
-        cellsOf(*this).setHeaderData(column, Qt::Horizontal, text);
-    else
-        cellsOf(*this).setData(cellsOf(*this).index(row - 1, column), text);
+    if (row == 0) {
+        if (column >= 0 && column < 4)
+            m_rows->setTitle(column, text);
+    } else {
+        m_rows->setText(column, row - 1, text);
+    }
 }
 bool TStringGridTable::CheckValue(int row) const
 {
-    return cellsOf(*this).data(cellsOf(*this).index(row - 1, 2), Qt::UserRole).toBool();
+    return row >= 1 && row < RowCount() && m_rows->rows[row - 1].notNull;
 }
 void TStringGridTable::SetCheckValue(int row, bool value)
 {
-    cellsOf(*this).setData(cellsOf(*this).index(row - 1, 2), value, Qt::UserRole);
+    if (row >= 1 && row < RowCount())
+        m_rows->setNotNull(row - 1, value);
 }
+
 void TStringGridTable::AddRowIfNeed()
 {
     const int last = RowCount() - 1;
-    if (last >= 1 && !Cells(0, last).isEmpty() && !Cells(1, last).isEmpty())
-        SetRowCount(RowCount() + 1);
+    if (last >= 1 && !Cells(ColName, last).isEmpty() && !Cells(ColType, last).isEmpty())
+        AddRow();
 }
+
+void TStringGridTable::AddRow()
+{
+    SetRowCount(RowCount() + 1);
+    DoChangeTable();
+}
+
+void TStringGridTable::SetEditText(int ACol, int ARow, const QString &Value)
+{
+    SetCells(ACol, ARow, Value);
+    if (ARow == RowCount() - 1)
+        AddRowIfNeed();
+}
+
+int TStringGridTable::CurrentRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+bool TStringGridTable::CanDeleteRow(int row) const
+{
+    if (row < 1 || row >= RowCount() || RowCount() <= 2)
+        return false;
+    const bool emptyNewFieldRow = row == RowCount() - 1 && Cells(ColName, row).isEmpty()
+                               && Cells(ColType, row).isEmpty();
+    return !emptyNewFieldRow;
+}
+
+bool TStringGridTable::DeleteRow(int row)
+{
+    if (!CanDeleteRow(row))
+        return false;
+    HideTypeList();
+    m_rows->remove(row - 1);
+    DoChangeTable();
+    return true;
+}
+
+void TStringGridTable::DoForeignKeySelect(int ACol, int ARow)
+{
+    if (OnForeignKeySelectEvent)
+        OnForeignKeySelectEvent(this, ACol, ARow);
+}
+void TStringGridTable::DoCounterTypeSelect(int ACol, int ARow)
+{
+    if (OnCounterTypeSelectEvent)
+        OnCounterTypeSelectEvent(this, ACol, ARow);
+}
+void TStringGridTable::DoCalculatedTypeSelect(int ACol, int ARow)
+{
+    if (OnCalculatedTypeSelectEvent)
+        OnCalculatedTypeSelectEvent(this, ACol, ARow);
+}
+void TStringGridTable::DoChangeTable()
+{
+    if (OnChangeTableEvent)
+        OnChangeTableEvent(this);
+}
+
+void TStringGridTable::HideTypeList()
+{
+    ComboBox->hide();
+    ComboBox->setCurrentIndex(-1);
+}
+
+void TStringGridTable::GridSelectCell(const QModelIndex &current)
+{
+    HideTypeList();
+    if (!current.isValid() || current.column() != ColType)
+        return;
+    // The list goes where the grid is, over the type cell.
+    if (ComboBox->parentWidget() != parentWidget())
+        ComboBox->setParent(parentWidget());
+    const QRect cell = visualRect(current);
+    const QPoint topLeft = viewport()->mapTo(parentWidget(), cell.topLeft());
+    ComboBox->setGeometry(topLeft.x() + 1, topLeft.y() + 1, columnWidth(current.column()) + 2,
+                          ComboBox->sizeHint().height());
+    ComboBox->setCurrentIndex(ComboBox->findText(Cells(ColType, current.row() + 1), Qt::MatchExactly));
+    ComboBox->raise();
+    ComboBox->show();
+    ComboBox->setFocus();
+}
+
+void TStringGridTable::ComboBoxChange(int index)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || index < 0)
+        return;
+    const int col = current.column();
+    const int row = current.row() + 1;
+    // The last three items are kinds whose dialog makes the cell's text.
+    if (index >= TypeCounter) {
+        HideTypeList();
+        setFocus();
+        if (index == TypeCounter)
+            DoCounterTypeSelect(col, row);
+        else if (index == TypeRelationship)
+            DoForeignKeySelect(col, row);
+        else
+            DoCalculatedTypeSelect(col, row);
+        return;
+    }
+    DoChangeTable();
+    SetEditText(col, row, ComboBox->itemText(index));
+}
+
+QModelIndex TStringGridTable::CellAt(const QPoint &pos) const { return indexAt(pos); }
+
+bool TStringGridTable::CellCommand(int column, int row)
+{
+    if (row < 1 || row >= RowCount())
+        return false;
+    if (column == ColCheck) {
+        SetCheckValue(row, !CheckValue(row));
+        DoChangeTable();
+        return true;
+    }
+    if (column == ColDelete) {
+        DeleteRow(row);
+        return true;
+    }
+    return false;
+}
+
+// The flag and delete cells never become current: the current cell stays where it was.
+void TStringGridTable::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex cell = CellAt(event->position().toPoint());
+    if (cell.isValid() && cell.column() >= ColCheck) {
+        event->accept();
+        return;
+    }
+    const bool again = cell.isValid() && cell == currentIndex();
+    QTableView::mousePressEvent(event);
+    // A click on the current type cell brings its list back after it was put away.
+    if (again && cell.column() == ColType && !ComboBox->isVisible())
+        GridSelectCell(cell);
+}
+
+void TStringGridTable::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QModelIndex cell = CellAt(event->position().toPoint());
+    if (cell.isValid() && cell.column() >= ColCheck) {
+        platform::runGuarded([&] { CellCommand(cell.column(), cell.row() + 1); });
+        event->accept();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+}
+
+void TStringGridTable::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex cell = CellAt(event->position().toPoint());
+    if (cell.isValid() && cell.column() >= ColCheck) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+// From the keyboard: Space toggles the current row's "Not null" flag, Ctrl+Delete removes the
+// current row, Enter (or F4, Alt+Down) on a type cell opens the type list.
+void TStringGridTable::keyPressEvent(QKeyEvent *event)
+{
+    const int row = CurrentRow();
+    if (state() != QAbstractItemView::EditingState && row >= 1) {
+        if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+            platform::runGuarded([&] { CellCommand(ColCheck, row); });
+            return;
+        }
+        if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::ControlModifier) {
+            platform::runGuarded([&] { CellCommand(ColDelete, row); });
+            return;
+        }
+        if (currentIndex().column() == ColType
+            && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter
+                || event->key() == Qt::Key_F4)) {
+            GridSelectCell(currentIndex());
+            ComboBox->showPopup();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+QModelIndex TStringGridTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
+    if (next.isValid() && next.column() > ColType)
+        next = m_rows->index(next.row(), ColType);
+    return next;
+}
+
+// Keys the type list does not use bring the keyboard back to the grid.
+bool TStringGridTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ComboBox && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Left
+            || key->key() == Qt::Key_Right) {
+            const QModelIndex current = currentIndex();
+            HideTypeList();
+            setFocus();
+            if (key->key() == Qt::Key_Left)
+                setCurrentIndex(m_rows->index(current.row(), ColName));
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+// --- A table panel ----------------------------------------------------------------------------
 
 TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, QWidget *parent)
     : QFrame(parent)
 {
+    setFrameShape(QFrame::NoFrame);
     Label = new QLabel(tableName, this);
     QFont bold = Label->font();
     bold.setBold(true);
     Label->setFont(bold);
     Label->move(10, 3);
+
+    ToolBar = new QToolBar(this);
+    ToolBar->setIconSize(QSize(14, 14));
+    ToolBar->setMovable(false);
+    ToolBar->setFloatable(false);
+    ToolBar->setStyleSheet(QStringLiteral("QToolBar { border: none; padding: 0; spacing: 0; }"));
+    bDeleteTable = new QToolButton(ToolBar);
+    bDeleteTable->setObjectName(QStringLiteral("bDeleteTable"));
+    bDeleteTable->setIcon(deleteIcon());
+    bRenameTable = new QToolButton(ToolBar);
+    bRenameTable->setObjectName(QStringLiteral("bRenameTable"));
+    bRenameTable->setIcon(renameIcon());
+    for (QToolButton *button : {bDeleteTable, bRenameTable}) {
+        button->setFixedSize(18, 18);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::TabFocus);
+        ToolBar->addWidget(button);
+    }
+    ToolBar->setGeometry(302, 0, 50, 18);
 
     Grid = new TStringGridTable(this);
     Grid->setGeometry(10, 18, 348, 200);
@@ -116,12 +577,18 @@ TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, QWidget *p
     DictionaryCheck->setGeometry(10, 220, 200, DictionaryCheck->sizeHint().height());
     DictionaryCheck->setChecked(isDictionary);
     setFixedSize(Grid->geometry().right() + 1, DictionaryCheck->geometry().bottom() + 1);
+    setTabOrder(ToolBar, Grid);
 }
+
+// --- The editor -------------------------------------------------------------------------------
 
 TTableEditor::TTableEditor(QScrollArea &scrollBox, TComponentList &owner, QWidget &messageOwner)
     : m_scrollBox(scrollBox), m_owner(owner), m_messageOwner(messageOwner)
 {
     m_scrollBox.viewport()->installEventFilter(this);
+    // The page is a window-coloured sheet behind the panels.
+    m_scrollBox.widget()->setBackgroundRole(QPalette::Base);
+    m_scrollBox.widget()->setAutoFillBackground(true);
 }
 
 bool TTableEditor::eventFilter(QObject *watched, QEvent *event)
@@ -138,12 +605,27 @@ TStringGridTable *TTableEditor::CreateNewTableGrid(const QString &nameTable, boo
     // The name is checked before anything exists, so that a refused name leaves no panel.
     CheckComponentName(m_owner, gridPrefix + nameTable);
     auto *panel = new TTablePanel(nameTable, isDictionary, m_scrollBox.widget());
-    panel->Grid->setObjectName(gridPrefix + nameTable);
-    m_owner.Add(panel->Grid);
+    TStringGridTable *grid = panel->Grid;
+    grid->setObjectName(gridPrefix + nameTable);
+    m_owner.Add(grid);
+    grid->OnCounterTypeSelectEvent = [this](TStringGridTable *s, int c, int r) {
+        GridCounterTypeSelect(s, c, r);
+    };
+    grid->OnForeignKeySelectEvent = [this](TStringGridTable *s, int c, int r) {
+        GridForeignKeySelect(s, c, r);
+    };
+    grid->OnCalculatedTypeSelectEvent = [this](TStringGridTable *s, int c, int r) {
+        GridCalculatedTypeSelect(s, c, r);
+    };
+    grid->OnChangeTableEvent = [this](TStringGridTable *s) { GridChangeTable(s); };
+    connect(panel->bDeleteTable, &QToolButton::clicked, this,
+            platform::guarded([this, panel] { DeleteTableClick(panel); }));
+    connect(panel->bRenameTable, &QToolButton::clicked, this,
+            platform::guarded([this, panel] { RenameTableClick(panel); }));
     panel->show();
     ScrollBoxTablesResize();
     MarkProjectChanged(true);
-    return panel->Grid;
+    return grid;
 }
 
 bool TTableEditor::IsValidTableName(const QString &TableName)
@@ -177,13 +659,14 @@ void TTableEditor::DestroyTables()
         delete panels.takeLast();
 }
 
+// The panels stand in rows as wide as the page; positions are the content's, so the scroll
+// position needs no correction. A page narrower than the first panel moves nothing.
 void TTableEditor::ScrollBoxTablesResize()
 {
     QWidget *content = m_scrollBox.widget();
     const int pageWidth = m_scrollBox.viewport()->width();
     int x = 0;
     int y = 0;
-    int bottom = 0;
     const QList<TTablePanel *> panels = Panels();
     for (TTablePanel *panel : panels) {
         const int w = panel->width();
@@ -191,17 +674,128 @@ void TTableEditor::ScrollBoxTablesResize()
             panel->move(x, y);
             x += w;
         } else if (x == 0 && y == 0) {
-            // The first panel does not fit: the page is too narrow to lay anything out.
             break;
         } else {
             y += panel->height();
             panel->move(0, y);
             x = w;
         }
-        bottom = qMax(bottom, panel->geometry().bottom() + 1);
     }
-    content->resize(pageWidth, bottom);
+    QRect extent;
+    for (const TTablePanel *panel : panels)
+        extent |= panel->geometry();
+    content->resize(qMax(pageWidth, extent.right() + 1), qMax(0, extent.bottom() + 1));
 }
+
+void TTableEditor::DeleteTableClick(TTablePanel *panel)
+{
+    if (platform::messageBox(&m_messageOwner, Lang.Remove_table_from_database, Lang.Confirm,
+                             platform::Icon::Question, platform::Buttons::YesNo)
+        != platform::Answer::Yes)
+        return;
+    // The panel's own button is still busy with this click: the panel leaves the page and the
+    // table model now, and is freed once the click is over.
+    panel->hide();
+    panel->Grid->setObjectName(QString());
+    panel->setParent(nullptr);
+    panel->deleteLater();
+    ScrollBoxTablesResize();
+    MarkProjectChanged(true);
+}
+
+void TTableEditor::RenameTableClick(TTablePanel *panel)
+{
+    const QString current = panel->Label->text();
+    const QString answer =
+        platform::inputBox(&m_messageOwner, Lang.The_new_name_of_table, Lang.The_new_name_of_table,
+                           current)
+            .value_or(current);
+    const QLocale locale = QLocale::system();
+    // An empty answer would leave a table without a name in the project files.
+    if (answer.isEmpty() || locale.toLower(answer) == locale.toLower(current))
+        return;
+    if (TableExists(answer)) {
+        platform::messageBox(&m_messageOwner, Lang.This_table_name_already_exists,
+                             Lang.Enter_name_of_table, platform::Icon::Information);
+        return;
+    }
+    // A name the grid cannot bear is refused before the label shows it, so that label, grid and
+    // flags keep telling the same table.
+    CheckComponentName(m_owner, gridPrefix + answer);
+    panel->Label->setText(answer);
+    panel->Label->adjustSize();
+    panel->Grid->setObjectName(gridPrefix + answer);
+    MarkProjectChanged(true);
+}
+
+void TTableEditor::GridCounterTypeSelect(TStringGridTable *Sender, int, int ARow)
+{
+    for (int row = 1; row < Sender->RowCount(); ++row)
+        if (Sender->Cells(TStringGridTable::ColType, row).startsWith(TableCells::counterPrefix)) {
+            platform::messageBox(&m_messageOwner,
+                                 Lang.The_table_may_contain_only_one_type_of_field_COUNTER,
+                                 Lang.Error, platform::Icon::Information);
+            return;
+        }
+    if (!m_counter)
+        return;
+    m_counter->edBeginValue->setText(QStringLiteral("0"));
+    // However the dialog is closed, the value in its box is taken.
+    platform::showModal(*m_counter);
+    Sender->SetCells(TStringGridTable::ColType, ARow,
+                     TableCells::counterType(m_counter->edBeginValue->text()));
+    Sender->SetCells(TStringGridTable::ColName, ARow, TableCells::counterName());
+    Sender->AddRowIfNeed();
+    MarkProjectChanged(true);
+}
+
+void TTableEditor::GridForeignKeySelect(TStringGridTable *Sender, int, int ARow)
+{
+    if (!m_foreignKey)
+        return;
+    const QString own = Sender->TableName();
+    QListWidget *list = m_foreignKey->lbTables;
+    list->clear();
+    for (const QString &table : GetListDBTables().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        if (table.compare(own, Qt::CaseInsensitive) != 0)
+            list->addItem(table);
+    m_foreignKey->chbIntegrity->setChecked(false);
+    list->clearSelection();
+    list->setCurrentRow(-1);
+    if (platform::showModal(*m_foreignKey) != QDialog::Accepted)
+        return;
+    const QList<QListWidgetItem *> selected = list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QString parent = selected.first()->text();
+    Sender->SetCells(TStringGridTable::ColType, ARow,
+                     TableCells::linkType(parent, m_foreignKey->chbIntegrity->isChecked()));
+    Sender->SetCells(TStringGridTable::ColName, ARow, TableCells::linkName(parent));
+    Sender->AddRowIfNeed();
+    MarkProjectChanged(true);
+}
+
+void TTableEditor::GridCalculatedTypeSelect(TStringGridTable *Sender, int, int ARow)
+{
+    if (!m_calcField)
+        return;
+    QPlainTextEdit *memo = m_calcField->mmExpression;
+    // The memo holds lines; the expression's line breaks are CR LF.
+    const QString expression =
+        TableCells::calculatedExpression(Sender->Cells(TStringGridTable::ColType, ARow));
+    memo->setPlainText(QString(expression).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    memo->setFocus();
+    if (platform::showModal(*m_calcField) != QDialog::Accepted)
+        return;
+    const QString text = memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    Sender->SetCells(TStringGridTable::ColType, ARow, TableCells::calculatedType(text));
+    Sender->AddRowIfNeed();
+    MarkProjectChanged(true);
+}
+
+void TTableEditor::GridChangeTable(TStringGridTable *) { MarkProjectChanged(true); }
+
+// --- The table model as lists -----------------------------------------------------------------
 
 namespace {
 const QString listSeparator = QStringLiteral("\r\n");

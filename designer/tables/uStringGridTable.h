@@ -4,14 +4,19 @@
 
 #include <QFrame>
 #include <QTableView>
+#include <functional>
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QToolBar;
+class QToolButton;
+class QWidget;
+class TFieldRowsModel;
 class TfrmCalcField;
 class TfrmCounter;
 class TfrmForeignKey;
-class QLabel;
-class QScrollArea;
-class QWidget;
 
 // The cell texts by which a field row says what kind of field it is. The name cell of a row the
 // editor names itself begins with "(".
@@ -28,10 +33,18 @@ QString calculatedType(const QString &expression);
 QString calculatedExpression(const QString &typeCell);
 } // namespace TableCells
 
-// The field grid of one table: its component name is "grid_" + the table's name.
+// The field grid of one table: its component name is "grid_" + the table's name. Column 0 holds
+// the field names, column 1 the types (chosen in the type list laid over the cell), column 2
+// the "Not null" flags and column 3 the delete marks; the last row is where a new field is typed.
 class TStringGridTable : public QTableView {
     Q_OBJECT
 public:
+    enum { ColName = 0, ColType = 1, ColCheck = 2, ColDelete = 3 };
+    // The items of the type list that open a dialog instead of naming a type.
+    enum { TypeCounter = 9, TypeRelationship = 10, TypeCalculated = 11 };
+    using TCellEvent = std::function<void(TStringGridTable *Sender, int ACol, int ARow)>;
+    using TChangeTableEvent = std::function<void(TStringGridTable *Sender)>;
+
     explicit TStringGridTable(QWidget *parent = nullptr);
     // The table's name: the component name less "grid_".
     QString TableName() const;
@@ -46,15 +59,62 @@ public:
     void SetCheckValue(int row, bool value);
     // Appends a new-field row when the last row's name and type cells are both filled.
     void AddRowIfNeed();
+
+    // What the user puts into a cell, by typing or through the type list: a completed last row
+    // gets a new-field row after it.
+    void SetEditText(int ACol, int ARow, const QString &Value);
+    // The row of the current cell; 0 when there is none.
+    int CurrentRow() const;
+    // Whether a click on the delete cell of a field row removes it: never the only field row
+    // (the title row keeps one below it), nor the empty new-field row itself.
+    bool CanDeleteRow(int row) const;
+    // Removes a field row with its flag; false when the row may not go.
+    bool DeleteRow(int row);
+
+    // The type list, laid over a type cell while that cell is current.
+    QComboBox *ComboBox = nullptr;
+
+    TCellEvent OnForeignKeySelectEvent;
+    TCellEvent OnCounterTypeSelectEvent;
+    TCellEvent OnCalculatedTypeSelectEvent;
+    TChangeTableEvent OnChangeTableEvent;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    void AddRow();
+    void DoForeignKeySelect(int ACol, int ARow);
+    void DoCounterTypeSelect(int ACol, int ARow);
+    void DoCalculatedTypeSelect(int ACol, int ARow);
+    void DoChangeTable();
+    void GridSelectCell(const QModelIndex &current);
+    void ComboBoxChange(int index);
+    void HideTypeList();
+    // The click or key on a check or delete cell of a field row; false for other cells.
+    bool CellCommand(int column, int row);
+    // The cell under the mouse; invalid outside the rows.
+    QModelIndex CellAt(const QPoint &pos) const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    TFieldRowsModel *m_rows = nullptr;
 };
 
-// One table on the "Database tables" page: its label, dictionary check box and field grid.
+// One table on the "Database tables" page: its label, delete and rename buttons, dictionary
+// check box and field grid.
 class TTablePanel : public QFrame {
     Q_OBJECT
 public:
     TTablePanel(const QString &tableName, bool isDictionary, QWidget *parent);
 
     QLabel *Label = nullptr;
+    QToolBar *ToolBar = nullptr;
+    QToolButton *bDeleteTable = nullptr;
+    QToolButton *bRenameTable = nullptr;
     QCheckBox *DictionaryCheck = nullptr;
     TStringGridTable *Grid = nullptr;
 };
@@ -90,10 +150,19 @@ public:
     // The grid of a table, found without letter case; none when there is no such table.
     TStringGridTable *GridOf(const QString &TableName) const;
 
+    // The commands of a table panel's buttons.
+    void DeleteTableClick(TTablePanel *panel);
+    void RenameTableClick(TTablePanel *panel);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void GridCounterTypeSelect(TStringGridTable *Sender, int ACol, int ARow);
+    void GridForeignKeySelect(TStringGridTable *Sender, int ACol, int ARow);
+    void GridCalculatedTypeSelect(TStringGridTable *Sender, int ACol, int ARow);
+    void GridChangeTable(TStringGridTable *Sender);
+
     QScrollArea &m_scrollBox;
     TComponentList &m_owner;
     QWidget &m_messageOwner;
