@@ -1,21 +1,39 @@
 #include "designer/surface/uDesigner.h"
 
+#include "designer/app/uLang.h"
 #include "designer/app/uProjectInfo.h"
+#include "designer/surface/uDesignControls.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+using formats::TControlClass;
 
 namespace {
 
 // The frame a sizeable window draws around its client area.
 constexpr int formFrameWidth = 4;
+// Along each edge, the stretch next to a corner that drags the corner.
+constexpr int formCornerSize = 16;
+// A window keeps room for its caption when it is made small.
+constexpr int formMinimumWidth = 112;
+// The grid on which controls are placed.
+constexpr int gridStep = 8;
 int captionHeight() { return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight); }
 
 // A part of a form page: the page's only child is its scroll box, whose content holds the
@@ -27,6 +45,37 @@ template <typename T> T *pagePart(QWidget *page)
     return scrollBox && scrollBox->widget()
                ? scrollBox->widget()->findChild<T *>(QString(), Qt::FindDirectChildrenOnly)
                : nullptr;
+}
+
+// Truncates toward zero, as the grid of the surface does for negative positions too.
+int snapToGrid(int value) { return value / gridStep * gridStep; }
+
+bool isSizingEdge(TAForm::THitTest hit)
+{
+    return hit == TAForm::THitTest::Right || hit == TAForm::THitTest::Bottom
+           || hit == TAForm::THitTest::BottomRight;
+}
+
+// The pointer of the palette, drawn as the arrow of a mouse pointer.
+QIcon cursorIcon()
+{
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arrow;
+    arrow.moveTo(7, 3);
+    arrow.lineTo(7, 19);
+    arrow.lineTo(11, 15);
+    arrow.lineTo(14, 21);
+    arrow.lineTo(16, 20);
+    arrow.lineTo(13, 14);
+    arrow.lineTo(18, 14);
+    arrow.closeSubpath();
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::white);
+    painter.drawPath(arrow);
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -48,12 +97,71 @@ QIcon PageIcon(TPageIcon icon)
     return QIcon();
 }
 
+// --- The design form ---------------------------------------------------------------------------
+
 TAForm::TAForm(QWidget *parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(formFrameWidth);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Highlight);
+    // The sizing cursors follow the pointer over the frame.
+    setMouseTracking(true);
+    setMinimumSize(formMinimumWidth, 2 * formFrameWidth + captionHeight());
+}
+
+QRect TAForm::ClientRect() const
+{
+    return QRect(formFrameWidth, formFrameWidth + captionHeight(), width() - 2 * formFrameWidth,
+                 height() - 2 * formFrameWidth - captionHeight());
+}
+
+TAForm::THitTest TAForm::HitTest(QPoint pos) const
+{
+    const int x = pos.x(), y = pos.y(), w = width(), h = height();
+    const bool nearLeft = x < formCornerSize, nearRight = x >= w - formCornerSize;
+    const bool nearTop = y < formCornerSize, nearBottom = y >= h - formCornerSize;
+    if (y < formFrameWidth)
+        return nearLeft ? THitTest::TopLeft : nearRight ? THitTest::TopRight : THitTest::Top;
+    if (y >= h - formFrameWidth)
+        return nearLeft    ? THitTest::BottomLeft
+               : nearRight ? THitTest::BottomRight
+                           : THitTest::Bottom;
+    if (x < formFrameWidth)
+        return nearTop ? THitTest::TopLeft : nearBottom ? THitTest::BottomLeft : THitTest::Left;
+    if (x >= w - formFrameWidth)
+        return nearTop ? THitTest::TopRight : nearBottom ? THitTest::BottomRight : THitTest::Right;
+    if (y < formFrameWidth + captionHeight())
+        return THitTest::Caption;
+    return THitTest::Client;
+}
+
+void TAForm::SetClientSize(QSize size)
+{
+    resize(size.width() + 2 * formFrameWidth, size.height() + 2 * formFrameWidth + captionHeight());
+    // A hidden page gets its resize event only when it is shown; the panel must follow now.
+    if (!isVisible())
+        FormResize();
+}
+
+void TAForm::FormResize()
+{
+    if (QWidget *content = parentWidget()) {
+        if (auto *panel = content->findChild<TPanelForm *>(QString(), Qt::FindDirectChildrenOnly))
+            panel->setGeometry(ClientRect().translated(pos()));
+        // The scroll box scrolls to the frame's far edges.
+        content->resize(qMax(content->width(), geometry().right() + 11),
+                        qMax(content->height(), geometry().bottom() + 11));
+    }
+    MarkProjectChanged();
+}
+
+void TAForm::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    // The first resize event of a page comes when it is first shown: that is no change.
+    if (event->oldSize().isValid())
+        FormResize();
 }
 
 // The caption strip above the panel shows the form's name, as a window's title bar does.
@@ -67,6 +175,84 @@ void TAForm::paintEvent(QPaintEvent *event)
                      Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
 }
 
+void TAForm::mousePressEvent(QMouseEvent *event)
+{
+    const THitTest hit = HitTest(event->position().toPoint());
+    if (hit == THitTest::Client) {
+        m_clientPress = true;
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    // Presses on the caption, the close buttons and the left and top edges do nothing: the
+    // design form stays where the page puts it.
+    if (OnNonClientPress)
+        OnNonClientPress(this);
+    if (isSizingEdge(hit)) {
+        m_sizing = hit;
+        m_pressPos = event->position().toPoint();
+        m_pressSize = size();
+    }
+    // The panel stays above the frame.
+    lower();
+}
+
+void TAForm::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_sizing != THitTest::Client) {
+        QSize newSize = m_pressSize;
+        if (m_sizing != THitTest::Bottom)
+            newSize.setWidth(m_pressSize.width() + pos.x() - m_pressPos.x());
+        if (m_sizing != THitTest::Right)
+            newSize.setHeight(m_pressSize.height() + pos.y() - m_pressPos.y());
+        resize(newSize.expandedTo(minimumSize()));
+        return;
+    }
+    if (event->buttons() != Qt::NoButton)
+        return;
+    switch (HitTest(pos)) {
+    case THitTest::Right:
+        setCursor(Qt::SizeHorCursor);
+        break;
+    case THitTest::Bottom:
+        setCursor(Qt::SizeVerCursor);
+        break;
+    case THitTest::BottomRight:
+        setCursor(Qt::SizeFDiagCursor);
+        break;
+    default:
+        unsetCursor();
+        break;
+    }
+}
+
+void TAForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_sizing != THitTest::Client) {
+        if (event->button() == Qt::LeftButton)
+            m_sizing = THitTest::Client;
+        return;
+    }
+    if (!m_clientPress)
+        return;
+    m_clientPress = false;
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && rect().contains(pos) && OnClick)
+        OnClick(this);
+    if (OnMouseUp)
+        OnMouseUp(this, event->button(), pos);
+}
+
+void TAForm::leaveEvent(QEvent *event)
+{
+    QFrame::leaveEvent(event);
+    if (m_sizing == THitTest::Client)
+        unsetCursor();
+}
+
+// --- The form panel ----------------------------------------------------------------------------
+
 TPanelForm::TPanelForm(QWidget *parent) : QFrame(parent)
 {
     setFrameShape(QFrame::NoFrame);
@@ -78,26 +264,102 @@ TPanelForm::TPanelForm(QWidget *parent) : QFrame(parent)
 void TPanelForm::mousePressEvent(QMouseEvent *event)
 {
     QFrame::mousePressEvent(event);
-    setFocus(Qt::MouseFocusReason);
-    if (OnClick)
-        OnClick(this);
+    if (event->button() == Qt::LeftButton)
+        m_leftPressed = true;
 }
+
+void TPanelForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    QFrame::mouseReleaseEvent(event);
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        const bool click = m_leftPressed && rect().contains(pos);
+        m_leftPressed = false;
+        if (click && OnClick)
+            OnClick(this);
+    }
+    if (OnMouseUp)
+        OnMouseUp(this, event->button(), pos);
+    // The context menu opens after the release, once the panel is the paste target.
+    if (event->button() == Qt::RightButton && DesignGrabHandle && DesignGrabHandle->PopupMenu)
+        DesignGrabHandle->PopupMenu->popup(event->globalPosition().toPoint());
+}
+
+void TPanelForm::contextMenuEvent(QContextMenuEvent *event)
+{
+    event->accept();
+    if (event->reason() == QContextMenuEvent::Mouse)
+        return;
+    // From the keyboard: as a right-click in the middle of the panel.
+    if (OnMouseUp)
+        OnMouseUp(this, Qt::RightButton, rect().center());
+    if (DesignGrabHandle && DesignGrabHandle->PopupMenu)
+        DesignGrabHandle->PopupMenu->popup(mapToGlobal(rect().center()));
+}
+
+// --- The palette -------------------------------------------------------------------------------
+
+TControlPalette::TControlPalette(QToolBar &bar) : QObject(&bar), m_bar(bar)
+{
+    m_group = new QActionGroup(this);
+    m_group->setExclusive(true);
+    const auto addButton = [&](const QString &name, const QString &hint, const QIcon &icon) {
+        QAction *action = bar.addAction(icon, hint);
+        action->setObjectName(name);
+        action->setToolTip(hint);
+        action->setCheckable(true);
+        m_group->addAction(action);
+        if (QWidget *widget = bar.widgetForAction(action)) {
+            widget->setObjectName(name);
+            widget->setFixedSize(32, 30);
+            // Tab reaches the buttons; Space chooses one.
+            widget->setFocusPolicy(Qt::TabFocus);
+        }
+        return action;
+    };
+    m_cursor = addButton(QStringLiteral("tbCursor"), QString(), cursorIcon());
+    if (QWidget *widget = bar.widgetForAction(m_cursor))
+        widget->setAccessibleName(QStringLiteral("Pointer"));
+    for (const TControlClass controlClass : paletteClasses()) {
+        const TDesignClassInfo &info = designClassInfo(controlClass);
+        addButton(info.paletteButton, info.hint, DesignClassIcon(controlClass))
+            ->setData(static_cast<int>(controlClass));
+    }
+    ChooseCursor();
+}
+
+QAction *TControlPalette::Button(TControlClass controlClass) const
+{
+    for (QAction *action : m_group->actions())
+        if (action->data().isValid() && action->data().toInt() == static_cast<int>(controlClass))
+            return action;
+    return nullptr;
+}
+
+std::optional<TControlClass> TControlPalette::ChosenClass() const
+{
+    const QAction *checked = m_group->checkedAction();
+    if (!checked || !checked->data().isValid())
+        return std::nullopt;
+    return static_cast<TControlClass>(checked->data().toInt());
+}
+
+void TControlPalette::ChooseCursor() { m_cursor->setChecked(true); }
+
+// --- The form pages ----------------------------------------------------------------------------
 
 TDesignPages::TDesignPages(QTabWidget &pageControl, TComponentList &owner)
     : m_pageControl(pageControl), m_owner(owner)
 {
+    m_pageControl.tabBar()->installEventFilter(this);
 }
 
 TPanelForm *TDesignPages::CreateNewForm(const QString &formName)
 {
     CheckComponentName(m_owner, formName);
 
+    // The page is built before it joins the page control, so that all of it shows with it.
     auto *page = new QWidget;
-    {
-        // Creating a page is not the user choosing a tab.
-        const QSignalBlocker blocker(m_pageControl);
-        m_pageControl.setCurrentIndex(m_pageControl.addTab(page, PageIcon(TPageIcon::Form), formName));
-    }
     auto *scrollBox = new QScrollArea(page);
     scrollBox->setFrameShape(QFrame::NoFrame);
     scrollBox->setBackgroundRole(QPalette::Base);
@@ -111,19 +373,27 @@ TPanelForm *TDesignPages::CreateNewForm(const QString &formName)
     form->setObjectName(formName);
     form->setWindowTitle(formName);
     form->setGeometry(10, 10, 500, 500);
+    form->OnNonClientPress = [this](TAForm *pressed) { FormNonClientPress(pressed); };
+    form->OnClick = [this](TAForm *clicked) { FormClick(clicked); };
+    form->OnMouseUp = [this](TAForm *, Qt::MouseButton button, QPoint pos) {
+        FormMouseUp(button, pos);
+    };
     m_owner.Add(form);
 
     auto *panel = new TPanelForm(content);
     panel->setObjectName(formName);
     form->Components.Add(panel);
-    panel->setGeometry(form->x() + formFrameWidth, form->y() + formFrameWidth + captionHeight(),
-                       form->width() - 2 * formFrameWidth,
-                       form->height() - 2 * formFrameWidth - captionHeight());
-    panel->OnClick = [this](TPanelForm *clicked) {
-        if (OnPanelFormClick)
-            OnPanelFormClick(clicked);
+    panel->setGeometry(form->ClientRect().translated(form->pos()));
+    panel->OnClick = [this](TPanelForm *clicked) { PanelFormClick(clicked); };
+    panel->OnMouseUp = [this](TPanelForm *released, Qt::MouseButton button, QPoint pos) {
+        PanelFormMouseUp(released, button, pos);
     };
     content->resize(form->geometry().right() + 11, form->geometry().bottom() + 11);
+    {
+        // Creating a page is not the user choosing a tab.
+        const QSignalBlocker blocker(m_pageControl);
+        m_pageControl.setCurrentIndex(m_pageControl.addTab(page, PageIcon(TPageIcon::Form), formName));
+    }
     MarkProjectChanged();
     return panel;
 }
@@ -144,27 +414,250 @@ TAForm *TDesignPages::GetActiveDesignForm() const
                                             : pagePart<TAForm>(m_pageControl.currentWidget());
 }
 
+// Nothing may keep using a control of the page once it is gone: the handles go first, and
+// the paste target and whoever shows the form's objects let go of them.
+void TDesignPages::DeletePage(int index)
+{
+    QWidget *page = m_pageControl.widget(index);
+    if (TAForm *form = pagePart<TAForm>(page)) {
+        if (OnFormRemoving)
+            OnFormRemoving(form);
+        if (PasteTarget && form->parentWidget()->isAncestorOf(PasteTarget))
+            PasteTarget = nullptr;
+    }
+    if (DesignGrabHandle)
+        DesignGrabHandle->DestroyPanels();
+    const QSignalBlocker blocker(m_pageControl);
+    delete page;
+}
+
 void TDesignPages::DeleteActiveForm()
 {
     const int index = m_pageControl.currentIndex();
     if (index < 1)
         return;
-    {
-        const QSignalBlocker blocker(m_pageControl);
-        delete m_pageControl.widget(index);
-    }
+    DeletePage(index);
     MarkProjectChanged();
 }
 
 void TDesignPages::DeleteAllForms()
 {
-    const QSignalBlocker blocker(m_pageControl);
     for (int index = m_pageControl.count() - 1; index >= 1; --index)
-        delete m_pageControl.widget(index);
+        DeletePage(index);
 }
 
 void TDesignPages::UpdateTabIcons()
 {
     for (int index = 1; index < m_pageControl.count(); ++index)
         m_pageControl.setTabIcon(index, PageIcon(index == 1 ? TPageIcon::MainForm : TPageIcon::Form));
+}
+
+// --- Lists of forms and controls ---------------------------------------------------------------
+
+namespace {
+
+QString namesOf(const TAForm &form, std::initializer_list<TControlClass> classes,
+                const QString &separator)
+{
+    QString names;
+    for (QObject *component : form.Components.Items()) {
+        const auto *widget = qobject_cast<QWidget *>(component);
+        const std::optional<TControlClass> controlClass = widget ? DesignClassOf(widget) : std::nullopt;
+        if (controlClass && std::find(classes.begin(), classes.end(), *controlClass) != classes.end())
+            names += component->objectName() + separator;
+    }
+    return names;
+}
+
+} // namespace
+
+QString TDesignPages::GetAllForms() const
+{
+    QStringList names;
+    for (int index = 1; index < m_pageControl.count(); ++index)
+        if (TPanelForm *panel = PanelFormOfPage(index))
+            names.append(panel->objectName());
+    return names.join(QStringLiteral("\r\n"));
+}
+
+QString TDesignPages::GetControlsOnForm(const TAForm &form)
+{
+    return namesOf(form,
+                   {TControlClass::TdbEdit, TControlClass::TdbEditCount, TControlClass::TdbMemo,
+                    TControlClass::TdbComboBox, TControlClass::TdbCheckBox,
+                    TControlClass::TdbDateTimePicker, TControlClass::TdbMonthCalendar,
+                    TControlClass::TdbImageDataBase, TControlClass::TdbFileToDatabase,
+                    TControlClass::TdbStringGrid},
+                   QStringLiteral("\r"));
+}
+
+QString TDesignPages::GetGridsOnForm(const TAForm &form)
+{
+    return namesOf(form, {TControlClass::TdbStringGrid}, QStringLiteral("\r\n"));
+}
+
+QString TDesignPages::GetCalendarsOnForm(const TAForm &form)
+{
+    return namesOf(form, {TControlClass::TdbMonthCalendar, TControlClass::TdbDateTimePicker},
+                   QStringLiteral("\r\n"));
+}
+
+// --- Clicks and placing ------------------------------------------------------------------------
+
+void TDesignPages::Inspect(QWidget *object)
+{
+    if (OnInspect)
+        OnInspect(object);
+}
+
+void TDesignPages::DesignerFocus()
+{
+    if (OnDesignerFocus)
+        OnDesignerFocus();
+}
+
+namespace {
+void hideHandles()
+{
+    if (DesignGrabHandle)
+        DesignGrabHandle->VisiblePanels(false);
+}
+} // namespace
+
+void TDesignPages::PanelFormClick(TPanelForm *panel)
+{
+    hideHandles();
+    PasteTarget = panel;
+    Inspect(panel);
+    panel->setFocus(Qt::MouseFocusReason);
+    DesignerFocus();
+    if (OnPanelFormClick)
+        OnPanelFormClick(panel);
+}
+
+void TDesignPages::PanelFormMouseUp(TPanelForm *panel, Qt::MouseButton button, QPoint pos)
+{
+    if (button == Qt::LeftButton) {
+        PutOnFormControl(snapToGrid(pos.x()), snapToGrid(pos.y()));
+        if (OnStructureChanged)
+            OnStructureChanged();
+    } else if (button == Qt::RightButton) {
+        PasteTarget = panel;
+    }
+}
+
+void TDesignPages::FormNonClientPress(TAForm *)
+{
+    hideHandles();
+    PasteTarget = GetActiveDesignPanelForm();
+    Inspect(GetActiveDesignPanelForm());
+    DesignerFocus();
+}
+
+void TDesignPages::FormClick(TAForm *form)
+{
+    hideHandles();
+    PasteTarget = form;
+    Inspect(form);
+}
+
+void TDesignPages::FormMouseUp(Qt::MouseButton button, QPoint pos)
+{
+    if (button == Qt::LeftButton)
+        PutOnFormControl(snapToGrid(pos.x()), snapToGrid(pos.y()));
+}
+
+void TDesignPages::PutOnFormControl(int X, int Y)
+{
+    TAForm *form = GetActiveDesignForm();
+    if (!PasteTarget)
+        PasteTarget = form;
+    if (!PasteTarget)
+        return;
+    const std::optional<TControlClass> chosen = Palette ? Palette->ChosenClass() : std::nullopt;
+    QWidget *control = chosen && form ? CreateDesignControl(*chosen, *form, PasteTarget) : nullptr;
+    if (control) {
+        if (auto *button = qobject_cast<TdbButton *>(control))
+            button->setImageList(&ImageListButtonIcons);
+        else if (auto *picker = qobject_cast<TdbDateTimePicker *>(control))
+            picker->setChecked(false);
+        control->move(X, Y);
+        control->show();
+        if (auto *pageControl = qobject_cast<TdbPageControl *>(control)) {
+            AddTabSheet(*pageControl, *form, designer::Lang.Page + QStringLiteral(" 1"));
+            AddTabSheet(*pageControl, *form, designer::Lang.Page + QStringLiteral(" 2"));
+        }
+        if (DesignGrabHandle) {
+            DesignGrabHandle->SetDesignControl(control);
+            DesignGrabHandle->VisiblePanels(true);
+        }
+        Inspect(control);
+    }
+    if (Palette)
+        Palette->ChooseCursor();
+    DesignerFocus();
+    MarkProjectChanged();
+}
+
+// --- Reordering pages by their tabs ------------------------------------------------------------
+
+bool TDesignPages::eventFilter(QObject *watched, QEvent *event)
+{
+    QTabBar *bar = m_pageControl.tabBar();
+    if (watched != bar)
+        return false;
+    // The tables tab stays first: it is not dragged and nothing lands on it.
+    const auto accepts = [&](QPoint pos) {
+        return m_pageControl.currentIndex() > 0 && bar->tabAt(pos) != 0;
+    };
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        m_tabPressed = true;
+        m_tabDragging = false;
+        m_tabPressPos = mouse->position().toPoint();
+        break;
+    }
+    case QEvent::MouseMove: {
+        if (!m_tabPressed)
+            break;
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (!m_tabDragging
+            && (pos - m_tabPressPos).manhattanLength() >= QApplication::startDragDistance())
+            m_tabDragging = true;
+        if (m_tabDragging)
+            bar->setCursor(accepts(pos) ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const bool drop = m_tabDragging && accepts(pos);
+        m_tabPressed = false;
+        m_tabDragging = false;
+        bar->unsetCursor();
+        if (drop)
+            DropPageAt(pos);
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+void TDesignPages::DropPageAt(QPoint pos)
+{
+    QTabBar *bar = m_pageControl.tabBar();
+    const int from = m_pageControl.currentIndex();
+    for (int index = 0; index < bar->count(); ++index) {
+        if (!bar->tabRect(index).contains(pos))
+            continue;
+        if (index != from) {
+            // The page control follows its tab bar; a moved page is no newly chosen tab.
+            const QSignalBlocker blocker(m_pageControl);
+            bar->moveTab(from, index);
+        }
+        break;
+    }
+    UpdateTabIcons();
 }

@@ -1,25 +1,63 @@
 #pragma once
 
 #include "designer/surface/uGrabHandle.h"
+#include "formats/FormsFile.h"
+#include "platform/ButtonIcons.h"
 #include "platform/Components.h"
 
 #include <QFrame>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
+class QAction;
+class QActionGroup;
 class QScrollArea;
 class QTabWidget;
+class QToolBar;
 
 // The window frame of a form on its design page; it owns the form's controls, so that
-// control names are unique per form.
+// control names are unique per form. The frame can be dragged by its right edge, its bottom
+// edge and its bottom-right corner only: the window is neither moved nor closed.
 class TAForm : public QFrame {
     Q_OBJECT
 public:
+    // Where a point of the window lies, as a window manager tells its frame's parts apart.
+    enum class THitTest {
+        Client, Caption, Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight
+    };
+
     explicit TAForm(QWidget *parent);
     TComponentList Components;
 
+    THitTest HitTest(QPoint pos) const;
+    QRect ClientRect() const;
+    QSize ClientSize() const { return ClientRect().size(); }
+    // Sizes the window so that its client area gets the size; the panel follows at once.
+    void SetClientSize(QSize size);
+    // Keeps the panel over the client area and marks the project unsaved.
+    void FormResize();
+
+    // A left-button press on the frame or caption, before any drag starts.
+    std::function<void(TAForm *)> OnNonClientPress;
+    // Press and release on the client area where the panel leaves it uncovered; the click
+    // comes before the release.
+    std::function<void(TAForm *)> OnClick;
+    std::function<void(TAForm *, Qt::MouseButton, QPoint)> OnMouseUp;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    THitTest m_sizing = THitTest::Client;
+    bool m_clientPress = false;
+    QPoint m_pressPos;
+    QSize m_pressSize;
 };
 
 // The form as the project knows it: name, caption, colour, size and the controls on it. It
@@ -30,11 +68,36 @@ public:
     explicit TPanelForm(QWidget *parent);
     // Whether the form may be resized at run time.
     bool Sizeable = false;
-    // Run when the panel is clicked: the design surface takes the keyboard.
+    // A press and release of the left button on the panel; the click comes before the release.
     std::function<void(TPanelForm *)> OnClick;
+    std::function<void(TPanelForm *, Qt::MouseButton, QPoint)> OnMouseUp;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    bool m_leftPressed = false;
+};
+
+// The palette of control classes: exclusive check buttons, the pointer first. Exactly one is
+// down; the pointer is down while no class is chosen.
+class TControlPalette : public QObject {
+    Q_OBJECT
+public:
+    explicit TControlPalette(QToolBar &bar);
+
+    QAction *tbCursor() const { return m_cursor; }
+    QAction *Button(formats::TControlClass controlClass) const;
+    // The class whose button is down; none while the pointer is.
+    std::optional<formats::TControlClass> ChosenClass() const;
+    void ChooseCursor();
+
+private:
+    QToolBar &m_bar;
+    QActionGroup *m_group = nullptr;
+    QAction *m_cursor = nullptr;
 };
 
 // The form pages of the page control: page 0 is the table editor, every further page one
@@ -55,12 +118,50 @@ public:
     // Page 1 carries the main-form icon, every later form page the form icon.
     void UpdateTabIcons();
 
-    // Wired to every new form panel.
+    // The lists other editors pick from, line by line.
+    QString GetAllForms() const;
+    static QString GetControlsOnForm(const TAForm &form);
+    static QString GetGridsOnForm(const TAForm &form);
+    static QString GetCalendarsOnForm(const TAForm &form);
+
+    // Places a control of the palette's chosen class into the paste target at (X, Y) and
+    // selects it; the pointer is chosen again in any case.
+    void PutOnFormControl(int X, int Y);
+
+    TControlPalette *Palette = nullptr;
+    // The pictures of the buttons placed on a form.
+    const TImageList ImageListButtonIcons = CreateButtonIcons();
     std::function<void(TPanelForm *)> OnPanelFormClick;
+    // The inspector is to show the object.
+    std::function<void(QWidget *)> OnInspect;
+    // The design surface takes the keyboard.
+    std::function<void()> OnDesignerFocus;
+    // The controls of the active form changed.
+    std::function<void()> OnStructureChanged;
+    // A design form and everything on it is about to go.
+    std::function<void(TAForm *)> OnFormRemoving;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void DeletePage(int index);
+    void PanelFormClick(TPanelForm *panel);
+    void PanelFormMouseUp(TPanelForm *panel, Qt::MouseButton button, QPoint pos);
+    void FormNonClientPress(TAForm *form);
+    void FormClick(TAForm *form);
+    void FormMouseUp(Qt::MouseButton button, QPoint pos);
+    void Inspect(QWidget *object);
+    void DesignerFocus();
+    // Moves the active page onto the form tab under the point; page 0 keeps its place.
+    void DropPageAt(QPoint pos);
+
     QTabWidget &m_pageControl;
     TComponentList &m_owner;
+    // A tab drag: the button is down on a form tab and the pointer may travel.
+    bool m_tabPressed = false;
+    bool m_tabDragging = false;
+    QPoint m_tabPressPos;
 };
 
 // The tab icons of the page control: the tables page, a form, the project's main form.
