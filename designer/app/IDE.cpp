@@ -137,9 +137,14 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     FTables->setParent(this);
     FPages = new TDesignPages(*PageControl, Components);
     FPages->setParent(this);
-    FPages->OnPanelFormClick = [this](TPanelForm *panel) {
-        PasteTarget = panel;
-        isDesignerFocused = true;
+    Palette = new TControlPalette(*ToolBarControls);
+    FPages->Palette = Palette;
+    FPages->OnInspect = [this](QWidget *object) { InspectorControl(object); };
+    FPages->OnDesignerFocus = [this] { isDesignerFocused = true; };
+    FPages->OnStructureChanged = [this] { RefreshActiveStructureTree(); };
+    FPages->OnFormRemoving = [this](TAForm *form) {
+        if (CurrentCtrlInspector && form->parentWidget()->isAncestorOf(CurrentCtrlInspector))
+            CurrentCtrlInspector = nullptr;
     };
 
     ExePath = platform::exeFolder();
@@ -402,8 +407,10 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::FocusIn:
-        // While the inspector has the keyboard, the keys are its own.
-        if (watched == Inspector)
+        // While the inspector or the palette has the keyboard, the keys are their own.
+        if (watched == Inspector
+            || (watched->isWidgetType()
+                && static_cast<QWidget *>(watched)->parentWidget() == ToolBarControls))
             isDesignerFocused = false;
         else if (watched == treeControls)
             isDesignerFocused = true;
@@ -730,16 +737,37 @@ void TfrmMain::PageControlChange()
     ToolBarControls->setEnabled(PageControl->currentIndex() != 0);
 }
 
-void TfrmMain::OnMouseDownControl(QWidget *, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
+QString TfrmMain::GetAllForms() const { return FPages->GetAllForms(); }
+QString TfrmMain::GetControlsOnForm(const TAForm &Form) const
 {
+    return TDesignPages::GetControlsOnForm(Form);
+}
+QString TfrmMain::GetGridsOnForm(const TAForm &Form) const
+{
+    return TDesignPages::GetGridsOnForm(Form);
+}
+QString TfrmMain::GetCalendarsOnForm(const TAForm &Form) const
+{
+    return TDesignPages::GetCalendarsOnForm(Form);
+}
+void TfrmMain::PutOnFormControl(int X, int Y) { FPages->PutOnFormControl(X, Y); }
+
+void TfrmMain::InspectorControl(QWidget *object) { CurrentCtrlInspector = object; }
+
+void TfrmMain::OnMouseDownControl(QWidget *Sender, Qt::MouseButton, Qt::KeyboardModifiers, int,
+                                  int)
+{
+    InspectorControl(Sender);
     isDesignerFocused = true;
 }
 
-void TfrmMain::OnMouseUpControl(QWidget *, Qt::MouseButton Button, Qt::KeyboardModifiers, int,
-                                int)
+void TfrmMain::OnMouseUpControl(QWidget *, Qt::MouseButton Button, Qt::KeyboardModifiers, int X,
+                                int Y)
 {
-    if (Button == Qt::LeftButton)
-        RefreshActiveStructureTree();
+    if (Button != Qt::LeftButton)
+        return;
+    PutOnFormControl(X, Y);
+    RefreshActiveStructureTree();
 }
 
 void TfrmMain::OnDeleteControl(const QString &) { RefreshActiveStructureTree(); }

@@ -3,6 +3,7 @@
 #include "platform/Components.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 class QAction;
@@ -19,6 +20,7 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class TAForm;
+class TControlPalette;
 class TDesignPages;
 class TfrmAbout;
 class TfrmCalcField;
@@ -79,6 +81,14 @@ public:
     TAForm *GetActiveDesignForm() const;
     TPanelForm *GetActiveDesignPanelForm() const;
     void PageControlChange();
+    // The lists other editors pick from; see TDesignPages.
+    QString GetAllForms() const;
+    QString GetControlsOnForm(const TAForm &Form) const;
+    QString GetGridsOnForm(const TAForm &Form) const;
+    QString GetCalendarsOnForm(const TAForm &Form) const;
+    void PutOnFormControl(int X, int Y);
+    // The inspector shows the object.
+    void InspectorControl(QWidget *object);
 
     // Menu
     QMenu *mnFile = nullptr;
@@ -103,6 +113,7 @@ public:
     QAction *tbDeleteForm = nullptr;
     QAction *tbRun = nullptr;
     QToolBar *ToolBarControls = nullptr;
+    TControlPalette *Palette = nullptr;
 
     // Left pane
     QWidget *pnLeft = nullptr;
@@ -128,7 +139,8 @@ public:
     // The design surface has the keyboard: its shortcuts are active and keys go nowhere else.
     bool isDesignerFocused = false;
     bool isPickedList = false;
-    QWidget *CurrentCtrlInspector = nullptr;
+    // Let go of when its control goes, so the inspector never edits a removed control.
+    QPointer<QWidget> CurrentCtrlInspector;
 
 protected:
     void showEvent(QShowEvent *event) override;
