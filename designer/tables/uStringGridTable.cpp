@@ -521,18 +521,41 @@ QModelIndex TStringGridTable::moveCursor(CursorAction cursorAction, Qt::Keyboard
     return next;
 }
 
-// Keys the type list does not use bring the keyboard back to the grid.
+// The closed type list changes a type only when its drop-down is used (F4, Alt+Down, Space or
+// the mouse): the arrow keys move through the grid and the wheel scrolls it, so that passing
+// over a type cell never changes it.
 bool TStringGridTable::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ComboBox && event->type() == QEvent::Wheel) {
+        QApplication::sendEvent(viewport(), event);
+        return true;
+    }
     if (watched == ComboBox && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Left
-            || key->key() == Qt::Key_Right) {
-            const QModelIndex current = currentIndex();
+        const bool alt = key->modifiers() & Qt::AltModifier;
+        const QModelIndex current = currentIndex();
+        QModelIndex next;
+        switch (key->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Right: next = current; break;
+        case Qt::Key_Left: next = m_rows->index(current.row(), ColName); break;
+        case Qt::Key_Up:
+            if (!alt)
+                next = current.row() > 0 ? m_rows->index(current.row() - 1, ColType) : current;
+            break;
+        case Qt::Key_Down:
+            if (!alt)
+                next = current.row() + 1 < m_rows->rowCount()
+                         ? m_rows->index(current.row() + 1, ColType)
+                         : current;
+            break;
+        default: break;
+        }
+        if (next.isValid()) {
             HideTypeList();
             setFocus();
-            if (key->key() == Qt::Key_Left)
-                setCurrentIndex(m_rows->index(current.row(), ColName));
+            if (next != current)
+                setCurrentIndex(next);
             return true;
         }
     }
@@ -550,6 +573,7 @@ TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, QWidget *p
     bold.setBold(true);
     Label->setFont(bold);
     Label->move(10, 3);
+    Label->adjustSize();
 
     ToolBar = new QToolBar(this);
     ToolBar->setIconSize(QSize(14, 14));

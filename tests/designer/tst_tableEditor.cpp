@@ -220,6 +220,16 @@ void tst_TableEditor::gridLookAndTypeList()
     QCOMPARE(list->width(), 102);
     clickCell(grid, TStringGridTable::ColName, 1);
     QVERIFY(!list->isVisible());
+    // The arrow keys on the closed list move through the grid and change no type.
+    grid->SetRowCount(3);
+    clickCell(grid, TStringGridTable::ColType, 1);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(grid->CurrentRow(), 2);
+    QCOMPARE(grid->Cells(TStringGridTable::ColType, 1), QString());
+    QVERIFY(list->isVisible());
+    QTest::keyClick(list, Qt::Key_Left);
+    QCOMPARE(grid->currentIndex().column(), int(TStringGridTable::ColName));
+    QVERIFY(!list->isVisible());
 }
 
 void tst_TableEditor::flowLayout()
