@@ -6,6 +6,7 @@
 #include "platform/Host.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFrame>
 #include <QMenu>
@@ -54,13 +55,7 @@ bool isClass(const QWidget *widget, TControlClass controlClass)
 }
 
 // The page control a page stands in.
-QWidget *pageControlOf(QWidget *page)
-{
-    QWidget *widget = page ? page->parentWidget() : nullptr;
-    while (widget && !isClass(widget, TControlClass::TdbPageControl))
-        widget = widget->parentWidget();
-    return widget;
-}
+QWidget *pageControlOf(QWidget *page) { return PageControlOf(qobject_cast<TdbTabSheet *>(page)); }
 
 // Where the handles of a control stand: beside it in its container; a page's container is its
 // page control, not the widget stack inside it.
@@ -192,13 +187,31 @@ TAForm *ownerFormOf(QWidget *control)
     return nullptr;
 }
 
+// The design control or form panel a widget belongs to, or none.
+QWidget *popupComponentAt(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget())
+        if (DesignClassOf(w) || qobject_cast<TPanelForm *>(w))
+            return w;
+    return nullptr;
+}
+
 } // namespace
 
-TGrabHandle::TGrabHandle(QObject *parent) : QObject(parent) { CreatePopupMenu(); }
+TGrabHandle::TGrabHandle(QObject *parent) : QObject(parent)
+{
+    CreatePopupMenu();
+    qApp->installEventFilter(this);
+}
 
-// The menu goes with the selection object: the controls reach it only through connections to
-// this object, which go with it too.
-TGrabHandle::~TGrabHandle() { delete PopupMenu; }
+// The menu goes with the selection object: the controls reach it only through this object.
+TGrabHandle::~TGrabHandle()
+{
+    qApp->removeEventFilter(this);
+    delete PopupMenu;
+    if (DesignGrabHandle == this)
+        DesignGrabHandle = nullptr;
+}
 
 void TGrabHandle::CreatePopupMenu()
 {
@@ -237,19 +250,6 @@ void TGrabHandle::CreatePopupMenu()
                      clipboardIcon("edit-delete", 3), QKeySequence(Qt::Key_Delete));
     connect(PopupMenu, &QMenu::aboutToShow, this,
             platform::guarded([this] { PopupMenuPopup(m_popupComponent); }));
-}
-
-void TGrabHandle::AttachPopupMenu(QWidget *component)
-{
-    if (!component)
-        return;
-    component->setContextMenuPolicy(Qt::CustomContextMenu);
-    // Once per component, however often it is selected.
-    disconnect(component, &QWidget::customContextMenuRequested, this, nullptr);
-    connect(component, &QWidget::customContextMenuRequested, this,
-            [this, component](const QPoint &pos) {
-                ShowPopupMenu(component, component->mapToGlobal(pos));
-            });
 }
 
 void TGrabHandle::ShowPopupMenu(QWidget *component, QPoint globalPos)
@@ -298,9 +298,11 @@ void TGrabHandle::SetDesignControl(QWidget *designControl)
         black.setColor(QPalette::Window, Qt::black);
         panel->setPalette(black);
         panel->setAutoFillBackground(true);
-        panel->installEventFilter(this);
         m_panels[which] = panel;
     }
+    // The handles' pointer events are ours before the design controls' filter would take a
+    // handle in a container for a part of that container: installing again puts us first.
+    qApp->installEventFilter(this);
     PlacePanels();
 
     TDesignControlEvents *events = DesignEventsOf(designControl);
@@ -320,15 +322,18 @@ void TGrabHandle::SetDesignControl(QWidget *designControl)
     };
     events->OnMouseUp = [self](QWidget *sender, Qt::MouseButton button,
                                Qt::KeyboardModifiers shift, int x, int y) {
-        if (self)
-            self->DesignControlMouseUp(sender, button, shift, x, y);
+        if (!self)
+            return;
+        self->DesignControlMouseUp(sender, button, shift, x, y);
+        // The selected control's context menu opens on the right button's release.
+        if (button == Qt::RightButton && sender)
+            self->ShowPopupMenu(sender, sender->mapToGlobal(QPoint(x, y)));
     };
     if (isClass(designControl, TControlClass::TdbDateTimePicker))
         events->OnMouseLeave = [self](QWidget *sender) {
             if (self)
                 self->DesignControlMouseLeave(sender);
         };
-    AttachPopupMenu(designControl);
     PasteTarget = pasteTargetOf(designControl);
 }
 
@@ -469,22 +474,50 @@ void TGrabHandle::DesignControlMouseUp(QWidget *Sender, Qt::MouseButton Button,
 
 bool TGrabHandle::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *panel = qobject_cast<QFrame *>(watched);
-    if (!panel || std::find(m_panels.begin(), m_panels.end(), panel) == m_panels.end())
-        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::ContextMenu:
+        break;
+    default:
+        return false;
+    }
+    if (!watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    const auto handle = std::find(m_panels.begin(), m_panels.end(), widget);
+    if (handle == m_panels.end()) {
+        // The component a context menu opens on: the one the right button or the menu key
+        // went to, whoever opens the menu.
+        const bool rightPress = event->type() == QEvent::MouseButtonPress &&
+                                static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
+        const bool menuKey = event->type() == QEvent::ContextMenu &&
+                             static_cast<QContextMenuEvent *>(event)->reason() ==
+                                 QContextMenuEvent::Keyboard;
+        // A press the panel leaves unaccepted travels on to its parents: no components.
+        if (rightPress || menuKey)
+            if (QWidget *component = popupComponentAt(widget))
+                m_popupComponent = component;
+        return false;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         isMouseDown = true;
-        return true;
+        break;
     case QEvent::MouseButtonRelease:
         isMouseDown = false;
-        return true;
-    case QEvent::MouseMove:
+        break;
+    case QEvent::MouseMove: {
+        QFrame *panel = *handle;
         platform::runGuarded([&] { GrabPanelMouseMove(panel, static_cast<QMouseEvent *>(event)); });
-        return true;
-    default:
-        return QObject::eventFilter(watched, event);
+        break;
     }
+    default:
+        break;
+    }
+    return true;
 }
 
 void TGrabHandle::GrabPanelMouseMove(QFrame *panel, QMouseEvent *event)
@@ -532,9 +565,9 @@ void TGrabHandle::PopupMenuNewPageClick()
         platform::showMessage(QStringLiteral("Can't find parent PageControl"));
         return;
     }
-    QWidget *page = CreateDesignControl(TControlClass::TdbTabSheet, *owner, component);
-    if (auto *pages = qobject_cast<QTabWidget *>(component); page && pages)
-        pages->setTabText(pages->indexOf(page), page->objectName());
+    // The page takes its default name, and that name as its caption.
+    TdbTabSheet *page = AddTabSheet(*static_cast<TdbPageControl *>(component), *owner, QString());
+    page->setCaption(page->objectName());
 }
 
 void TGrabHandle::PopupMenuBringFrontClick()

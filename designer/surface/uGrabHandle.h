@@ -49,9 +49,6 @@ public:
     // handles and the paste target lies in it (or is it) is let go, so nothing refers to it.
     void Forget(QWidget *goingAway);
 
-    // Makes the context menu the one of a control or a form panel; the menu then knows which
-    // component it was opened on.
-    void AttachPopupMenu(QWidget *component);
     // Opens the context menu for a component at a point of the screen; a form panel's own
     // context-menu handler can call it.
     void ShowPopupMenu(QWidget *component, QPoint globalPos);
