@@ -3,6 +3,8 @@
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
 #include "designer/app/uLang.h"
+#include "designer/tables/frm_Counter.h"
+#include "designer/tables/frm_ForeignKey.h"
 #include "platform/Locale.h"
 #include "tests/support/TestMain.h"
 
@@ -73,6 +75,15 @@ void tst_DesignerLanguage::menuAndWindowTexts()
     QCOMPARE(offer.bLearnMore->text(), pick("Learn more.", "Подробней..."));
     QCOMPARE(offer.windowTitle(), QStringLiteral("Corvina"));
     QVERIFY(offer.lnkHomePage->text().contains(pick("Home Page", "Сайт программы")));
+
+    // The table editor's dialogs.
+    QCOMPARE(f.windows->counter->windowTitle(), pick("Counter", "Счетчик"));
+    QCOMPARE(f.windows->counter->lbBeginValue->text(), pick("The initial value", "Начальное значение"));
+    TfrmForeignKey &link = *f.windows->foreignKey;
+    QCOMPARE(link.windowTitle(), pick("Relationship", "Связь"));
+    QCOMPARE(link.lbParentTable->text(),
+             pick("Select the parent table to link", "Выберите родительскую таблицу для связи"));
+    QVERIFY(link.lbIntegrity->text().startsWith(pick("Cascade delete", "Удалять записи")));
 
     // The offer's page is the one of the user's language.
     QTest::mouseClick(offer.bLearnMore, Qt::LeftButton);
