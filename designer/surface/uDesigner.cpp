@@ -531,8 +531,6 @@ void TDesignPages::PanelFormClick(TPanelForm *panel)
     Inspect(panel);
     panel->setFocus(Qt::MouseFocusReason);
     DesignerFocus();
-    if (OnPanelFormClick)
-        OnPanelFormClick(panel);
 }
 
 void TDesignPages::PanelFormMouseUp(TPanelForm *panel, Qt::MouseButton button, QPoint pos)

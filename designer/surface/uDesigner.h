@@ -131,7 +131,6 @@ public:
     TControlPalette *Palette = nullptr;
     // The pictures of the buttons placed on a form.
     const TImageList ImageListButtonIcons = CreateButtonIcons();
-    std::function<void(TPanelForm *)> OnPanelFormClick;
     // The inspector is to show the object.
     std::function<void(QWidget *)> OnInspect;
     // The design surface takes the keyboard.
