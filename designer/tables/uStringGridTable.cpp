@@ -31,6 +31,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <array>
+#include <optional>
 
 using designer::Lang;
 
@@ -855,32 +856,40 @@ bool TTableEditor::TableExists(const QString &TableName) const
     return false;
 }
 
+// The items that the field rows of a table give, row 1 to the last, as one list.
+template <typename Item>
+static QString fieldRowList(const TStringGridTable *grid, Item item)
+{
+    QStringList items;
+    if (grid)
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            const QString name = grid->Cells(TStringGridTable::ColName, row);
+            const QString type = grid->Cells(TStringGridTable::ColType, row);
+            if (!name.isEmpty() && !type.isEmpty())
+                if (const std::optional<QString> text = item(name, type, grid->CheckValue(row)))
+                    items.append(*text);
+        }
+    return items.join(listSeparator);
+}
+
 QString TTableEditor::GetListDBFields(const QString &TableName) const
 {
-    QStringList fields;
-    if (const TStringGridTable *grid = GridOf(TableName))
-        for (int row = 1; row < grid->RowCount(); ++row) {
-            const QString name = grid->Cells(0, row);
-            if (!name.isEmpty() && !grid->Cells(1, row).isEmpty()
-                && !name.startsWith(QLatin1Char('(')))
-                fields.append(name);
-        }
-    return fields.join(listSeparator);
+    return fieldRowList(GridOf(TableName),
+                        [](const QString &name, const QString &, bool) -> std::optional<QString> {
+                            if (name.startsWith(QLatin1Char('(')))
+                                return std::nullopt;
+                            return name;
+                        });
 }
 
 QString TTableEditor::GetListDBFieldsEx(const QString &TableName) const
 {
-    QStringList fields;
-    if (const TStringGridTable *grid = GridOf(TableName))
-        for (int row = 1; row < grid->RowCount(); ++row) {
-            const QString name = grid->Cells(0, row);
-            const QString type = grid->Cells(1, row);
-            if (!name.isEmpty() && !type.isEmpty())
-                fields.append(name + QLatin1Char('=') + type + QLatin1Char('=')
-                              + (grid->CheckValue(row) ? QStringLiteral("True")
-                                                       : QStringLiteral("False")));
-        }
-    return fields.join(listSeparator);
+    const auto line = [](const QString &name, const QString &type,
+                         bool notNull) -> std::optional<QString> {
+        return name + QLatin1Char('=') + type + QLatin1Char('=')
+             + (notNull ? QStringLiteral("True") : QStringLiteral("False"));
+    };
+    return fieldRowList(GridOf(TableName), line);
 }
 
 QString TTableEditor::GetListDBFieldsEx2(const QString &TableName) const
@@ -910,16 +919,15 @@ QString TTableEditor::GetFieldType(const QString &TableName, const QString &Fiel
     return type;
 }
 
+// Link rows: the parent table between "[" and the first "]".
 QString TTableEditor::GetListDBForeignKeys(const QString &TableName) const
 {
-    QStringList parents;
-    if (const TStringGridTable *grid = GridOf(TableName))
-        for (int row = 1; row < grid->RowCount(); ++row) {
-            const QString type = grid->Cells(1, row);
-            if (!grid->Cells(0, row).isEmpty() && type.startsWith(QLatin1Char('[')))
-                parents.append(type.mid(1).section(QLatin1Char(']'), 0, 0));
-        }
-    return parents.join(listSeparator);
+    return fieldRowList(GridOf(TableName),
+                        [](const QString &, const QString &type, bool) -> std::optional<QString> {
+                            if (!type.startsWith(QLatin1Char('[')))
+                                return std::nullopt;
+                            return type.mid(1).section(QLatin1Char(']'), 0, 0);
+                        });
 }
 
 bool TTableEditor::TableIsDictionary(const QString &TableName) const
