@@ -145,6 +145,9 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     FPages->OnFormRemoving = [this](TAForm *form) {
         if (CurrentCtrlInspector && form->parentWidget()->isAncestorOf(CurrentCtrlInspector))
             CurrentCtrlInspector = nullptr;
+        // The selection, its handles and the paste target let go of the form.
+        if (DesignGrabHandle)
+            DesignGrabHandle->Forget(form->parentWidget());
     };
 
     ExePath = platform::exeFolder();
