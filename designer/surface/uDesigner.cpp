@@ -10,7 +10,6 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -281,8 +280,8 @@ void TPanelForm::mouseReleaseEvent(QMouseEvent *event)
     if (OnMouseUp)
         OnMouseUp(this, event->button(), pos);
     // The context menu opens after the release, once the panel is the paste target.
-    if (event->button() == Qt::RightButton && DesignGrabHandle && DesignGrabHandle->PopupMenu)
-        DesignGrabHandle->PopupMenu->popup(event->globalPosition().toPoint());
+    if (event->button() == Qt::RightButton && DesignGrabHandle)
+        DesignGrabHandle->ShowPopupMenu(this, event->globalPosition().toPoint());
 }
 
 void TPanelForm::contextMenuEvent(QContextMenuEvent *event)
@@ -293,8 +292,8 @@ void TPanelForm::contextMenuEvent(QContextMenuEvent *event)
     // From the keyboard: as a right-click in the middle of the panel.
     if (OnMouseUp)
         OnMouseUp(this, Qt::RightButton, rect().center());
-    if (DesignGrabHandle && DesignGrabHandle->PopupMenu)
-        DesignGrabHandle->PopupMenu->popup(mapToGlobal(rect().center()));
+    if (DesignGrabHandle)
+        DesignGrabHandle->ShowPopupMenu(this, mapToGlobal(rect().center()));
 }
 
 // --- The palette -------------------------------------------------------------------------------
@@ -419,14 +418,16 @@ TAForm *TDesignPages::GetActiveDesignForm() const
 void TDesignPages::DeletePage(int index)
 {
     QWidget *page = m_pageControl.widget(index);
+    if (DesignGrabHandle)
+        DesignGrabHandle->DestroyPanels();
     if (TAForm *form = pagePart<TAForm>(page)) {
         if (OnFormRemoving)
             OnFormRemoving(form);
+        if (DesignGrabHandle)
+            DesignGrabHandle->Forget(form->parentWidget());
         if (PasteTarget && form->parentWidget()->isAncestorOf(PasteTarget))
             PasteTarget = nullptr;
     }
-    if (DesignGrabHandle)
-        DesignGrabHandle->DestroyPanels();
     const QSignalBlocker blocker(m_pageControl);
     delete page;
 }

@@ -110,8 +110,17 @@ void tst_DesignForms::paletteButtons()
     QVERIFY(buttons[0]->actionGroup()->isExclusive());
     QVERIFY(buttons[0]->isChecked());
     QCOMPARE(p.m->ToolBarControls->iconSize(), QSize(24, 24));
-    // The buttons are in the tab order.
-    QCOMPARE(p.m->ToolBarControls->widgetForAction(buttons[3])->focusPolicy(), Qt::TabFocus);
+    // The buttons are in the tab order and chosen with Space, even after the surface had the
+    // keyboard.
+    QVERIFY(QTest::qWaitForWindowActive(p.m));
+    p.release(QPoint(20, 20));
+    QVERIFY(p.m->isDesignerFocused);
+    QWidget *edit = p.m->ToolBarControls->widgetForAction(buttons[3]);
+    QCOMPARE(edit->focusPolicy(), Qt::TabFocus);
+    edit->setFocus(Qt::TabFocusReason);
+    QVERIFY(!p.m->isDesignerFocused);
+    QTest::keyClick(edit, Qt::Key_Space);
+    QVERIFY(buttons[3]->isChecked());
 
     // Enabled on form pages only.
     QVERIFY(p.m->ToolBarControls->isEnabled());
