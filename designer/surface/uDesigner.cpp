@@ -12,7 +12,6 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -62,18 +61,10 @@ QIcon cursorIcon()
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath arrow;
-    arrow.moveTo(7, 3);
-    arrow.lineTo(7, 19);
-    arrow.lineTo(11, 15);
-    arrow.lineTo(14, 21);
-    arrow.lineTo(16, 20);
-    arrow.lineTo(13, 14);
-    arrow.lineTo(18, 14);
-    arrow.closeSubpath();
+    const QPoint arrow[] = {{7, 3}, {7, 19}, {11, 15}, {14, 21}, {16, 20}, {13, 14}, {18, 14}};
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::white);
-    painter.drawPath(arrow);
+    painter.drawPolygon(arrow, int(std::size(arrow)));
     return QIcon(pixmap);
 }
 
