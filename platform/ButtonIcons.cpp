@@ -218,3 +218,25 @@ TImageList CreateButtonIcons()
     return list;
 }
 
+
+void TImageButton::setImageList(const TImageList *images)
+{
+    m_images = images;
+    showImage();
+}
+
+void TImageButton::setImageIndex(int index)
+{
+    m_imageIndex = index;
+    showImage();
+}
+
+void TImageButton::showImage()
+{
+    if (!m_images || m_imageIndex < 0) {
+        setIcon(QIcon());
+        return;
+    }
+    setIconSize(m_images->size);
+    setIcon(QIcon(m_images->image(m_imageIndex)));
+}

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSize>
 
 // An ordered list of same-sized pictures, chosen by index.
@@ -16,3 +17,21 @@ struct TImageList {
 TImageList CreateButtonIcons();
 // Icon `index` of that list drawn `side` pixels square: the same picture at another size.
 QPixmap ButtonIcon(int index, int side);
+// A push button showing a picture of an image list, as the class library's buttons do: the
+// picture of the image index at the list's size; none for index -1 or without a list.
+class TImageButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit TImageButton(QWidget *parent = nullptr) : QPushButton(parent) {}
+
+    void setImageList(const TImageList *images);
+    const TImageList *imageList() const { return m_images; }
+    int imageIndex() const { return m_imageIndex; }
+    void setImageIndex(int index);
+
+private:
+    void showImage();
+
+    const TImageList *m_images = nullptr;
+    int m_imageIndex = -1;
+};

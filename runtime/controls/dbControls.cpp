@@ -22,33 +22,15 @@
 // ---- TdbButton ------------------------------------------------------------------------------
 
 TdbButton::TdbButton(QWidget *parent)
-    : QPushButton(parent)
+    : TImageButton(parent)
 {
 }
 
 void TdbButton::ApplyIconName(const QString &name)
 {
     m_iconName = name;
-    if (const std::optional<int> index = ButtonIconIndex(name)) {
-        m_imageIndex = *index;
-        showImage();
-    }
-}
-
-void TdbButton::setImageList(const TImageList *images)
-{
-    m_images = images;
-    showImage();
-}
-
-void TdbButton::showImage()
-{
-    if (!m_images || m_imageIndex < 0) {
-        setIcon(QIcon());
-        return;
-    }
-    setIconSize(m_images->size);
-    setIcon(QIcon(m_images->image(m_imageIndex)));
+    if (const std::optional<int> index = ButtonIconIndex(name))
+        setImageIndex(*index);
 }
 
 void LiftLengthLimit(QLineEdit &edit) { edit.setMaxLength(std::numeric_limits<int>::max()); }

@@ -27,7 +27,7 @@ using formats::TReportOpenIn;
 
 using formats::ButtonIconIndex;
 
-class TdbButton : public QPushButton {
+class TdbButton : public TImageButton {
     Q_OBJECT
 public:
     explicit TdbButton(QWidget *parent = nullptr);
@@ -53,15 +53,9 @@ public:
     QString dbIconName() const { return m_iconName; }
     // Stores the name; a known icon name also chooses the image, any other keeps it.
     void ApplyIconName(const QString &name);
-    void setImageList(const TImageList *images);
-    int imageIndex() const { return m_imageIndex; }
 
 private:
-    void showImage();
-
     QString m_iconName = QStringLiteral("none");
-    const TImageList *m_images = nullptr;
-    int m_imageIndex = -1;
 };
 
 // Qt cuts a line edit's text at 32,767 characters; the class library's edit holds any length

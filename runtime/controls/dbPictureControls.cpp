@@ -26,16 +26,6 @@
 
 // ---- Pictures -------------------------------------------------------------------------------
 
-TPicture ReadPicture(const QByteArray &bytes, const QByteArray &format, const QString &name)
-{
-    TPicture picture;
-    if (!picture.image.loadFromData(bytes, format.constData()))
-        throw platform::Error(QStringLiteral("The picture %1 is not a valid %2 image")
-                                  .arg(name, QString::fromLatin1(format)));
-    picture.data = bytes;
-    return picture;
-}
-
 QString StoredFileName(const QString &name)
 {
     const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')),
@@ -162,103 +152,6 @@ TImageList CreateButtonEditIcons()
                       inState(stored, ButtonState::Pressed),
                       inState(stored, ButtonState::Disabled), folder,
                       inState(folder, ButtonState::Hot), inState(folder, ButtonState::Pressed)});
-}
-
-// ---- TImage ---------------------------------------------------------------------------------
-
-TImage::TImage(QWidget *parent) : QWidget(parent) {}
-
-void TImage::setPicture(const TPicture &picture)
-{
-    m_picture = picture;
-    preparePixmap();
-}
-
-void TImage::setCenter(bool center)
-{
-    m_center = center;
-    update();
-}
-
-void TImage::setProportional(bool proportional)
-{
-    m_proportional = proportional;
-    update();
-}
-
-void TImage::setStretch(bool stretch)
-{
-    m_stretch = stretch;
-    update();
-}
-
-void TImage::setTransparent(bool transparent)
-{
-    m_transparent = transparent;
-    preparePixmap();
-}
-
-void TImage::preparePixmap()
-{
-    m_shown = QPixmap::fromImage(m_picture.image);
-    const QImage &image = m_picture.image;
-    if (m_transparent && !image.isNull() && !image.hasAlphaChannel())
-        m_shown.setMask(m_shown.createMaskFromColor(image.pixelColor(0, image.height() - 1),
-                                                    Qt::MaskInColor));
-    update();
-}
-
-QRect TImage::DestRect() const
-{
-    const int pictureWidth = m_picture.image.width();
-    const int pictureHeight = m_picture.image.height();
-    int w = pictureWidth;
-    int h = pictureHeight;
-    const int cw = width();
-    const int ch = height();
-    if (m_stretch || (m_proportional && (w > cw || h > ch))) {
-        if (m_proportional && w > 0 && h > 0) {
-            w = cw;
-            h = pictureHeight * cw / pictureWidth;
-            if (h > ch) {
-                h = ch;
-                w = pictureWidth * ch / pictureHeight;
-            }
-        } else {
-            w = cw;
-            h = ch;
-        }
-    }
-    QRect rect(0, 0, w, h);
-    if (m_center)
-        rect.translate((cw - w) / 2, (ch - h) / 2);
-    return rect;
-}
-
-void TImage::paintEvent(QPaintEvent *)
-{
-    if (m_shown.isNull())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(DestRect(), m_shown);
-}
-
-void TImage::mousePressEvent(QMouseEvent *event)
-{
-    event->setAccepted(event->button() == Qt::LeftButton);
-}
-
-void TImage::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
-void TImage::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        emit doubleClicked();
 }
 
 TdbImage::TdbImage(QWidget *parent) : TImage(parent) {}

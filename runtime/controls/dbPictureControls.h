@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/PictureArchive.h"
+#include "platform/Picture.h"
 #include "runtime/controls/dbControls.h"
 
 #include <QAbstractButton>
@@ -17,17 +18,6 @@ class QMenu;
 class TSQLConnection;
 class TfrmCorvinaRunImageViewer;
 
-// A picture as a picture control holds it: the image shown, and the bytes of the picture file
-// it was read from, in the picture's own format. A drawn picture (a placeholder) has no bytes.
-struct TPicture {
-    QImage image;
-    QByteArray data;
-    bool isEmpty() const { return image.isNull(); }
-};
-
-// Decodes the bytes of a picture file of that format; `name` names the picture in the
-// message. Throws platform::Error when the bytes are no picture of that format.
-TPicture ReadPicture(const QByteArray &bytes, const QByteArray &format, const QString &name);
 // The file-name part of a stored file name: what follows its last "/" or "\", since stored
 // names may come from Windows. Empty when that names no file ("", "." or "..").
 QString StoredFileName(const QString &name);
@@ -37,51 +27,6 @@ TImageList CreateImageDataBaseIcons();
 // The glyphs of the file box's buttons: the right button 0 normal, 1 hot, 2 pressed,
 // 3 disabled; the left button 4 normal, 5 hot, 6 pressed.
 TImageList CreateButtonEditIcons();
-
-// A control that paints its picture: at its natural size from the top-left corner, or scaled
-// to the control (Stretch), or, with Proportional, scaled keeping its proportions (down only
-// unless Stretch is set too); Center centres the result. Transparent leaves the colour of a
-// bitmap's bottom-left pixel unpainted; pictures with an alpha channel keep their own.
-class TImage : public QWidget {
-    Q_OBJECT
-public:
-    explicit TImage(QWidget *parent = nullptr);
-
-    const TPicture &Picture() const { return m_picture; }
-    void setPicture(const TPicture &picture);
-
-    bool Center() const { return m_center; }
-    void setCenter(bool center);
-    bool Proportional() const { return m_proportional; }
-    void setProportional(bool proportional);
-    bool Stretch() const { return m_stretch; }
-    void setStretch(bool stretch);
-    bool Transparent() const { return m_transparent; }
-    void setTransparent(bool transparent);
-
-    // Where the picture is painted, in the control's coordinates.
-    QRect DestRect() const;
-
-signals:
-    void clicked();
-    void doubleClicked();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-
-private:
-    void preparePixmap();
-
-    TPicture m_picture;
-    QPixmap m_shown;
-    bool m_center = false;
-    bool m_proportional = false;
-    bool m_stretch = false;
-    bool m_transparent = false;
-};
 
 // A static picture of a form; the picture package gives it its picture at start-up.
 class TdbImage : public TImage {
