@@ -9,8 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QBitmap>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -473,7 +473,7 @@ void takeFontHeight(QWidget *widget) { widget->resize(widget->width(), widget->s
 } // namespace
 
 TdbButton::TdbButton(TAForm &owner, QWidget *parent)
-    : QPushButton(parent), TDesignControl(TControlClass::TdbButton, this)
+    : TImageButton(parent), TDesignControl(TControlClass::TdbButton, this)
 {
     InitDesignControl(owner);
     setText(objectName());
@@ -482,26 +482,8 @@ TdbButton::TdbButton(TAForm &owner, QWidget *parent)
 void TdbButton::ApplyIconName(const QString &name)
 {
     m_iconName = name;
-    if (const std::optional<int> index = formats::ButtonIconIndex(name)) {
-        m_imageIndex = *index;
-        showImage();
-    }
-}
-
-void TdbButton::setImageList(const TImageList *images)
-{
-    m_images = images;
-    showImage();
-}
-
-void TdbButton::showImage()
-{
-    if (!m_images || m_imageIndex < 0) {
-        setIcon(QIcon());
-        return;
-    }
-    setIconSize(m_images->size);
-    setIcon(QIcon(m_images->image(m_imageIndex)));
+    if (const std::optional<int> index = formats::ButtonIconIndex(name))
+        setImageIndex(*index);
 }
 
 TdbComboBox::TdbComboBox(TAForm &owner, QWidget *parent)
@@ -840,84 +822,8 @@ TdbPageControl *PageControlOf(const TdbTabSheet *page)
 // ---- Pictures --------------------------------------------------------------------------------
 
 TDesignImage::TDesignImage(TControlClass id, QWidget *parent)
-    : QWidget(parent), TDesignControl(id, this)
+    : TImage(parent), TDesignControl(id, this)
 {
-}
-
-void TDesignImage::setPicture(const QImage &picture)
-{
-    m_picture = picture;
-    m_shown = QPixmap();
-    update();
-}
-
-void TDesignImage::setCenter(bool center)
-{
-    m_center = center;
-    update();
-}
-
-void TDesignImage::setProportional(bool proportional)
-{
-    m_proportional = proportional;
-    update();
-}
-
-void TDesignImage::setStretch(bool stretch)
-{
-    m_stretch = stretch;
-    update();
-}
-
-void TDesignImage::setTransparent(bool transparent)
-{
-    m_transparent = transparent;
-    m_shown = QPixmap();
-    update();
-}
-
-void TDesignImage::paintEvent(QPaintEvent *)
-{
-    if (m_picture.isNull())
-        return;
-    if (m_shown.isNull()) {
-        m_shown = QPixmap::fromImage(m_picture);
-        if (m_transparent && !m_picture.hasAlphaChannel())
-            m_shown.setMask(QBitmap::fromImage(m_picture.createMaskFromColor(
-                m_picture.pixel(0, m_picture.height() - 1), Qt::MaskOutColor)));
-    }
-    int w = m_picture.width();
-    int h = m_picture.height();
-    const int cw = width();
-    const int ch = height();
-    if (m_stretch || (m_proportional && (w > cw || h > ch))) {
-        if (m_proportional && w > 0 && h > 0) {
-            const double aspect = double(w) / h;
-            if (w > h) {
-                w = cw;
-                h = int(cw / aspect);
-                if (h > ch) {
-                    h = ch;
-                    w = int(ch * aspect);
-                }
-            } else {
-                h = ch;
-                w = int(ch * aspect);
-                if (w > cw) {
-                    w = cw;
-                    h = int(cw / aspect);
-                }
-            }
-        } else {
-            w = cw;
-            h = ch;
-        }
-    }
-    QRect target(0, 0, w, h);
-    if (m_center)
-        target.moveTo((cw - w) / 2, (ch - h) / 2);
-    QPainter painter(this);
-    painter.drawPixmap(target, m_shown);
 }
 
 void TDesignImage::DrawPlaceholder(const QColor &fill)
@@ -931,7 +837,7 @@ void TDesignImage::DrawPlaceholder(const QColor &fill)
     // The frame's outer pixels lie on the picture's last row and column but one.
     painter.drawRect(0, 0, width() - 2, height() - 2);
     painter.end();
-    setPicture(placeholder);
+    setPicture({placeholder, {}});
 }
 
 TdbImage::TdbImage(TAForm &owner, QWidget *parent) : TDesignImage(TControlClass::TdbImage, parent)
@@ -947,11 +853,9 @@ void TdbImage::LoadPicture(const QString &FileName)
     const QByteArray format = PictureFormat(QFileInfo(FileName).suffix());
     if (format.isEmpty())
         return;
-    QImage picture;
-    if (!picture.load(FileName, format.constData()))
-        throw platform::Error(QStringLiteral("The picture %1 is not a valid %2 image")
-                                  .arg(FileName, QString::fromLatin1(format)));
-    setPicture(picture);
+    QFile file(FileName);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    setPicture(ReadPicture(bytes, format, FileName));
 }
 
 void TdbImage::DrawImagePlaceholder()

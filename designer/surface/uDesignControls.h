@@ -1,6 +1,8 @@
 #pragma once
 
 #include "formats/FormsFile.h"
+#include "platform/ButtonIcons.h"
+#include "platform/Picture.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -9,7 +11,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,7 +26,6 @@ class QAction;
 class QDateTimeEdit;
 class QStandardItemModel;
 class TAForm;
-struct TImageList;
 
 // What a design-time control reports of the pointer after its own handling, in its own
 // coordinates, as a window's mouse events do. The selection handles assign them.
@@ -119,7 +119,7 @@ private:
     QWidget *m_widget;
 };
 
-class TdbButton : public QPushButton, public TDesignControl {
+class TdbButton : public TImageButton, public TDesignControl {
     Q_OBJECT
 public:
     TdbButton(TAForm &owner, QWidget *parent);
@@ -141,16 +141,9 @@ public:
     QString dbIconName() const { return m_iconName; }
     // Stores the name; a name of the icon table also chooses the image, any other keeps it.
     void ApplyIconName(const QString &name);
-    void setImageList(const TImageList *images);
-    const TImageList *imageList() const { return m_images; }
-    int imageIndex() const { return m_imageIndex; }
 
 private:
-    void showImage();
-
     QString m_iconName = QStringLiteral("none");
-    const TImageList *m_images = nullptr;
-    int m_imageIndex = -1;
 };
 
 class TdbComboBox : public QComboBox, public TDesignControl {
@@ -382,37 +375,13 @@ TdbTabSheet *AddTabSheet(TdbPageControl &pageControl, TAForm &owner, const QStri
 // The page control of a page; none for a page outside one.
 TdbPageControl *PageControlOf(const TdbTabSheet *page);
 
-// A picture control: the picture at its natural size from the top-left corner, or scaled to
-// the control (Stretch), or, with Proportional, scaled keeping its proportions (down only
-// unless Stretch is set too); Center centres it. Transparent leaves the colour of the
-// picture's bottom-left pixel unpainted.
-class TDesignImage : public QWidget, public TDesignControl {
+// A picture control as the runtime paints it, with the design behaviour.
+class TDesignImage : public TImage, public TDesignControl {
     Q_OBJECT
-public:
-    const QImage &Picture() const { return m_picture; }
-    void setPicture(const QImage &picture);
-    bool Center() const { return m_center; }
-    void setCenter(bool center);
-    bool Proportional() const { return m_proportional; }
-    void setProportional(bool proportional);
-    bool Stretch() const { return m_stretch; }
-    void setStretch(bool stretch);
-    bool Transparent() const { return m_transparent; }
-    void setTransparent(bool transparent);
-
 protected:
     TDesignImage(formats::TControlClass id, QWidget *parent);
-    void paintEvent(QPaintEvent *event) override;
     // A picture of the control's size in `fill` with a dotted frame.
     void DrawPlaceholder(const QColor &fill);
-
-private:
-    QImage m_picture;
-    QPixmap m_shown; // the picture as painted, transparency applied
-    bool m_center = false;
-    bool m_proportional = false;
-    bool m_stretch = false;
-    bool m_transparent = false;
 };
 
 class TdbImage : public TDesignImage {

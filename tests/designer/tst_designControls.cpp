@@ -341,13 +341,13 @@ void tst_DesignControls::placeholdersAndLoadedPictures()
     TAForm *form = f.main()->GetActiveDesignForm();
     auto *image = create<TdbImage>(TControlClass::TdbImage, *form, panel);
     auto *dbImage = create<TdbImageDataBase>(TControlClass::TdbImageDataBase, *form, panel);
-    QCOMPARE(image->Picture().size(), QSize(105, 105));
-    QCOMPARE(image->Picture().pixelColor(50, 50), QColor(0x80, 0x80, 0x80));
+    QCOMPARE(image->Picture().image.size(), QSize(105, 105));
+    QCOMPARE(image->Picture().image.pixelColor(50, 50), QColor(0x80, 0x80, 0x80));
     QVERIFY(image->Transparent());
     image->resize(60, 40);
-    QCOMPARE(image->Picture().size(), QSize(60, 40));
+    QCOMPARE(image->Picture().image.size(), QSize(60, 40));
     dbImage->resize(70, 30);
-    QCOMPARE(dbImage->Picture().size(), QSize(70, 30));
+    QCOMPARE(dbImage->Picture().image.size(), QSize(70, 30));
     QVERIFY(!dbImage->Transparent());
 
     const QString file = f.path(QStringLiteral("red.png"));
@@ -357,8 +357,8 @@ void tst_DesignControls::placeholdersAndLoadedPictures()
     image->LoadPicture(file);
     image->dbFileName = file;
     image->resize(200, 200);
-    QCOMPARE(image->Picture().size(), QSize(3, 2));
-    QCOMPARE(image->Picture().pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(image->Picture().image.size(), QSize(3, 2));
+    QCOMPARE(image->Picture().image.pixelColor(0, 0), QColor(Qt::red));
 }
 
 void tst_DesignControls::loadPictureChoosesByExtension_data()
@@ -389,7 +389,7 @@ void tst_DesignControls::loadPictureChoosesByExtension()
         QVERIFY(picture.save(file, writtenAs.constData()));
     }
     image->LoadPicture(file);
-    QCOMPARE(image->Picture().size(), loads ? QSize(4, 3) : QSize(105, 105));
+    QCOMPARE(image->Picture().image.size(), loads ? QSize(4, 3) : QSize(105, 105));
     QCOMPARE(image->dbFileName, QString());
 }
 
