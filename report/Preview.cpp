@@ -383,7 +383,15 @@ TReportPreviewWindow::TReportPreviewWindow(QWidget *parent) : QDialog(parent)
     showPagePosition();
 }
 
-TReportPreviewWindow::~TReportPreviewWindow() = default;
+TReportPreviewWindow::~TReportPreviewWindow()
+{
+    // Tearing the window down moves the focus off the zoom box, whose handlers would then run
+    // on a half-destroyed window.
+    if (m_zoomBox) {
+        m_zoomBox->disconnect(this);
+        m_zoomBox->lineEdit()->disconnect(this);
+    }
+}
 
 void TReportPreviewWindow::setPreparer(TReportPreparer *preparer)
 {

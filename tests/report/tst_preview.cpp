@@ -185,6 +185,7 @@ private slots:
     void zoomToFit();
     void closes_data();
     void closes();
+    void destroyedWhileZoomBoxHasFocus();
     void printFromPreview_data();
     void printFromPreview();
     void printCancelled();
@@ -389,6 +390,27 @@ void tst_Preview::closes()
         clickTool(window, "actClose");
     QVERIFY(!window.isVisible());
     QCOMPARE(window.result(), int(QDialog::Rejected));
+}
+
+void tst_Preview::destroyedWhileZoomBoxHasFocus()
+{
+    // Deleting the window takes the focus from the zoom box; its handlers must not run then
+    // (the sanitizer build reports calls into the half-destroyed window).
+    TestHost host;
+    const TPreparedReport pages = colouredPages(2);
+    auto *window = new TReportPreviewWindow;
+    window->setReport(&pages);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QLineEdit *edit = window->findChild<QComboBox *>(QStringLiteral("zoomBox"))->lineEdit();
+    window->activateWindow();
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("300"));
+    const QPointer<QLineEdit> alive(edit);
+    delete window;
+    QVERIFY(alive.isNull());
 }
 
 void tst_Preview::printFromPreview_data()
