@@ -251,11 +251,14 @@ QWidget *TDesignPanel::buildPagePanel()
         {m_marginRight, &TReportPage::rightMargin},
         {m_marginTop, &TReportPage::topMargin},
         {m_marginBottom, &TReportPage::bottomMargin}};
-    for (const auto &[box, margin] : margins)
-        connect(box, &QDoubleSpinBox::valueChanged, this,
+    for (const auto &entry : margins) {
+        // A structured binding cannot be captured portably (older clang); copy the member.
+        const auto margin = entry.second;
+        connect(entry.first, &QDoubleSpinBox::valueChanged, this,
                 platform::guarded([this, margin](double v) {
                     editPage([&] { setMargin(margin, v); });
                 }));
+    }
     return panel;
 }
 
@@ -378,9 +381,11 @@ QWidget *TDesignPanel::buildObjectPanel()
     });
     const std::pair<QCheckBox *, int> styles[] = {
         {m_bold, fsBold}, {m_italic, fsItalic}, {m_underline, fsUnderline}};
-    for (const auto &[box, bit] : styles)
-        onObjectEdit(box, &QCheckBox::toggled,
+    for (const auto &entry : styles) {
+        const int bit = entry.second;
+        onObjectEdit(entry.first, &QCheckBox::toggled,
                      [bit](TReportObject &o, bool on) { setBit(o.font.style, bit, on); });
+    }
     onObjectEdit(m_textColor, &TColorEdit::valueChanged,
                  [](TReportObject &o, TColorValue v) { o.font.color = v; });
     onObjectEdit(m_fillColor, &TColorEdit::valueChanged,
@@ -396,9 +401,11 @@ QWidget *TDesignPanel::buildObjectPanel()
     const std::pair<QCheckBox *, int> lines[] = {
         {m_frameLeft, ftLeft}, {m_frameRight, ftRight}, {m_frameTop, ftTop},
         {m_frameBottom, ftBottom}};
-    for (const auto &[box, bit] : lines)
-        onObjectEdit(box, &QCheckBox::toggled,
+    for (const auto &entry : lines) {
+        const int bit = entry.second;
+        onObjectEdit(entry.first, &QCheckBox::toggled,
                      [bit](TReportObject &o, bool on) { setBit(o.frame.typ, bit, on); });
+    }
     onObjectEdit(m_frameWidth, &QDoubleSpinBox::valueChanged,
                  [](TReportObject &o, double width) { o.frame.width = width; });
     onObjectEdit(m_displayFormat, &QLineEdit::textEdited,
