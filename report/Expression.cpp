@@ -1,6 +1,7 @@
 #include "report/Expression.h"
 
 #include <QDateTime>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -548,6 +549,47 @@ QVariant numberValue(double value)
     return value;
 }
 
+// Whether a double converts to a 64-bit whole number without overflow.
+bool fitsWhole(double value)
+{
+    return value >= -9223372036854775808.0 && value < 9223372036854775808.0;
+}
+
+// Whole numbers stay whole; a result beyond 64 bits goes on as a floating-point number.
+QVariant wholeArithmetic(TBinaryOp op, qlonglong x, qlonglong y)
+{
+    qlonglong result = 0;
+    switch (op) {
+    case TBinaryOp::Add:
+        if (!__builtin_add_overflow(x, y, &result))
+            return result;
+        return double(x) + double(y);
+    case TBinaryOp::Subtract:
+        if (!__builtin_sub_overflow(x, y, &result))
+            return result;
+        return double(x) - double(y);
+    default:
+        if (!__builtin_mul_overflow(x, y, &result))
+            return result;
+        return double(x) * double(y);
+    }
+}
+
+QVariant integerDivision(TBinaryOp op, double a, double b)
+{
+    a = std::trunc(a);
+    b = std::trunc(b);
+    if (b == 0 || std::isnan(a) || std::isnan(b))
+        return QVariant();
+    if (!fitsWhole(a) || !fitsWhole(b))
+        return op == TBinaryOp::IntegerDivide ? std::trunc(a / b) : std::fmod(a, b);
+    const qlonglong x = qlonglong(a), y = qlonglong(b);
+    if (y == -1) // the one quotient of two 64-bit numbers that overflows
+        return op == TBinaryOp::IntegerDivide ? (x == LLONG_MIN ? QVariant(-a) : QVariant(-x))
+                                              : QVariant(qlonglong(0));
+    return op == TBinaryOp::IntegerDivide ? x / y : x % y;
+}
+
 QVariant arithmetic(TBinaryOp op, const QVariant &left, const QVariant &right,
                     const QLocale &locale)
 {
@@ -568,17 +610,16 @@ QVariant arithmetic(TBinaryOp op, const QVariant &left, const QVariant &right,
                     && (isNumber(left) || left.isNull()) && (isNumber(right) || right.isNull());
     switch (op) {
     case TBinaryOp::Add:
-        return whole ? QVariant(left.toLongLong() + right.toLongLong()) : QVariant(a + b);
+        return whole ? wholeArithmetic(op, left.toLongLong(), right.toLongLong()) : QVariant(a + b);
     case TBinaryOp::Subtract:
-        return whole ? QVariant(left.toLongLong() - right.toLongLong()) : QVariant(a - b);
+        return whole ? wholeArithmetic(op, left.toLongLong(), right.toLongLong()) : QVariant(a - b);
     case TBinaryOp::Multiply:
-        return whole ? QVariant(left.toLongLong() * right.toLongLong()) : QVariant(a * b);
+        return whole ? wholeArithmetic(op, left.toLongLong(), right.toLongLong()) : QVariant(a * b);
     case TBinaryOp::Divide:
         return b == 0 ? QVariant() : QVariant(a / b);
     case TBinaryOp::IntegerDivide:
-        return qlonglong(b) == 0 ? QVariant() : QVariant(qlonglong(a) / qlonglong(b));
     case TBinaryOp::Modulo:
-        return qlonglong(b) == 0 ? QVariant() : QVariant(qlonglong(a) % qlonglong(b));
+        return integerDivision(op, a, b);
     default:
         return QVariant();
     }
@@ -643,8 +684,10 @@ QVariant TExpression::evaluateNode(int index, const TExpressionState &state) con
     case Op::Negate: {
         const QVariant operand = evaluateNode(node.a, state);
         double number = 0;
-        if (isNumber(operand) && isWholeNumber(operand))
-            return -operand.toLongLong();
+        if (isNumber(operand) && isWholeNumber(operand)) {
+            const qlonglong whole = operand.toLongLong();
+            return whole == LLONG_MIN ? QVariant(-double(whole)) : QVariant(-whole);
+        }
         return toNumber(operand, state.locale, number) ? QVariant(-number) : QVariant();
     }
     case Op::Not: {
@@ -824,6 +867,23 @@ QString numberText(double value, const QLocale &locale)
     return text;
 }
 
+QString nonFiniteText(double value)
+{
+    return std::isnan(value) ? QStringLiteral("NAN")
+                             : value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+// Hexadecimal digits of a whole number at or beyond 2^63: its 53-bit mantissa, shifted.
+QString wideHexText(double value)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    int shift = exponent - 53; // at least 11 here
+    quint64 mantissa = quint64(std::ldexp(fraction, 53)) << (shift % 4);
+    QString text = QString::number(mantissa, 16).toUpper() + QString(shift / 4, QLatin1Char('0'));
+    return value < 0 ? QLatin1Char('-') + text : text;
+}
+
 // One Format-style conversion: "%[-][width][.precision]type".
 QString formatSpecifier(double value, bool leftJustify, int width, int precision, QChar type,
                         const QLocale &locale)
@@ -832,10 +892,18 @@ QString formatSpecifier(double value, bool leftJustify, int width, int precision
     switch (type.toLower().unicode()) {
     case 'd':
     case 'u': {
-        QString digits = QString::number(std::llabs(qRound64(value)));
+        if (!std::isfinite(value)) {
+            text = nonFiniteText(value);
+            break;
+        }
+        // Beyond 64 bits the number is printed in full rather than wrapped.
+        const double rounded = std::round(value);
+        QString digits = fitsWhole(rounded)
+                             ? QString::number(qlonglong(rounded)).remove(QLatin1Char('-'))
+                             : QString::number(std::fabs(rounded), 'f', 0);
         if (precision > digits.size())
             digits = QString(precision - digits.size(), QLatin1Char('0')) + digits;
-        text = withSign(double(qRound64(value)), digits);
+        text = withSign(rounded, digits);
         break;
     }
     case 'f':
@@ -861,7 +929,9 @@ QString formatSpecifier(double value, bool leftJustify, int width, int precision
         text.replace(QLatin1Char('.'), locale.decimalPoint());
         break;
     case 'x':
-        text = QString::number(qRound64(value), 16).toUpper();
+        text = !std::isfinite(value)       ? nonFiniteText(value)
+               : fitsWhole(std::round(value)) ? QString::number(qRound64(value), 16).toUpper()
+                                              : wideHexText(std::round(value));
         break;
     default: // 's' and anything else
         text = numberText(value, locale);

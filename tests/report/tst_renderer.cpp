@@ -328,6 +328,15 @@ void tst_Renderer::expressions_data()
     QTest::newRow("fraction") << "[Report.\"amount\"]" << QStringList{"2.5"};
     QTest::newRow("null") << "<[Report.\"nothing\"]>" << QStringList{"<>"};
     QTest::newRow("page numbers") << "[Page#]/[TotalPages#]" << QStringList{"1/1"};
+    // Whole numbers beyond 64 bits go on as floating-point numbers instead of wrapping.
+    QTest::newRow("sum beyond 64 bits") << "[9223372036854775807 + 1]"
+                                        << QStringList{"9.22337203685478e+18"};
+    QTest::newRow("page beyond 64 bits") << "[Page# + 9223372036854775807]"
+                                         << QStringList{"9.22337203685478e+18"};
+    QTest::newRow("difference beyond 64 bits") << "[-9223372036854775807 - 2]"
+                                               << QStringList{"-9.22337203685478e+18"};
+    QTest::newRow("product beyond 64 bits") << "[4294967296 * 4294967296]"
+                                            << QStringList{"1.84467440737096e+19"};
     QTest::newRow("line") << "[Line#]" << QStringList{"1"};
     QTest::newRow("date") << "[Date]" << date;
     QTest::newRow("time") << "[Time]"
@@ -685,6 +694,19 @@ void tst_Renderer::displayFormats_data()
     QTest::newRow("date of a text") << "dd.mm.yyyy" << QVariant(QStringLiteral("soon"))
                                     << "soon";
     QTest::newRow("null") << "%2.2f" << QVariant() << "";
+    // Values at or beyond 2^63 print in full, not wrapped to 64 bits.
+    QTest::newRow("integer of 1e20") << "%d" << QVariant(1e20) << "100000000000000000000";
+    QTest::newRow("integer of -1e20") << "%d" << QVariant(-1e20) << "-100000000000000000000";
+    QTest::newRow("unsigned of 2^63") << "%u" << QVariant(9223372036854775808.0)
+                                      << "9223372036854775808";
+    QTest::newRow("integer of infinity") << "%d" << QVariant(qInf()) << "INF";
+    QTest::newRow("integer of -infinity") << "%d" << QVariant(-qInf()) << "-INF";
+    QTest::newRow("hex of 1e20") << "%X" << QVariant(1e20) << "56BC75E2D63100000";
+    QTest::newRow("hex of 2^63") << "%x" << QVariant(9223372036854775808.0)
+                                 << "8000000000000000";
+    QTest::newRow("hex of -2^64") << "%x" << QVariant(-18446744073709551616.0)
+                                  << "-10000000000000000";
+    QTest::newRow("hex of infinity") << "%x" << QVariant(qInf()) << "INF";
 }
 
 void tst_Renderer::displayFormats()
