@@ -55,6 +55,10 @@ QString gridKey(TFormOwner &form, const TdbStringGridEx &grid)
     return form.Name() + QLatin1Char('.') + grid.objectName() + QLatin1Char('.');
 }
 
+// SQLite's default limit on the columns of a table or a result.
+constexpr int maxGridColumns = 2000;
+constexpr int maxColumnWidth = 32767;
+
 } // namespace
 
 void SaveGridLayouts(const QList<TFormOwner *> &forms)
@@ -84,13 +88,22 @@ void LoadGridLayouts(const QList<TFormOwner *> &forms)
     for (TFormOwner *form : forms) {
         for (TdbStringGridEx *grid : form->Components.ItemsOf<TdbStringGridEx>()) {
             const QString key = gridKey(*form, *grid);
-            if (settings.valueExists(gridsSection, key + QStringLiteral("ColCount")))
-                grid->setColCount(
-                    settings.readInteger(gridsSection, key + QStringLiteral("ColCount"), 5));
+            // A stored layout can only describe columns a grid really has: no result holds more
+            // than the database's column limit, and no column is wider than a screen. The rest of
+            // a damaged layout is ignored.
+            if (settings.valueExists(gridsSection, key + QStringLiteral("ColCount"))) {
+                const int count =
+                    settings.readInteger(gridsSection, key + QStringLiteral("ColCount"), 5);
+                if (count >= 0 && count <= maxGridColumns)
+                    grid->setColCount(count);
+            }
             for (int column = 0; column < grid->ColCount(); ++column) {
                 const QString columnKey = key + QString::number(column);
-                if (settings.valueExists(gridsSection, columnKey))
-                    grid->setColWidths(column, settings.readInteger(gridsSection, columnKey, 100));
+                if (!settings.valueExists(gridsSection, columnKey))
+                    continue;
+                const int width = settings.readInteger(gridsSection, columnKey, 100);
+                if (width >= 0 && width <= maxColumnWidth)
+                    grid->setColWidths(column, width);
             }
         }
     }

@@ -66,6 +66,8 @@ private slots:
     void checkBoxAndPicker();
     void calendarOnAnotherPage();
     void gridLayoutsSurviveRestart();
+    void damagedGridLayoutIsIgnored_data();
+    void damagedGridLayoutIsIgnored();
 
 private:
     std::unique_ptr<RuntimeFixture> m_f;
@@ -193,6 +195,43 @@ void tst_Search::gridLayoutsSurviveRestart()
     QCOMPARE(restored->ColCount(), 4);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(restored->ColWidths(i), widths[i]);
+}
+
+void tst_Search::damagedGridLayoutIsIgnored_data()
+{
+    QTest::addColumn<QByteArray>("colCount");
+    QTest::addColumn<QByteArray>("width");
+    QTest::addColumn<int>("columns"); // 5 unless stored: the grid's own count before any query
+    QTest::newRow("millions of columns") << QByteArray("7494171") << QByteArray("80") << 5;
+    QTest::newRow("twenty million columns") << QByteArray("20000000") << QByteArray("80") << 5;
+    QTest::newRow("largest integer") << QByteArray("2147483647") << QByteArray("80") << 5;
+    QTest::newRow("negative") << QByteArray("-5") << QByteArray("80") << 5;
+    QTest::newRow("huge width") << QByteArray("4") << QByteArray("2147483647") << 4;
+}
+
+void tst_Search::damagedGridLayoutIsIgnored()
+{
+    QFETCH(QByteArray, colCount);
+    QFETCH(QByteArray, width);
+    QFETCH(int, columns);
+    RuntimeFixture f;
+    f.writeFile(QStringLiteral("tables.ini"), "[t]\r\n_a=TEXT\r\n_b=TEXT\r\n_c=TEXT\r\n_d=TEXT\r\n");
+    f.writeFile(QStringLiteral("forms.xml"),
+                "<main><frmA Width=\"700\" Height=\"400\">"
+                "<TdbStringGrid Name=\"grdUsed\" Left=\"0\" Top=\"0\" Width=\"600\" Height=\"200\" "
+                "dbGeneralTable=\"t\" dbListFields=\"t.a,t.b,t.c,t.d\" dbListFieldsNames=\"A,B,C,D\"/>"
+                "</frmA></main>");
+    f.writeFile(QStringLiteral("settings.ini"), "[Grids]\r\nfrmA.grdUsed.ColCount=" + colCount
+                                                    + "\r\nfrmA.grdUsed.0=" + width
+                                                    + "\r\nfrmA.grdUsed.1=90\r\n");
+    TfrmMainCorvinaRun &main = f.start();
+    QVERIFY(main.isVisible());
+    QVERIFY(f.host.messages.isEmpty());
+    auto *grid = find<TdbStringGridEx>(main, "grdUsed");
+    QCOMPARE(grid->ColCount(), columns);
+    if (width == "80")
+        QCOMPARE(grid->ColWidths(0), 80);
+    QCOMPARE(grid->ColWidths(1), 90);
 }
 
 CORVINA_TEST(tst_Search)
