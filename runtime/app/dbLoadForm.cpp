@@ -42,6 +42,21 @@ int integer(const TXmlElement &e, const char *name, int defaultValue)
     return formats::readInteger(e.attribute(QLatin1String(name)), defaultValue);
 }
 
+// Sizes and positions from the file, bounded to what a window system can place and a font can
+// draw before any arithmetic on them: a form taller than any screen is clamped.
+constexpr int maxCoordinate = 32767;
+constexpr int maxFontPoints = 1638;
+
+int coordinate(const TXmlElement &e, const char *name, int defaultValue)
+{
+    return std::clamp(integer(e, name, defaultValue), -maxCoordinate, maxCoordinate);
+}
+
+int extent(const TXmlElement &e, const char *name, int defaultValue)
+{
+    return std::clamp(integer(e, name, defaultValue), 0, maxCoordinate);
+}
+
 bool boolean(const TXmlElement &e, const char *name)
 {
     return formats::readBoolean(e.attribute(QLatin1String(name)));
@@ -57,8 +72,8 @@ template <typename E> void readEnumInto(const TXmlElement &e, const char *name, 
 
 void setPositionAndSize(QWidget *control, const TXmlElement &e)
 {
-    control->setGeometry(integer(e, "Left", 0), integer(e, "Top", 0), integer(e, "Width", 0),
-                         integer(e, "Height", 0));
+    control->setGeometry(coordinate(e, "Left", 0), coordinate(e, "Top", 0), extent(e, "Width", 0),
+                         extent(e, "Height", 0));
 }
 
 void readPictureLayout(TImage *image, const TXmlElement &e)
@@ -79,7 +94,7 @@ void setFontFrom(QWidget *control, const TXmlElement &e)
     QFont font = control->font();
     if (const QString name = text(e, "FontName"); !name.isEmpty())
         font.setFamily(name);
-    font.setPointSize(std::max(1, integer(e, "FontSize", 8)));
+    font.setPointSize(std::clamp(integer(e, "FontSize", 8), 1, maxFontPoints));
     const int style = integer(e, "FontStyle", 0) & 0xFF;
     font.setBold(style & formats::fsBold);
     font.setItalic(style & formats::fsItalic);
@@ -263,7 +278,7 @@ void FormBuilder::readGrid(TdbStringGridEx *g, const TXmlElement &e)
 // The box keeps the height its font gives it.
 void FormBuilder::readFileBox(TdbFileToDatabase *box, const TXmlElement &e)
 {
-    box->setGeometry(integer(e, "Left", 0), integer(e, "Top", 0), integer(e, "Width", 0),
+    box->setGeometry(coordinate(e, "Left", 0), coordinate(e, "Top", 0), extent(e, "Width", 0),
                      box->sizeHint().height());
     box->setImages(&m_project.ImageListButtonEdit);
     TEditButton *left = box->LeftButton();
@@ -396,7 +411,7 @@ QWidget *FormBuilder::create(const formats::TControlClassInfo &info, QWidget *co
         auto *l = new QLabel(container);
         control = l;
         l->setText(text(e, "Caption"));
-        l->move(integer(e, "Left", 0), integer(e, "Top", 0));
+        l->move(coordinate(e, "Left", 0), coordinate(e, "Top", 0));
         setFontFrom(l, e);
         // The label sizes itself to its caption, whatever height was stored, with the text at
         // its top left.
@@ -519,7 +534,7 @@ void CreateFormsFromXml(TRunProject &project, const QString &fileName)
     for (qsizetype i = 0; i < document.forms.size(); ++i) {
         const TXmlElement &e = document.forms[i];
         const bool sizeable = formats::readBoolean(e.attribute(QStringLiteral("Sizeable")));
-        const QSize clientSize(integer(e, "Width", 640), integer(e, "Height", 480));
+        const QSize clientSize(extent(e, "Width", 640), extent(e, "Height", 480));
         if (i == 0) {
             // The main window is being shown: its frame stays, only its size is fixed or not.
             mainForm.setClientSize(clientSize);

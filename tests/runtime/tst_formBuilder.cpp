@@ -72,6 +72,8 @@ private slots:
     void defaultsAndFilters();
     void mainWindowAndForms();
     void pagesAndTabOrder();
+    void storedTabOrderMovesControls_data();
+    void storedTabOrderMovesControls();
     void dialogKeys();
     void encodingsBuildTheSameForms();
     void damagedFiles_data();
@@ -79,6 +81,7 @@ private slots:
     void missingGridIsReported();
     void anchorsHoldOnResize();
     void gridStyleTabStopsLabelsAndFont();
+    void hugeSizesAreClamped();
 
 private:
     std::unique_ptr<RuntimeFixture> m_f;
@@ -200,6 +203,37 @@ void tst_FormBuilder::pagesAndTabOrder()
     form->show();
     QCOMPARE(form->focusWidget(), component<QWidget>(second, "edA"));
     form->hide();
+}
+
+void tst_FormBuilder::storedTabOrderMovesControls_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("sequence");
+    // Edits a, b and c in that order of creation, each with its stored "TabOrder".
+    QTest::newRow("every number once") << QStringList{"2", "0", "1"} << QStringList{"c", "a", "b"}
+                                       << QStringList{"b", "c", "a"};
+    QTest::newRow("a gap") << QStringList{"0", "5", "1"} << QStringList{"a", "c", "b"};
+    QTest::newRow("one number twice") << QStringList{"0", "0", "1"} << QStringList{"b", "c", "a"};
+    QTest::newRow("negative and past the end")
+        << QStringList{"3", "-1", "3"} << QStringList{"b", "a", "c"};
+}
+
+// Each control in turn, by ascending number, moves to the position its number names.
+void tst_FormBuilder::storedTabOrderMovesControls()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, sequence);
+    QByteArray xml = "<main><frmA Width=\"300\" Height=\"200\">";
+    for (int i = 0; i < stored.size(); ++i)
+        xml += "<TdbEdit Name=\"" + QByteArray(1, char('a' + i)) + "\" Left=\"8\" Top=\""
+             + QByteArray::number(8 + 30 * i) + "\" Width=\"80\" Height=\"21\" TabOrder=\""
+             + stored[i].toLatin1() + "\" TabStop=\"True\"/>";
+    m_f->writeFile(QStringLiteral("forms.xml"), xml + "</frmA></main>");
+    TfrmMainCorvinaRun &main = m_f->start();
+    QStringList names;
+    for (const QPointer<QWidget> &w : main.TabOrderList)
+        names.append(w->objectName());
+    QCOMPARE(names, sequence);
 }
 
 void tst_FormBuilder::dialogKeys()
@@ -366,6 +400,29 @@ void tst_FormBuilder::gridStyleTabStopsLabelsAndFont()
     auto *picker = component<TdbDateTimePicker>(main, "dtpSkipped");
     QTest::mouseClick(picker->editor(), Qt::LeftButton);
     QVERIFY(picker->isAncestorOf(QApplication::focusWidget()));
+}
+
+void tst_FormBuilder::hugeSizesAreClamped()
+{
+    // A form taller than any screen and a font larger than any font is drawn at the largest size
+    // a window and a font can have; the window still shows and the label keeps its text.
+    m_f->writeFile(QStringLiteral("forms.xml"),
+                   "<main><frmStart Width=\"400\" Height=\"2147483647\">"
+                   "<TdbLabel Name=\"lblBig\" Left=\"-2147483648\" Top=\"10\" Caption=\"Big\" "
+                   "FontSize=\"2147483647\"/>"
+                   "<TdbEdit Name=\"edWide\" Left=\"2147483647\" Top=\"0\" Width=\"2147483647\" "
+                   "Height=\"21\"/></frmStart></main>");
+    TfrmMainCorvinaRun &main = m_f->start();
+    QVERIFY(main.isVisible());
+    QCOMPARE(main.ClientArea()->width(), 400);
+    QVERIFY(main.ClientArea()->height() > 480);
+    QVERIFY(main.ClientArea()->height() <= 32767);
+    auto *label = component<QLabel>(main, "lblBig");
+    QCOMPARE(label->text(), QStringLiteral("Big"));
+    QVERIFY(label->font().pointSize() > 100);
+    QVERIFY(label->width() > 0 && label->height() > 0);
+    auto *edit = component<QWidget>(main, "edWide");
+    QVERIFY(edit->width() > 0 && edit->width() <= 32767);
 }
 
 CORVINA_TEST(tst_FormBuilder)
