@@ -252,14 +252,23 @@ QString MakeDefaultControlName(TControlClass id, const TAForm &owner)
 
 namespace {
 
-// The design control that a widget belongs to: itself or its nearest ancestor of a design
-// class, so that the parts of a composite widget count as the control and a control inside a
-// container as itself.
+// Marks the widgets a control is built of, so that widgets others put into it later (the
+// selection handles in a container) keep their own behaviour.
+const char *const designPart = "designPart";
+
+bool isPart(const QWidget *widget) { return widget->property(designPart).toBool(); }
+
+// The design control that a widget belongs to: itself or the control it is a part of (a part's
+// own later parts, such as a view's editors, included), so that a press anywhere on a composite
+// widget counts as the control and a control inside a container as itself.
 TDesignControl *designControlAt(QWidget *widget)
 {
-    for (QWidget *w = widget; w; w = w->parentWidget())
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
         if (auto *control = dynamic_cast<TDesignControl *>(w))
             return control;
+        if (!isPart(w) && !(w->parentWidget() && isPart(w->parentWidget())))
+            return nullptr;
+    }
     return nullptr;
 }
 
@@ -357,6 +366,7 @@ void makeInert(QWidget *widget)
     widget->setAcceptDrops(false);
     for (QWidget *child : widget->findChildren<QWidget *>())
         if (!child->isWindow()) {
+            child->setProperty(designPart, true);
             child->setFocusPolicy(Qt::NoFocus);
             child->setCursor(Qt::ArrowCursor);
             child->setAcceptDrops(false);

@@ -9,6 +9,7 @@
 #include <QDateTimeEdit>
 #include <QStandardItemModel>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <utility>
 
@@ -316,6 +317,15 @@ void tst_DesignControls::clicksAndTypingChangeNothing()
     QCOMPARE(s.combo->currentIndex(), 0);
     for (QWidget *control : std::initializer_list<QWidget *>{s.edit, s.combo, s.picker, s.grid})
         QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+    // A widget put into a container later, as the selection handles are, keeps its clicks.
+    DesignGrabHandle->SetDesignControl(s.edit);
+    auto *handle = new QPushButton(s.group);
+    handle->setGeometry(0, 0, 8, 8);
+    handle->show();
+    QSignalSpy clicked(handle, &QPushButton::clicked);
+    QTest::mouseClick(handle, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(DesignGrabHandle->ControlForWork(), s.edit);
 }
 
 void tst_DesignControls::gridColumnsFitTheClientWidth()
