@@ -46,6 +46,8 @@ QString decodeDocument(const QByteArray &bytes, const QString &fileName)
     return text;
 }
 
+bool isValidName(const QString &name);
+
 // Builds the tree without recursion; text, comments and processing instructions carry nothing.
 TXmlElement parseDocument(const QString &text, const QString &rootName, const QString &fileName)
 {
@@ -64,13 +66,28 @@ TXmlElement parseDocument(const QString &text, const QString &rootName, const QS
                         .arg(reader.lineNumber())
                         .arg(reader.columnNumber())
                         .arg(maxDepth));
+            // The parser takes names that the writer refuses; a file read with them could not
+            // be saved again.
+            const auto refuseName = [&](const QString &name) {
+                if (!isValidName(name))
+                    throw platform::Error(
+                        QStringLiteral("%1 is damaged at line %2, column %3: \"%4\" is not a "
+                                       "valid XML name")
+                            .arg(fileName)
+                            .arg(reader.lineNumber())
+                            .arg(reader.columnNumber())
+                            .arg(name));
+            };
             TXmlElement *element = open.isEmpty() ? &root : &open.last()->children.emplaceBack();
             element->name = reader.qualifiedName().toString();
+            refuseName(element->name);
             const QXmlStreamAttributes attributes = reader.attributes();
             element->attributes.reserve(attributes.size());
-            for (const QXmlStreamAttribute &attribute : attributes)
+            for (const QXmlStreamAttribute &attribute : attributes) {
                 element->attributes.append(
                     {attribute.qualifiedName().toString(), attribute.value().toString()});
+                refuseName(element->attributes.last().first);
+            }
             open.append(element);
         } else if (token == QXmlStreamReader::EndElement) {
             open.removeLast();
@@ -107,7 +124,7 @@ bool isNameChar(char32_t c)
 
 // A name that no parser takes back would make the whole file unreadable, so it is refused
 // before anything is written.
-void checkName(const QString &name)
+bool isValidName(const QString &name)
 {
     bool valid = !name.isEmpty();
     for (qsizetype i = 0; valid && i < name.size(); ++i) {
@@ -123,7 +140,12 @@ void checkName(const QString &name)
         }
         valid = first ? isNameStartChar(c) : isNameChar(c);
     }
-    if (!valid)
+    return valid;
+}
+
+void checkName(const QString &name)
+{
+    if (!isValidName(name))
         throw platform::Error(QStringLiteral("\"%1\" is not a valid XML name").arg(name));
 }
 

@@ -246,6 +246,18 @@ void tst_FormsFile::readErrors_data()
     QTest::newRow("unpaired surrogate")
         << QByteArray("\xFE\xFF\0<\0m\0a\0i\0n\xD8\0\0/\0>", 18)
         << QStringList{"is damaged: its text is not valid UTF-16"};
+    // Names that the parser takes but the writer refuses: such a file could not be saved again.
+    QTest::newRow("attribute name with @")
+        << QByteArray("<main><Form1 a@b=\"1\"/></main>")
+        << QStringList{"is damaged at line 1, column ", ": \"a@b\" is not a valid XML name"};
+    QTest::newRow("attribute name with a division sign")
+        << QByteArray("<main><Form1 a\xC3\xB7" "b=\"1\"/></main>")
+        << QStringList{"is damaged at line 1, column ",
+                       ": \"a\u00F7b\" is not a valid XML name"};
+    QTest::newRow("attribute name with U+0000")
+        << QByteArray("\xFF\xFE<\0m\0a\0i\0n\0>\0<\0F\0 \0a\0\0\0=\0\"\0\x31\0\"\0/\0>\0<\0/\0m\0a\0i\0n\0>\0",
+                      50)
+        << QStringList{"is damaged at line 1, column ", "is not a valid XML name"};
 }
 
 void tst_FormsFile::readErrors()
