@@ -80,6 +80,7 @@ private slots:
     void frameResizesByRightAndBottomOnly_data();
     void frameResizesByRightAndBottomOnly();
     void frameSizingCursors();
+    void clientAreaBesideThePanel();
     void dragTabReordersForms();
     void deletedFormPageKeepsPaletteState();
     void removedFormIsForgotten_data();
@@ -292,6 +293,21 @@ void tst_DesignForms::frameSizingCursors()
         QApplication::sendEvent(p.form, &move);
         QCOMPARE(p.form->cursor().shape(), shape);
     }
+}
+
+// Where the panel leaves the form's client area uncovered, the form itself is the target.
+void tst_DesignForms::clientAreaBesideThePanel()
+{
+    FormPage p;
+    p.panel->resize(100, 100);
+    p.choose("tbEdit");
+    QTest::mouseClick(p.form, Qt::LeftButton, {}, QPoint(301, 203));
+    QCOMPARE(PasteTarget.data(), p.form);
+    auto *edit = p.form->Components.FindAs<QWidget>(QStringLiteral("Edit1"));
+    QVERIFY(edit);
+    QCOMPARE(edit->parentWidget(), p.form);
+    QCOMPARE(edit->pos(), QPoint(296, 200));
+    QCOMPARE(p.m->CurrentCtrlInspector.data(), edit);
 }
 
 void tst_DesignForms::dragTabReordersForms()
