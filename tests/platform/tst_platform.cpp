@@ -1,3 +1,4 @@
+#include "platform/Components.h"
 #include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
@@ -42,6 +43,7 @@ private slots:
     void failureInSlotIsShownOnce();
     void failureInEventIsShown();
     void messageBoxReachesHost();
+    void componentNamesFollowRenames();
 };
 
 void tst_Platform::languageIds_data()
@@ -197,6 +199,35 @@ void tst_Platform::messageBoxReachesHost()
     QCOMPARE(host.messages[0].text, QStringLiteral("Delete?\rReally"));
     QCOMPARE(host.messages[0].icon, platform::Icon::Question);
     QCOMPARE(host.messages[0].buttons, platform::Buttons::YesNo);
+}
+
+// Look-ups go through an index; it must answer as a scan of the list in creation order would,
+// whatever was renamed or deleted since the components were added.
+void tst_Platform::componentNamesFollowRenames()
+{
+    QObject owner;
+    TComponentList list;
+    QList<QObject *> made;
+    for (const char *name : {"Edit1", "Button1", "", "edit2"}) {
+        made.append(new QObject(&owner));
+        made.back()->setObjectName(QLatin1String(name));
+        list.Add(made.back());
+    }
+    QCOMPARE(list.Find(QStringLiteral("EDIT1")), made[0]);
+    QCOMPARE(list.Find(QString()), made[2]);
+    QVERIFY(!list.Find(QStringLiteral("Edit")));
+
+    made[3]->setObjectName(QStringLiteral("Total"));
+    QVERIFY(!list.Find(QStringLiteral("edit2")));
+    QCOMPARE(list.Find(QStringLiteral("total")), made[3]);
+    // Two components bearing one name: the earlier one answers, the later once it is gone.
+    made[1]->setObjectName(QStringLiteral("TOTAL"));
+    QCOMPARE(list.Find(QStringLiteral("Total")), made[1]);
+    delete made[1];
+    QCOMPARE(list.Find(QStringLiteral("Total")), made[3]);
+    QCOMPARE(list.Items(), (QList<QObject *>{made[0], made[2], made[3]}));
+    QVERIFY_THROWS_EXCEPTION(platform::Error, CheckComponentName(list, QStringLiteral("edit1")));
+    CheckComponentName(list, QStringLiteral("Button1"));
 }
 
 CORVINA_TEST(tst_Platform)
