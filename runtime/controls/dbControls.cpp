@@ -9,11 +9,13 @@
 
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QtMath>
@@ -436,19 +438,24 @@ public:
         , m_size(parent->size())
     {
         parent->installEventFilter(this);
+        keepers().insert(parent, this);
     }
+    ~TAnchorKeeper() override { keepers().remove(m_parent); }
 
+    // Found without a search among the parent's children, which a big form has thousands of.
     static TAnchorKeeper *of(QWidget *parent)
     {
-        if (auto *keeper = parent->findChild<TAnchorKeeper *>(QString(),
-                                                               Qt::FindDirectChildrenOnly))
+        if (TAnchorKeeper *keeper = keepers().value(parent))
             return keeper;
         return new TAnchorKeeper(parent);
     }
 
     void keep(QWidget *control, const formats::TAnchors &anchors)
     {
-        m_controls.removeIf([control](const Anchored &a) { return a.control == control; });
+        // Anchors set again replace the old ones; only then is the list searched.
+        if (m_kept.contains(control))
+            m_controls.removeIf([control](const Anchored &a) { return a.control == control; });
+        m_kept.insert(control);
         m_controls.append({control, anchors, control->geometry(), control->geometry()});
     }
 
@@ -498,9 +505,17 @@ private:
         }
     }
 
+    static QHash<const QWidget *, TAnchorKeeper *> &keepers()
+    {
+        static QHash<const QWidget *, TAnchorKeeper *> all;
+        return all;
+    }
+
     QWidget *m_parent;
     QSize m_size;
     QList<Anchored> m_controls;
+    // Every control ever kept here; one that died may leave its address behind.
+    QSet<const QWidget *> m_kept;
 };
 
 } // namespace
