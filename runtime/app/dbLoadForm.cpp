@@ -13,6 +13,7 @@
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QSet>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -130,6 +131,36 @@ void orderPages(QTabWidget *pages)
     pages->setCurrentIndex(0);
 }
 
+// Each sorted item moves its control to the position its key names in the container's tab
+// list. Keys 0, 1, 2 ... naming every control of the list once, as the designer writes them,
+// give the sorted order itself, which is taken without moving item by item.
+void applyTabOrder(QList<QWidget *> &list, const QStringList &sortedItems,
+                   const TComponentList &components)
+{
+    QList<QWidget *> controls;
+    controls.reserve(sortedItems.size());
+    for (const QString &item : sortedItems)
+        controls.append(qobject_cast<QWidget *>(components.Find(formats::tabOrderItemName(item))));
+    bool inSequence = sortedItems.size() == list.size();
+    QSet<QWidget *> unplaced;
+    if (inSequence)
+        unplaced = QSet<QWidget *>(list.cbegin(), list.cend());
+    for (qsizetype i = 0; inSequence && i < sortedItems.size(); ++i)
+        inSequence = formats::tabOrderKey(sortedItems[i]) == i && unplaced.remove(controls[i]);
+    if (inSequence) {
+        list = controls;
+        return;
+    }
+    for (qsizetype i = 0; i < sortedItems.size(); ++i) {
+        const qsizetype at = list.indexOf(controls[i]);
+        if (at < 0)
+            continue;
+        list.removeAt(at);
+        list.insert(std::clamp<qsizetype>(formats::tabOrderKey(sortedItems[i]), 0, list.size()),
+                    controls[i]);
+    }
+}
+
 class FormBuilder {
 public:
     FormBuilder(TRunProject &project, TFormOwner &form) : m_project(project), m_form(form) {}
@@ -181,17 +212,8 @@ void FormBuilder::build(QWidget *container, const TXmlElement &element)
             build(control, child);
     }
 
-    // Each item moves its control to the position its key names in the container's tab list.
     std::stable_sort(tabItems.begin(), tabItems.end(), formats::CompareTabOrderItems);
-    QList<QWidget *> &list = m_tabLists[container];
-    for (const QString &item : std::as_const(tabItems)) {
-        auto *control = qobject_cast<QWidget *>(m_form.Components.Find(formats::tabOrderItemName(item)));
-        const qsizetype at = list.indexOf(control);
-        if (at < 0)
-            continue;
-        list.removeAt(at);
-        list.insert(std::clamp<qsizetype>(formats::tabOrderKey(item), 0, list.size()), control);
-    }
+    applyTabOrder(m_tabLists[container], tabItems, m_form.Components);
 }
 
 void FormBuilder::finishTabOrder(QWidget *root)

@@ -72,6 +72,8 @@ private slots:
     void defaultsAndFilters();
     void mainWindowAndForms();
     void pagesAndTabOrder();
+    void storedTabOrderMovesControls_data();
+    void storedTabOrderMovesControls();
     void dialogKeys();
     void encodingsBuildTheSameForms();
     void damagedFiles_data();
@@ -201,6 +203,36 @@ void tst_FormBuilder::pagesAndTabOrder()
     form->show();
     QCOMPARE(form->focusWidget(), component<QWidget>(second, "edA"));
     form->hide();
+}
+
+void tst_FormBuilder::storedTabOrderMovesControls_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("sequence");
+    // Edits a, b and c in that order of creation, each with its stored "TabOrder".
+    QTest::newRow("every number once") << QStringList{"2", "0", "1"} << QStringList{"b", "c", "a"};
+    QTest::newRow("a gap") << QStringList{"0", "5", "1"} << QStringList{"a", "c", "b"};
+    QTest::newRow("one number twice") << QStringList{"0", "0", "1"} << QStringList{"b", "c", "a"};
+    QTest::newRow("negative and past the end")
+        << QStringList{"3", "-1", "3"} << QStringList{"b", "a", "c"};
+}
+
+// Each control in turn, by ascending number, moves to the position its number names.
+void tst_FormBuilder::storedTabOrderMovesControls()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, sequence);
+    QByteArray xml = "<main><frmA Width=\"300\" Height=\"200\">";
+    for (int i = 0; i < stored.size(); ++i)
+        xml += "<TdbEdit Name=\"" + QByteArray(1, char('a' + i)) + "\" Left=\"8\" Top=\""
+             + QByteArray::number(8 + 30 * i) + "\" Width=\"80\" Height=\"21\" TabOrder=\""
+             + stored[i].toLatin1() + "\" TabStop=\"True\"/>";
+    m_f->writeFile(QStringLiteral("forms.xml"), xml + "</frmA></main>");
+    TfrmMainCorvinaRun &main = m_f->start();
+    QStringList names;
+    for (const QPointer<QWidget> &w : main.TabOrderList)
+        names.append(w->objectName());
+    QCOMPARE(names, sequence);
 }
 
 void tst_FormBuilder::dialogKeys()
