@@ -646,6 +646,9 @@ void TDesignPages::DropPageAt(QPoint pos)
             // The page control follows its tab bar; a moved page is no newly chosen tab.
             const QSignalBlocker blocker(m_pageControl);
             bar->moveTab(from, index);
+            // The page order is the forms' order in the project and picks its main form: a
+            // close without saving must not lose it.
+            MarkProjectChanged();
         }
         break;
     }

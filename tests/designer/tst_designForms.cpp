@@ -318,6 +318,7 @@ void tst_DesignForms::dragTabReordersForms()
     m->tbNewForm->trigger();
     m->tbNewForm->trigger();
     ProjectInfo.IsSaved = true;
+    ProjectInfo.IsTablesChange = false;
     QTabBar *bar = m->PageControl->tabBar();
     const auto tabs = [m] {
         QStringList texts;
@@ -331,6 +332,7 @@ void tst_DesignForms::dragTabReordersForms()
     QCOMPARE(tabs(), (QStringList{"Database tables", "Form1", "Orders", "Items"}));
     dragTab(bar, bar->tabRect(3).center(), bar->tabRect(0).center());
     QCOMPARE(tabs(), (QStringList{"Database tables", "Form1", "Orders", "Items"}));
+    QVERIFY(ProjectInfo.IsSaved);
 
     // The third form dropped on the first becomes page 1, the main form.
     dragTab(bar, bar->tabRect(3).center(), bar->tabRect(1).center());
@@ -341,7 +343,9 @@ void tst_DesignForms::dragTabReordersForms()
     QVERIFY(sameIcon(m->PageControl->tabIcon(1), PageIcon(TPageIcon::MainForm)));
     QVERIFY(sameIcon(m->PageControl->tabIcon(2), PageIcon(TPageIcon::Form)));
     QVERIFY(sameIcon(m->PageControl->tabIcon(3), PageIcon(TPageIcon::Form)));
-    QVERIFY(ProjectInfo.IsSaved);
+    // A new order is a change to save; the tables are not touched.
+    QVERIFY(!ProjectInfo.IsSaved);
+    QVERIFY(!ProjectInfo.IsTablesChange);
 }
 
 void tst_DesignForms::deletedFormPageKeepsPaletteState()
