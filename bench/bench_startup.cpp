@@ -17,9 +17,11 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -117,12 +119,14 @@ QByteArray formsXml(int forms, int controlsPerForm)
     return xml + "</main>\n";
 }
 
-// The limit: the same widgets of Qt's own classes, created from a list in memory, the first
-// form a shown main window and the others windows of their own, as the runtime makes them.
+// The limit: the same widgets of Qt's own classes with the same texts, fonts, colours, sizes
+// and icons, created from a list in memory, the first form a shown main window and the others
+// windows of their own, as the runtime makes them.
 class BareProgram {
 public:
     BareProgram(int forms, int controlsPerForm) : m_controls(layoutOf(controlsPerForm))
     {
+        m_icon.fill(Qt::darkGreen);
         for (int f = 0; f < forms; ++f) {
             QWidget *area = nullptr;
             if (f == 0) {
@@ -142,34 +146,57 @@ public:
     }
 
 private:
-    static void create(const Placed &c, QWidget *parent)
+    void create(const Placed &c, QWidget *parent)
     {
         QWidget *w = nullptr;
         switch (c.kind) {
-        case Kind::Label: w = new QLabel(QStringLiteral("Field:"), parent); break;
+        case Kind::Label: w = new QLabel(QStringLiteral("Field 0_0:"), parent); break;
         case Kind::Edit: w = new QLineEdit(parent); break;
-        case Kind::Combo: {
-            auto *combo = new QComboBox(parent);
-            combo->addItems({QStringLiteral("Amsterdam"), QStringLiteral("Berlin")});
-            w = combo;
+        case Kind::Combo: w = new QComboBox(parent); break;
+        case Kind::Check: {
+            auto *check = new QCheckBox(QStringLiteral("Active"), parent);
+            check->setTristate(true);
+            check->setCheckState(Qt::PartiallyChecked);
+            w = check;
             break;
         }
-        case Kind::Check: w = new QCheckBox(QStringLiteral("Active"), parent); break;
         case Kind::Date: {
             w = new QWidget(parent);
-            new QCheckBox(w);
-            new QDateTimeEdit(w);
+            auto *layout = new QHBoxLayout(w);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(new QCheckBox(w));
+            auto *edit = new QDateTimeEdit(QDateTime::currentDateTime(), w);
+            edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+            edit->setCalendarPopup(true);
+            edit->setEnabled(false);
+            layout->addWidget(edit, 1);
             break;
         }
         case Kind::Memo: w = new QPlainTextEdit(parent); break;
-        case Kind::Button: w = new QPushButton(QStringLiteral("Save"), parent); break;
+        case Kind::Button: {
+            auto *button = new QPushButton(QIcon(m_icon), QStringLiteral("Save"), parent);
+            w = button;
+            break;
+        }
         }
         w->setGeometry(c.geometry);
-        w->setFont(QFont(QStringLiteral("Tahoma"), 8));
+        QFont font(QStringLiteral("Tahoma"), 8);
+        font.setBold(false);
+        font.setItalic(false);
+        w->setFont(font);
+        QPalette palette = w->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            for (const QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                palette.setColor(group, role, Qt::black);
+        w->setPalette(palette);
+        if (c.kind == Kind::Label)
+            w->resize(w->sizeHint());
         w->show();
     }
 
     std::vector<Placed> m_controls;
+    QPixmap m_icon{16, 16};
     std::unique_ptr<QMainWindow> m_main;
     std::vector<std::unique_ptr<QDialog>> m_forms;
 };
