@@ -1,6 +1,11 @@
 #include "platform/Locale.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <array>
+#include <memory>
 
 namespace platform {
 
@@ -115,5 +120,22 @@ int windowsLanguageId(const QLocale &locale)
 int userLanguageId() { return windowsLanguageId(QLocale::system()); }
 
 int userAnsiCodePage() { return isRussianInterfaceLanguage(userLanguageId()) ? 1251 : 1252; }
+
+void useQtTranslations(bool russian)
+{
+    // One translator at a time, so that choosing the language again replaces it.
+    static std::unique_ptr<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed.get());
+        installed.reset();
+    }
+    if (!russian)
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QStringLiteral("qtbase_ru"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator.get()))
+        installed = std::move(translator);
+}
 
 } // namespace platform

@@ -19,4 +19,9 @@ bool isRussianInterfaceLanguage(int languageId);
 // of the Russian interface, 1252 otherwise.
 int userAnsiCodePage();
 
+// Qt's own texts (standard buttons, file, print and find dialogs) in the interface language:
+// Russian for the Russian interface, English otherwise. Without the translation files on the
+// machine they stay English. Needs the application object.
+void useQtTranslations(bool russian);
+
 } // namespace platform

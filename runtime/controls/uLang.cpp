@@ -79,7 +79,9 @@ void setRussian(TLang &l)
 bool SetLangTexts()
 {
     setEnglish(Lang);
-    if (!platform::isRussianInterfaceLanguage(platform::userLanguageId()))
+    const bool russian = platform::isRussianInterfaceLanguage(platform::userLanguageId());
+    platform::useQtTranslations(russian);
+    if (!russian)
         return false;
     setRussian(Lang);
     return true;

@@ -9,10 +9,13 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTimer>
 
 // Run once per locale; the environment says which language id and texts that locale must give.
 class tst_Language : public QObject {
@@ -23,6 +26,7 @@ private slots:
     void messagesAndCaptions();
     void windowTexts();
     void tableModelInWindowsCodePage();
+    void qtButtonsInInterfaceLanguage();
 
 private:
     bool m_russian = false;
@@ -174,6 +178,31 @@ void tst_Language::tableModelInWindowsCodePage()
         "[люди]\r\nisdictionary=0\r\n_имя=TEXT\r\n-город=TEXT\r\n%полное=имя || город\r\n");
     QCOMPARE(fromCodePage, (QStringList{"люди.id INTEGER", "люди.имя TEXT", "люди.город TEXT!"}));
     QCOMPARE(fromCodePage, fromUtf8);
+}
+
+// A real message box of the platform's, its Yes button read and pressed as soon as it shows.
+void tst_Language::qtButtonsInInterfaceLanguage()
+{
+    if (m_russian
+        && !QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                              + QStringLiteral("/qtbase_ru.qm")))
+        QSKIP("Qt's Russian translations are not installed here");
+    RuntimeFixture f;
+    f.start();
+    QString yes;
+    QTimer::singleShot(0, [&yes] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        yes = box->button(QMessageBox::Yes)->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    platform::Host &real = f.host;
+    const platform::Answer answer = real.platform::Host::message(
+        {nullptr, QStringLiteral("?"), QStringLiteral("?"), platform::Icon::Question,
+         platform::Buttons::YesNo});
+    QCOMPARE(answer, platform::Answer::Yes);
+    QCOMPARE(yes, m_russian ? QStringLiteral("&Да") : QStringLiteral("&Yes"));
 }
 
 CORVINA_TEST(tst_Language)
