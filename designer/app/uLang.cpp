@@ -315,6 +315,7 @@ void retitleForeignKey(TfrmForeignKey &f)
 void SetLanguage(TDesignerWindows &windows)
 {
     SetEnglishTexts(Lang);
+    platform::useQtTranslations(IsRussianSpeakingLocale());
     if (!IsRussianSpeakingLocale())
         return;
     retitleMainWindow(*windows.main);
