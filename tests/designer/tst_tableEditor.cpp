@@ -1,4 +1,5 @@
 #include "DesignerFixture.h"
+#include "GridInput.h"
 
 #include "designer/app/uLang.h"
 #include "designer/editors/frm_CalcField.h"
@@ -47,37 +48,6 @@ TStringGridTable *makeTable(TfrmMain *m, const QString &name, const QList<FieldR
 QString lines(const QStringList &items) { return items.join(QStringLiteral("\r\n")); }
 
 TTablePanel *panelOf(TStringGridTable *grid) { return qobject_cast<TTablePanel *>(grid->parentWidget()); }
-
-void clickCell(TStringGridTable *grid, int column, int row)
-{
-    const QRect cell = grid->visualRect(grid->model()->index(row - 1, column));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-}
-
-// Types into a name cell's in-place editor and confirms with Enter.
-void typeName(TStringGridTable *grid, int row, const QString &text)
-{
-    clickCell(grid, TStringGridTable::ColName, row);
-    QTest::keyClick(grid, Qt::Key_F2);
-    auto *editor = grid->viewport()->findChild<QLineEdit *>();
-    QVERIFY(editor);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The delegate commits what was typed once the key event is over.
-    QCoreApplication::processEvents();
-}
-
-// Selects a type cell, which lays the type list over it, and chooses an item in its drop-down.
-void chooseType(TStringGridTable *grid, int row, int item)
-{
-    clickCell(grid, TStringGridTable::ColType, row);
-    QComboBox *list = grid->ComboBox;
-    QVERIFY(list->isVisible());
-    list->showPopup();
-    list->view()->setCurrentIndex(list->model()->index(item, 0));
-    QTest::keyClick(list->view(), Qt::Key_Return);
-}
 
 // Answers the table editor's dialogs; the promotional window as the fixture does.
 void answerDialogs(DesignerFixture &f, std::function<std::optional<int>(QDialog &)> answer)

@@ -1,19 +1,26 @@
 #include "DesignerFixture.h"
+#include "GridInput.h"
 
 #include "designer/app/uLang.h"
+#include "designer/editors/frm_CalcField.h"
 #include "designer/project/uSaveLoad.h"
+#include "designer/tables/frm_Counter.h"
+#include "designer/tables/frm_ForeignKey.h"
 #include "designer/tables/uStringGridTable.h"
 #include "platform/Error.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestMain.h"
 
-#include <QToolButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QToolButton>
 #include <QUuid>
 
 #include <unistd.h>
@@ -106,7 +113,60 @@ QList<Table> shownTables(TfrmMain &m)
     return tables;
 }
 
-// Adds the tables through "+ New table" and the keyboard-free cell API of the grids.
+// Enters the rows as a user does: the name typed, the type chosen in the type list with its
+// dialog answered, the "Not null" box clicked.
+void enterRows(DesignerFixture &f, TStringGridTable &grid, const QList<Row> &rows)
+{
+    const QStringList plainTypes{Lang.type_TEXT,      Lang.type_NUMBER, Lang.type_REAL,
+                                 Lang.type_BOOLEAN,   Lang.type_DATE_TIME, Lang.type_DATE,
+                                 Lang.type_TIME,      Lang.type_IMAGE,  Lang.type_FILE};
+    for (const Row &row : rows) {
+        const int r = grid.RowCount() - 1;
+        std::function<void(QDialog &)> answer;
+        int item = int(plainTypes.indexOf(row.type));
+        if (row.type.startsWith(TableCells::counterPrefix)) {
+            item = TStringGridTable::TypeCounter;
+            const QString begin = row.type.mid(TableCells::counterPrefix.size()).chopped(1);
+            answer = [begin](QDialog &dialog) {
+                static_cast<TfrmCounter &>(dialog).edBeginValue->setText(begin);
+            };
+        } else if (row.type.startsWith(QLatin1Char('['))) {
+            item = TStringGridTable::TypeRelationship;
+            const bool cascade = row.type.endsWith(QLatin1Char('^'));
+            const QString parent = row.type.mid(1, row.type.indexOf(QLatin1Char(']')) - 1);
+            answer = [parent, cascade](QDialog &dialog) {
+                auto &link = static_cast<TfrmForeignKey &>(dialog);
+                link.lbTables->setCurrentItem(
+                    link.lbTables->findItems(parent, Qt::MatchExactly).value(0));
+                link.chbIntegrity->setChecked(cascade);
+            };
+        } else if (row.type.startsWith(TableCells::calculatedPrefix)) {
+            item = TStringGridTable::TypeCalculated;
+            const QString expression = TableCells::calculatedExpression(row.type);
+            answer = [expression](QDialog &dialog) {
+                static_cast<TfrmCalcField &>(dialog).mmExpression->setPlainText(expression);
+            };
+        }
+        QVERIFY2(item >= 0, qPrintable(row.type));
+        f.host.onModal = [answer](QDialog &dialog) -> std::optional<int> {
+            if (dialog.objectName() == QLatin1String("frmDevelopDB") || !answer)
+                return QDialog::Rejected;
+            answer(dialog);
+            return QDialog::Accepted;
+        };
+        // Links and the counter get their names from the editor.
+        if (!row.name.startsWith(QLatin1Char('(')))
+            typeName(&grid, r, row.name);
+        chooseType(&grid, r, item);
+        if (row.notNull)
+            clickCell(&grid, TStringGridTable::ColCheck, r);
+        QCOMPARE(grid.Cells(TStringGridTable::ColName, r), row.name);
+        QCOMPARE(grid.Cells(TStringGridTable::ColType, r), row.type);
+        QCOMPARE(grid.CheckValue(r), row.notNull);
+    }
+}
+
+// Adds the tables through "+ New table" and fills their grids through the widgets.
 void enterModel(DesignerFixture &f, const QList<Table> &model)
 {
     TfrmMain &m = *f.main();
@@ -117,7 +177,7 @@ void enterModel(DesignerFixture &f, const QList<Table> &model)
         QCOMPARE(panel->Grid->TableName(), table.name);
         if (table.dictionary)
             panel->DictionaryCheck->click();
-        typeRows(*panel->Grid, table.rows);
+        enterRows(f, *panel->Grid, table.rows);
     }
 }
 
