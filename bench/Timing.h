@@ -45,6 +45,18 @@ inline void printSpread(const char *label, const std::vector<double> &values, co
                 s.high, values.size());
 }
 
+// One case's time over another's, round by round, as median and range against the goal.
+inline void printRatio(const char *label, const std::vector<double> &measured,
+                       const std::vector<double> &limit, double goal)
+{
+    std::vector<double> ratios;
+    for (size_t run = 0; run < measured.size() && run < limit.size(); ++run)
+        ratios.push_back(measured[run] / limit[run]);
+    const Spread s = spreadOf(ratios);
+    std::printf("  ratio %s: %.2f (%.2f-%.2f) (goal <= %.1f)\n", label, s.median, s.low, s.high,
+                goal);
+}
+
 // Runs every case `runs` times, the first case of each round moving on by one, so that no case
 // always comes first (or after the same neighbour) when caches and a busy machine favour an
 // order. Returns each case's timings in milliseconds.

@@ -126,15 +126,10 @@ int main(int argc, char *argv[])
     for (size_t i = 0; i < std::size(scenarios); ++i) {
         const std::vector<double> &bare = times[2 * i];
         const std::vector<double> &search = times[2 * i + 1];
-        std::vector<double> ratios;
-        for (size_t run = 0; run < bare.size(); ++run)
-            ratios.push_back(search[run] / bare[run]);
         std::printf("%s:\n", scenarios[i].name);
         printSpread("bare forward-only loop", bare, "ms");
         printSpread("grid dbExecute", search, "ms");
-        const Spread ratio = spreadOf(ratios);
-        std::printf("  ratio grid/bare: %.2f (%.2f-%.2f) (goal <= 1.3)\n", ratio.median, ratio.low,
-                    ratio.high);
+        printRatio("grid/bare", search, bare, 1.3);
     }
     std::printf("peak memory (VmHWM): %.1f MB (goal < 100)\n", peakMemoryKilobytes() / 1024.0);
     return 0;

@@ -268,15 +268,10 @@ int main(int argc, char *argv[])
     for (size_t i = 0; i < cases.size(); ++i) {
         const std::vector<double> &start = times[2 * i];
         const std::vector<double> &limit = times[2 * i + 1];
-        std::vector<double> ratios;
-        for (size_t run = 0; run < start.size(); ++run)
-            ratios.push_back(start[run] / limit[run]);
         std::printf("%s:\n", cases[i].name);
         printSpread("runtime start-up", start, "ms");
         printSpread("same widgets from memory", limit, "ms");
-        const Spread ratio = spreadOf(ratios);
-        std::printf("  ratio start-up/limit: %.2f (%.2f-%.2f) (goal <= 1.3)\n", ratio.median,
-                    ratio.low, ratio.high);
+        printRatio("start-up/limit", start, limit, 1.3);
     }
     return 0;
 }
