@@ -339,9 +339,9 @@ void TControlPalette::ChooseCursor() { m_cursor->setChecked(true); }
 // --- The form pages ----------------------------------------------------------------------------
 
 TDesignPages::TDesignPages(QTabWidget &pageControl, TComponentList &owner)
-    : m_pageControl(pageControl), m_owner(owner)
+    : m_pageControl(pageControl), m_owner(owner), m_tabBar(pageControl.tabBar())
 {
-    m_pageControl.tabBar()->installEventFilter(this);
+    m_tabBar->installEventFilter(this);
 }
 
 TPanelForm *TDesignPages::CreateNewForm(const QString &formName)
@@ -593,14 +593,18 @@ void TDesignPages::PutOnFormControl(int X, int Y)
 
 bool TDesignPages::eventFilter(QObject *watched, QEvent *event)
 {
-    QTabBar *bar = m_pageControl.tabBar();
-    if (watched != bar)
+    // The tab bar outlives the page control's own destructor: its last events must not reach
+    // into the page control.
+    const QEvent::Type type = event->type();
+    if (watched != m_tabBar || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
+                                && type != QEvent::MouseButtonRelease))
         return false;
+    QTabBar *bar = m_tabBar;
     // The tables tab stays first: it is not dragged and nothing lands on it.
     const auto accepts = [&](QPoint pos) {
         return m_pageControl.currentIndex() > 0 && bar->tabAt(pos) != 0;
     };
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         m_tabPressed = true;

@@ -13,6 +13,7 @@
 class QAction;
 class QActionGroup;
 class QScrollArea;
+class QTabBar;
 class QTabWidget;
 class QToolBar;
 
@@ -158,6 +159,7 @@ private:
     QTabWidget &m_pageControl;
     TComponentList &m_owner;
     // A tab drag: the button is down on a form tab and the pointer may travel.
+    QPointer<QTabBar> m_tabBar;
     bool m_tabPressed = false;
     bool m_tabDragging = false;
     QPoint m_tabPressPos;
