@@ -192,7 +192,10 @@ TTableModelReading readTableModelChecked(const IniFile &file)
         table.name = section;
         table.isDictionary = file.readBool(section, isDictionaryKey, false);
         QSet<QString> seen;
-        for (const auto &[key, value] : file.entries(section)) {
+        for (const auto &entry : file.entries(section)) {
+            // Named references, not a structured binding: the fault lambda below captures them.
+            const QString &key = entry.first;
+            const QString &value = entry.second;
             if (key.compare(isDictionaryKey, Qt::CaseInsensitive) == 0)
                 continue;
             table.keys.append({key, value});
