@@ -216,6 +216,8 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
     QSet<QString> taken;
     for (const formats::TTableModelTable &table : reading.tables)
         taken.insert(table.name.toCaseFolded());
+    // The page is laid out once the last table is there, also when a fault ends the reading.
+    const TTableEditor::LoadingGuard loading(tables);
     for (const formats::TTableModelTable &table : reading.tables) {
         QString name = table.name;
         TStringGridTable *grid = nullptr;

@@ -28,7 +28,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
-#include <QToolBar>
 #include <QToolButton>
 #include <array>
 #include <optional>
@@ -162,18 +161,22 @@ public:
 
 namespace {
 
-QIcon deleteIcon()
+// Looked up once: every panel and every grid's delegate shows them, and a project opens with
+// many tables.
+const QIcon &deleteIcon()
 {
-    return QIcon::fromTheme(QStringLiteral("edit-delete"),
-                            QApplication::style()->standardIcon(QStyle::SP_TrashIcon));
+    static const QIcon icon = QIcon::fromTheme(
+        QStringLiteral("edit-delete"), QApplication::style()->standardIcon(QStyle::SP_TrashIcon));
+    return icon;
 }
 
-QIcon renameIcon()
+const QIcon &renameIcon()
 {
-    return QIcon::fromTheme(QStringLiteral("edit-rename"),
-                            QIcon::fromTheme(QStringLiteral("document-edit"),
-                                             QApplication::style()->standardIcon(
-                                                 QStyle::SP_FileDialogDetailedView)));
+    static const QIcon icon = QIcon::fromTheme(
+        QStringLiteral("edit-rename"),
+        QIcon::fromTheme(QStringLiteral("document-edit"),
+                         QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView)));
+    return icon;
 }
 
 // Paints the flag cells as check boxes and the delete cells with the delete icon; name cells are
@@ -576,22 +579,22 @@ TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, QWidget *p
     Label->move(10, 3);
     Label->adjustSize();
 
-    ToolBar = new QToolBar(this);
-    ToolBar->setIconSize(QSize(14, 14));
-    ToolBar->setMovable(false);
-    ToolBar->setFloatable(false);
-    ToolBar->setStyleSheet(QStringLiteral("QToolBar { border: none; padding: 0; spacing: 0; }"));
+    // Two flat buttons side by side; a tool bar with a style sheet of its own per panel made
+    // opening a project of many tables slow.
+    ToolBar = new QWidget(this);
     bDeleteTable = new QToolButton(ToolBar);
     bDeleteTable->setObjectName(QStringLiteral("bDeleteTable"));
     bDeleteTable->setIcon(deleteIcon());
     bRenameTable = new QToolButton(ToolBar);
     bRenameTable->setObjectName(QStringLiteral("bRenameTable"));
     bRenameTable->setIcon(renameIcon());
+    int left = 0;
     for (QToolButton *button : {bDeleteTable, bRenameTable}) {
-        button->setFixedSize(18, 18);
+        button->setIconSize(QSize(14, 14));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::TabFocus);
-        ToolBar->addWidget(button);
+        button->setGeometry(left, 0, 18, 18);
+        left += 18;
     }
     ToolBar->setGeometry(302, 0, 50, 18);
 
@@ -648,7 +651,9 @@ TStringGridTable *TTableEditor::CreateNewTableGrid(const QString &nameTable, boo
     connect(panel->bRenameTable, &QToolButton::clicked, this,
             platform::guarded([this, panel] { RenameTableClick(panel); }));
     panel->show();
-    ScrollBoxTablesResize();
+    // A file being read lays the page out once, when all its tables are there.
+    if (m_loading == 0)
+        ScrollBoxTablesResize();
     MarkProjectChanged(true);
     return grid;
 }
@@ -679,9 +684,24 @@ QList<TTablePanel *> TTableEditor::Panels() const
 
 void TTableEditor::DestroyTables()
 {
+    // Hidden first: a visible panel's buttons leaving one by one would each walk the window's
+    // focus chain.
     QList<TTablePanel *> panels = Panels();
+    for (TTablePanel *panel : panels)
+        panel->hide();
     while (!panels.isEmpty())
         delete panels.takeLast();
+}
+
+TTableEditor::LoadingGuard::LoadingGuard(TTableEditor &editor) : m_editor(editor)
+{
+    ++m_editor.m_loading;
+}
+
+TTableEditor::LoadingGuard::~LoadingGuard()
+{
+    if (--m_editor.m_loading == 0)
+        m_editor.ScrollBoxTablesResize();
 }
 
 // The panels stand in rows as wide as the page; positions are the content's, so the scroll

@@ -10,7 +10,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QScrollArea;
-class QToolBar;
 class QToolButton;
 class QWidget;
 class TFieldRowsModel;
@@ -112,7 +111,7 @@ public:
     TTablePanel(const QString &tableName, bool isDictionary, QWidget *parent);
 
     QLabel *Label = nullptr;
-    QToolBar *ToolBar = nullptr;
+    QWidget *ToolBar = nullptr;
     QToolButton *bDeleteTable = nullptr;
     QToolButton *bRenameTable = nullptr;
     QCheckBox *DictionaryCheck = nullptr;
@@ -132,6 +131,18 @@ public:
     bool IsValidTableName(const QString &TableName);
     // Removes every table panel, the last first.
     void DestroyTables();
+    // While one lives, new tables wait for the page's layout until the last guard ends; a
+    // file's reader creates all its tables in one go.
+    class LoadingGuard {
+    public:
+        explicit LoadingGuard(TTableEditor &editor);
+        ~LoadingGuard();
+        LoadingGuard(const LoadingGuard &) = delete;
+        LoadingGuard &operator=(const LoadingGuard &) = delete;
+
+    private:
+        TTableEditor &m_editor;
+    };
     // The panels in rows as wide as the page allows.
     void ScrollBoxTablesResize();
     QList<TTablePanel *> Panels() const;
@@ -166,6 +177,7 @@ private:
     QScrollArea &m_scrollBox;
     TComponentList &m_owner;
     QWidget &m_messageOwner;
+    int m_loading = 0;
     TfrmCounter *m_counter = nullptr;
     TfrmForeignKey *m_foreignKey = nullptr;
     TfrmCalcField *m_calcField = nullptr;

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollArea>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -238,6 +239,7 @@ private slots:
     void handEditedFileOpensWithOneMessage_data();
     void handEditedFileOpensWithOneMessage();
     void projectWithoutTablesWritesNothing();
+    void openedTablesStandInRows();
     void failedWriteKeepsThePreviousFile_data();
     void failedWriteKeepsThePreviousFile();
 };
@@ -422,6 +424,31 @@ void tst_TablesFile::projectWithoutTablesWritesNothing()
     writeBytes(path, "[Old]\r\nisdictionary=0\r\n_a=TEXT\r\n");
     SaveTablesIni(path, m.TableEditor());
     QCOMPARE(readBytes(path), QByteArray());
+}
+
+// The reader lays the page out once at the end; the panels stand as if created one by one.
+void tst_TablesFile::openedTablesStandInRows()
+{
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    QVERIFY(m.CreateNewTableGrid(QStringLiteral("T0"), false));
+    const QList<TTablePanel *> first = m.TableEditor().Panels();
+    const int w = first[0]->width();
+    const int h = first[0]->height();
+    const int perRow = (m.ScrollBoxTables->viewport()->width() - 1) / w;
+    QVERIFY(perRow >= 1);
+    QByteArray file;
+    for (int i = 1; i <= perRow; ++i)
+        file += QStringLiteral("[T%1]\r\nisdictionary=0\r\n").arg(i).toLatin1();
+    const QString path = f.path(QStringLiteral("tables.ini"));
+    writeBytes(path, file);
+    LoadTablesIni(path, m.TableEditor(), &m);
+    const QList<TTablePanel *> panels = m.TableEditor().Panels();
+    QCOMPARE(panels.size(), perRow + 1);
+    for (int i = 0; i < perRow; ++i)
+        QCOMPARE(panels[i]->pos(), QPoint(i * w, 0));
+    QCOMPARE(panels.last()->pos(), QPoint(0, h));
+    QVERIFY(m.ScrollBoxTables->widget()->height() >= 2 * h);
 }
 
 void tst_TablesFile::failedWriteKeepsThePreviousFile_data()
