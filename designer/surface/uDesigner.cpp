@@ -339,7 +339,8 @@ void TControlPalette::ChooseCursor() { m_cursor->setChecked(true); }
 // --- The form pages ----------------------------------------------------------------------------
 
 TDesignPages::TDesignPages(QTabWidget &pageControl, TComponentList &owner)
-    : m_pageControl(pageControl), m_owner(owner), m_tabBar(pageControl.tabBar())
+    : m_pageControl(pageControl), m_owner(owner), m_tabBar(pageControl.tabBar()),
+      m_tabBarObject(m_tabBar)
 {
     m_tabBar->installEventFilter(this);
 }
@@ -596,8 +597,9 @@ bool TDesignPages::eventFilter(QObject *watched, QEvent *event)
     // The tab bar outlives the page control's own destructor: its last events must not reach
     // into the page control.
     const QEvent::Type type = event->type();
-    if (watched != m_tabBar || (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
-                                && type != QEvent::MouseButtonRelease))
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove
+                    || type == QEvent::MouseButtonRelease;
+    if (watched != m_tabBarObject || !mouse)
         return false;
     QTabBar *bar = m_tabBar;
     // The tables tab stays first: it is not dragged and nothing lands on it.

@@ -159,7 +159,10 @@ private:
     QTabWidget &m_pageControl;
     TComponentList &m_owner;
     // A tab drag: the button is down on a form tab and the pointer may travel.
-    QPointer<QTabBar> m_tabBar;
+    // The tab bar, and the same object compared by address alone: its events come also while
+    // it is being destroyed, when it may no longer be used as a tab bar.
+    QTabBar *m_tabBar;
+    const QObject *m_tabBarObject;
     bool m_tabPressed = false;
     bool m_tabDragging = false;
     QPoint m_tabPressPos;
