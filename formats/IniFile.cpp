@@ -215,6 +215,12 @@ void IniFile::eraseSection(const QString &section)
         reindexSections();
 }
 
+void IniFile::eraseAllSections()
+{
+    m_sections.clear();
+    m_sectionIndex.clear();
+}
+
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
     if (Section *found = findSection(section))

@@ -45,6 +45,8 @@ public:
     void writeBool(const QString &section, const QString &key, bool value);
 
     void eraseSection(const QString &section);
+    // Erases every section at once; the lines before the first section stay.
+    void eraseAllSections();
     void deleteKey(const QString &section, const QString &key);
 
     // The file's text: UTF-8, CR LF line ends.

@@ -224,8 +224,7 @@ TTableModelReading readTableModelChecked(const IniFile &file)
 
 void writeTableModel(IniFile &file, const QList<TTableModelTable> &tables)
 {
-    for (const QString &section : file.sections())
-        file.eraseSection(section);
+    file.eraseAllSections();
     for (const TTableModelTable &table : tables) {
         file.writeBool(table.name, isDictionaryKey, table.isDictionary);
         for (const TTableModelTable::Key &k : table.keys)
