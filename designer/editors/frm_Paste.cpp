@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -408,8 +407,12 @@ void TfrmPaste::FillFunctionTree()
     for (const TSqlFunctionGroup &group : SqlFunctionCatalogue()) {
         auto *groupNode = new QTreeWidgetItem(TreeViewFunc, {group.Name});
         groupNode->setIcon(0, nodeIcon(GroupNode));
-        for (const TSqlFunction &function : group.Functions)
-            (new QTreeWidgetItem(groupNode, {function.Text}))->setIcon(0, nodeIcon(FunctionNode));
+        for (const TSqlFunction &function : group.Functions) {
+            auto *node = new QTreeWidgetItem(groupNode, {function.Text});
+            node->setIcon(0, nodeIcon(FunctionNode));
+            // The catalogue lives as long as the program: the node keeps its entry's address.
+            node->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&function)));
+        }
     }
 }
 
@@ -480,14 +483,7 @@ const TSqlFunction *TfrmPaste::FunctionOfSelectedNode() const
     const QTreeWidgetItem *node = TreeViewFunc->currentItem();
     if (!node || !node->isSelected())
         return nullptr;
-    static const QHash<QString, const TSqlFunction *> byText = [] {
-        QHash<QString, const TSqlFunction *> index;
-        for (const TSqlFunctionGroup &group : SqlFunctionCatalogue())
-            for (const TSqlFunction &function : group.Functions)
-                index.insert(function.Text, &function);
-        return index;
-    }();
-    return byText.value(node->text(0));
+    return reinterpret_cast<const TSqlFunction *>(node->data(0, Qt::UserRole).value<quintptr>());
 }
 
 void TfrmPaste::TreeViewFuncClick()
