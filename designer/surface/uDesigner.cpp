@@ -30,8 +30,6 @@ constexpr int formFrameWidth = 4;
 constexpr int formCornerSize = 16;
 // A window keeps room for its caption when it is made small.
 constexpr int formMinimumWidth = 112;
-// The grid on which controls are placed.
-constexpr int gridStep = 8;
 int captionHeight() { return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight); }
 
 // A part of a form page: the page's only child is its scroll box, whose content holds the
@@ -44,9 +42,6 @@ template <typename T> T *pagePart(QWidget *page)
                ? scrollBox->widget()->findChild<T *>(QString(), Qt::FindDirectChildrenOnly)
                : nullptr;
 }
-
-// Truncates toward zero, as the grid of the surface does for negative positions too.
-int snapToGrid(int value) { return value / gridStep * gridStep; }
 
 bool isSizingEdge(TAForm::THitTest hit)
 {
@@ -529,7 +524,7 @@ void TDesignPages::PanelFormClick(TPanelForm *panel)
 void TDesignPages::PanelFormMouseUp(TPanelForm *panel, Qt::MouseButton button, QPoint pos)
 {
     if (button == Qt::LeftButton) {
-        PutOnFormControl(snapToGrid(pos.x()), snapToGrid(pos.y()));
+        PutOnFormControl(TGrabHandle::SnapToGrid(pos.x()), TGrabHandle::SnapToGrid(pos.y()));
         if (OnStructureChanged)
             OnStructureChanged();
     } else if (button == Qt::RightButton) {
@@ -555,7 +550,7 @@ void TDesignPages::FormClick(TAForm *form)
 void TDesignPages::FormMouseUp(Qt::MouseButton button, QPoint pos)
 {
     if (button == Qt::LeftButton)
-        PutOnFormControl(snapToGrid(pos.x()), snapToGrid(pos.y()));
+        PutOnFormControl(TGrabHandle::SnapToGrid(pos.x()), TGrabHandle::SnapToGrid(pos.y()));
 }
 
 void TDesignPages::PutOnFormControl(int X, int Y)

@@ -45,9 +45,7 @@ constexpr std::array<THandleInfo, TGrabHandle::HandleCount> handleInfo{{
 constexpr int size = TGrabHandle::HandleSize;
 constexpr int grid = TGrabHandle::GridStep;
 
-// Integer division truncates toward zero, as the grid does on both sides of the origin.
-int onGrid(int value) { return value / grid * grid; }
-QPoint onGrid(QPoint p) { return {onGrid(p.x()), onGrid(p.y())}; }
+QPoint onGrid(QPoint p) { return {TGrabHandle::SnapToGrid(p.x()), TGrabHandle::SnapToGrid(p.y())}; }
 
 bool isClass(const QWidget *widget, TControlClass controlClass)
 {
@@ -466,7 +464,7 @@ void TGrabHandle::DesignControlMouseUp(QWidget *Sender, Qt::MouseButton Button,
     isMouseDownControl = false;
     isMouseMoveControl = false;
     PlacePanels();
-    DoMouseUpControl(Sender, Button, Shift, onGrid(X), onGrid(Y));
+    DoMouseUpControl(Sender, Button, Shift, SnapToGrid(X), SnapToGrid(Y));
     VisiblePanels(true);
 }
 

@@ -30,6 +30,8 @@ public:
     static constexpr int HandleCount = 8;
     static constexpr int HandleSize = 6;
     static constexpr int GridStep = 8;
+    // Truncates toward zero, as the grid does on both sides of the origin.
+    static constexpr int SnapToGrid(int value) { return value / GridStep * GridStep; }
 
     explicit TGrabHandle(QObject *parent = nullptr);
     ~TGrabHandle() override;
