@@ -404,12 +404,13 @@ TfrmPaste::TfrmPaste(QWidget *parent) : QDialog(parent)
 
 void TfrmPaste::FillFunctionTree()
 {
+    const QIcon groupIcon = nodeIcon(GroupNode), functionIcon = nodeIcon(FunctionNode);
     for (const TSqlFunctionGroup &group : SqlFunctionCatalogue()) {
         auto *groupNode = new QTreeWidgetItem(TreeViewFunc, {group.Name});
-        groupNode->setIcon(0, nodeIcon(GroupNode));
+        groupNode->setIcon(0, groupIcon);
         for (const TSqlFunction &function : group.Functions) {
             auto *node = new QTreeWidgetItem(groupNode, {function.Text});
-            node->setIcon(0, nodeIcon(FunctionNode));
+            node->setIcon(0, functionIcon);
             // The catalogue lives as long as the program: the node keeps its entry's address.
             node->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&function)));
         }
@@ -456,13 +457,15 @@ void TfrmPaste::FormShow()
     TreeViewData->clear();
     if (!Source.GetListDBTables)
         return;
+    // Looked up once for all the nodes: a project may have many tables and fields.
+    const QIcon tableIcon = nodeIcon(TableNode), fieldIcon = nodeIcon(FieldNode);
     for (const QString &table : linesOf(Source.GetListDBTables())) {
         auto *tableNode = new QTreeWidgetItem(TreeViewData, {table});
-        tableNode->setIcon(0, nodeIcon(TableNode));
+        tableNode->setIcon(0, tableIcon);
         if (!Source.GetListDBFieldsEx2)
             continue;
         for (const QString &field : linesOf(Source.GetListDBFieldsEx2(table)))
-            (new QTreeWidgetItem(tableNode, {field}))->setIcon(0, nodeIcon(FieldNode));
+            (new QTreeWidgetItem(tableNode, {field}))->setIcon(0, fieldIcon);
     }
 }
 
