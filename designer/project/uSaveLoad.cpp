@@ -11,32 +11,12 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <array>
-
 using designer::Lang;
 using formats::TStoredType;
 using formats::TTableFieldKind;
 using formats::TTableModelFault;
 
 namespace {
-
-// The grid's type texts of the interface language, in the order of the stored words.
-constexpr std::array<QString designer::TLang::*, 9> typeTexts{
-    &designer::TLang::type_TEXT,      &designer::TLang::type_NUMBER,
-    &designer::TLang::type_REAL,      &designer::TLang::type_BOOLEAN,
-    &designer::TLang::type_DATE_TIME, &designer::TLang::type_DATE,
-    &designer::TLang::type_TIME,      &designer::TLang::type_IMAGE,
-    &designer::TLang::type_FILE};
-
-QString typeText(TStoredType type) { return Lang.*typeTexts[static_cast<std::size_t>(type)]; }
-
-std::optional<TStoredType> storedTypeOfText(const QString &text)
-{
-    for (std::size_t i = 0; i < typeTexts.size(); ++i)
-        if (text == Lang.*typeTexts[i])
-            return static_cast<TStoredType>(i);
-    return std::nullopt;
-}
 
 const QString listSeparator = QStringLiteral("\r\n");
 const QString trueFlag = QStringLiteral("True");
@@ -57,7 +37,7 @@ std::optional<formats::TTableFieldDef> fieldOfRow(const QString &table, const QS
     const QString &type = parts[1];
     const bool notNull = parts[2] == trueFlag;
     formats::TTableFieldDef field{table, {}, TTableFieldKind::tfkNullable, {}};
-    if (const auto stored = storedTypeOfText(type)) {
+    if (const auto stored = TableCells::storedTypeOfText(type)) {
         field.kind = notNull ? TTableFieldKind::tfkNotNull : TTableFieldKind::tfkNullable;
         field.fieldName = parts[0];
         field.value = formats::storedTypeWord(*stored);
@@ -100,7 +80,7 @@ GridRow rowOfKey(const QString &key, const QString &value)
     case TTableFieldKind::tfkNullable:
     case TTableFieldKind::tfkNotNull: {
         const auto stored = formats::storedTypeOfWord(value);
-        return {key.mid(1), stored ? typeText(*stored) : value,
+        return {key.mid(1), stored ? TableCells::storedTypeText(*stored) : value,
                 *kind == TTableFieldKind::tfkNotNull};
     }
     case TTableFieldKind::tfkLinkCascade:

@@ -64,6 +64,29 @@ QString calculatedExpression(const QString &typeCell)
     return formats::decodeCalculatedExpression(
         typeCell.mid(calculatedPrefix.size(), typeCell.size() - calculatedPrefix.size() - 1));
 }
+
+namespace {
+// The type texts in the order of the stored types.
+constexpr std::array<QString designer::TLang::*, 9> storedTypeTexts{
+    &designer::TLang::type_TEXT,      &designer::TLang::type_NUMBER,
+    &designer::TLang::type_REAL,      &designer::TLang::type_BOOLEAN,
+    &designer::TLang::type_DATE_TIME, &designer::TLang::type_DATE,
+    &designer::TLang::type_TIME,      &designer::TLang::type_IMAGE,
+    &designer::TLang::type_FILE};
+} // namespace
+
+QString storedTypeText(formats::TStoredType type)
+{
+    return Lang.*storedTypeTexts[static_cast<std::size_t>(type)];
+}
+
+std::optional<formats::TStoredType> storedTypeOfText(const QString &text)
+{
+    for (std::size_t i = 0; i < storedTypeTexts.size(); ++i)
+        if (text == Lang.*storedTypeTexts[i])
+            return static_cast<formats::TStoredType>(i);
+    return std::nullopt;
+}
 } // namespace TableCells
 
 // --- The rows of a field grid -----------------------------------------------------------------
@@ -242,9 +265,10 @@ public:
 
 QStringList typeListItems()
 {
-    return {Lang.type_TEXT,      Lang.type_NUMBER, Lang.type_REAL,  Lang.type_BOOLEAN,
-            Lang.type_DATE_TIME, Lang.type_DATE,   Lang.type_TIME,  Lang.type_IMAGE,
-            Lang.type_FILE,      Lang.type_COUNTER, Lang.type_RELATIONSHIP, Lang.type_CALCULATED};
+    QStringList items;
+    for (int i = 0; i < TStringGridTable::TypeCounter; ++i)
+        items.append(TableCells::storedTypeText(static_cast<formats::TStoredType>(i)));
+    return items << Lang.type_COUNTER << Lang.type_RELATIONSHIP << Lang.type_CALCULATED;
 }
 
 } // namespace

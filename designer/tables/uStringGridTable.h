@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/TableModel.h"
 #include "platform/Components.h"
 
 #include <QFrame>
@@ -30,6 +31,9 @@ QString linkType(const QString &parentTable, bool cascade);
 QString calculatedType(const QString &expression);
 // The expression of a calculated type cell, decoded; empty for any other cell.
 QString calculatedExpression(const QString &typeCell);
+// The type cell of a stored type, in the interface language, and back.
+QString storedTypeText(formats::TStoredType type);
+std::optional<formats::TStoredType> storedTypeOfText(const QString &text);
 } // namespace TableCells
 
 // The field grid of one table: its component name is "grid_" + the table's name. Column 0 holds
