@@ -83,7 +83,6 @@ bool IsDictionaryTable(const QString &table)
     const QString path = platform::exeFolder() + QStringLiteral("tables.ini");
     const platform::FileStamp stamp = platform::fileStamp(path);
     if (!cached.file || cached.path != path || cached.stamp != stamp) {
-        cached.file.reset();
         cached.file.emplace(path);
         cached.path = path;
         cached.stamp = stamp;
