@@ -55,13 +55,14 @@ TDictionaryFile &dictionaryFile()
 
 void LoadSchemaCache(const QString &tablesFile)
 {
-    // A new start reads the flags afresh too, even from a file that looks the same.
-    dictionaryFile() = TDictionaryFile();
     LoadSchemaCache(formats::readTableModel(tablesFile));
 }
 
 void LoadSchemaCache(const QList<formats::TTableModelTable> &model)
 {
+    // A new start reads the flags afresh too, even from a file that looks the same; start-up
+    // hands over the model it has read already, so the reset belongs here.
+    dictionaryFile() = TDictionaryFile();
     TSchemaCache cache;
     for (const formats::TTableModelTable &table : model) {
         for (const auto &key : table.keys) {
