@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 TPicture ReadPicture(const QByteArray &bytes, const QByteArray &format, const QString &name)
 {
@@ -12,6 +13,30 @@ TPicture ReadPicture(const QByteArray &bytes, const QByteArray &format, const QS
         throw platform::Error(QStringLiteral("The picture %1 is not a valid %2 image")
                                   .arg(name, QString::fromLatin1(format)));
     picture.data = bytes;
+    return picture;
+}
+
+QImage DottedFramePicture(QSize size, const QColor &fill)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(fill);
+    // A dotted pen as the class library draws it: one pixel on, one off, along the outline,
+    // which ends one pixel inside the bottom-right corner.
+    const int right = std::max(size.width() - 2, 0);
+    const int bottom = std::max(size.height() - 2, 0);
+    int step = 0;
+    const auto dot = [&](int x, int y) {
+        if (step++ % 2 == 0)
+            picture.setPixel(x, y, qRgb(0, 0, 0));
+    };
+    for (int x = 0; x < right; ++x)
+        dot(x, 0);
+    for (int y = 0; y < bottom; ++y)
+        dot(right, y);
+    for (int x = right; x > 0; --x)
+        dot(x, bottom);
+    for (int y = bottom; y > 0; --y)
+        dot(0, y);
     return picture;
 }
 

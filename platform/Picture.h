@@ -17,6 +17,8 @@ struct TPicture {
 // Decodes the bytes of a picture file of that format; `name` names the picture in the
 // message. Throws platform::Error when the bytes are no picture of that format.
 TPicture ReadPicture(const QByteArray &bytes, const QByteArray &format, const QString &name);
+// A picture of `size` in `fill` with a dotted black frame, as an empty picture control shows.
+QImage DottedFramePicture(QSize size, const QColor &fill);
 
 // A control that paints its picture: at its natural size from the top-left corner, or scaled
 // to the control (Stretch), or, with Proportional, scaled keeping its proportions (down only

@@ -838,16 +838,7 @@ TDesignImage::TDesignImage(TControlClass id, QWidget *parent)
 
 void TDesignImage::DrawPlaceholder(const QColor &fill)
 {
-    QImage placeholder(width(), height(), QImage::Format_RGB32);
-    placeholder.fill(fill);
-    QPainter painter(&placeholder);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-    painter.setBrush(fill);
-    // The frame's outer pixels lie on the picture's last row and column but one.
-    painter.drawRect(0, 0, width() - 2, height() - 2);
-    painter.end();
-    setPicture({placeholder, {}});
+    setPicture({DottedFramePicture(size(), fill), {}});
 }
 
 TdbImage::TdbImage(TAForm &owner, QWidget *parent) : TDesignImage(TControlClass::TdbImage, parent)

@@ -238,26 +238,8 @@ void TdbImageDataBase::DrawDbImagePlaceholder()
 {
     if (width() <= 0 || height() <= 0 || !dbFileName.isEmpty())
         return;
-    QImage placeholder(size(), QImage::Format_RGB32);
-    placeholder.fill(platform::colorFromTColor(formats::clBtnFace));
-    // A dotted pen as the class library draws it: one pixel on, one off, along the outline,
-    // which ends one pixel inside the bottom-right corner.
-    const int right = width() - 2;
-    const int bottom = height() - 2;
-    int step = 0;
-    const auto dot = [&](int x, int y) {
-        if (step++ % 2 == 0)
-            placeholder.setPixel(x, y, qRgb(0, 0, 0));
-    };
-    for (int x = 0; x < right; ++x)
-        dot(x, 0);
-    for (int y = 0; y < bottom; ++y)
-        dot(std::max(right, 0), y);
-    for (int x = std::max(right, 0); x > 0; --x)
-        dot(x, std::max(bottom, 0));
-    for (int y = std::max(bottom, 0); y > 0; --y)
-        dot(0, y);
-    setPicture({placeholder, QByteArray()});
+    setPicture({DottedFramePicture(size(), platform::colorFromTColor(formats::clBtnFace)),
+                QByteArray()});
 }
 
 void TdbImageDataBase::resizeEvent(QResizeEvent *event)
