@@ -71,12 +71,15 @@ bool IsValidComponentName(const QString &name)
     return true;
 }
 
-void CheckComponentName(const TComponentList &components, const QString &name)
+void CheckComponentName(const TComponentList &components, const QString &name,
+                        const QObject *renamed)
 {
     if (name.isEmpty())
         return;
     if (!IsValidComponentName(name))
         throw platform::Error(QStringLiteral("''%1'' is not a valid component name").arg(name));
+    if (renamed && QString::compare(renamed->objectName(), name, Qt::CaseInsensitive) == 0)
+        return;
     if (components.Find(name))
         throw platform::Error(QStringLiteral("A component named %1 already exists").arg(name));
 }

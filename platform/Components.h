@@ -55,5 +55,7 @@ private:
 bool IsValidComponentName(const QString &name);
 
 // Checks a component name as the class library does: empty, or a valid identifier that no
-// other component of the form bears. Throws platform::Error otherwise.
-void CheckComponentName(const TComponentList &components, const QString &name);
+// other component of the form bears. Throws platform::Error otherwise. A component being
+// renamed may take its own name in another letter case.
+void CheckComponentName(const TComponentList &components, const QString &name,
+                        const QObject *renamed = nullptr);

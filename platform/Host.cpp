@@ -10,6 +10,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -108,6 +110,19 @@ bool Host::choosePrinter(QPrinter &printer, QWidget *owner)
 
 int Host::showModal(QDialog &dialog) { return dialog.exec(); }
 
+std::optional<QColor> Host::chooseColor(const QColor &initial, QWidget *owner)
+{
+    const QColor color = QColorDialog::getColor(initial, owner);
+    return color.isValid() ? std::optional<QColor>(color) : std::nullopt;
+}
+
+std::optional<QFont> Host::chooseFont(const QFont &initial, QWidget *owner)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, owner);
+    return ok ? std::optional<QFont>(font) : std::nullopt;
+}
+
 QSize Host::screenSize()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -190,6 +205,16 @@ QString saveFileDialog(QWidget *owner, const QString &title, const QString &filt
 bool choosePrinter(QPrinter &printer, QWidget *owner)
 {
     return host().choosePrinter(printer, owner);
+}
+
+std::optional<QColor> chooseColor(const QColor &initial, QWidget *owner)
+{
+    return host().chooseColor(initial, owner);
+}
+
+std::optional<QFont> chooseFont(const QFont &initial, QWidget *owner)
+{
+    return host().chooseFont(initial, owner);
 }
 
 QSize screenSize() { return host().screenSize(); }

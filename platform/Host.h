@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -54,6 +56,9 @@ public:
     virtual QString saveFile(const FileDialogRequest &request);
     // The system print dialog on the given printer; false when cancelled.
     virtual bool choosePrinter(QPrinter &printer, QWidget *owner);
+    // The colour and font dialogs, starting with the given value; nothing when cancelled.
+    virtual std::optional<QColor> chooseColor(const QColor &initial, QWidget *owner);
+    virtual std::optional<QFont> chooseFont(const QFont &initial, QWidget *owner);
     // The size of the screen windows are shown on, in pixels.
     virtual QSize screenSize();
     // Shows one of the program's own windows modally; its result code.
@@ -82,6 +87,8 @@ QString saveFileDialog(QWidget *owner, const QString &title, const QString &filt
                        const QString &fileName, const QString &defaultSuffix = QString(),
                        const QString &folder = QString());
 bool choosePrinter(QPrinter &printer, QWidget *owner);
+std::optional<QColor> chooseColor(const QColor &initial, QWidget *owner);
+std::optional<QFont> chooseFont(const QFont &initial, QWidget *owner);
 QSize screenSize();
 int showModal(QDialog &dialog);
 // Converts a "Name|*.a;*.b|Name2|*.c" filter, as the class library writes them, to Qt's

@@ -4,7 +4,10 @@
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
 #include "designer/app/uLang.h"
+#include "designer/editors/frm_Anchors.h"
 #include "designer/editors/frm_CalcField.h"
+#include "designer/editors/frm_CalcTextBox.h"
+#include "designer/editors/frm_MaskEditor.h"
 #include "designer/editors/frm_Paste.h"
 #include "designer/tables/frm_Counter.h"
 #include "designer/tables/frm_ForeignKey.h"
@@ -13,10 +16,13 @@ TDesignerWindows::TDesignerWindows()
     : main(std::make_unique<TfrmMain>()), foreignKey(std::make_unique<TfrmForeignKey>()),
       counter(std::make_unique<TfrmCounter>()), about(std::make_unique<TfrmAbout>()),
       developDB(std::make_unique<TfrmDevelopDB>()), paste(std::make_unique<TfrmPaste>()),
-      calcField(std::make_unique<TfrmCalcField>(*paste))
+      calcField(std::make_unique<TfrmCalcField>(*paste)),
+      anchors(std::make_unique<TfrmAnchors>()), maskEditor(std::make_unique<TfrmMaskEditor>()),
+      calcTextBox(std::make_unique<TfrmCalcTextBox>())
 {
     main->setSiblingWindows(about.get(), developDB.get());
     main->setTableDialogs(counter.get(), foreignKey.get(), calcField.get());
+    main->setInspectorDialogs(anchors.get(), maskEditor.get());
     TfrmMain *frmMain = main.get();
     paste->Source.GetListDBTables = [frmMain] { return frmMain->GetListDBTables(); };
     paste->Source.GetListDBFieldsEx2 = [frmMain](const QString &table) {
@@ -30,6 +36,10 @@ TDesignerWindows::~TDesignerWindows()
 {
     main->setSiblingWindows(nullptr, nullptr);
     main->setTableDialogs(nullptr, nullptr, nullptr);
+    main->setInspectorDialogs(nullptr, nullptr);
+    calcTextBox.reset();
+    maskEditor.reset();
+    anchors.reset();
     calcField.reset();
     paste.reset();
     developDB.reset();

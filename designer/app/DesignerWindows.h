@@ -3,6 +3,9 @@
 #include <memory>
 
 class TfrmAbout;
+class TfrmAnchors;
+class TfrmCalcTextBox;
+class TfrmMaskEditor;
 class TfrmCalcField;
 class TfrmCounter;
 class TfrmDevelopDB;
@@ -24,4 +27,7 @@ struct TDesignerWindows {
     // The expression editor comes before the calculated-field dialog, which opens it.
     std::unique_ptr<TfrmPaste> paste;
     std::unique_ptr<TfrmCalcField> calcField;
+    std::unique_ptr<TfrmAnchors> anchors;
+    std::unique_ptr<TfrmMaskEditor> maskEditor;
+    std::unique_ptr<TfrmCalcTextBox> calcTextBox;
 };

@@ -4,7 +4,10 @@
 #include "designer/app/frm_DevelopDB.h"
 #include "designer/app/uLang.h"
 #include "designer/app/uProjectInfo.h"
+#include "designer/editors/frm_Anchors.h"
+#include "designer/editors/frm_MaskEditor.h"
 #include "designer/inspector/uInspector.h"
+#include "designer/inspector/uInspectorGrid.h"
 #include "designer/project/uSaveLoad.h"
 #include "designer/surface/uDesigner.h"
 #include "designer/tables/uStringGridTable.h"
@@ -30,7 +33,6 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -125,7 +127,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     SplitterVert->setSizes({217, 570});
     setCentralWidget(SplitterVert);
     connect(SplitterVert, &QSplitter::splitterMoved, this,
-            platform::guarded([this] { SplitterVertMoved(*Inspector); }));
+            platform::guarded([this] { FInspector->SplitterVertMoved(); }));
 
     TimerShowNagscreen = new QTimer(this);
     TimerShowNagscreen->setObjectName(QStringLiteral("TimerShowNagscreen"));
@@ -139,6 +141,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     FPages->setParent(this);
     Palette = new TControlPalette(*ToolBarControls);
     FPages->Palette = Palette;
+    createInspector();
     FPages->OnInspect = [this](QWidget *object) { InspectorControl(object); };
     FPages->OnDesignerFocus = [this] { isDesignerFocused = true; };
     FPages->OnStructureChanged = [this] { RefreshActiveStructureTree(); };
@@ -274,11 +277,8 @@ void TfrmMain::createLeftPane()
                                  QStringLiteral(" Structure"));
     SplitterHor->addWidget(captionedPane(pnTreeCaption, treeControls));
 
-    Inspector = new QTableWidget(0, 2);
+    Inspector = new TInspectorGrid;
     Inspector->setObjectName(QStringLiteral("Inspector"));
-    Inspector->horizontalHeader()->hide();
-    Inspector->verticalHeader()->hide();
-    Inspector->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pnInspectorCaption = captionPanel(QStringLiteral("pnInspectorCaption"),
                                       themeIcon("document-properties", QStyle::SP_FileDialogInfoView),
                                       lbInspectorCaption, QStringLiteral("lbInspectorCaption"),
@@ -355,7 +355,7 @@ void TfrmMain::FormShow()
         OnMouseDownControl(s, b, m, x, y);
     };
     DesignGrabHandle->OnDeleteControl = [this](const QString &name) { OnDeleteControl(name); };
-    SplitterVertMoved(*Inspector);
+    FInspector->SplitterVertMoved();
     CreateNewProject();
 
     // The documents folder itself may be missing on a new account; it is made with it.
@@ -410,17 +410,17 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::FocusIn:
-        // While the inspector or the palette has the keyboard, the keys are their own.
-        if (watched == Inspector
-            || (watched->isWidgetType()
-                && static_cast<QWidget *>(watched)->parentWidget() == ToolBarControls))
+        // While the palette has the keyboard, the keys are its own; the inspector says so
+        // itself, for its editors too.
+        if (watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->parentWidget() == ToolBarControls)
             isDesignerFocused = false;
         else if (watched == treeControls)
-            isDesignerFocused = true;
+            FInspector->treeControlsEnter();
         break;
     case QEvent::FocusOut:
-        if (watched == Inspector || watched == treeControls)
-            isDesignerFocused = true;
+        if (watched == treeControls)
+            FInspector->treeControlsExit();
         break;
     default:
         break;
@@ -452,7 +452,7 @@ bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers shift)
 
 void TfrmMain::RefreshActiveStructureTree()
 {
-    RefreshStructureTree(*treeControls, GetActiveDesignPanelForm());
+    FInspector->RefreshStructureTree(GetActiveDesignPanelForm());
 }
 
 // --- Project commands -------------------------------------------------------------------------
@@ -571,7 +571,7 @@ void TfrmMain::CloseProject()
     DeleteAllForms();
     DestroyTables();
     treeControls->clear();
-    ClearInspector(*Inspector);
+    FInspector->ClearInspector();
     EnableProject(false);
     ProjectInfo.IsSaved = true;
     ProjectInfo.IsTablesChange = false;
@@ -736,7 +736,7 @@ TPanelForm *TfrmMain::GetActiveDesignPanelForm() const
 void TfrmMain::PageControlChange()
 {
     RefreshActiveStructureTree();
-    ClearInspector(*Inspector);
+    FInspector->ClearInspector();
     ToolBarControls->setEnabled(PageControl->currentIndex() != 0);
 }
 
@@ -755,7 +755,45 @@ QString TfrmMain::GetCalendarsOnForm(const TAForm &Form) const
 }
 void TfrmMain::PutOnFormControl(int X, int Y) { FPages->PutOnFormControl(X, Y); }
 
-void TfrmMain::InspectorControl(QWidget *object) { CurrentCtrlInspector = object; }
+void TfrmMain::InspectorControl(QWidget *object) { FInspector->InspectorControl(object); }
+
+void TfrmMain::createInspector()
+{
+    FInspector = new TObjectInspector(*Inspector, *treeControls, *FPages,
+                                      {CurrentCtrlInspector, isPickedList, isDesignerFocused}, this);
+    FInspector->pnTreeCaption = pnTreeCaption;
+    FInspector->pnInspectorCaption = pnInspectorCaption;
+    TInspectorServices &services = FInspector->Services;
+    services.GetListDBTables = [this] { return GetListDBTables(); };
+    services.GetListDBFields = [this](const QString &table) { return GetListDBFields(table); };
+    services.GetFieldType = [this](const QString &table, const QString &field) {
+        return GetFieldType(table, field);
+    };
+
+    Inspector->OnValidate = [this](const QString &name, const QString &value) {
+        platform::runGuarded([&] { FInspector->InspectorValidate(name, value); });
+    };
+    Inspector->OnSetEditText = [this](const QString &name, const QString &text) {
+        platform::runGuarded([&] { FInspector->InspectorSetEditText(name, text); });
+    };
+    Inspector->OnGetPickList = [this](const QString &name, QStringList &items) {
+        platform::runGuarded([&] { FInspector->InspectorGetPickList(name, items); });
+    };
+    Inspector->OnEditButtonClick = [this](const QString &name) {
+        platform::runGuarded([&] { FInspector->InspectorEditButtonClick(name); });
+    };
+    Inspector->OnKeyPress = [this] { isDesignerFocused = false; };
+    Inspector->OnEnter = [this] { FInspector->InspectorEnter(); };
+    Inspector->OnExit = [this] { FInspector->InspectorExit(); };
+    connect(treeControls, &QTreeWidget::itemClicked, this,
+            platform::guarded([this] { FInspector->treeControlsClick(); }));
+}
+
+void TfrmMain::setInspectorDialogs(TfrmAnchors *anchors, TfrmMaskEditor *maskEditor)
+{
+    FInspector->frmAnchors = anchors;
+    FInspector->frmMaskEditor = maskEditor;
+}
 
 void TfrmMain::OnMouseDownControl(QWidget *Sender, Qt::MouseButton, Qt::KeyboardModifiers, int,
                                   int)

@@ -14,7 +14,6 @@ class QMenu;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
-class QTableWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -23,6 +22,10 @@ class TAForm;
 class TControlPalette;
 class TDesignPages;
 class TfrmAbout;
+class TfrmAnchors;
+class TfrmMaskEditor;
+class TInspectorGrid;
+class TObjectInspector;
 class TfrmCalcField;
 class TfrmCounter;
 class TfrmDevelopDB;
@@ -50,6 +53,8 @@ public:
     // The dialogs of the table editor; none before they exist and after they are gone.
     void setTableDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey,
                          TfrmCalcField *calcField);
+    // The dialogs behind the inspector's "Anchors" and "EditMask" rows.
+    void setInspectorDialogs(TfrmAnchors *anchors, TfrmMaskEditor *maskEditor);
 
     // The components the main window owns: the table grids and the design forms.
     TComponentList Components;
@@ -89,6 +94,7 @@ public:
     void PutOnFormControl(int X, int Y);
     // The inspector shows the object.
     void InspectorControl(QWidget *object);
+    TObjectInspector &ObjectInspector() const { return *FInspector; }
 
     // Menu
     QMenu *mnFile = nullptr;
@@ -123,7 +129,7 @@ public:
     QSplitter *SplitterHor = nullptr;
     QFrame *pnInspectorCaption = nullptr;
     QLabel *lbInspectorCaption = nullptr;
-    QTableWidget *Inspector = nullptr;
+    TInspectorGrid *Inspector = nullptr;
     QSplitter *SplitterVert = nullptr;
 
     // Pages
@@ -152,6 +158,7 @@ private:
     void createToolBars();
     void createLeftPane();
     void createPages();
+    void createInspector();
 
     void FormShow();
     void FormClose();
@@ -182,6 +189,7 @@ private:
 
     TTableEditor *FTables = nullptr;
     TDesignPages *FPages = nullptr;
+    TObjectInspector *FInspector = nullptr;
     TfrmAbout *FAbout = nullptr;
     TfrmDevelopDB *FDevelopDB = nullptr;
     bool FShown = false;

@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 using formats::TControlClass;
 
@@ -37,33 +38,60 @@ const QList<TDesignClassInfo> &designClasses()
         const char *hint;
         int image;
         bool captionFollowsName, container, handsFocusToParent;
+        int treeImage;
+        const char *rows; // the inspector's rows, blank-separated
     };
-    // Columns: caption follows the name, container, hands the focus to its parent.
+    // Columns: caption follows the name, container, hands the focus to its parent, the image in
+    // the Structure tree, the inspector's rows.
     static const Row rows[] = {
-        {C::TdbButton, "Button", {75, 25}, "tbButton", "Button", 0, true, false, false},
-        {C::TdbEdit, "Edit", {121, 25}, "tbEdit", "Text box", 1, false, false, true},
-        {C::TdbEditCount, "EditCounter", {121, 25}, "tbEditCount", "Counter", 3, false, false, true},
-        {C::TdbMemo, "Memo", {185, 89}, "tbMemo", "Multiline TextBox", 5, false, false, true},
+        {C::TdbButton, "Button", {75, 25}, "tbButton", "Button", 0, true, false, false, 2,
+         "Action Caption Font Icon Name Left Top Height Width TabOrder TabStop Anchors"},
+        {C::TdbEdit, "Edit", {121, 25}, "tbEdit", "Text box", 1, false, false, true, 3,
+         "TableName FieldName Color DefaultValue EditMask Filter Font ReadOnly Name Left Top "
+         "Height Width TabOrder TabStop Anchors"},
+        {C::TdbEditCount, "EditCounter", {121, 25}, "tbEditCount", "Counter", 3, false, false, true, 12,
+         "TableName Color Font ReadOnly Name Left Top Height Width TabOrder TabStop Anchors"},
+        {C::TdbMemo, "Memo", {185, 89}, "tbMemo", "Multiline TextBox", 5, false, false, true, 4,
+         "TableName FieldName Color DefaultValue Font ReadOnly Name Left Top Height Width "
+         "TabOrder TabStop Anchors"},
         {C::TdbComboBox, "ComboBox", {145, 25}, "tbComboBox", "Drop-down List", 4, false, false,
-         true},
-        {C::TdbCheckBox, "CheckBox", {97, 17}, "tbCheckBox", "Check box", 6, true, false, false},
+         true, 5,
+         "TableName FieldName Color Font DropDownCount DefaultIndex Sort Name Left Top Height "
+         "Width TabOrder TabStop Anchors"},
+        {C::TdbCheckBox, "CheckBox", {97, 17}, "tbCheckBox", "Check box", 6, true, false, false, 6,
+         "TableName FieldName AllowGrayed Caption Font DefaultState Name Left Top Height Width "
+         "TabOrder TabStop Anchors"},
         {C::TdbDateTimePicker, "DateTimePicker", {186, 25}, "tbDateTimePicker", "Date Time Picker",
-         7, false, false, false},
+         7, false, false, false, 7,
+         "TableName FieldName Calendar DefaultChecked Font DateFormat DateMode Filter Format "
+         "Kind Name Left Top Height Width TabOrder TabStop Anchors"},
         {C::TdbMonthCalendar, "MonthCalendar", {191, 154}, "tbCalendar", "Calendar", 8, false,
-         false, false},
+         false, false, 10,
+         "TableName FieldName Filter Name Left Top Height Width WeekNumbers TabOrder TabStop "
+         "Anchors"},
         {C::TdbStringGrid, "TableGrid", {320, 120}, "tbStringGrid", "Table Grid", 9, false, false,
-         true},
-        {C::TdbLabel, "Label", {65, 17}, "tbLabel", "Label", 2, true, false, false},
-        {C::TdbGroupBox, "GroupBox", {185, 105}, "tbGroupBox", "Group Box", 11, true, true, false},
-        {C::TdbPanel, "Panel", {185, 41}, "tbPanel", "Panel", 10, false, true, false},
+         true, 11,
+         "Settings DefaultRowHeight DrawingStyle Font Name Left Top Height Width TabOrder "
+         "TabStop Anchors"},
+        {C::TdbLabel, "Label", {65, 17}, "tbLabel", "Label", 2, true, false, false, 1,
+         "Caption Font Name Left Top Height Width Anchors"},
+        {C::TdbGroupBox, "GroupBox", {185, 105}, "tbGroupBox", "Group Box", 11, true, true, false, 14,
+         "Caption Font Name Left Top Height Width TabOrder Anchors"},
+        {C::TdbPanel, "Panel", {185, 41}, "tbPanel", "Panel", 10, false, true, false, 13,
+         "Color Name Left Top Height Width TabOrder Anchors"},
         {C::TdbPageControl, "PageControl", {289, 193}, "tbPageControl", "PageControl", 12, false,
-         false, false},
-        {C::TdbTabSheet, "TabSheet", {281, 165}, "", "", -1, true, true, false},
-        {C::TdbImage, "Image", {105, 105}, "tbImage", "Image", 14, false, false, false},
+         false, false, 15,
+         "Style TabPosition Font Name Left Top Height Width TabOrder TabStop Anchors"},
+        {C::TdbTabSheet, "TabSheet", {281, 165}, "", "", -1, true, true, false, 15,
+         "Caption Name PageIndex"},
+        {C::TdbImage, "Image", {105, 105}, "tbImage", "Image", 14, false, false, false, 16,
+         "Picture Proportional Stretch Transparent Name Left Top Height Width Anchors"},
         {C::TdbImageDataBase, "DBImage", {105, 105}, "tbDBImage", "Save image in database", 15,
-         false, false, false},
+         false, false, false, 8,
+         "TableName FieldName Proportional Stretch Transparent Name Left Top Height Width Anchors"},
         {C::TdbFileToDatabase, "DBFile", {121, 25}, "tbDbFile", "Save file in database", 16, false,
-         false, true},
+         false, true, 9,
+         "TableName FieldName Color Font Name Left Top Height Width TabOrder TabStop Anchors"},
     };
     static const QList<TDesignClassInfo> classes = [] {
         QList<TDesignClassInfo> list;
@@ -72,7 +100,8 @@ const QList<TDesignClassInfo> &designClasses()
             list.append({row.id, &file, QString::fromLatin1(row.prefix), row.size,
                          QString::fromLatin1(row.button), QString::fromLatin1(row.hint), row.image,
                          row.captionFollowsName, row.container, row.handsFocusToParent,
-                         file.classAttributes.contains(QLatin1String("Color"))});
+                         file.classAttributes.contains(QLatin1String("Color")),
+                         QString::fromLatin1(row.rows).split(QLatin1Char(' ')), row.treeImage});
         }
         // The rows above follow the enumeration, so that a class is its own index.
         for (qsizetype i = 0; i < list.size(); ++i)
@@ -375,7 +404,13 @@ void makeInert(QWidget *widget)
 
 } // namespace
 
-TDesignControl::TDesignControl(TControlClass id, QWidget *widget) : m_class(id), m_widget(widget)
+namespace {
+// Tab ranks only grow, so a new control comes after every sibling.
+qint64 nextTabRank = 0;
+} // namespace
+
+TDesignControl::TDesignControl(TControlClass id, QWidget *widget)
+    : m_class(id), m_widget(widget), m_tabRank(++nextTabRank)
 {
     // Tab pages and the two plain containers have no tab stop of their own.
     TabStop = designClassInfo(id).file->hasTabStop;
@@ -392,6 +427,46 @@ void TDesignControl::InitDesignControl(TAForm &owner)
 }
 
 QWidget *TDesignControl::DesignPasteTarget() const { return m_widget->parentWidget(); }
+
+namespace {
+
+// The siblings of a control that take part in its parent's tab order, in that order.
+QList<TDesignControl *> tabSiblings(const QWidget *parent)
+{
+    QList<TDesignControl *> siblings;
+    if (!parent)
+        return siblings;
+    for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (auto *control = dynamic_cast<TDesignControl *>(child);
+            control && control->ClassInfo().file->hasTabOrder)
+            siblings.append(control);
+    std::stable_sort(siblings.begin(), siblings.end(),
+                     [](const TDesignControl *a, const TDesignControl *b) {
+                         return a->TabRank() < b->TabRank();
+                     });
+    return siblings;
+}
+
+} // namespace
+
+int TDesignControl::TabOrder() const
+{
+    if (!ClassInfo().file->hasTabOrder)
+        return -1;
+    return int(tabSiblings(m_widget->parentWidget()).indexOf(this));
+}
+
+void TDesignControl::setTabOrder(int order)
+{
+    QList<TDesignControl *> siblings = tabSiblings(m_widget->parentWidget());
+    const qsizetype current = siblings.indexOf(this);
+    if (current < 0)
+        return;
+    siblings.move(current, std::clamp<qsizetype>(order, 0, siblings.size() - 1));
+    qint64 rank = 0;
+    for (TDesignControl *sibling : siblings)
+        sibling->m_tabRank = ++rank;
+}
 
 void TDesignControl::DesignMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift,
                                      QPoint pos)
@@ -502,6 +577,12 @@ TdbComboBox::TdbComboBox(TAForm &owner, QWidget *parent)
     setEditable(false);
     InitDesignControl(owner);
     takeFontHeight(this);
+}
+
+void TdbComboBox::setColor(int color)
+{
+    Color = color;
+    platform::setBackgroundColor(this, color);
 }
 
 TdbEdit::TdbEdit(TAForm &owner, QWidget *parent)
@@ -617,14 +698,32 @@ void TdbDateTimePicker::updateDisplayFormat()
                              : m_dateFormat == formats::TDTDateFormat::dfLong
                                  ? locale.dateFormat(QLocale::LongFormat)
                                  : locale.dateFormat(QLocale::ShortFormat));
-    m_edit->setCalendarPopup(!time);
+    m_edit->setCalendarPopup(!time && m_dateMode == TDTDateMode::dmComboBox);
+}
+
+void TdbDateTimePicker::setDateMode(TDTDateMode mode)
+{
+    m_dateMode = mode;
+    updateDisplayFormat();
 }
 
 TdbMonthCalendar::TdbMonthCalendar(TAForm &owner, QWidget *parent)
     : QCalendarWidget(parent), TDesignControl(TControlClass::TdbMonthCalendar, this)
 {
     setSelectedDate(QDate::currentDate());
+    setWeekNumbers(false);
     InitDesignControl(owner);
+}
+
+bool TdbMonthCalendar::WeekNumbers() const
+{
+    return verticalHeaderFormat() == QCalendarWidget::ISOWeekNumbers;
+}
+
+void TdbMonthCalendar::setWeekNumbers(bool shown)
+{
+    setVerticalHeaderFormat(shown ? QCalendarWidget::ISOWeekNumbers
+                                  : QCalendarWidget::NoVerticalHeader);
 }
 
 // Clicking a day does not choose it: the calendar shows today.
@@ -903,6 +1002,12 @@ TdbFileToDatabase::TdbFileToDatabase(TAForm &owner, QWidget *parent)
     setReadOnly(true);
     InitDesignControl(owner);
     takeFontHeight(this);
+}
+
+void TdbFileToDatabase::setColor(int color)
+{
+    Color = color;
+    platform::setBackgroundColor(this, color);
 }
 
 void TdbFileToDatabase::setImages(const TImageList *images)

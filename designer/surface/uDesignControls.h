@@ -64,6 +64,10 @@ struct TDesignClassInfo {
     bool container;          // a press makes the control itself the paste target
     bool handsFocusToParent; // an editing control: a press gives the focus to its parent
     bool hasColor;           // "Color" is a class attribute
+    // The object inspector's rows for the class, in their order.
+    QStringList inspectorRows;
+    // The class's image in the Structure tree (0 is the form's).
+    int treeImage;
 
     const QString &name() const { return file->name; }
 };
@@ -96,6 +100,13 @@ public:
     formats::TAnchors dbAnchors;
     bool TabStop = true;
 
+    // The place among the siblings of the classes that store a tab order, from 0; -1 for a
+    // class without one. Setting it moves the control in its parent's tab order: a value
+    // beyond the ends goes to the nearest end.
+    int TabOrder() const;
+    void setTabOrder(int order);
+    qint64 TabRank() const { return m_tabRank; }
+
     // The routes of the pointer's events, in the control's coordinates.
     void DesignMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
     void DesignMouseMove(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
@@ -117,6 +128,8 @@ protected:
 private:
     formats::TControlClass m_class;
     QWidget *m_widget;
+    // Orders the tab siblings; a new control comes last.
+    qint64 m_tabRank;
 };
 
 class TdbButton : public TImageButton, public TDesignControl {
@@ -157,6 +170,8 @@ public:
     bool dbSort = false;
     // How many items the open list shows.
     int DropDownCount = 8;
+    int Color = formats::clWindow;
+    void setColor(int color);
 };
 
 class TdbEdit : public QLineEdit, public TDesignControl {
@@ -172,6 +187,8 @@ public:
     QString dbEditMask;
     int Color = formats::clWindow;
     void setColor(int color);
+    // Whether the running form lets the user change the text (the design copy never does).
+    bool ReadOnly = false;
 };
 
 class TdbEditCount : public QLineEdit, public TDesignControl {
@@ -183,6 +200,7 @@ public:
     int dbBeginValue = 0;
     int Color = formats::clWindow;
     void setColor(int color);
+    bool ReadOnly = false;
 };
 
 class TdbMemo : public QPlainTextEdit, public TDesignControl {
@@ -195,6 +213,7 @@ public:
     QString dbDefaultValue;
     int Color = formats::clWindow;
     void setColor(int color);
+    bool ReadOnly = false;
 };
 
 class TdbCheckBox : public QCheckBox, public TDesignControl {
@@ -215,6 +234,9 @@ protected:
     void DesignOwnMouseUp(Qt::MouseButton button, QPoint pos) override;
 };
 
+// How a date box is changed: a drop-down calendar or up and down buttons (not stored).
+enum class TDTDateMode { dmComboBox, dmUpDown };
+
 // A date or time box with a check box of its own, as the runtime shows it.
 class TdbDateTimePicker : public QWidget, public TDesignControl {
     Q_OBJECT
@@ -231,6 +253,9 @@ public:
     void setDateFormat(formats::TDTDateFormat format);
     formats::TDateTimeKind Kind() const { return m_kind; }
     void setKind(formats::TDateTimeKind kind);
+    // A drop-down calendar, or up and down buttons.
+    TDTDateMode DateMode() const { return m_dateMode; }
+    void setDateMode(TDTDateMode mode);
     // The display format in the class library's syntax; empty for the regional one.
     QString Format() const { return m_format; }
     void setFormat(const QString &format);
@@ -247,6 +272,7 @@ private:
     QDateTimeEdit *m_edit;
     formats::TDTDateFormat m_dateFormat = formats::TDTDateFormat::dfShort;
     formats::TDateTimeKind m_kind = formats::TDateTimeKind::dtkDate;
+    TDTDateMode m_dateMode = TDTDateMode::dmComboBox;
     QString m_format;
 };
 
@@ -258,6 +284,9 @@ public:
     QString dbTable;
     QString dbField;
     QString dbFilter = QStringLiteral("=");
+
+    bool WeekNumbers() const;
+    void setWeekNumbers(bool shown);
 
 protected:
     void DesignOwnMouseUp(Qt::MouseButton button, QPoint pos) override;
@@ -425,6 +454,8 @@ public:
     QString dbFileName;
     QString dbTable;
     QString dbField;
+    int Color = formats::clWindow;
+    void setColor(int color);
 
     // The buttons' images: the right button 0, the left button 4.
     void setImages(const TImageList *images);

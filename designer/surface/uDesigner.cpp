@@ -3,6 +3,7 @@
 #include "designer/app/uLang.h"
 #include "designer/app/uProjectInfo.h"
 #include "designer/surface/uDesignControls.h"
+#include "platform/Colors.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -246,6 +247,12 @@ TPanelForm::TPanelForm(QWidget *parent) : QFrame(parent)
     setFocusPolicy(Qt::ClickFocus);
 }
 
+void TPanelForm::setColor(int color)
+{
+    Color = color;
+    platform::setBackgroundColor(this, color);
+}
+
 void TPanelForm::mousePressEvent(QMouseEvent *event)
 {
     QFrame::mousePressEvent(event);
@@ -387,6 +394,29 @@ TPanelForm *TDesignPages::CreateNewForm(const QString &formName)
 TPanelForm *TDesignPages::PanelFormOfPage(int index) const
 {
     return index < 1 ? nullptr : pagePart<TPanelForm>(m_pageControl.widget(index));
+}
+
+QList<TAForm *> TDesignPages::DesignForms() const
+{
+    QList<TAForm *> forms;
+    for (int index = 1; index < m_pageControl.count(); ++index)
+        if (TAForm *form = pagePart<TAForm>(m_pageControl.widget(index)))
+            forms.append(form);
+    return forms;
+}
+
+void TDesignPages::RenameActiveForm(const QString &formName)
+{
+    TAForm *form = GetActiveDesignForm();
+    TPanelForm *panel = GetActiveDesignPanelForm();
+    if (!form || !panel)
+        return;
+    // Both owners are asked first, so that window, tab and panel keep one name.
+    CheckComponentName(m_owner, formName, form);
+    CheckComponentName(form->Components, formName, panel);
+    form->setObjectName(formName);
+    m_pageControl.setTabText(m_pageControl.currentIndex(), formName);
+    panel->setObjectName(formName);
 }
 
 TPanelForm *TDesignPages::GetActiveDesignPanelForm() const

@@ -69,6 +69,8 @@ public:
     explicit TPanelForm(QWidget *parent);
     // Whether the form may be resized at run time.
     bool Sizeable = false;
+    int Color = formats::clBtnFace;
+    void setColor(int color);
     // A press and release of the left button on the panel; the click comes before the release.
     std::function<void(TPanelForm *)> OnClick;
     std::function<void(TPanelForm *, Qt::MouseButton, QPoint)> OnMouseUp;
@@ -116,6 +118,12 @@ public:
     TAForm *GetActiveDesignForm() const;
     TPanelForm *GetActiveDesignPanelForm() const;
     TPanelForm *PanelFormOfPage(int index) const;
+    // The design windows of pages 1 to the last.
+    QList<TAForm *> DesignForms() const;
+    // Gives the active form a new name: its design window, tab and panel together. Throws the
+    // naming error, before anything is renamed, for a name that is no valid component name,
+    // that another form has, or that a component of the form other than its panel bears.
+    void RenameActiveForm(const QString &formName);
     // Page 1 carries the main-form icon, every later form page the form icon.
     void UpdateTabIcons();
 

@@ -1,6 +1,7 @@
 #include "DesignerFixture.h"
 
 #include "designer/app/uLang.h"
+#include "designer/inspector/uInspectorGrid.h"
 #include "designer/surface/uDesigner.h"
 #include "formats/IniFile.h"
 #include "tests/support/Files.h"

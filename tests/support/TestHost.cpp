@@ -67,6 +67,26 @@ bool TestHost::choosePrinter(QPrinter &printer, QWidget *)
     return true;
 }
 
+std::optional<QColor> TestHost::chooseColor(const QColor &initial, QWidget *)
+{
+    colorDialogs.append(initial);
+    if (colorAnswers.empty())
+        return std::nullopt;
+    const QColor answer = colorAnswers.front();
+    colorAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QFont> TestHost::chooseFont(const QFont &initial, QWidget *)
+{
+    fontDialogs.append(initial);
+    if (fontAnswers.empty())
+        return std::nullopt;
+    const QFont answer = fontAnswers.front();
+    fontAnswers.pop_front();
+    return answer;
+}
+
 QSize TestHost::screenSize() { return screen; }
 
 int TestHost::showModal(QDialog &dialog)

@@ -19,6 +19,8 @@ public:
     QString openFile(const platform::FileDialogRequest &request) override;
     QString saveFile(const platform::FileDialogRequest &request) override;
     bool choosePrinter(QPrinter &printer, QWidget *owner) override;
+    std::optional<QColor> chooseColor(const QColor &initial, QWidget *owner) override;
+    std::optional<QFont> chooseFont(const QFont &initial, QWidget *owner) override;
     QSize screenSize() override;
     int showModal(QDialog &dialog) override;
     bool openDocument(const QString &pathOrUrl) override;
@@ -40,6 +42,11 @@ public:
     std::deque<std::optional<QString>> inputAnswers;
     std::deque<QString> fileAnswers;
     std::deque<QString> saveAnswers;
+    // The colour and font dialogs: the answers in turn, then cancelled; what they started with.
+    std::deque<QColor> colorAnswers;
+    std::deque<QFont> fontAnswers;
+    QList<QColor> colorDialogs;
+    QList<QFont> fontDialogs;
     // A confirmed print dialog sends the pages to this PDF file instead of a printer;
     // empty: the print dialog is cancelled.
     QString printToFile;

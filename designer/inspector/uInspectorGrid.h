@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTableView>
+#include <functional>
+
+class QAbstractItemModel;
+
+// How a row's value is changed: typed into the cell, chosen from a drop-down list, or set
+// through a dialog behind the ellipsis button in the cell.
+enum class TEditStyle { esSimple, esPickList, esEllipsis };
+
+struct TInspectorRow {
+    QString Name;
+    QString Value;
+    TEditStyle EditStyle = TEditStyle::esSimple;
+    // The value cannot be typed; a list item can still be chosen and the button still works.
+    bool ReadOnly = false;
+    // The fixed items of a pick list, in their order.
+    QStringList PickList;
+};
+
+// The object inspector's list of rows: the row name, and its value in the second column.
+// Names cannot be edited. The rows live in a model; the cell being edited has the only editor.
+//
+// When the handlers run:
+// - OnValidate: a typed value is taken when the row is left, when the focus leaves the
+//   inspector, or on Enter (which applies the text without leaving the row); only when the
+//   text differs from the row's value. The row holds the new text when the handler runs.
+// - OnSetEditText: an item was chosen from a row's list; the row holds the item's text.
+// - OnGetPickList: a row's list is about to open; the handler may fill or replace the items,
+//   which start as the row's fixed ones.
+// - OnEditButtonClick: the ellipsis button of a row was pressed (or Enter / Ctrl+Enter on
+//   that row).
+// - OnKeyPress: a character was typed into a cell.
+// - OnEnter / OnExit: the keyboard came into, or left, the inspector and its editors.
+// The handlers may set values and rebuild the rows; a rebuild while an editor is open
+// closes it first.
+class TInspectorGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TInspectorGrid(QWidget *parent = nullptr);
+    ~TInspectorGrid() override;
+
+    // Every row goes, with its style, flag and items.
+    void Clear();
+    // Replaces every row at once (no flicker on a rebuild).
+    void SetRows(const QList<TInspectorRow> &rows);
+    void AppendRow(const TInspectorRow &row);
+
+    int RowCount() const;
+    const TInspectorRow &Row(int index) const;
+    QList<TInspectorRow> Rows() const;
+    // The first row of the name; -1 when there is none.
+    int FindRow(const QString &name) const;
+    // The value text of the named row; empty when there is none.
+    QString Value(const QString &name) const;
+    // Sets the named row's value text (an open editor on it shows it too); raises no handler.
+    void SetValue(const QString &name, const QString &value);
+
+    int CurrentRow() const;
+    void SetCurrentRow(int index);
+    // The current row's name; empty when no row is current.
+    QString CurrentRowName() const;
+
+    void SetColWidths(int nameWidth, int valueWidth);
+
+    std::function<void(const QString &name, const QString &value)> OnValidate;
+    std::function<void(const QString &name, const QString &text)> OnSetEditText;
+    std::function<void(const QString &name, QStringList &items)> OnGetPickList;
+    std::function<void(const QString &name)> OnEditButtonClick;
+    std::function<void()> OnKeyPress;
+    std::function<void()> OnEnter;
+    std::function<void()> OnExit;
+
+private:
+    class Model;
+    class Delegate;
+    Model *m_model;
+    Delegate *m_delegate;
+    bool m_hasFocus = false;
+};

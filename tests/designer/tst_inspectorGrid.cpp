@@ -1,0 +1,10 @@
+#include <QTest>
+
+class inspectorGridTest : public QObject {
+    Q_OBJECT
+private slots:
+    void placeholder() {}
+};
+
+QTEST_MAIN(inspectorGridTest)
+#include "tst_inspectorGrid.moc"
