@@ -17,6 +17,7 @@
 #include "runtime/app/uSaveSettings.h"
 #include "runtime/app/uZlib.h"
 #include "runtime/controls/dbStringGridEx.h"
+#include "runtime/controls/frm_CorvinaRunImageViewer.h"
 #include "runtime/controls/uLang.h"
 #include "runtime/data/dbCreateTables.h"
 #include "runtime/data/dbSchema.h"
@@ -39,7 +40,8 @@ namespace {
 // The client area the window has until the project's main form sets its own.
 constexpr QSize initialClientSize(719, 426);
 
-void retitleInRussian(TfrmMainCorvinaRun &m, TfrmOptionsCorvinaRun &o)
+void retitleInRussian(TfrmMainCorvinaRun &m, TfrmOptionsCorvinaRun &o,
+                      TfrmCorvinaRunImageViewer *viewer)
 {
     m.mniFile->setTitle(QStringLiteral("Файл"));
     m.mniClose->setText(QStringLiteral("Закрыть"));
@@ -54,6 +56,8 @@ void retitleInRussian(TfrmMainCorvinaRun &m, TfrmOptionsCorvinaRun &o)
     o.lbPath->setText(QStringLiteral(
         "Допустимо использовать базу данных в сети (пример: \\\\PCNAME\\Folder\\sqlite.db)"));
     o.bCancel->setText(QStringLiteral("Отмена"));
+    if (viewer)
+        viewer->setWindowTitle(QStringLiteral("Просмотр изображений"));
 }
 } // namespace
 
@@ -216,7 +220,7 @@ void TfrmMainCorvinaRun::closeEvent(QCloseEvent *event)
 void TfrmMainCorvinaRun::FormShow()
 {
     // 1. The texts first, so that everything below can show them.
-    SetLanguage(*this, *FOptions);
+    SetLanguage(*this, *FOptions, FProject->ImageViewer);
 
     // 2.-4. The database beside the executable, unless the settings name another file.
     QString databaseFile = platform::exeFolder() + QStringLiteral("sqlite.db");
@@ -316,8 +320,9 @@ void TfrmMainCorvinaRun::mniDBLocationClick() { FOptions->exec(); }
 
 void TfrmMainCorvinaRun::mniAboutClick() { FAbout->exec(); }
 
-void SetLanguage(TfrmMainCorvinaRun &mainForm, TfrmOptionsCorvinaRun &optionsForm)
+void SetLanguage(TfrmMainCorvinaRun &mainForm, TfrmOptionsCorvinaRun &optionsForm,
+                 TfrmCorvinaRunImageViewer *imageViewer)
 {
     if (SetLangTexts())
-        retitleInRussian(mainForm, optionsForm);
+        retitleInRussian(mainForm, optionsForm, imageViewer);
 }

@@ -86,6 +86,7 @@ private:
     std::unique_ptr<TRunProject> FProject;
 };
 
-// Fills Lang (uLang.h) for the user's language, and re-titles the main menu and the options
-// window to match.
-void SetLanguage(TfrmMainCorvinaRun &mainForm, TfrmOptionsCorvinaRun &optionsForm);
+// Fills Lang (uLang.h) for the user's language, and re-titles the main menu, the options
+// window and the picture viewer (when there is one) to match.
+void SetLanguage(TfrmMainCorvinaRun &mainForm, TfrmOptionsCorvinaRun &optionsForm,
+                 TfrmCorvinaRunImageViewer *imageViewer);

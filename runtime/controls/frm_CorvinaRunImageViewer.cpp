@@ -19,7 +19,8 @@ TfrmCorvinaRunImageViewer::TfrmCorvinaRunImageViewer(QWidget *parent)
     : QDialog(parent), imgView(new TImage(this))
 {
     setObjectName(QStringLiteral("frmCorvinaRunImageViewer"));
-    setWindowTitle(QStringLiteral("Просмотр изображений"));
+    // The English title; the Russian interface re-titles it (SetLanguage).
+    setWindowTitle(QStringLiteral("Picture viewer"));
     setStyleSheet(QStringLiteral("TfrmCorvinaRunImageViewer { background: black; }"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);

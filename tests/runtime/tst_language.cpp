@@ -144,9 +144,9 @@ void tst_Language::windowTexts()
                   "Допустимо использовать базу данных в сети (пример: \\\\PCNAME\\Folder\\sqlite.db)"));
     QCOMPARE(o.bCancel->text(), pick("Cancel", "Отмена"));
     QCOMPARE(o.bOK->text(), QStringLiteral("OK"));
-    // The main window's caption belongs to the project, the viewer's never changes.
+    // The main window's caption belongs to the project.
     QCOMPARE(main.windowTitle(), QStringLiteral("frmMainCorvinaRun"));
-    QCOMPARE(f.windows->imageViewer->windowTitle(), QStringLiteral("Просмотр изображений"));
+    QCOMPARE(f.windows->imageViewer->windowTitle(), pick("Picture viewer", "Просмотр изображений"));
 }
 
 void tst_Language::tableModelInWindowsCodePage()
