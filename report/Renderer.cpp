@@ -147,12 +147,21 @@ struct Group {
     QVariant value;
 };
 
+// A detail data band: all its rows, with its header and footer, after each row of its master.
+struct DetailSection {
+    int band = -1;
+    int header = -1, footer = -1;
+    int dataSet = -1;
+    int rows = 0;
+};
+
 struct MasterSection {
     int band = -1;
     int header = -1, footer = -1;
     int dataSet = -1; // -1: no data set to walk
     int rows = 0;
     std::vector<Group> groups; // outermost first
+    std::vector<DetailSection> details;
     std::vector<int> aggregates;
 };
 
@@ -266,6 +275,7 @@ struct TReportPreparer::Impl : TExpressionScope {
     void step();
     void stepMaster(MasterSection &master);
     void setRow(const MasterSection &master, int index);
+    void printDetails(const MasterSection &master);
     void accumulate(const MasterSection &master);
     // The height of the band with its children as printed now.
     double chainHeight(int band);
@@ -442,8 +452,14 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
             break;
         }
         case TBandKind::Footer:
-            if (!sections.empty() && sections.back().footer < 0)
-                sections.back().footer = index;
+            // The first footer below a detail band closes the detail, the next one the master.
+            if (!sections.empty()) {
+                std::vector<DetailSection> &details = sections.back().details;
+                if (!details.empty() && details.back().footer < 0)
+                    details.back().footer = index;
+                else if (sections.back().footer < 0)
+                    sections.back().footer = index;
+            }
             break;
         case TBandKind::GroupFooter:
             // The nearest footer closes the innermost group.
@@ -460,7 +476,13 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
             // Column headers and footers open and close every page, inside the page's.
             const QString &className =
                 reportPage.bands.at(qsizetype(size_t(index) - first)).className;
-            if (className == QLatin1String("TfrxColumnHeader"))
+            if (className == QLatin1String("TfrxDetailData") && !sections.empty()) {
+                DetailSection detail;
+                detail.band = index;
+                detail.header = pendingHeader;
+                pendingHeader = -1;
+                sections.back().details.push_back(detail);
+            } else if (className == QLatin1String("TfrxColumnHeader"))
                 layout.headers.push_back(index);
             else if (className == QLatin1String("TfrxColumnFooter"))
                 layout.footers.insert(layout.footers.begin(), index);
@@ -469,24 +491,28 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
         }
     }
 
-    for (MasterSection &master : sections) {
-        const QString &dataSetName =
-            reportPage.bands.at(qsizetype(size_t(master.band) - first)).dataSetName;
-        if (dataSetName.isEmpty()) {
-            // A band bound to no data prints RowCount times, once when that is not given.
+    // The data set a data band walks and its rows: a band bound to no data prints RowCount
+    // times, once when that is not given.
+    const auto bindRows = [&](int band, int &dataSet, int &rows) {
+        const TReportBand &source = reportPage.bands.at(qsizetype(size_t(band) - first));
+        if (source.dataSetName.isEmpty()) {
             const int rowCount =
-                attributeValue(reportPage.bands.at(qsizetype(size_t(master.band) - first))
-                                   .attributes,
-                               QStringLiteral("RowCount"))
-                    .toInt();
-            master.rows = rowCount > 0 ? qMin(rowCount, maxVirtualRows) : 1;
+                attributeValue(source.attributes, QStringLiteral("RowCount")).toInt();
+            rows = rowCount > 0 ? qMin(rowCount, maxVirtualRows) : 1;
         } else {
-            master.dataSet = dataSetIndex(state.dataSets, dataSetName);
-            if (master.dataSet >= 0)
-                master.rows = state.dataSets.at(master.dataSet)->rowCount();
+            dataSet = dataSetIndex(state.dataSets, source.dataSetName);
+            if (dataSet >= 0)
+                rows = state.dataSets.at(dataSet)->rowCount();
         }
+    };
+    for (MasterSection &master : sections) {
+        bindRows(master.band, master.dataSet, master.rows);
         const int section = int(masters.size());
         std::vector<int> owned = {master.band, master.header, master.footer};
+        for (DetailSection &detail : master.details) {
+            bindRows(detail.band, detail.dataSet, detail.rows);
+            owned.insert(owned.end(), {detail.band, detail.header, detail.footer});
+        }
         for (const Group &group : master.groups) {
             owned.push_back(group.header);
             owned.push_back(group.footer);
@@ -753,6 +779,7 @@ void TReportPreparer::Impl::stepMaster(MasterSection &master)
         state.line = row + 1;
         accumulate(master);
         printBand(master.band);
+        printDetails(master);
         ++row;
         workDone += 1;
         return;
@@ -767,6 +794,30 @@ void TReportPreparer::Impl::stepMaster(MasterSection &master)
     ++section;
     row = -1;
     workDone += 1;
+}
+
+void TReportPreparer::Impl::printDetails(const MasterSection &master)
+{
+    const int masterLine = state.line;
+    for (const DetailSection &detail : master.details) {
+        if (detail.rows <= 0)
+            continue;
+        const auto setDetailRow = [&](int index) {
+            if (detail.dataSet >= 0)
+                state.rows[size_t(detail.dataSet)] = index;
+        };
+        setDetailRow(0);
+        if (detail.header >= 0)
+            printBand(detail.header);
+        for (int index = 0; index < detail.rows; ++index) {
+            setDetailRow(index);
+            state.line = index + 1;
+            printBand(detail.band);
+        }
+        if (detail.footer >= 0)
+            printBand(detail.footer);
+    }
+    state.line = masterLine;
 }
 
 double TReportPreparer::Impl::chainHeight(int band)

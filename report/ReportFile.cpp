@@ -55,7 +55,8 @@ constexpr ElementClass<TBandKind> bandClasses[] = {
     {TBandKind::Child, "TfrxChild"},
 };
 
-// Bands that nothing here lays out; besides these, every "...Data" class (detail data, ...).
+// Bands of no kind of their own (the renderer places some by class name); besides these,
+// every "...Data" class (detail data, ...).
 constexpr const char *otherBandClasses[] = {
     "TfrxColumnHeader", "TfrxColumnFooter", "TfrxOverlay", "TfrxNullBand",
     "TfrxDataBand4",    "TfrxDataBand5",    "TfrxDataBand6",

@@ -107,7 +107,7 @@ enum class TBandKind {
     ReportSummary, // TfrxReportSummary
     PageFooter,    // TfrxPageFooter
     Child,         // TfrxChild
-    Unknown        // other band classes: kept, not laid out
+    Unknown        // other classes: kept; the renderer lays out those it knows by class name
 };
 
 struct TReportBand {

@@ -144,6 +144,7 @@ private slots:
     void groupHeadersAndFooters_data();
     void groupHeadersAndFooters();
     void childBandAndStartNewPage();
+    void detailRowsUnderEachMasterRow();
     void stretchedMemoGrowsItsBand();
     void hiddenBandsAndObjects();
     void gradientsShapesAndPictures();
@@ -283,6 +284,33 @@ void tst_Renderer::childBandAndStartNewPage()
     QCOMPARE(prepared.pages[0].items[3].rect.top(), pageTop + 20 + 30 + 20);
     QCOMPARE(textsOf(prepared.pages[1]), QStringList({"End"}));
     QCOMPARE(prepared.pages[1].items[0].rect.top(), pageTop);
+}
+
+// A detail data band prints all its rows, between its header and footer, after each master row.
+void tst_Renderer::detailRowsUnderEachMasterRow()
+{
+    const TReportDataSet masters = numberedRows(2);
+    TReportDataSet items = dataSet({QStringLiteral("item")},
+                                   {{QStringLiteral("x")}, {QStringLiteral("y")}});
+    items.UserName = QStringLiteral("Items");
+    TReportBand detail = band(TBandKind::Unknown, QStringLiteral("DetailData1"), 80, 20,
+                              {memo(QStringLiteral("[Items.\"item\"] [Line#]"))});
+    detail.className = QStringLiteral("TfrxDetailData");
+    detail.dataSetName = QStringLiteral("Items");
+    const TReportTemplate report = reportOf({
+        band(TBandKind::Footer, QStringLiteral("Footer2"), 140, 20, {memo(QStringLiteral("All"))}),
+        band(TBandKind::Footer, QStringLiteral("Footer1"), 110, 20,
+             {memo(QStringLiteral("Items of [Report.\"name\"]"))}),
+        detail,
+        band(TBandKind::Header, QStringLiteral("Header1"), 50, 20, {memo(QStringLiteral("Item"))}),
+        masterData(10, {memo(QStringLiteral("[Report.\"name\"] [Line#]"))}),
+    });
+    const TPreparedReport prepared = prepareReport(report, {&masters, &items});
+    QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
+    QCOMPARE(int(prepared.pages.size()), 1);
+    QCOMPARE(textsOf(prepared.pages[0]),
+             QStringList({"Row 1 1", "Item", "x 1", "y 2", "Items of Row 1", "Row 2 2", "Item",
+                          "x 1", "y 2", "Items of Row 2", "All"}));
 }
 
 void tst_Renderer::stretchedMemoGrowsItsBand()
