@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <climits>
 #include <cmath>
+#include <list>
 #include <utility>
 
 namespace report {
@@ -330,6 +331,8 @@ private:
             return add(makeNode(Op::Constant, true, -1, -1));
         if (is(word, "False") && !call)
             return add(makeNode(Op::Constant, false, -1, -1));
+        if (QString value; !call && m_scope.variable(word, &value))
+            return parseVariable(word, value);
         for (const FunctionInfo &info : functions) {
             if (!is(word, info.name))
                 continue;
@@ -362,6 +365,35 @@ private:
         }
         return failWith(call ? QStringLiteral("unknown function %1").arg(word)
                              : QStringLiteral("unknown name %1").arg(word));
+    }
+
+    // The variable's value read in its place. A value that names the variable again, directly
+    // or through others, reads as an empty text: the program filling it in is not there.
+    int parseVariable(const QString &word, const QString &value)
+    {
+        const QString key = word.toLower();
+        if (m_expanding.contains(key) || value.trimmed().isEmpty())
+            return add(makeNode(Op::Constant, QString(), -1, -1));
+        if (!enter())
+            return -1;
+        m_values.push_back(value);
+        const QStringView text = m_text;
+        const qsizetype pos = m_pos;
+        const QString closing = m_closing;
+        m_text = m_values.back();
+        m_pos = 0;
+        m_closing.clear();
+        m_expanding.append(key);
+        int node = parseComparison();
+        skipSpace();
+        if (node >= 0 && !atEnd())
+            node = failWith(QStringLiteral("cannot read the value of %1").arg(word));
+        m_expanding.removeLast();
+        m_text = text;
+        m_pos = pos;
+        m_closing = closing;
+        --m_nesting;
+        return node;
     }
 
     int parseString()
@@ -490,6 +522,8 @@ private:
     QString m_closing; // ">" inside <...>
     QString m_problem;
     std::vector<Node> *m_out = nullptr;
+    QStringList m_expanding;     // the variables being read, innermost last
+    std::list<QString> m_values; // their texts, which m_text may point into
 };
 
 TExpression TExpression::compile(QStringView text, TExpressionScope &scope, QString *problem)

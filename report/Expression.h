@@ -15,7 +15,8 @@
 // arguments of aggregates. A text is compiled once, with its names looked up then, and
 // evaluated for every band printed; evaluating never throws.
 //
-// Forms: DataSet."field" (also in <...>), Page#, TotalPages#, Line#, string literals '...'
+// Forms: DataSet."field" (also in <...>), Page#, TotalPages#, Line#, the template's variables
+// (their values are expressions; one that names itself gives an empty text), string literals '...'
 // ('' for a quote), numbers, True, False, parentheses; the operators of the dialect by its
 // precedence (lowest first: = <> < > <= >=; + - or xor; * / div mod and; unary - and not; "+"
 // adds numbers and joins anything else as text); the aggregates SUM, AVG, MIN, MAX(expression
@@ -69,6 +70,13 @@ public:
     // index of its value in TExpressionState::aggregates, or -1 when there is no such band.
     virtual int addAggregate(TAggregateKind kind, const QString &bandName,
                              const TExpression &argument, int flags) = 0;
+    // A variable the template declares (any case): true, with the expression of its value.
+    virtual bool variable(const QString &name, QString *value) const
+    {
+        Q_UNUSED(name);
+        Q_UNUSED(value);
+        return false;
+    }
 };
 
 class TExpression {

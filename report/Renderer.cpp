@@ -258,6 +258,15 @@ struct TReportPreparer::Impl : TExpressionScope {
     const QList<const TReportDataSet *> &dataSets() const override { return state.dataSets; }
     int addAggregate(TAggregateKind kind, const QString &bandName, const TExpression &argument,
                      int flags) override;
+    bool variable(const QString &name, QString *value) const override
+    {
+        const auto found = variables.constFind(name.toLower());
+        if (found == variables.constEnd())
+            return false;
+        *value = *found;
+        return true;
+    }
+    QHash<QString, QString> variables; // the template's, by the lower-case name
     // A text of `objectName` that could not be read.
     void addProblem(const QString &objectName, const QString &problem);
 
@@ -343,6 +352,15 @@ void TReportPreparer::Impl::compile(const TReportTemplate &report)
     // A template without a page still gives one empty sheet to show.
     const QList<TReportPage> pages = report.pages.isEmpty() ? QList<TReportPage>{TReportPage()}
                                                             : report.pages;
+    // Items whose name starts with a blank are the variables' categories.
+    for (const TXmlNode &node : report.otherPages)
+        if (node.name == QLatin1String("Variables"))
+            for (const TXmlNode &item : node.children) {
+                const QString name = attributeValue(item.attributes, QStringLiteral("Name"));
+                if (!name.isEmpty() && !name.at(0).isSpace())
+                    variables.insert(name.toLower(),
+                                     attributeValue(item.attributes, QStringLiteral("Value")));
+            }
     std::vector<size_t> firstBands;
     for (const TReportPage &reportPage : pages) {
         firstBands.push_back(bands.size());

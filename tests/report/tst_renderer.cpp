@@ -145,6 +145,7 @@ private slots:
     void groupHeadersAndFooters();
     void childBandAndStartNewPage();
     void detailRowsUnderEachMasterRow();
+    void templateVariables();
     void stretchedMemoGrowsItsBand();
     void hiddenBandsAndObjects();
     void gradientsShapesAndPictures();
@@ -311,6 +312,29 @@ void tst_Renderer::detailRowsUnderEachMasterRow()
     QCOMPARE(textsOf(prepared.pages[0]),
              QStringList({"Row 1 1", "Item", "x 1", "y 2", "Items of Row 1", "Row 2 2", "Item",
                           "x 1", "y 2", "Items of Row 2", "All"}));
+}
+
+// The template's variables read as their value expressions; one naming itself reads as empty.
+void tst_Renderer::templateVariables()
+{
+    TXmlNode variables;
+    variables.name = QStringLiteral("Variables");
+    for (const auto &[name, value] :
+         {std::pair{" Category", ""}, {"Title", "'Hello'"}, {"loop", "<LOOP>"},
+          {"empty", ""}, {"sum", "1 + <title2>"}, {"title2", "2"}}) {
+        TXmlNode item;
+        item.name = QStringLiteral("item");
+        item.attributes = {{QStringLiteral("Name"), QString::fromUtf8(name)},
+                           {QStringLiteral("Value"), QString::fromUtf8(value)}};
+        variables.children.append(item);
+    }
+    TReportTemplate report = reportOf({band(TBandKind::ReportTitle, QStringLiteral("Title1"), 0,
+                                            20, {memo(QStringLiteral("[title]|[loop]|[empty]|"
+                                                                     "[sum]"))})});
+    report.otherPages.append(variables);
+    const TPreparedReport prepared = prepareReport(report, {});
+    QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
+    QCOMPARE(textsOf(prepared.pages.at(0)), QStringList({"Hello|||3"}));
 }
 
 void tst_Renderer::stretchedMemoGrowsItsBand()
