@@ -198,11 +198,13 @@ void TDesignPanel::editPage(F &&change)
         edit(change);
 }
 
+// "this->" spelt out: older clang does not count a member call inside a generic lambda as a use
+// of the captured this, and warns.
 template <typename Sender, typename Signal, typename Change>
 void TDesignPanel::onObjectEdit(Sender *sender, Signal signal, Change change)
 {
     connect(sender, signal, this, platform::guarded([this, change](const auto &value) {
-                editObject([&](TReportObject &o) { change(o, value); });
+                this->editObject([&](TReportObject &o) { change(o, value); });
             }));
 }
 
@@ -210,7 +212,7 @@ template <typename Sender, typename Signal, typename Change>
 void TDesignPanel::onBandEdit(Sender *sender, Signal signal, Change change)
 {
     connect(sender, signal, this, platform::guarded([this, change](const auto &value) {
-                editBand([&](TReportBand &b) { change(b, value); });
+                this->editBand([&](TReportBand &b) { change(b, value); });
             }));
 }
 
