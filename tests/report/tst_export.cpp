@@ -10,6 +10,9 @@
 #include "tests/support/TestMain.h"
 
 #include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QMap>
 #include <QFileInfo>
@@ -21,11 +24,35 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 
+#include <algorithm>
 #include <utility>
 
 using namespace report;
 
 namespace {
+
+// Whether some installed font draws every character of `word` (CI machines have no fonts for
+// some scripts).
+bool printable(const QString &word)
+{
+    static const QStringList families = QFontDatabase::families();
+    const QList<uint> characters = word.toUcs4();
+    return std::all_of(characters.begin(), characters.end(), [](uint character) {
+        return std::any_of(families.begin(), families.end(), [&](const QString &family) {
+            return QFontMetrics(QFont(family)).inFontUcs4(character);
+        });
+    });
+}
+
+// Text as pdftotext gives it compared with the template's: Arabic presentation forms become
+// letters again, direction marks go.
+QString comparable(const QString &text)
+{
+    QString result = text.normalized(QString::NormalizationForm_KC);
+    static const QRegularExpression directionMarks(
+        QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]"));
+    return result.remove(directionMarks);
+}
 
 const QString hello = QStringLiteral("Привет");
 const QString escapes = QStringLiteral("a<b>&{c}\\d");
@@ -672,7 +699,7 @@ void tst_Export::publicTemplates_data()
     QTest::addColumn<QString>("file");
     const QDir folder(QStringLiteral(CORVINA_FIXTURES_DIR "/fr3-public"));
     const QStringList files = folder.entryList({QStringLiteral("*.fr3")}, QDir::Files);
-    QVERIFY(files.size() >= 2);
+    QVERIFY(files.size() >= 20);
     for (const QString &file : files)
         QTest::newRow(qPrintable(file)) << folder.filePath(file);
 }
@@ -703,33 +730,39 @@ void tst_Export::publicTemplates()
         }
     }
 
-    // The data sets and fields its texts name, one row each with "<field> value".
+    // The data sets and fields its texts name, one row each with a short value of its own
+    // ("v001", ...), short enough that no memo wraps it.
     static const QRegularExpression fieldReference(
         QStringLiteral("([A-Za-z_][A-Za-z0-9_ ]*)\\.\"([^\"]+)\""));
+    static const QRegularExpression separators(QStringLiteral("[\\s/()-]+"));
     QMap<QString, QStringList> fields;
-    QStringList literals;
+    QStringList expected;
     for (const TReportPage &page : report.pages)
         for (const TReportBand &band : page.bands)
             for (const TReportObject &object : band.objects) {
+                if (!band.visible || !object.visible)
+                    continue;
                 const QString text = memoText(object);
                 for (const QRegularExpressionMatch &match : fieldReference.globalMatch(text))
                     if (!fields[match.captured(1)].contains(match.captured(2)))
                         fields[match.captured(1)].append(match.captured(2));
-                if (!text.contains(QLatin1Char('[')) && !text.trimmed().isEmpty()
-                    && object.kind == TObjectKind::Memo)
-                    literals.append(text.simplified());
+                // The first word of a fixed text: the rest may wrap or be cut off otherwise
+                // than in the writing program, whose fonts this system lacks.
+                const QStringList words = text.split(separators, Qt::SkipEmptyParts);
+                if (!text.contains(QLatin1Char('[')) && !words.isEmpty()
+                    && object.kind == TObjectKind::Memo && printable(words.first()))
+                    expected.append(words.first());
             }
     std::vector<std::unique_ptr<TReportDataSet>> dataSets;
     QList<const TReportDataSet *> given;
-    QStringList values;
     for (auto entry = fields.cbegin(); entry != fields.cend(); ++entry) {
         auto data = std::make_unique<TReportDataSet>();
         data->UserName = entry.key();
         data->setFields(entry.value());
         QVariantList row;
-        for (const QString &field : entry.value()) {
-            row.append(field + QStringLiteral("-value"));
-            values.append(field + QStringLiteral("-value"));
+        for (qsizetype i = 0; i < entry.value().size(); ++i) {
+            row.append(QStringLiteral("v%1").arg(expected.size() + 1, 3, 10, QLatin1Char('0')));
+            expected.append(row.constLast().toString());
         }
         data->appendRow(row);
         given.append(data.get());
@@ -739,12 +772,10 @@ void tst_Export::publicTemplates()
     QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
     const QString pdf = path(QStringLiteral("public.pdf"));
     exportReport(prepared, TExportFormat::PDF, pdf);
-    // Word by word: a narrow memo wraps its text, and overlapping memos interleave their lines.
-    const QString text = pdfText(pdf).simplified();
-    static const QRegularExpression separators(QStringLiteral("[\\s-]+"));
-    for (const QString &expected : literals + values)
-        for (const QString &word : expected.split(separators, Qt::SkipEmptyParts))
-            QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" in: ") + text));
+    const QString text = comparable(pdfText(pdf));
+    for (const QString &word : std::as_const(expected))
+        QVERIFY2(text.contains(comparable(word)),
+                 qPrintable(word + QStringLiteral(" in: ") + text));
 }
 
 CORVINA_TEST(tst_Export)
