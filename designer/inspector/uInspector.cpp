@@ -1,8 +1,510 @@
 #include "designer/inspector/uInspector.h"
 
+#include "designer/app/uLang.h"
+#include "designer/app/uProjectInfo.h"
+#include "designer/editors/frm_Anchors.h"
+#include "designer/editors/frm_MaskEditor.h"
+#include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
+#include "designer/surface/uGrabHandle.h"
+#include "platform/Colors.h"
+#include "platform/Components.h"
+#include "platform/Host.h"
 
+#include <QCursor>
+#include <QFrame>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QTreeWidget>
+
+using designer::Lang;
+using formats::TControlClass;
+
+namespace {
+
+const QString True = QStringLiteral("True");
+const QString False = QStringLiteral("False");
+const QStringList booleanItems{False, True};
+
+QString boolText(bool value) { return value ? True : False; }
+
+// The lines of a name list; a line ends at CR, LF or CR LF.
+QStringList listLines(const QString &list)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = list.split(lineEnd);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// An enumeration's value as the inspector shows it: its value name without the lower-case
+// prefix ("dfShort" is "Short").
+template <typename E> QString enumText(E value)
+{
+    const QString name = formats::writeEnum(value);
+    qsizetype start = 0;
+    while (start < name.size() && name.at(start).isLower())
+        ++start;
+    return name.mid(start);
+}
+
+template <typename E> std::optional<E> readEnumText(const QString &text)
+{
+    const QStringList &names = formats::enumNames<E>();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (enumText(static_cast<E>(i)) == text)
+            return static_cast<E>(i);
+    return std::nullopt;
+}
+
+QString checkStateText(formats::TCheckBoxState state)
+{
+    switch (state) {
+    case formats::TCheckBoxState::cbChecked:
+        return True;
+    case formats::TCheckBoxState::cbGrayed:
+        return QStringLiteral("Grayed");
+    default:
+        return False;
+    }
+}
+
+QString anchorsText(const formats::TAnchors &anchors)
+{
+    QStringList sides;
+    if (anchors.left)
+        sides << QStringLiteral("Left");
+    if (anchors.top)
+        sides << QStringLiteral("Top");
+    if (anchors.right)
+        sides << QStringLiteral("Right");
+    if (anchors.bottom)
+        sides << QStringLiteral("Bottom");
+    return QLatin1Char('[') + sides.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+QString settingsMarker() { return QLatin1Char('[') + Lang.Settings + QLatin1Char(']'); }
+
+int tColorOf(const QColor &color)
+{
+    return color.red() | (color.green() << 8) | (color.blue() << 16);
+}
+
+// How a row is edited: its style, whether it may be typed into, its fixed items.
+TInspectorRow rowFrame(const QString &name, TControlClass *cls)
+{
+    using S = TEditStyle;
+    static const QStringList typed{
+        QStringLiteral("Name"),          QStringLiteral("Left"),
+        QStringLiteral("Top"),           QStringLiteral("Height"),
+        QStringLiteral("Width"),         QStringLiteral("Caption"),
+        QStringLiteral("DefaultValue"),  QStringLiteral("DropDownCount"),
+        QStringLiteral("DefaultIndex"),  QStringLiteral("Format"),
+        QStringLiteral("DefaultRowHeight"), QStringLiteral("PageIndex"),
+        QStringLiteral("TabOrder")};
+    static const QStringList buttons{
+        QStringLiteral("Color"),    QStringLiteral("Font"),     QStringLiteral("Action"),
+        QStringLiteral("EditMask"), QStringLiteral("Settings"), QStringLiteral("Picture"),
+        QStringLiteral("Anchors")};
+    static const QStringList lists{QStringLiteral("TableName"), QStringLiteral("FieldName"),
+                                   QStringLiteral("Calendar")};
+    static const QStringList booleans{
+        QStringLiteral("Sizeable"),    QStringLiteral("ReadOnly"),
+        QStringLiteral("Sort"),        QStringLiteral("AllowGrayed"),
+        QStringLiteral("DefaultChecked"), QStringLiteral("WeekNumbers"),
+        QStringLiteral("Proportional"), QStringLiteral("Stretch"),
+        QStringLiteral("Transparent"), QStringLiteral("TabStop")};
+    static const QHash<QString, QStringList> fixedItems{
+        {QStringLiteral("Icon"),
+         {QStringLiteral("none"), QStringLiteral("New"), QStringLiteral("Edit"),
+          QStringLiteral("Delete"), QStringLiteral("OK"), QStringLiteral("Cancel"),
+          QStringLiteral("Search"), QStringLiteral("Printer"), QStringLiteral("Report"),
+          QStringLiteral("Save"), QStringLiteral("Exit"), QStringLiteral("Excel"),
+          QStringLiteral("Database")}},
+        {QStringLiteral("DefaultState"), {False, True, QStringLiteral("Grayed")}},
+        {QStringLiteral("DateFormat"), {QStringLiteral("Short"), QStringLiteral("Long")}},
+        {QStringLiteral("DateMode"), {QStringLiteral("ComboBox"), QStringLiteral("UpDown")}},
+        {QStringLiteral("Kind"), {QStringLiteral("Date"), QStringLiteral("Time")}},
+        {QStringLiteral("DrawingStyle"),
+         {QStringLiteral("Themed"), QStringLiteral("Gradient"), QStringLiteral("Classic")}},
+        {QStringLiteral("Style"),
+         {QStringLiteral("Tabs"), QStringLiteral("FlatButtons"), QStringLiteral("Buttons")}},
+        {QStringLiteral("TabPosition"),
+         {QStringLiteral("Top"), QStringLiteral("Right"), QStringLiteral("Left"),
+          QStringLiteral("Bottom")}},
+    };
+
+    TInspectorRow row;
+    row.Name = name;
+    if (typed.contains(name))
+        return row;
+    if (buttons.contains(name)) {
+        row.EditStyle = S::esEllipsis;
+        row.ReadOnly = true;
+        return row;
+    }
+    row.EditStyle = S::esPickList;
+    if (lists.contains(name))
+        return row;
+    row.ReadOnly = true;
+    if (booleans.contains(name)) {
+        row.PickList = booleanItems;
+    } else if (name == QLatin1String("Filter")) {
+        row.PickList = {QStringLiteral("="), QStringLiteral("%s%"), QStringLiteral(">"),
+                        QStringLiteral(">="), QStringLiteral("<"), QStringLiteral("<=")};
+        // Dates are not searched by a part of their text.
+        if (!cls || *cls != TControlClass::TdbEdit)
+            row.PickList.removeAt(1);
+    } else {
+        row.PickList = fixedItems.value(name);
+    }
+    return row;
+}
+
+QString captionOf(QWidget *object)
+{
+    if (auto *label = qobject_cast<TdbLabel *>(object))
+        return label->Caption();
+    if (auto *button = qobject_cast<TdbButton *>(object))
+        return button->text();
+    if (auto *check = qobject_cast<TdbCheckBox *>(object))
+        return check->text();
+    if (auto *group = qobject_cast<TdbGroupBox *>(object))
+        return group->title();
+    if (auto *page = qobject_cast<TdbTabSheet *>(object))
+        return page->Caption();
+    if (auto *panel = qobject_cast<TPanelForm *>(object))
+        return panel->Caption;
+    return {};
+}
+
+void setCaptionOf(QWidget *object, const QString &caption)
+{
+    if (auto *label = qobject_cast<TdbLabel *>(object))
+        label->setCaption(caption);
+    else if (auto *button = qobject_cast<TdbButton *>(object))
+        button->setText(caption);
+    else if (auto *check = qobject_cast<TdbCheckBox *>(object))
+        check->setText(caption);
+    else if (auto *group = qobject_cast<TdbGroupBox *>(object))
+        group->setTitle(caption);
+    else if (auto *page = qobject_cast<TdbTabSheet *>(object))
+        page->setCaption(caption);
+    else if (auto *panel = qobject_cast<TPanelForm *>(object))
+        panel->Caption = caption;
+}
+
+// A control whose caption is its name keeps it so when renamed, as the class library does.
+void renameComponent(QWidget *object, const QString &name)
+{
+    const TDesignControl *control = DesignControlOf(object);
+    const bool captionFollows =
+        qobject_cast<TPanelForm *>(object) || (control && control->ClassInfo().captionFollowsName);
+    if (captionFollows && captionOf(object) == object->objectName())
+        setCaptionOf(object, name);
+    object->setObjectName(name);
+}
+
+int *colorField(QWidget *object)
+{
+    if (auto *c = qobject_cast<TdbEdit *>(object))
+        return &c->Color;
+    if (auto *c = qobject_cast<TdbEditCount *>(object))
+        return &c->Color;
+    if (auto *c = qobject_cast<TdbMemo *>(object))
+        return &c->Color;
+    if (auto *c = qobject_cast<TdbComboBox *>(object))
+        return &c->Color;
+    if (auto *c = qobject_cast<TdbPanel *>(object))
+        return &c->Color;
+    if (auto *c = qobject_cast<TdbFileToDatabase *>(object))
+        return &c->Color;
+    if (auto *c = qobject_cast<TPanelForm *>(object))
+        return &c->Color;
+    return nullptr;
+}
+
+void setColorOf(QWidget *object, int color)
+{
+    if (auto *c = qobject_cast<TdbEdit *>(object))
+        c->setColor(color);
+    else if (auto *c = qobject_cast<TdbEditCount *>(object))
+        c->setColor(color);
+    else if (auto *c = qobject_cast<TdbMemo *>(object))
+        c->setColor(color);
+    else if (auto *c = qobject_cast<TdbComboBox *>(object))
+        c->setColor(color);
+    else if (auto *c = qobject_cast<TdbPanel *>(object))
+        c->setColor(color);
+    else if (auto *c = qobject_cast<TdbFileToDatabase *>(object))
+        c->setColor(color);
+    else if (auto *c = qobject_cast<TPanelForm *>(object))
+        c->setColor(color);
+}
+
+TDesignImage *pictureOf(QWidget *object) { return qobject_cast<TDesignImage *>(object); }
+
+// The value text of one row of a design control.
+QString controlValue(QWidget *o, TDesignControl &d, const QString &n)
+{
+    if (n == QLatin1String("Name"))
+        return o->objectName();
+    if (n == QLatin1String("Left"))
+        return QString::number(o->x());
+    if (n == QLatin1String("Top"))
+        return QString::number(o->y());
+    if (n == QLatin1String("Height"))
+        return QString::number(o->height());
+    if (n == QLatin1String("Width"))
+        return QString::number(o->width());
+    if (n == QLatin1String("Caption"))
+        return captionOf(o);
+    if (n == QLatin1String("Color") || n == QLatin1String("Settings"))
+        return settingsMarker();
+    if (n == QLatin1String("Font"))
+        return d.ControlClass() == TControlClass::TdbCheckBox
+                       || d.ControlClass() == TControlClass::TdbStringGrid
+                   ? QStringLiteral("[Settings]")
+                   : settingsMarker();
+    if (n == QLatin1String("Anchors"))
+        return anchorsText(d.dbAnchors);
+    if (n == QLatin1String("TabOrder"))
+        return QString::number(d.TabOrder());
+    if (n == QLatin1String("TabStop"))
+        return boolText(d.TabStop);
+    if (auto *b = qobject_cast<TdbButton *>(o)) {
+        if (n == QLatin1String("Action"))
+            return QLatin1Char('[') + ActionTypeToString(b->dbActionType) + QLatin1Char(']');
+        if (n == QLatin1String("Icon"))
+            return b->dbIconName();
+    }
+    if (auto *e = qobject_cast<TdbEdit *>(o)) {
+        if (n == QLatin1String("TableName"))
+            return e->dbTable;
+        if (n == QLatin1String("FieldName"))
+            return e->dbField;
+        if (n == QLatin1String("DefaultValue"))
+            return e->dbDefaultValue;
+        if (n == QLatin1String("EditMask"))
+            return e->dbEditMask;
+        if (n == QLatin1String("Filter"))
+            return e->dbFilter;
+        if (n == QLatin1String("ReadOnly"))
+            return boolText(e->ReadOnly);
+    }
+    if (auto *e = qobject_cast<TdbEditCount *>(o)) {
+        if (n == QLatin1String("TableName"))
+            return e->dbTable;
+        if (n == QLatin1String("ReadOnly"))
+            return boolText(e->ReadOnly);
+    }
+    if (auto *m = qobject_cast<TdbMemo *>(o)) {
+        if (n == QLatin1String("TableName"))
+            return m->dbTable;
+        if (n == QLatin1String("FieldName"))
+            return m->dbField;
+        if (n == QLatin1String("DefaultValue"))
+            return m->dbDefaultValue;
+        if (n == QLatin1String("ReadOnly"))
+            return boolText(m->ReadOnly);
+    }
+    if (auto *c = qobject_cast<TdbComboBox *>(o)) {
+        if (n == QLatin1String("TableName"))
+            return c->dbTable;
+        if (n == QLatin1String("FieldName"))
+            return c->dbField;
+        if (n == QLatin1String("DropDownCount"))
+            return QString::number(c->DropDownCount);
+        if (n == QLatin1String("DefaultIndex"))
+            return QString::number(c->dbDefaultID);
+        if (n == QLatin1String("Sort"))
+            return boolText(c->dbSort);
+    }
+    if (auto *c = qobject_cast<TdbCheckBox *>(o)) {
+        if (n == QLatin1String("TableName"))
+            return c->dbTable;
+        if (n == QLatin1String("FieldName"))
+            return c->dbField;
+        if (n == QLatin1String("AllowGrayed"))
+            return boolText(c->AllowGrayed());
+        if (n == QLatin1String("DefaultState"))
+            return checkStateText(c->dbDefaultState);
+    }
+    if (auto *p = qobject_cast<TdbDateTimePicker *>(o)) {
+        if (n == QLatin1String("TableName"))
+            return p->dbTable;
+        if (n == QLatin1String("FieldName"))
+            return p->dbField;
+        if (n == QLatin1String("Calendar"))
+            return p->dbCalendarControl;
+        if (n == QLatin1String("DefaultChecked"))
+            return boolText(p->dbDefaultChecked);
+        if (n == QLatin1String("DateFormat"))
+            return enumText(p->DateFormat());
+        if (n == QLatin1String("DateMode"))
+            return p->DateMode() == TDTDateMode::dmComboBox ? QStringLiteral("ComboBox")
+                                                            : QStringLiteral("UpDown");
+        if (n == QLatin1String("Filter"))
+            return p->dbFilter;
+        if (n == QLatin1String("Format"))
+            return p->Format();
+        if (n == QLatin1String("Kind"))
+            return enumText(p->Kind());
+    }
+    if (auto *c = qobject_cast<TdbMonthCalendar *>(o)) {
+        if (n == QLatin1String("TableName"))
+            return c->dbTable;
+        if (n == QLatin1String("FieldName"))
+            return c->dbField;
+        if (n == QLatin1String("Filter"))
+            return c->dbFilter;
+        if (n == QLatin1String("WeekNumbers"))
+            return boolText(c->WeekNumbers());
+    }
+    if (auto *g = qobject_cast<TdbStringGrid *>(o)) {
+        if (n == QLatin1String("DefaultRowHeight"))
+            return QString::number(g->DefaultRowHeight());
+        if (n == QLatin1String("DrawingStyle"))
+            return enumText(g->DrawingStyle);
+    }
+    if (auto *pc = qobject_cast<TdbPageControl *>(o)) {
+        if (n == QLatin1String("Style"))
+            return enumText(pc->Style);
+        if (n == QLatin1String("TabPosition"))
+            return enumText(pc->StoredTabPosition());
+    }
+    if (auto *page = qobject_cast<TdbTabSheet *>(o))
+        if (n == QLatin1String("PageIndex"))
+            return QString::number(page->PageIndex());
+    if (TDesignImage *picture = pictureOf(o)) {
+        if (n == QLatin1String("Proportional"))
+            return boolText(picture->Proportional());
+        if (n == QLatin1String("Stretch"))
+            return boolText(picture->Stretch());
+        if (n == QLatin1String("Transparent"))
+            return boolText(picture->Transparent());
+    }
+    if (auto *i = qobject_cast<TdbImage *>(o))
+        if (n == QLatin1String("Picture"))
+            return i->dbFileName;
+    if (auto *i = qobject_cast<TdbImageDataBase *>(o)) {
+        if (n == QLatin1String("TableName"))
+            return i->dbTable;
+        if (n == QLatin1String("FieldName"))
+            return i->dbField;
+    }
+    if (auto *f = qobject_cast<TdbFileToDatabase *>(o)) {
+        if (n == QLatin1String("TableName"))
+            return f->dbTable;
+        if (n == QLatin1String("FieldName"))
+            return f->dbField;
+    }
+    return {};
+}
+
+// The data-bound properties that several classes share, by row name.
+QString *boundText(QWidget *o, const QString &n)
+{
+    const bool table = n == QLatin1String("TableName");
+    const bool field = n == QLatin1String("FieldName");
+    if (!table && !field)
+        return nullptr;
+    const auto pick = [&](auto *c) -> QString * { return table ? &c->dbTable : &c->dbField; };
+    if (auto *c = qobject_cast<TdbEdit *>(o))
+        return pick(c);
+    if (auto *c = qobject_cast<TdbEditCount *>(o))
+        return table ? &c->dbTable : nullptr;
+    if (auto *c = qobject_cast<TdbMemo *>(o))
+        return pick(c);
+    if (auto *c = qobject_cast<TdbComboBox *>(o))
+        return pick(c);
+    if (auto *c = qobject_cast<TdbCheckBox *>(o))
+        return pick(c);
+    if (auto *c = qobject_cast<TdbDateTimePicker *>(o))
+        return pick(c);
+    if (auto *c = qobject_cast<TdbMonthCalendar *>(o))
+        return pick(c);
+    if (auto *c = qobject_cast<TdbImageDataBase *>(o))
+        return pick(c);
+    if (auto *c = qobject_cast<TdbFileToDatabase *>(o))
+        return pick(c);
+    return nullptr;
+}
+
+// The types of field a class may be bound to; empty for every type.
+QStringList fieldTypesFor(const QWidget *o)
+{
+    const std::optional<TControlClass> cls = DesignClassOf(o);
+    if (!cls)
+        return {};
+    const QString calculated = QStringLiteral("CALCULATED");
+    switch (*cls) {
+    case TControlClass::TdbEdit:
+    case TControlClass::TdbMemo:
+    case TControlClass::TdbComboBox:
+        return {Lang.type_TEXT, Lang.type_NUMBER, Lang.type_REAL, calculated};
+    case TControlClass::TdbCheckBox:
+        return {Lang.type_BOOLEAN, calculated};
+    case TControlClass::TdbDateTimePicker:
+        return {Lang.type_DATE_TIME, Lang.type_DATE, Lang.type_TIME, calculated};
+    case TControlClass::TdbMonthCalendar:
+        return {Lang.type_DATE, calculated};
+    case TControlClass::TdbImageDataBase:
+        return {Lang.type_IMAGE};
+    case TControlClass::TdbFileToDatabase:
+        return {Lang.type_FILE};
+    default:
+        return {};
+    }
+}
+
+// The design controls directly inside a container, in its control order (a page control's
+// pages in page order); the selection handles and a widget's own parts are none of them.
+QList<QWidget *> designChildren(const QWidget &container)
+{
+    QList<QWidget *> result;
+    if (auto *pages = qobject_cast<const TdbPageControl *>(&container)) {
+        for (TdbTabSheet *page : pages->Pages())
+            result.append(page);
+        return result;
+    }
+    for (QWidget *child : container.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (DesignClassOf(child))
+            result.append(child);
+    return result;
+}
+
+void setCaptionActive(QFrame *caption, bool active)
+{
+    if (!caption)
+        return;
+    caption->setBackgroundRole(active ? QPalette::Highlight : QPalette::Button);
+    caption->setForegroundRole(active ? QPalette::HighlightedText : QPalette::ButtonText);
+    for (QWidget *child : caption->findChildren<QWidget *>())
+        child->setForegroundRole(caption->foregroundRole());
+}
+
+} // namespace
+
+QString ActionTypeToString(formats::TActionDbType action)
+{
+    using A = formats::TActionDbType;
+    switch (action) {
+    case A::adbNone: return Lang.bAction_no_action;
+    case A::adbSearch: return Lang.bAction_Search;
+    case A::adbNewRecord: return Lang.bAction_NewRecord;
+    case A::adbSaveRecord: return Lang.bAction_SaveRecord;
+    case A::adbShowRecord: return Lang.bAction_ShowRecord;
+    case A::adbDelete: return Lang.bAction_DeleteRecord;
+    case A::adbSQL: return Lang.bAction_SQL;
+    case A::adbReport: return Lang.bAction_Report;
+    case A::adbShowForm: return Lang.bAction_ShowForm;
+    case A::adbCloseForm: return Lang.bAction_CloseForm;
+    case A::adbGridToExcel: return Lang.bAction_ExportToExcel;
+    }
+    return {};
+}
 
 TObjectInspector::TObjectInspector(TInspectorGrid &inspector, QTreeWidget &tree,
                                    TDesignPages &pages, TInspectorFields fields, QWidget *owner)
@@ -11,54 +513,554 @@ TObjectInspector::TObjectInspector(TInspectorGrid &inspector, QTreeWidget &tree,
 {
 }
 
-QString ActionTypeToString(formats::TActionDbType) { return {}; }
+// ---- Rows --------------------------------------------------------------------------------------
 
-void TObjectInspector::InspectorControl(QWidget *object) { m_fields.CurrentCtrlInspector = object; }
-QList<TInspectorRow> TObjectInspector::RowsOf(QWidget *) { return {}; }
-void TObjectInspector::InspectorValidate(const QString &, const QString &) {}
-void TObjectInspector::InspectorSetEditText(const QString &, const QString &) {}
-void TObjectInspector::InspectorGetPickList(const QString &, QStringList &) {}
-void TObjectInspector::InspectorEditButtonClick(const QString &) {}
-void TObjectInspector::ApplyRenameControl(const QString &, const QString &, QWidget *) {}
-void TObjectInspector::SelectControl(const QString &) {}
-
-void TObjectInspector::RefreshStructureTree(TPanelForm *panel)
+QList<TInspectorRow> TObjectInspector::RowsOf(QWidget *object)
 {
-    if (!panel)
-        return;
-    m_tree.clear();
-    auto *root = new QTreeWidgetItem(&m_tree, {panel->objectName()});
-    AddControlsToTree(*panel, *root);
-    m_tree.expandAll();
-}
-
-void TObjectInspector::AddControlsToTree(const QWidget &container, QTreeWidgetItem &node)
-{
-    for (const QWidget *control :
-         container.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        auto *child = new QTreeWidgetItem(&node, {control->objectName()});
-        AddControlsToTree(*control, *child);
+    QList<TInspectorRow> rows;
+    if (auto *panel = qobject_cast<TPanelForm *>(object)) {
+        const QStringList names{QStringLiteral("Caption"), QStringLiteral("Name"),
+                                QStringLiteral("Color"), QStringLiteral("Sizeable"),
+                                QStringLiteral("Height"), QStringLiteral("Width")};
+        for (const QString &name : names) {
+            TInspectorRow row = rowFrame(name, nullptr);
+            if (name == QLatin1String("Caption"))
+                row.Value = panel->Caption;
+            else if (name == QLatin1String("Name"))
+                row.Value = panel->objectName();
+            else if (name == QLatin1String("Color"))
+                row.Value = settingsMarker();
+            else if (name == QLatin1String("Sizeable"))
+                row.Value = boolText(panel->Sizeable);
+            else if (name == QLatin1String("Height"))
+                row.Value = QString::number(panel->height());
+            else
+                row.Value = QString::number(panel->width());
+            rows.append(row);
+        }
+        return rows;
     }
+    TDesignControl *control = DesignControlOf(object);
+    if (!control)
+        return rows;
+    TControlClass cls = control->ControlClass();
+    // The stored default follows the state the picker's check box was left in.
+    if (auto *picker = qobject_cast<TdbDateTimePicker *>(object))
+        picker->dbDefaultChecked = picker->Checked();
+    for (const QString &name : control->ClassInfo().inspectorRows) {
+        TInspectorRow row = rowFrame(name, &cls);
+        row.Value = controlValue(object, *control, name);
+        rows.append(row);
+    }
+    return rows;
 }
 
-void TObjectInspector::SelectCurrentInTree() {}
-void TObjectInspector::treeControlsClick() {}
-void TObjectInspector::treeControlsEnter() { m_fields.isDesignerFocused = true; }
-void TObjectInspector::treeControlsExit() { m_fields.isDesignerFocused = true; }
-void TObjectInspector::InspectorEnter() { m_fields.isDesignerFocused = false; }
-void TObjectInspector::InspectorExit() { m_fields.isDesignerFocused = true; }
+void TObjectInspector::InspectorControl(QWidget *object)
+{
+    m_fields.CurrentCtrlInspector = object;
+    m_inspector.SetRows(RowsOf(object));
+}
+
+void TObjectInspector::RefreshValues()
+{
+    const QList<TInspectorRow> rows = RowsOf(m_fields.CurrentCtrlInspector);
+    const QList<TInspectorRow> shown = m_inspector.Rows();
+    bool sameRows = rows.size() == shown.size();
+    for (qsizetype i = 0; sameRows && i < rows.size(); ++i)
+        sameRows = rows.at(i).Name == shown.at(i).Name;
+    if (!sameRows) {
+        m_inspector.SetRows(rows);
+        return;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows.at(i).Value != shown.at(i).Value)
+            m_inspector.SetValue(rows.at(i).Name, rows.at(i).Value);
+}
+
+void TObjectInspector::ClearInspector() { m_inspector.Clear(); }
 
 void TObjectInspector::SplitterVertMoved()
 {
     m_inspector.SetColWidths(90, qMax(0, m_inspector.viewport()->width() - 91));
 }
 
-void TObjectInspector::ClearInspector() { m_inspector.Clear(); }
-void TObjectInspector::ApplyValue(QWidget *, const QString &, const QString &) {}
-void TObjectInspector::ApplyFormValue(TPanelForm &, const QString &, const QString &) {}
-void TObjectInspector::RefreshValues() {}
-void TObjectInspector::ShowAnchorsDialog(QWidget &) {}
-void TObjectInspector::ShowMaskDialog(QWidget &) {}
-void TObjectInspector::ShowPictureDialog(QWidget &) {}
-void TObjectInspector::ShowColorDialog(QWidget &) {}
-void TObjectInspector::ShowFontDialog(QWidget &) {}
+// ---- Applying a value --------------------------------------------------------------------------
+
+void TObjectInspector::InspectorValidate(const QString &name, const QString &value)
+{
+    QWidget *object = m_fields.CurrentCtrlInspector;
+    if (!object)
+        return;
+    bool applied = false;
+    try {
+        if (auto *panel = qobject_cast<TPanelForm *>(object))
+            applied = ApplyFormValue(*panel, name, value);
+        else
+            applied = ApplyValue(object, name, value);
+    } catch (...) {
+        // A refused name: the row shows what the object still holds.
+        RefreshValues();
+        throw;
+    }
+    if (applied) {
+        if (DesignGrabHandle && DesignGrabHandle->ControlForWork())
+            DesignGrabHandle->UpdatePanels();
+        MarkProjectChanged();
+    }
+    RefreshValues();
+}
+
+bool TObjectInspector::ApplyFormValue(TPanelForm &panel, const QString &name, const QString &value)
+{
+    TAForm *form = m_pages.GetActiveDesignForm();
+    if (name == QLatin1String("Name")) {
+        const QString oldName = panel.objectName();
+        const bool captionFollows = panel.Caption == oldName;
+        m_pages.RenameActiveForm(value);
+        if (captionFollows)
+            panel.Caption = value;
+        RefreshStructureTree(&panel);
+        ApplyRenameControl(oldName, value, &panel);
+    } else if (name == QLatin1String("Caption")) {
+        panel.Caption = value;
+    } else if (name == QLatin1String("Width")) {
+        panel.resize(formats::readInteger(value, panel.width()), panel.height());
+    } else if (name == QLatin1String("Height")) {
+        panel.resize(panel.width(), formats::readInteger(value, panel.height()));
+    } else if (name == QLatin1String("Sizeable")) {
+        panel.Sizeable = formats::readBoolean(value);
+    }
+    if (form) {
+        form->setWindowTitle(panel.Caption);
+        form->SetClientSize(panel.size());
+    }
+    return true;
+}
+
+bool TObjectInspector::ApplyValue(QWidget *o, const QString &n, const QString &v)
+{
+    TDesignControl *control = DesignControlOf(o);
+    if (!control)
+        return false;
+    const TControlClass cls = control->ControlClass();
+    const auto integer = [&](int current) { return formats::readInteger(v, current); };
+    const bool boolean = formats::readBoolean(v);
+
+    if (cls == TControlClass::TdbTabSheet) {
+        auto *page = static_cast<TdbTabSheet *>(o);
+        if (n == QLatin1String("Caption")) {
+            page->setCaption(v);
+        } else if (n == QLatin1String("Name")) {
+            if (TAForm *form = m_pages.GetActiveDesignForm())
+                CheckComponentName(form->Components, v, page);
+            renameComponent(page, v);
+        } else if (n == QLatin1String("PageIndex")) {
+            page->setPageIndex(integer(page->PageIndex()));
+        }
+        return true;
+    }
+
+    if (n == QLatin1String("Name")) {
+        const QString oldName = o->objectName();
+        if (TAForm *form = m_pages.GetActiveDesignForm())
+            CheckComponentName(form->Components, v, o);
+        renameComponent(o, v);
+        RefreshStructureTree(m_pages.GetActiveDesignPanelForm());
+        ApplyRenameControl(oldName, v, o);
+    } else if (n == QLatin1String("Left")) {
+        o->move(integer(o->x()), o->y());
+    } else if (n == QLatin1String("Top")) {
+        o->move(o->x(), integer(o->y()));
+    } else if (n == QLatin1String("Width")) {
+        o->resize(integer(o->width()), o->height());
+    } else if (n == QLatin1String("Height")) {
+        o->resize(o->width(), integer(o->height()));
+    } else if (n == QLatin1String("TabOrder") && control->TabOrder() >= 0) {
+        control->setTabOrder(integer(control->TabOrder()));
+    } else if (n == QLatin1String("TabStop") && control->ClassInfo().file->hasTabOrder) {
+        control->TabStop = boolean;
+    } else if (n == QLatin1String("Caption")) {
+        setCaptionOf(o, v);
+    } else if (QString *bound = boundText(o, n)) {
+        *bound = v;
+    }
+
+    if (auto *b = qobject_cast<TdbButton *>(o)) {
+        if (n == QLatin1String("Icon"))
+            b->ApplyIconName(v);
+    } else if (auto *e = qobject_cast<TdbEdit *>(o)) {
+        if (n == QLatin1String("Filter"))
+            e->dbFilter = v;
+        else if (n == QLatin1String("DefaultValue")) {
+            e->dbDefaultValue = v;
+            e->setText(v);
+        } else if (n == QLatin1String("ReadOnly"))
+            e->ReadOnly = boolean;
+    } else if (auto *e = qobject_cast<TdbEditCount *>(o)) {
+        if (n == QLatin1String("ReadOnly"))
+            e->ReadOnly = boolean;
+    } else if (auto *m = qobject_cast<TdbMemo *>(o)) {
+        if (n == QLatin1String("DefaultValue")) {
+            m->dbDefaultValue = v;
+            m->setPlainText(v);
+        } else if (n == QLatin1String("ReadOnly"))
+            m->ReadOnly = boolean;
+    } else if (auto *c = qobject_cast<TdbComboBox *>(o)) {
+        if (n == QLatin1String("DropDownCount"))
+            c->DropDownCount = integer(c->DropDownCount);
+        else if (n == QLatin1String("DefaultIndex"))
+            c->dbDefaultID = integer(c->dbDefaultID);
+        else if (n == QLatin1String("Sort"))
+            c->dbSort = boolean;
+    } else if (auto *c = qobject_cast<TdbCheckBox *>(o)) {
+        if (n == QLatin1String("AllowGrayed")) {
+            c->setAllowGrayed(boolean);
+        } else if (n == QLatin1String("DefaultState")) {
+            if (v == True)
+                c->dbDefaultState = formats::TCheckBoxState::cbChecked;
+            else if (v == False)
+                c->dbDefaultState = formats::TCheckBoxState::cbUnchecked;
+            else if (v == QLatin1String("Grayed")) {
+                c->setAllowGrayed(true);
+                c->dbDefaultState = formats::TCheckBoxState::cbGrayed;
+            }
+        }
+        c->setState(c->dbDefaultState);
+    } else if (auto *p = qobject_cast<TdbDateTimePicker *>(o)) {
+        if (n == QLatin1String("Calendar"))
+            p->dbCalendarControl = v;
+        else if (n == QLatin1String("DefaultChecked"))
+            p->dbDefaultChecked = boolean;
+        p->setChecked(p->dbDefaultChecked);
+        if (n == QLatin1String("DateFormat"))
+            p->setDateFormat(v == QLatin1String("Short") ? formats::TDTDateFormat::dfShort
+                                                         : formats::TDTDateFormat::dfLong);
+        else if (n == QLatin1String("DateMode"))
+            p->setDateMode(v == QLatin1String("ComboBox") ? TDTDateMode::dmComboBox
+                                                          : TDTDateMode::dmUpDown);
+        else if (n == QLatin1String("Filter"))
+            p->dbFilter = v;
+        else if (n == QLatin1String("Format"))
+            p->setFormat(v);
+        else if (n == QLatin1String("Kind"))
+            p->setKind(v == QLatin1String("Date") ? formats::TDateTimeKind::dtkDate
+                                                  : formats::TDateTimeKind::dtkTime);
+    } else if (auto *c = qobject_cast<TdbMonthCalendar *>(o)) {
+        if (n == QLatin1String("Filter"))
+            c->dbFilter = v;
+        else if (n == QLatin1String("WeekNumbers"))
+            c->setWeekNumbers(boolean);
+    } else if (auto *g = qobject_cast<TdbStringGrid *>(o)) {
+        if (n == QLatin1String("DefaultRowHeight"))
+            g->setDefaultRowHeight(integer(g->DefaultRowHeight()));
+        else if (n == QLatin1String("DrawingStyle"))
+            if (auto style = readEnumText<formats::TGridDrawingStyle>(v))
+                g->DrawingStyle = *style;
+    } else if (auto *pc = qobject_cast<TdbPageControl *>(o)) {
+        using formats::TTabPosition;
+        using formats::TTabStyle;
+        if (n == QLatin1String("Style")) {
+            if (pc->StoredTabPosition() != TTabPosition::tpTop && v != QLatin1String("Tabs")) {
+                platform::messageBox(m_owner, Lang.Style_does_not_support_this_position_of_buttons,
+                                     Lang.Error, platform::Icon::Information);
+                return false;
+            }
+            if (auto style = readEnumText<TTabStyle>(v))
+                pc->Style = *style;
+        } else if (n == QLatin1String("TabPosition")) {
+            if (pc->Style != TTabStyle::tsTabs && v != QLatin1String("Top")) {
+                platform::messageBox(m_owner, Lang.Style_does_not_support_this_position_of_buttons,
+                                     Lang.Error, platform::Icon::Information);
+                return false;
+            }
+            if (auto position = readEnumText<TTabPosition>(v))
+                pc->setStoredTabPosition(*position);
+        }
+    } else if (TDesignImage *picture = pictureOf(o)) {
+        if (n == QLatin1String("Proportional"))
+            picture->setProportional(boolean);
+        else if (n == QLatin1String("Stretch"))
+            picture->setStretch(boolean);
+        else if (n == QLatin1String("Transparent"))
+            picture->setTransparent(boolean);
+    }
+    return true;
+}
+
+void TObjectInspector::ApplyRenameControl(const QString &oldName, const QString &newName,
+                                          QWidget *renamed)
+{
+    // A control that had no name is referred to by no one; empty list items are no reference.
+    if (oldName.isEmpty() || !renamed)
+        return;
+    const auto same = [&](const QString &text) {
+        return QString::compare(text, oldName, Qt::CaseInsensitive) == 0;
+    };
+    if (qobject_cast<TPanelForm *>(renamed))
+        for (TAForm *form : m_pages.DesignForms())
+            for (TdbButton *button : form->Components.ItemsOf<TdbButton>())
+                if (same(button->dbFormName))
+                    button->dbFormName = newName;
+
+    TAForm *owner = m_pages.GetActiveDesignForm();
+    if (!owner)
+        return;
+    for (QObject *component : owner->Components.Items()) {
+        if (auto *button = qobject_cast<TdbButton *>(component)) {
+            QStringList items = button->dbListControls.split(QLatin1Char(','));
+            bool replaced = false;
+            for (QString &item : items)
+                if (same(item)) {
+                    item = newName;
+                    replaced = true;
+                }
+            if (replaced) {
+                while (!items.isEmpty() && items.last().isEmpty())
+                    items.removeLast();
+                button->dbListControls = items.join(QLatin1Char(','));
+            }
+            if (same(button->dbResultControl))
+                button->dbResultControl = newName;
+        } else if (auto *picker = qobject_cast<TdbDateTimePicker *>(component)) {
+            if (same(picker->dbCalendarControl))
+                picker->dbCalendarControl = newName;
+        }
+    }
+}
+
+void TObjectInspector::InspectorSetEditText(const QString &name, const QString &text)
+{
+    static const QStringList immediate{
+        QStringLiteral("TableName"),   QStringLiteral("FieldName"),   QStringLiteral("DateMode"),
+        QStringLiteral("Calendar"),    QStringLiteral("DefaultState"), QStringLiteral("ReadOnly"),
+        QStringLiteral("DrawingStyle"), QStringLiteral("Proportional"), QStringLiteral("Stretch"),
+        QStringLiteral("Transparent"), QStringLiteral("TabStop"),     QStringLiteral("Filter"),
+        QStringLiteral("Sort"),        QStringLiteral("Icon"),        QStringLiteral("DefaultChecked"),
+        QStringLiteral("Anchors"),     QStringLiteral("Sizeable"),    QStringLiteral("Kind")};
+    if (!immediate.contains(name)) {
+        MarkProjectChanged();
+        return;
+    }
+    if (text.isEmpty() || !m_fields.isPickedList)
+        return;
+    InspectorValidate(name, text);
+    m_fields.isPickedList = false;
+    MarkProjectChanged();
+}
+
+void TObjectInspector::InspectorGetPickList(const QString &name, QStringList &items)
+{
+    QWidget *object = m_fields.CurrentCtrlInspector;
+    if (name == QLatin1String("TableName")) {
+        if (Services.GetListDBTables)
+            items = listLines(Services.GetListDBTables());
+    } else if (name == QLatin1String("FieldName")) {
+        const QString table = m_inspector.Value(QStringLiteral("TableName"));
+        if (table.isEmpty()) {
+            platform::messageBox(m_owner, Lang.First_you_need_to_select_value_in_TableName,
+                                 Lang.Error, platform::Icon::Information);
+            return;
+        }
+        items = Services.GetListDBFields ? listLines(Services.GetListDBFields(table))
+                                         : QStringList();
+        const QStringList kept = fieldTypesFor(object);
+        if (!kept.isEmpty() && Services.GetFieldType)
+            for (qsizetype i = items.size() - 1; i >= 0; --i)
+                if (!kept.contains(Services.GetFieldType(table, items.at(i))))
+                    items.removeAt(i);
+    } else if (name == QLatin1String("Calendar")) {
+        if (TAForm *form = m_pages.GetActiveDesignForm())
+            items = listLines(TDesignPages::GetCalendarsOnForm(*form));
+    }
+    m_fields.isPickedList = true;
+    MarkProjectChanged();
+}
+
+// ---- Dialogs behind the buttons ----------------------------------------------------------------
+
+void TObjectInspector::InspectorEditButtonClick(const QString &name)
+{
+    QWidget *object = m_fields.CurrentCtrlInspector;
+    if (!object)
+        return;
+    if (name == QLatin1String("Color") && colorField(object))
+        ShowColorDialog(*object);
+    else if (name == QLatin1String("Font") && DesignControlOf(object)
+             && DesignControlOf(object)->ClassInfo().file->hasFont)
+        ShowFontDialog(*object);
+    else if (name == QLatin1String("Action")) {
+        if (auto *button = qobject_cast<TdbButton *>(object); button && Services.ShowButtonEditor)
+            Services.ShowButtonEditor(*button);
+    } else if (name == QLatin1String("Settings")) {
+        if (auto *grid = qobject_cast<TdbStringGrid *>(object); grid && Services.ShowAutoQueryEditor)
+            Services.ShowAutoQueryEditor(*grid);
+    } else if (name == QLatin1String("Picture") && qobject_cast<TdbImage *>(object))
+        ShowPictureDialog(*object);
+    else if (name == QLatin1String("Anchors") && DesignControlOf(object))
+        ShowAnchorsDialog(*object);
+    else if (name == QLatin1String("EditMask") && qobject_cast<TdbEdit *>(object))
+        ShowMaskDialog(*object);
+    MarkProjectChanged();
+}
+
+void TObjectInspector::ShowColorDialog(QWidget &object)
+{
+    const std::optional<QColor> color =
+        platform::chooseColor(platform::colorFromTColor(*colorField(&object)), m_owner);
+    if (color)
+        setColorOf(&object, tColorOf(*color));
+}
+
+void TObjectInspector::ShowFontDialog(QWidget &object)
+{
+    if (const std::optional<QFont> font = platform::chooseFont(object.font(), m_owner)) {
+        object.setFont(*font);
+        // A label fits its caption in the new font.
+        if (auto *label = qobject_cast<TdbLabel *>(&object))
+            label->setCaption(label->Caption());
+    }
+    if (DesignGrabHandle && DesignGrabHandle->ControlForWork())
+        DesignGrabHandle->UpdatePanels();
+}
+
+void TObjectInspector::ShowPictureDialog(QWidget &object)
+{
+    auto &image = static_cast<TdbImage &>(object);
+    const QString filter = platform::qtFileFilter(QStringLiteral(
+        "All (*.gif;*.png;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.ico;*.emf;*.wmf)|*.gif;*.png;*.jpg;"
+        "*.jpeg;*.bmp;|GIF Image (*.gif)|*.gif|Portable Network Graphics (*.png)|*.png|JPEG "
+        "Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp"));
+    const QString chosen =
+        platform::openFileDialog(m_owner, QString(), filter, QString(), image.dbFileName);
+    if (chosen.isEmpty())
+        return;
+    image.setTransparent(false);
+    image.LoadPicture(chosen);
+    const QString &folder = ProjectInfo.Path;
+    image.dbFileName = !folder.isEmpty() && chosen.startsWith(folder, Qt::CaseSensitive)
+                           ? chosen.mid(folder.size())
+                           : chosen;
+    InspectorControl(&image);
+}
+
+void TObjectInspector::ShowAnchorsDialog(QWidget &control)
+{
+    if (!frmAnchors)
+        return;
+    TDesignControl *design = DesignControlOf(&control);
+    frmAnchors->Anchors = design->dbAnchors;
+    frmAnchors->move(QCursor::pos());
+    const int result = platform::showModal(*frmAnchors);
+    design->dbAnchors = TfrmAnchors::AnchorsOfResult(result);
+    m_inspector.SetValue(QStringLiteral("Anchors"), anchorsText(design->dbAnchors));
+}
+
+void TObjectInspector::ShowMaskDialog(QWidget &edit)
+{
+    if (!frmMaskEditor)
+        return;
+    auto &box = static_cast<TdbEdit &>(edit);
+    frmMaskEditor->edInputMask->setText(box.dbEditMask);
+    if (platform::showModal(*frmMaskEditor) != QDialog::Accepted)
+        return;
+    box.dbEditMask = frmMaskEditor->edInputMask->text();
+    m_inspector.SetValue(QStringLiteral("EditMask"), box.dbEditMask);
+}
+
+// ---- The Structure tree ------------------------------------------------------------------------
+
+void TObjectInspector::SelectControl(const QString &name)
+{
+    TPanelForm *panel = m_pages.GetActiveDesignPanelForm();
+    TAForm *form = m_pages.GetActiveDesignForm();
+    if (!panel || !form)
+        return;
+    if (panel->objectName() == name) {
+        if (DesignGrabHandle)
+            DesignGrabHandle->SetDesignControl(panel);
+        InspectorControl(panel);
+        return;
+    }
+    if (DesignGrabHandle)
+        DesignGrabHandle->VisiblePanels(false);
+    for (QObject *component : form->Components.Items()) {
+        if (component->objectName() != name)
+            continue;
+        auto *control = qobject_cast<QWidget *>(component);
+        if (!control || qobject_cast<TPanelForm *>(control))
+            return;
+        if (DesignGrabHandle) {
+            DesignGrabHandle->SetDesignControl(control);
+            DesignGrabHandle->VisiblePanels(true);
+        }
+        InspectorControl(control);
+        return;
+    }
+}
+
+void TObjectInspector::RefreshStructureTree(TPanelForm *panel)
+{
+    if (!panel)
+        return;
+    m_tree.setUpdatesEnabled(false);
+    m_tree.clear();
+    auto *root = new QTreeWidgetItem(&m_tree, {panel->objectName()});
+    root->setIcon(0, PageIcon(TPageIcon::Form));
+    root->setData(0, Qt::UserRole, 0);
+    AddControlsToTree(*panel, *root);
+    m_tree.expandAll();
+    m_tree.setUpdatesEnabled(true);
+    SelectCurrentInTree();
+}
+
+void TObjectInspector::AddControlsToTree(const QWidget &container, QTreeWidgetItem &node)
+{
+    for (QWidget *control : designChildren(container)) {
+        const TControlClass cls = *DesignClassOf(control);
+        auto *child = new QTreeWidgetItem(&node, {control->objectName()});
+        child->setIcon(0, DesignClassIcon(cls));
+        child->setData(0, Qt::UserRole, designClassInfo(cls).treeImage);
+        if (cls != TControlClass::TdbFileToDatabase)
+            AddControlsToTree(*control, *child);
+    }
+}
+
+void TObjectInspector::SelectCurrentInTree()
+{
+    QWidget *current = m_fields.CurrentCtrlInspector;
+    if (!current)
+        return;
+    for (QTreeWidgetItemIterator it(&m_tree); *it; ++it)
+        if ((*it)->text(0) == current->objectName())
+            m_tree.setCurrentItem(*it);
+}
+
+void TObjectInspector::treeControlsClick()
+{
+    if (QTreeWidgetItem *item = m_tree.currentItem())
+        SelectControl(item->text(0));
+}
+
+void TObjectInspector::treeControlsEnter()
+{
+    setCaptionActive(pnTreeCaption, true);
+    m_fields.isDesignerFocused = true;
+}
+
+void TObjectInspector::treeControlsExit()
+{
+    setCaptionActive(pnTreeCaption, false);
+    m_fields.isDesignerFocused = true;
+}
+
+void TObjectInspector::InspectorEnter()
+{
+    setCaptionActive(pnInspectorCaption, true);
+    m_fields.isDesignerFocused = false;
+}
+
+void TObjectInspector::InspectorExit()
+{
+    setCaptionActive(pnInspectorCaption, false);
+    m_fields.isDesignerFocused = true;
+}

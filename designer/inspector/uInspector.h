@@ -89,8 +89,9 @@ public:
 
 private:
     void AddControlsToTree(const QWidget &container, QTreeWidgetItem &node);
-    void ApplyValue(QWidget *object, const QString &name, const QString &value);
-    void ApplyFormValue(TPanelForm &panel, const QString &name, const QString &value);
+    // False when the value was refused with a message and nothing was applied.
+    bool ApplyValue(QWidget *object, const QString &name, const QString &value);
+    bool ApplyFormValue(TPanelForm &panel, const QString &name, const QString &value);
     // Shows the object's values again in the rows it has (a refused or unreadable value
     // gives way to what the object holds).
     void RefreshValues();

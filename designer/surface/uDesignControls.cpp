@@ -511,7 +511,9 @@ void TDesignControl::DesignMouseLeave()
         OnMouseLeave(m_widget);
 }
 
-TDesignControlEvents *DesignEventsOf(QWidget *control) { return dynamic_cast<TDesignControl *>(control); }
+TDesignControlEvents *DesignEventsOf(QWidget *control) { return DesignControlOf(control); }
+
+TDesignControl *DesignControlOf(QWidget *control) { return dynamic_cast<TDesignControl *>(control); }
 
 std::optional<TControlClass> DesignClassOf(const QWidget *control)
 {

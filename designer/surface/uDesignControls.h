@@ -41,6 +41,9 @@ struct TDesignControlEvents {
 
 // The events of a control of one of the 17 design-time classes; none for any other widget.
 TDesignControlEvents *DesignEventsOf(QWidget *control);
+class TDesignControl;
+// The design behaviour of a control of one of the 17 classes; none for any other widget.
+TDesignControl *DesignControlOf(QWidget *control);
 // The class of a design-time control; none for any other widget.
 std::optional<formats::TControlClass> DesignClassOf(const QWidget *control);
 // A new control of the class, owned by the design form (it takes its default name there).

@@ -375,6 +375,7 @@ TPanelForm *TDesignPages::CreateNewForm(const QString &formName)
 
     auto *panel = new TPanelForm(content);
     panel->setObjectName(formName);
+    panel->Caption = formName;
     form->Components.Add(panel);
     panel->setGeometry(form->ClientRect().translated(form->pos()));
     panel->OnClick = [this](TPanelForm *clicked) { PanelFormClick(clicked); };

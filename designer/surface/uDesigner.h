@@ -69,6 +69,8 @@ public:
     explicit TPanelForm(QWidget *parent);
     // Whether the form may be resized at run time.
     bool Sizeable = false;
+    // The form's caption; the design window shows it in its caption bar.
+    QString Caption;
     int Color = formats::clBtnFace;
     void setColor(int color);
     // A press and release of the left button on the panel; the click comes before the release.
