@@ -3,6 +3,9 @@
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
 #include "designer/app/uLang.h"
+#include "designer/inspector/uInspectorGrid.h"
+#include "designer/surface/uDesignControls.h"
+#include "designer/surface/uDesigner.h"
 #include "designer/tables/frm_Counter.h"
 #include "designer/tables/frm_ForeignKey.h"
 #include "platform/Locale.h"
@@ -24,6 +27,7 @@ private slots:
     void languageIdFromLocale();
     void menuAndWindowTexts();
     void messages();
+    void inspectorMarkers();
 
 private:
     bool m_russian = false;
@@ -125,6 +129,39 @@ void tst_DesignerLanguage::messages()
     QCOMPARE(f.host.messageTexts(),
              QStringList{pick("You can not use this name for the table.",
                               "Вы не можете использовать это имя для таблицы.")});
+}
+
+// The inspector's marker and action texts follow the language; the fonts of a check box and a
+// grid always read the English marker.
+void tst_DesignerLanguage::inspectorMarkers()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    m->PageControl->setCurrentIndex(1);
+    TAForm *form = m->GetActiveDesignForm();
+    TPanelForm *panel = m->GetActiveDesignPanelForm();
+    const QString marker = pick("[Settings]", "[Настройка]");
+    const QString english = QStringLiteral("[Settings]");
+    const QList<std::tuple<formats::TControlClass, const char *, QString>> cases{
+        {formats::TControlClass::TdbEdit, "Color", marker},
+        {formats::TControlClass::TdbEdit, "Font", marker},
+        {formats::TControlClass::TdbStringGrid, "Settings", marker},
+        {formats::TControlClass::TdbCheckBox, "Font", english},
+        {formats::TControlClass::TdbStringGrid, "Font", english},
+    };
+    for (const auto &[cls, row, text] : cases) {
+        m->InspectorControl(CreateDesignControl(cls, *form, panel));
+        QCOMPARE(m->Inspector->Value(QString::fromLatin1(row)), text);
+    }
+    auto *button = static_cast<TdbButton *>(
+        CreateDesignControl(formats::TControlClass::TdbButton, *form, panel));
+    m->InspectorControl(button);
+    QCOMPARE(m->Inspector->Value("Action"), pick("[No action]", "[Нет]"));
+    button->dbActionType = formats::TActionDbType::adbNewRecord;
+    m->InspectorControl(button);
+    QCOMPARE(m->Inspector->Value("Action"), pick("[NEW RECORD]", "[НОВАЯ ЗАПИСЬ]"));
+    m->InspectorControl(panel);
+    QCOMPARE(m->Inspector->Value("Color"), marker);
 }
 
 CORVINA_TEST(tst_DesignerLanguage)
