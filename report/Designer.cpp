@@ -330,6 +330,7 @@ void TReportDesigner::preview()
     TReportPreparer preparer(m_report, m_dataSets);
     TReportPreviewWindow window(this);
     window.setPreparer(&preparer);
+    window.setReportFile(m_fileName);
     window.exec();
 }
 

@@ -19,6 +19,10 @@ struct TExportFilterInfo {
 
 const TExportFilterInfo &exportFilterInfo(TExportFormat format);
 
+// The file name a save dialog proposes for exporting the report read from `reportFile`: its
+// base name with the filter's extension; empty for a report that has no file yet.
+QString proposedExportName(const QString &reportFile, TExportFormat format);
+
 // Called with the pages written so far and the page count; a long export shows its progress
 // through it.
 using TExportProgress = std::function<void(int done, int total)>;

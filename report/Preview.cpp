@@ -622,7 +622,8 @@ void TReportPreviewWindow::exportPages(TExportFormat format)
     const TPreparedReport *prepared = m_pages->report();
     if (!prepared)
         return;
-    const QString fileName = askExportFileName(this, format, QString());
+    const QString fileName =
+        askExportFileName(this, format, proposedExportName(m_reportFile, format));
     if (fileName.isEmpty())
         return;
     try {

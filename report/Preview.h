@@ -35,6 +35,9 @@ public:
     void setPreparer(TReportPreparer *preparer);
     // A report already complete.
     void setReport(const TPreparedReport *report);
+    // The template file the pages come from, whose name the export dialogs propose; none by
+    // default.
+    void setReportFile(const QString &fileName) { m_reportFile = fileName; }
 
     int pageCount() const;
     int currentPage() const; // 0-based
@@ -74,6 +77,7 @@ private:
     void exportPages(TExportFormat format);
 
     TReportPreparer *m_preparer = nullptr;
+    QString m_reportFile;
     TPreviewPages *m_pages = nullptr;
     QToolBar *m_toolBar = nullptr;
     QAction *m_firstAction = nullptr;

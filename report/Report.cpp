@@ -65,6 +65,7 @@ void TReport::showReport(QWidget *owner)
     {
         TReportPreviewWindow preview(owner);
         preview.setPreparer(&preparer);
+        preview.setReportFile(m_fileName);
         preview.exec();
     }
     // A preview closed before the end keeps nothing half-prepared.

@@ -124,13 +124,13 @@ void ReportAction(TRunProject &project, TdbButton &button, TFormOwner &owner)
         if (destination.openIn != button.dbReportOpenIn)
             continue;
         frxReport.prepareReport();
-        const QString extension = report::exportFilterInfo(destination.format).extension;
         // The save dialog proposes the report's own name; other exports go to a new
         // temporary file.
         const QString fileName =
             destination.askForFile
-                ? QFileInfo(button.dbReportFile).completeBaseName() + extension
-                : platform::newTempFileWithExtension(extension);
+                ? report::proposedExportName(button.dbReportFile, destination.format)
+                : platform::newTempFileWithExtension(
+                      report::exportFilterInfo(destination.format).extension);
         try {
             frxReport.exportTo(destination.format, fileName, destination.askForFile,
                                !destination.askForFile, owner.FormWidget());

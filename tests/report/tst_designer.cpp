@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -256,6 +257,9 @@ void tst_Designer::fieldCreatesMemoInBandAndPreviews()
     QCOMPARE(d.band(0).objects[0].text, QStringLiteral("[Report.\"id\"]"));
     QCOMPARE(d.band(0).objects[0].name, QStringLiteral("Memo1"));
 
+    // Saved under a name, which the preview's export then proposes.
+    d.host.saveAnswers.push_back(d.folder.filePath(QStringLiteral("people.fr3")));
+    d.trigger("fileSave");
     int pages = -1;
     QTimer::singleShot(0, [&] {
         auto *preview = qobject_cast<TReportPreviewWindow *>(QApplication::activeModalWidget());
@@ -263,11 +267,18 @@ void tst_Designer::fieldCreatesMemoInBandAndPreviews()
             // The pages come from the event loop; a three-row report is one slice.
             const bool shown = QTest::qWaitFor([preview] { return preview->pageCount() > 0; });
             pages = shown ? preview->pageCount() : 0;
+            d.host.saveAnswers.push_back(QString());
+            for (QAction *action :
+                 preview->findChild<QAction *>(QStringLiteral("actExport"))->menu()->actions())
+                if (action->text() == exportFilterInfo(TExportFormat::RTF).name)
+                    action->trigger();
             preview->done(QDialog::Accepted);
         }
     });
     d.trigger("filePreview");
     QCOMPARE(pages, 1);
+    QCOMPARE(d.host.saveDialogs.size(), 2);
+    QCOMPARE(d.host.saveDialogs[1].fileName, QStringLiteral("people.rtf"));
 }
 
 void tst_Designer::pageSetupTurnsThePaper()

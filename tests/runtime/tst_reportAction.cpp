@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QImageReader>
+#include <QMenu>
+#include <QToolBar>
 
 namespace {
 
@@ -194,12 +196,24 @@ void tst_ReportAction::samplePreviewAndPrint()
 {
     startSample();
     int pages = -1;
+    // The preview's export proposes the report's name.
+    const QString exported = m_f->path(QStringLiteral("exported.pdf"));
+    m_f->host.saveAnswers.push_back(exported);
     whenModal<report::TReportPreviewWindow>([&pages](report::TReportPreviewWindow *preview) {
         QTRY_VERIFY(preview->pageCount() > 0);
         pages = preview->pageCount();
+        auto *exportTool = preview->findChild<QAction *>(QStringLiteral("actExport"));
+        QMenu *menu = exportTool->menu();
+        menu->popup(preview->findChild<QToolBar *>()->mapToGlobal(QPoint()));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QTest::mouseClick(menu, Qt::LeftButton, {},
+                          menu->actionGeometry(menu->actions().first()).center());
     });
     clickSampleReport(TReportOpenIn::rpoPreview);
     QCOMPARE(pages, 1);
+    QCOMPARE(m_f->host.saveDialogs.size(), 1);
+    QCOMPARE(m_f->host.saveDialogs.first().fileName, QStringLiteral("contacts.pdf"));
+    QVERIFY(documentText(exported).contains(QLatin1String("Adams")));
 
     m_f->host.printToFile = m_f->path(QStringLiteral("printed.pdf"));
     clickSampleReport(TReportOpenIn::rpoPrint);
