@@ -557,8 +557,19 @@ QList<TInspectorRow> TObjectInspector::RowsOf(QWidget *object)
 
 void TObjectInspector::InspectorControl(QWidget *object)
 {
+    if (m_fields.CurrentCtrlInspector)
+        disconnect(m_fields.CurrentCtrlInspector, &QObject::destroyed, this, nullptr);
     m_fields.CurrentCtrlInspector = object;
     m_inspector.SetRows(RowsOf(object));
+    // The rows of a deleted control go with it, once its deletion is over.
+    if (object)
+        connect(
+            object, &QObject::destroyed, this,
+            [this] {
+                if (!m_fields.CurrentCtrlInspector)
+                    ClearInspector();
+            },
+            Qt::QueuedConnection);
 }
 
 void TObjectInspector::RefreshValues()
@@ -603,7 +614,9 @@ void TObjectInspector::InspectorValidate(const QString &name, const QString &val
         throw;
     }
     if (applied) {
-        if (DesignGrabHandle && DesignGrabHandle->ControlForWork())
+        // Only around the object shown: a form's rows leave the last selected control's
+        // handles hidden.
+        if (DesignGrabHandle && DesignGrabHandle->ControlForWork() == object)
             DesignGrabHandle->UpdatePanels();
         MarkProjectChanged();
     }
@@ -919,7 +932,7 @@ void TObjectInspector::ShowFontDialog(QWidget &object)
         if (auto *label = qobject_cast<TdbLabel *>(&object))
             label->setCaption(label->Caption());
     }
-    if (DesignGrabHandle && DesignGrabHandle->ControlForWork())
+    if (DesignGrabHandle && DesignGrabHandle->ControlForWork() == &object)
         DesignGrabHandle->UpdatePanels();
 }
 
