@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QtMath>
+#include <algorithm>
 #include <limits>
 
 // ---- TdbButton ------------------------------------------------------------------------------
@@ -198,6 +199,55 @@ void TdbComboBox::setDbItemID(int id)
     const qsizetype index = m_ids.indexOf(QString::number(id));
     if (index >= 0)
         setCurrentIndex(int(index));
+}
+
+// Qt makes a box's drop-down list on its first font change, which costs more than the rest of
+// the box, and a form sets every control's font as it is built. Until the list exists the font
+// reaches it anyway when it is made (the list inherits the box's font); what Qt's handling also
+// does, forgetting the measured size and laying the list out, waits until the size or the list
+// is first needed.
+void TdbComboBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        const QObjectList &children = this->children();
+        const bool listMade = std::any_of(children.begin(), children.end(), [](QObject *child) {
+            return child->isWidgetType() && static_cast<QWidget *>(child)->isWindow();
+        });
+        if (!listMade && !lineEdit()) {
+            m_fontChangePending = true;
+            QWidget::changeEvent(event);
+            return;
+        }
+        m_fontChangePending = false;
+    }
+    QComboBox::changeEvent(event);
+}
+
+void TdbComboBox::passPendingFontChange() const
+{
+    if (!m_fontChangePending)
+        return;
+    m_fontChangePending = false;
+    QEvent change(QEvent::FontChange);
+    const_cast<TdbComboBox *>(this)->QComboBox::changeEvent(&change);
+}
+
+QSize TdbComboBox::sizeHint() const
+{
+    passPendingFontChange();
+    return QComboBox::sizeHint();
+}
+
+QSize TdbComboBox::minimumSizeHint() const
+{
+    passPendingFontChange();
+    return QComboBox::minimumSizeHint();
+}
+
+void TdbComboBox::showPopup()
+{
+    passPendingFontChange();
+    QComboBox::showPopup();
 }
 
 // ---- Date display formats -------------------------------------------------------------------

@@ -154,10 +154,21 @@ public:
     void setDbItemID(int id);
     const QStringList &ids() const { return m_ids; }
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    void showPopup() override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void passPendingFontChange() const;
+
     // Plain texts: a look-up list holds thousands of items and needs no more per item.
     QStringListModel *m_texts;
     QStringList m_ids;
+    // A font change that Qt's own handling has not seen yet (see changeEvent).
+    mutable bool m_fontChangePending = false;
 };
 
 // A date or time box with a check box of its own: unchecked means no value.

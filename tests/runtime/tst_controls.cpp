@@ -7,6 +7,7 @@
 #include "tests/support/TestHost.h"
 #include "tests/support/TestMain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -42,6 +43,7 @@ private slots:
     void checkBoxStates_data();
     void checkBoxStates();
     void comboBoxIds();
+    void comboBoxFont();
     void pickerTexts_data();
     void pickerTexts();
     void pickerInDaylightGap();
@@ -261,6 +263,41 @@ void tst_Controls::comboBoxIds()
     QCOMPARE(combo.count(), 0);
     QVERIFY(combo.ids().isEmpty());
     QCOMPARE(combo.dbItemID(), -1);
+}
+
+// A font set before the drop-down list exists reaches the box's size and its list, and so does
+// one set after the list was shown.
+void tst_Controls::comboBoxFont()
+{
+    QWidget form;
+    auto *combo = new TdbComboBox(&form);
+    combo->AddRecords({1, 2}, {QStringLiteral("Amsterdam"), QStringLiteral("Berlin")});
+    QFont small = combo->font();
+    small.setPointSize(8);
+    combo->setFont(small);
+    const QSize smallHint = combo->sizeHint();
+    QFont large = small;
+    large.setPointSize(24);
+    large.setBold(true);
+    combo->setFont(large);
+    const QSize largeHint = combo->sizeHint();
+    QVERIFY2(largeHint.width() > smallHint.width() && largeHint.height() > smallHint.height(),
+             qPrintable(QStringLiteral("%1x%2 after %3x%4")
+                            .arg(largeHint.width())
+                            .arg(largeHint.height())
+                            .arg(smallHint.width())
+                            .arg(smallHint.height())));
+    QCOMPARE(combo->minimumSizeHint().height(), largeHint.height());
+
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    QCOMPARE(combo->view()->font(), large);
+    combo->hidePopup();
+    combo->setFont(small);
+    QCOMPARE(combo->view()->font(), small);
+    QCOMPARE(combo->sizeHint(), smallHint);
 }
 
 void tst_Controls::pickerTexts_data()
