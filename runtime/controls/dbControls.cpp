@@ -337,20 +337,28 @@ bool TdbDateTimePicker::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+// Each setter redoes the display only for a change: the form builder sets all three, mostly to
+// what the picker has already.
 void TdbDateTimePicker::setKind(TDateTimeKind kind)
 {
+    if (m_kind == kind)
+        return;
     m_kind = kind;
     updateDisplayFormat();
 }
 
 void TdbDateTimePicker::setDateFormat(TDTDateFormat format)
 {
+    if (m_dateFormat == format)
+        return;
     m_dateFormat = format;
     updateDisplayFormat();
 }
 
 void TdbDateTimePicker::setFormat(const QString &format)
 {
+    if (m_format == format)
+        return;
     m_format = format;
     updateDisplayFormat();
 }
