@@ -7,6 +7,7 @@
 #include "runtime/data/dbConnection.h"
 #include "runtime/data/dbSchema.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -35,15 +36,21 @@ QStringList displayFieldNames(const QString &field)
     return names;
 }
 
-void refillComboBox(TSQLConnection &connection, TdbComboBox &combo)
+// A combo box's items: the ids and the shown texts, the empty item first.
+struct TComboItems {
+    QList<int> ids{-1};
+    QStringList texts{QString()};
+};
+
+// The statement that lists a combo box's items, empty when its settings name no field.
+QString comboBoxSelect(const TdbComboBox &combo, QStringList &names)
 {
-    combo.Clear();
     if (combo.dbTable.isEmpty() || combo.dbField.isEmpty())
-        return;
-    const QStringList names = displayFieldNames(combo.dbField);
+        return {};
+    names = displayFieldNames(combo.dbField);
     // A "{" without a "}" after it names no field: no query can be built, the list stays empty.
     if (names.isEmpty())
-        return;
+        return {};
     QStringList columns;
     QStringList order;
     for (const QString &name : names) {
@@ -56,26 +63,48 @@ void refillComboBox(TSQLConnection &connection, TdbComboBox &combo)
                 + ExpandCalculatedFields(columns.join(comma), false) + QStringLiteral(" FROM ") + combo.dbTable;
     if (combo.dbSort && !order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(comma);
+    return sql;
+}
 
+TComboItems readComboItems(TSQLConnection &connection, const QString &sql, const QString &field,
+                           const QStringList &names)
+{
     QSqlQuery query = connection.Open(sql);
-    QList<int> ids{-1};
-    QStringList texts{QString()};
+    TComboItems items;
     // Column i + 1 is the one selected for name i, so no column is looked up by name per row.
-    const bool plain = !combo.dbField.contains(QLatin1Char('{'));
+    const bool plain = !field.contains(QLatin1Char('{'));
     while (query.next()) {
-        ids.append(query.value(0).toInt());
+        items.ids.append(query.value(0).toInt());
         QString text;
         if (plain) {
             text = query.value(1).toString();
         } else {
-            text = combo.dbField;
+            text = field;
             for (qsizetype i = 0; i < names.size(); ++i)
                 text.replace(QLatin1Char('{') + names.at(i) + QLatin1Char('}'),
                              query.value(int(i) + 1).toString(), Qt::CaseInsensitive);
         }
-        texts.append(CapitalizeNonLatin(text));
+        items.texts.append(CapitalizeNonLatin(text));
     }
-    combo.AddRecords(ids, texts);
+    return items;
+}
+
+// Boxes of one table and field show the same items: a form of many of them, or many forms,
+// read each list once. The items are kept for one filling only.
+using TComboItemsRead = QHash<QString, TComboItems>;
+
+void refillComboBox(TSQLConnection &connection, TdbComboBox &combo, TComboItemsRead &read)
+{
+    combo.Clear();
+    QStringList names;
+    const QString sql = comboBoxSelect(combo, names);
+    if (sql.isEmpty())
+        return;
+    const QString key = sql + QLatin1Char('\n') + combo.dbField;
+    auto found = read.constFind(key);
+    if (found == read.constEnd())
+        found = read.insert(key, readComboItems(connection, sql, combo.dbField, names));
+    combo.AddRecords(found->ids, found->texts);
     combo.setCurrentIndex(combo.dbDefaultID);
 }
 
@@ -307,11 +336,12 @@ void loadControls(TFormOwner &form, const RecordRow &row, const QString &table, 
 
 void FillDictionaries(TRunProject &project, const QString &TableName)
 {
+    TComboItemsRead read;
     for (TFormOwner *form : project.Forms()) {
         for (TdbComboBox *combo : form->Components.ItemsOf<TdbComboBox>()) {
             if (!TableName.isEmpty() && TableName != combo->dbTable)
                 continue;
-            refillComboBox(project.SQLConnection, *combo);
+            refillComboBox(project.SQLConnection, *combo, read);
         }
     }
 }

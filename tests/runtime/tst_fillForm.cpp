@@ -153,6 +153,11 @@ void tst_FillForm::lookUpLists()
                           QStringLiteral("Amsterdam!")}));
     // Without a field the list stays empty.
     QCOMPARE(component<TdbComboBox>(main, "cbNoField")->count(), 0);
+    // A box of the same field on another form shows the same list, at its own default.
+    auto *city = component<TdbComboBox>(*form("frmPerson"), "cbCity");
+    QCOMPARE(itemTexts(*city), itemTexts(*name));
+    QCOMPARE(city->ids(), name->ids());
+    QCOMPARE(city->currentIndex(), 0);
     QVERIFY(m_f->host.messages.isEmpty());
 }
 
