@@ -403,7 +403,11 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         if (widget && widget->window() == this) {
             const auto *key = static_cast<QKeyEvent *>(event);
             bool swallowed = false;
-            platform::runGuarded([&] { swallowed = FormKeyDown(key->key(), key->modifiers()); });
+            // The Structure tree keeps its own keys (arrows, Enter) but the clipboard ones.
+            const bool inTree = widget == treeControls || treeControls->isAncestorOf(widget);
+            platform::runGuarded([&] {
+                swallowed = FormKeyDown(key->key(), key->modifiers(), inTree);
+            });
             if (swallowed)
                 return true;
         }
@@ -428,11 +432,16 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers shift)
+bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers shift, bool onlyCommands)
 {
     if (!isDesignerFocused || PageControl->currentIndex() < 1)
         return false;
     shift &= ~Qt::KeypadModifier;
+    const bool command = (shift == Qt::ControlModifier
+                          && (key == Qt::Key_X || key == Qt::Key_C || key == Qt::Key_V))
+                         || (shift == Qt::NoModifier && key == Qt::Key_Delete);
+    if (onlyCommands && !command)
+        return false;
     if (shift == Qt::ControlModifier) {
         if (key == Qt::Key_X) {
             DesignGrabHandle->PopupMenuCutClick();
@@ -787,6 +796,22 @@ void TfrmMain::createInspector()
     Inspector->OnExit = [this] { FInspector->InspectorExit(); };
     connect(treeControls, &QTreeWidget::itemClicked, this,
             platform::guarded([this] { FInspector->treeControlsClick(); }));
+    // Enter on a node selects it as a click does.
+    connect(treeControls, &QTreeWidget::itemActivated, this,
+            platform::guarded([this] { FInspector->treeControlsClick(); }));
+
+    // The keys to the two panes, as desktop form designers have them.
+    const auto focusKey = [this](const char *name, const QKeySequence &key, QWidget *pane) {
+        auto *action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, pane,
+                [pane] { pane->setFocus(Qt::ShortcutFocusReason); });
+        addAction(action);
+    };
+    focusKey("actFocusInspector", QKeySequence(Qt::Key_F11), Inspector);
+    focusKey("actFocusStructure", QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_F11), treeControls);
 }
 
 void TfrmMain::setInspectorDialogs(TfrmAnchors *anchors, TfrmMaskEditor *maskEditor)

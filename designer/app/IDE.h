@@ -162,8 +162,9 @@ private:
 
     void FormShow();
     void FormClose();
-    // True when the key was the design surface's.
-    bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
+    // True when the key was the design surface's; with onlyCommands, only its clipboard and
+    // delete keys are.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers shift, bool onlyCommands = false);
     // Asks about unsaved changes; false when the user cancelled the command.
     bool QuerySaveChanges();
     // Puts a chosen project file into the project record and the caption.
