@@ -6,13 +6,13 @@
 // QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "BareLoop.h"
+#include "OrdersData.h"
 #include "Timing.h"
 #include "platform/Paths.h"
 #include "runtime/controls/dbComponents.h"
 #include "runtime/controls/dbControls.h"
 #include "runtime/controls/dbStringGridEx.h"
 #include "runtime/data/dbConnection.h"
-#include "runtime/data/dbCreateTables.h"
 #include "runtime/data/dbSchema.h"
 
 #include <QApplication>
@@ -29,48 +29,15 @@ namespace {
 
 constexpr int rowCount = 100000;
 
-const QByteArray tablesIni = "[cities]\r\nisdictionary=1\r\n_title=TEXT\r\n"
-                             "[orders]\r\nisdictionary=0\r\n_name=TEXT\r\n_qty=INTEGER\r\n"
-                             "_paid=BOOLEAN\r\n_made=DATETIME\r\n_note=TEXT\r\n"
-                             "_ref=TEXT\r\n>id_cities=cities\r\n";
-
 struct Scenario {
     const char *name;
     QString fields;
 };
 const Scenario scenarios[] = {
-    {"text, number, Boolean", QStringLiteral("orders.name,orders.qty,orders.paid,orders.note,"
-                                             "orders.ref,cities.title")},
+    {"text, number, Boolean", orders::plainFields},
     {"with a DATETIME column", QStringLiteral("orders.name,orders.qty,orders.paid,orders.note,"
                                               "orders.made,cities.title")},
 };
-
-// The statement the grid builds for the fields with no search control filled.
-QString sameSelect(const QString &fields)
-{
-    return QStringLiteral("SELECT DISTINCT ") + fields
-         + QStringLiteral(",orders.id FROM orders LEFT OUTER JOIN cities "
-                          "ON orders.id_cities=cities.id");
-}
-
-void fill(TSQLConnection &db, const QString &tablesFile)
-{
-    for (const QString &statement : BuildCreateTableStatements(tablesFile))
-        db.Execute(statement);
-    db.Execute(QStringLiteral("BEGIN"));
-    db.Execute(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
-        "INSERT INTO cities (title) SELECT 'City ' || i FROM n"));
-    db.Execute(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-        "INSERT INTO orders (name, qty, paid, made, note, ref, id_cities) SELECT "
-        "'Customer ' || i, i % 1000, i % 2, "
-        "strftime('%Y-%m-%d %H:%M:%S.000', 1704067200 + i * 311, 'unixepoch'), "
-        "'Note number ' || i, 'R-' || (i * 7919 % 100003), "
-        "CASE WHEN i % 7 = 0 THEN NULL ELSE i % 50 + 1 END FROM n")
-                   .arg(rowCount));
-    db.Execute(QStringLiteral("COMMIT"));
-}
 
 } // namespace
 
@@ -80,12 +47,12 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     platform::setExeFolder(dir.path());
     const QString tablesFile = dir.filePath(QStringLiteral("tables.ini"));
-    if (!writeBenchFile(tablesFile, tablesIni))
+    if (!writeBenchFile(tablesFile, orders::tablesIni))
         return 1;
     LoadSchemaCache(tablesFile);
     TSQLConnection db;
     db.setDatabaseFile(dir.filePath(QStringLiteral("bench.db")));
-    fill(db, tablesFile);
+    orders::fill(db, tablesFile, rowCount);
 
     TRunForm form;
     auto *edit = new TdbEdit(&form);
@@ -109,7 +76,7 @@ int main(int argc, char *argv[])
     std::vector<std::function<void()>> cases;
     for (const Scenario &scenario : scenarios) {
         const QString fields = scenario.fields;
-        const QString sql = sameSelect(fields);
+        const QString sql = orders::sameSelect(fields);
         cases.push_back([&db, sql, &wrong] { wrong |= stepThrough(db, sql) != rowCount; });
         cases.push_back([grid, fields, &wrong] {
             grid->dbListFields = fields;
