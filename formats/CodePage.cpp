@@ -57,7 +57,9 @@ QString decodeWindowsCodePage(const QByteArray &bytes, int codePage)
 
 std::optional<QString> decodeUtf8Strictly(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A mark is the caller's to take off: one that follows it is text.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                     | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
@@ -68,7 +70,8 @@ QString decodeText(const QByteArray &bytes, int fallbackCodePage)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
-                                                            : QStringDecoder::Utf16BE);
+                                                            : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::ConvertInitialBom);
         return decoder.decode(bytes.mid(2));
     }
     const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;

@@ -240,6 +240,10 @@ QByteArray IniFile::toBytes() const
             text += (line.key.isEmpty() ? line.value : line.key + QLatin1Char('=') + line.value)
                   + crlf;
     }
+    // Text that begins with the mark's own character gets a mark before it, or reading would
+    // take that character for the mark and drop it.
+    if (text.startsWith(QChar(0xFEFF)))
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     return text.toUtf8();
 }
 

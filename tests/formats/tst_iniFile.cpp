@@ -25,6 +25,8 @@ private slots:
     void missingFileIsEmpty();
     void textEncodings_data();
     void textEncodings();
+    void textBeginningWithMarkCharacter_data();
+    void textBeginningWithMarkCharacter();
     void failedWriteKeepsOldFile_data();
     void failedWriteKeepsOldFile();
 
@@ -191,6 +193,27 @@ void tst_IniFile::textEncodings()
     ini.save();
     QVERIFY(formats::decodeUtf8Strictly(readBytes(m_path)).has_value());
     QCOMPARE(formats::IniFile(m_path).readString(section, key), value);
+}
+
+void tst_IniFile::textBeginningWithMarkCharacter_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("utf-8") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF;c\r\n[a]\r\nk=v\r\n");
+    QTest::newRow("utf-16") << QByteArray("\xFF\xFE\xFF\xFE;\0c\0\r\0\n\0[\0a\0]\0\r\0\n\0k\0=\0v\0", 28);
+}
+
+// Only the first mark is the file's: a second is text, and saving keeps it, however often.
+void tst_IniFile::textBeginningWithMarkCharacter()
+{
+    QFETCH(QByteArray, bytes);
+    writeBytes(m_path, bytes);
+    const QByteArray expected("\xEF\xBB\xBF\xEF\xBB\xBF;c\r\n[a]\r\nk=v\r\n");
+    for (int save = 0; save < 2; ++save) {
+        const formats::IniFile ini(m_path);
+        QCOMPARE(ini.readString(QStringLiteral("a"), QStringLiteral("k")), QStringLiteral("v"));
+        ini.save();
+        QCOMPARE(readBytes(m_path), expected);
+    }
 }
 
 void tst_IniFile::failedWriteKeepsOldFile_data()
