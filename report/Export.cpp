@@ -843,6 +843,7 @@ const std::pair<const char *, const char *> odfNamespaces[] = {
     {"dc", "http://purl.org/dc/elements/1.1/"},
     {"meta", "urn:oasis:names:tc:opendocument:xmlns:meta:1.0"},
     {"svg", "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"},
+    {"number", "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"},
 };
 
 // One XML part of a package, written with the element and attribute names as they stand.
@@ -1262,10 +1263,127 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
     writeOdfPackage(fileName, odtMimeType, std::move(parts));
 }
 
+// A spreadsheet number format (as sheetNumberFormat gives it) as an ODF data style `name`:
+// digits, decimals and grouping of a number with the text around it, or the parts of a date.
+void odsDataStyle(OdfPart &content, const QString &name, const QString &format, bool date)
+{
+    const auto text = [&](const QString &characters) {
+        if (characters.isEmpty())
+            return;
+        content.start("number:text");
+        content.characters(characters);
+        content.end();
+    };
+    if (!date) {
+        static const QRegularExpression digits(QStringLiteral("[0#][0#,]*(\\.[0#]*)?"));
+        const QRegularExpressionMatch match = digits.match(format);
+        content.start("number:number-style");
+        content.attribute("style:name", name);
+        if (match.hasMatch()) {
+            const QString number = match.captured();
+            const QString integer = number.section(QLatin1Char('.'), 0, 0);
+            const QString decimals = QString::number(match.capturedLength(1) > 0
+                                                         ? match.capturedLength(1) - 1
+                                                         : 0);
+            text(format.left(match.capturedStart()));
+            content.empty("number:number");
+            content.attribute("number:decimal-places", decimals);
+            content.attribute("number:min-decimal-places", decimals);
+            content.attribute("number:min-integer-digits",
+                              QString::number(qMax<qsizetype>(1, integer.count(QLatin1Char('0')))));
+            if (integer.contains(QLatin1Char(',')))
+                content.attribute("number:grouping", QStringLiteral("true"));
+            text(format.sliced(match.capturedEnd()));
+        } else {
+            content.empty("number:number");
+        }
+        content.end();
+        return;
+    }
+    content.start("number:date-style");
+    content.attribute("style:name", name);
+    const QString lower = format.toLower();
+    QString literal;
+    QChar previous; // the letter of the part before
+    for (qsizetype at = 0; at < lower.size();) {
+        const QChar letter = lower.at(at);
+        qsizetype run = 1;
+        while (at + run < lower.size() && lower.at(at + run) == letter)
+            ++run;
+        // "m" after hours or before seconds is minutes.
+        static const QRegularExpression parts(QStringLiteral("[dmyhs]"));
+        const qsizetype next = lower.indexOf(parts, at + run);
+        const bool minutes = letter == QLatin1Char('m')
+                          && (previous == QLatin1Char('h')
+                              || (next >= 0 && lower.at(next) == QLatin1Char('s')));
+        const char *element = nullptr;
+        bool textual = false;
+        bool longForm = run >= 2;
+        switch (letter.unicode()) {
+        case 'd':
+            element = run <= 2 ? "number:day" : "number:day-of-week";
+            longForm = run == 2 || run == 4;
+            break;
+        case 'm':
+            element = minutes ? "number:minutes" : "number:month";
+            textual = !minutes && run >= 3;
+            longForm = minutes ? run >= 2 : run == 2 || run == 4;
+            break;
+        case 'y':
+            element = "number:year";
+            longForm = run >= 4;
+            break;
+        case 'h': element = "number:hours"; break;
+        case 's': element = "number:seconds"; break;
+        default: break;
+        }
+        if (!element) {
+            literal += format.at(at);
+            at += 1;
+            continue;
+        }
+        text(literal);
+        literal.clear();
+        content.empty(element);
+        if (longForm)
+            content.attribute("number:style", QStringLiteral("long"));
+        if (textual)
+            content.attribute("number:textual", QStringLiteral("true"));
+        previous = letter;
+        at += run;
+    }
+    text(literal);
+    content.end();
+}
+
 void writeOds(const TPreparedReport &report, const QString &fileName,
               const PageProgress &progress)
 {
     const CellGrid grid = placeTexts(report);
+    // Numbers and dates keep their display format: one data style per format, and one cell
+    // style for each style and data style the cells pair.
+    QHash<QString, int> dataStyles;            // by the format, dates marked by a leading 'd'
+    QHash<QPair<int, int>, QString> cellStyles; // by the style and the data style
+    std::vector<std::pair<QString, bool>> formats;
+    const auto dataStyleOf = [&](const GridCell &cell) {
+        if (cell.value.isNull())
+            return -1;
+        const bool date = isDateCell(cell.value);
+        const QString format = sheetNumberFormat(report.styles.at(size_t(cell.style)), cell.value);
+        if (format.isEmpty())
+            return -1;
+        const QString key = (date ? QLatin1Char('d') : QLatin1Char('n')) + format;
+        const auto found = dataStyles.constFind(key);
+        if (found != dataStyles.constEnd())
+            return *found;
+        formats.emplace_back(format, date);
+        return *dataStyles.insert(key, int(formats.size() - 1));
+    };
+    for (const std::vector<GridCell> &cells : grid.pages)
+        for (const GridCell &cell : cells)
+            if (const int data = dataStyleOf(cell); data >= 0)
+                cellStyles.insert({cell.style, data},
+                                  QStringLiteral("ce%1_%2").arg(cell.style).arg(data));
     OdfPart content("office:document-content");
     odfFontFaces(content, report);
     content.start("office:automatic-styles");
@@ -1277,15 +1395,24 @@ void writeOds(const TPreparedReport &report, const QString &fileName,
         content.attribute("style:column-width", centimetres(grid.columnWidths[c]));
         content.end();
     }
-    for (size_t s = 0; s < report.styles.size(); ++s) {
+    for (size_t k = 0; k < formats.size(); ++k)
+        odsDataStyle(content, QStringLiteral("N%1").arg(k), formats[k].first, formats[k].second);
+    const auto cellStyle = [&](const QString &name, size_t style, const QString &dataStyle) {
         content.start("style:style");
-        content.attribute("style:name", QStringLiteral("ce%1").arg(s));
+        content.attribute("style:name", name);
         content.attribute("style:family", QStringLiteral("table-cell"));
+        if (!dataStyle.isEmpty())
+            content.attribute("style:data-style-name", dataStyle);
         content.empty("style:paragraph-properties");
-        content.attribute("fo:text-align", odfAlign(report.styles[s].alignment));
-        odfTextProperties(content, report.styles[s], false);
+        content.attribute("fo:text-align", odfAlign(report.styles[style].alignment));
+        odfTextProperties(content, report.styles[style], false);
         content.end();
-    }
+    };
+    for (size_t s = 0; s < report.styles.size(); ++s)
+        cellStyle(QStringLiteral("ce%1").arg(s), s, QString());
+    for (auto entry = cellStyles.cbegin(); entry != cellStyles.cend(); ++entry)
+        cellStyle(entry.value(), size_t(entry.key().first),
+                  QStringLiteral("N%1").arg(entry.key().second));
     content.end();
 
     content.start("office:body");
@@ -1319,7 +1446,10 @@ void writeOds(const TPreparedReport &report, const QString &fileName,
             }
             emptyCells(cell.column - column);
             content.start("table:table-cell");
-            content.attribute("table:style-name", QStringLiteral("ce%1").arg(cell.style));
+            const int data = dataStyleOf(cell);
+            content.attribute("table:style-name",
+                              data >= 0 ? cellStyles.value({cell.style, data})
+                                        : QStringLiteral("ce%1").arg(cell.style));
             if (isDateCell(cell.value) && cellDateTime(cell.value).isValid()) {
                 content.attribute("office:value-type", QStringLiteral("date"));
                 content.attribute("office:date-value",

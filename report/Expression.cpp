@@ -1220,6 +1220,16 @@ QString dateSeparator(const QLocale &locale)
 
 bool isNumberValue(const QVariant &value) { return isNumber(value); }
 
+QVariant storedDateValue(const QVariant &value)
+{
+    QDateTime dateTime;
+    if (value.typeId() != QMetaType::QString || !toDateTime(value, dateTime))
+        return QVariant();
+    if (value.toString().trimmed().size() == 10)
+        return dateTime.date();
+    return dateTime;
+}
+
 QString displayText(const QVariant &value, const QLocale &locale)
 {
     if (value.isNull())

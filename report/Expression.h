@@ -140,6 +140,10 @@ private:
 // Whether the value is a number (whole or not) rather than text, a date or null.
 bool isNumberValue(const QVariant &value);
 
+// A text stored as a date, "yyyy-mm-dd" or "yyyy-mm-dd hh:nn[:ss]" (the database keeps dates
+// so), as that QDate or QDateTime; null for anything else.
+QVariant storedDateValue(const QVariant &value);
+
 // A value as text without a format: numbers without a trailing ".0", dates in the locale's
 // short format, null as "".
 QString displayText(const QVariant &value, const QLocale &locale);

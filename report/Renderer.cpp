@@ -128,7 +128,9 @@ struct CompiledBand {
     bool printOnFirstPage = true; // page headers and footers
     bool reprintOnNewPage = false; // headers and group headers
     bool startNewPage = false;
-    bool keepTogether = false; // group headers: the group prints on one page where it can
+    // Group headers: the group prints on one page where it can; master data: a row with
+    // its children and details.
+    bool keepTogether = false;
     bool stretches = false;
     // A group footer or one of its children: its aggregates are subtotals of the group.
     bool subtotals = false;
@@ -284,7 +286,9 @@ struct TReportPreparer::Impl : TExpressionScope {
     void step();
     void stepMaster(MasterSection &master);
     void setRow(const MasterSection &master, int index);
-    void printDetails(const MasterSection &master);
+    // Walks the detail bands printed after the master's current row, each detail row current
+    // while `visit` sees its band.
+    template <typename Visit> void walkDetails(const MasterSection &master, Visit visit);
     void accumulate(const MasterSection &master);
     // The height of the band with its children as printed now.
     double chainHeight(int band);
@@ -796,8 +800,16 @@ void TReportPreparer::Impl::stepMaster(MasterSection &master)
         }
         state.line = row + 1;
         accumulate(master);
+        // A row kept together starts a new page when it fits on one, with its children and
+        // details, but not here.
+        if (bands[size_t(master.band)].keepTogether && pageHasBody) {
+            double height = chainHeight(master.band);
+            walkDetails(master, [&](int band) { height += chainHeight(band); });
+            if (y + height > bodyLimit() + fitTolerance && height <= bodyLimit() - layout().top)
+                breakPage();
+        }
         printBand(master.band);
-        printDetails(master);
+        walkDetails(master, [&](int band) { printBand(band); });
         ++row;
         workDone += 1;
         return;
@@ -814,7 +826,8 @@ void TReportPreparer::Impl::stepMaster(MasterSection &master)
     workDone += 1;
 }
 
-void TReportPreparer::Impl::printDetails(const MasterSection &master)
+template <typename Visit>
+void TReportPreparer::Impl::walkDetails(const MasterSection &master, Visit visit)
 {
     const int masterLine = state.line;
     for (const DetailSection &detail : master.details) {
@@ -826,14 +839,14 @@ void TReportPreparer::Impl::printDetails(const MasterSection &master)
         };
         setDetailRow(0);
         if (detail.header >= 0)
-            printBand(detail.header);
+            visit(detail.header);
         for (int index = 0; index < detail.rows; ++index) {
             setDetailRow(index);
             state.line = index + 1;
-            printBand(detail.band);
+            visit(detail.band);
         }
         if (detail.footer >= 0)
-            printBand(detail.footer);
+            visit(detail.footer);
     }
     state.line = masterLine;
 }
@@ -1079,8 +1092,9 @@ void TReportPreparer::Impl::emitBand(int index, double top, double clip)
             } else {
                 text = object.text.evaluate(state, &value);
             }
+            // Dates the data holds as text go to spreadsheets as dates too.
             if (!isCellValue(value))
-                value = QVariant();
+                value = storedDateValue(value);
             if (text.isEmpty() && object.invisibleWhenEmpty)
                 continue;
         }

@@ -271,7 +271,8 @@ TPreparedReport valuesReport()
         data.setFields({QStringLiteral("qty"), QStringLiteral("price"), QStringLiteral("name"),
                         QStringLiteral("day")});
         data.appendRow({3, 2.5, QStringLiteral("bolts"), QDate(2024, 3, 5)});
-        data.appendRow({12, 0.25, QStringLiteral("nuts"), QDate(2024, 3, 6)});
+        // The database keeps dates as text.
+        data.appendRow({12, 0.25, QStringLiteral("nuts"), QStringLiteral("2024-03-06")});
     }
     TReportTemplate layout = newReportTemplate();
     TReportBand band;
@@ -511,11 +512,21 @@ void tst_Export::numbersAndDatesStayValues()
         {"A1", "=3"}, {"B1", "=2.5"}, {"C1", "bolts"}, {"D1", xlsx ? "=45356" : "=2024-03-05T00:00:00"},
         {"A2", "=12"}, {"B2", "=0.25"}, {"C2", "nuts"}, {"D2", xlsx ? "=45357" : "=2024-03-06T00:00:00"}};
     QCOMPARE(cells, expected);
+    // The display formats go with the numbers.
     if (xlsx) {
-        // The display formats go with the numbers.
         const QByteArray styles = zipMember(file, QStringLiteral("xl/styles.xml"));
         QVERIFY2(styles.contains("formatCode=\"0.00\""), styles.constData());
         QVERIFY(styles.contains("formatCode=\"dd.mm.yyyy\""));
+    } else {
+        const QByteArray content = zipMember(file, QStringLiteral("content.xml"));
+        QVERIFY2(content.contains("<number:number number:decimal-places=\"2\" "
+                                  "number:min-decimal-places=\"2\" "
+                                  "number:min-integer-digits=\"1\"/>"),
+                 content.constData());
+        QVERIFY(content.contains("<number:day number:style=\"long\"/><number:text>.</number:text>"
+                                 "<number:month number:style=\"long\"/><number:text>.</number:text>"
+                                 "<number:year number:style=\"long\"/>"));
+        QCOMPARE(content.count("style:data-style-name="), 2);
     }
 
     // LibreOffice reads them as numbers too: written as the other kind of sheet, they stay so.
@@ -526,6 +537,12 @@ void tst_Export::numbersAndDatesStayValues()
     QVERIFY2(read.value("A2") == "=12" && read.value("B1") == "=2.5", qPrintable(converted));
     QVERIFY(read.value("D1").startsWith(QLatin1Char('=')));
     QCOMPARE(read.value("C1"), QStringLiteral("bolts"));
+    if (!xlsx) {
+        // And keeps their formats.
+        const QByteArray styles = zipMember(converted, QStringLiteral("xl/styles.xml"));
+        QVERIFY2(styles.contains("formatCode=\"0.00\"") && styles.toLower().contains("yyyy"),
+                 styles.constData());
+    }
 }
 
 void tst_Export::odtFramesHaveOnlyTheirLines()

@@ -312,6 +312,22 @@ void tst_Renderer::detailRowsUnderEachMasterRow()
     QCOMPARE(textsOf(prepared.pages[0]),
              QStringList({"Row 1 1", "Item", "x 1", "y 2", "Items of Row 1", "Row 2 2", "Item",
                           "x 1", "y 2", "Items of Row 2", "All"}));
+
+    // Kept together, a master row that does not fit below the one before moves to a new page
+    // with its details; otherwise it is split.
+    QList<QVariantList> many;
+    for (int i = 0; i < 30; ++i)
+        many.append({QStringLiteral("i%1").arg(i)});
+    TReportDataSet longItems = dataSet({QStringLiteral("item")}, many);
+    longItems.UserName = QStringLiteral("Items");
+    TReportTemplate kept = report;
+    for (const bool keepTogether : {false, true}) {
+        kept.pages[0].bands[4].keepTogether = keepTogether;
+        const TPreparedReport pages = prepareReport(kept, {&masters, &longItems});
+        QCOMPARE(int(pages.pages.size()), 2);
+        QCOMPARE(textsOf(pages.pages[0]).contains(QStringLiteral("Row 2 2")), !keepTogether);
+        QCOMPARE(textsOf(pages.pages[1]).value(0) == QStringLiteral("Row 2 2"), keepTogether);
+    }
 }
 
 // The template's variables read as their value expressions; one naming itself reads as empty.
