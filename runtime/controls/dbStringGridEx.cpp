@@ -34,13 +34,7 @@
 
 int TGridRows::rowCount() const
 {
-    return m_columnCount == 0 ? 0 : static_cast<int>(m_ends.size() / m_columnCount);
-}
-
-void TGridRows::append(QStringView cell)
-{
-    m_text.append(cell);
-    m_ends.append(m_text.size());
+    return m_columnCount == 0 ? 0 : static_cast<int>(m_cells / m_columnCount);
 }
 
 namespace {
@@ -50,41 +44,25 @@ constexpr qsizetype blockCharacters = 128 * 1024;
 constexpr qsizetype blockCells = 16 * 1024;
 } // namespace
 
-void TGridRows::Filler::startBlock(qsizetype characters)
+void TGridRows::startBlock(qsizetype characters)
 {
-    if (!m_ends.isEmpty()) {
-        m_characters += m_text.size();
-        m_cells += m_ends.size();
-        m_fullTexts.append(std::move(m_text));
-        m_fullEnds.append(std::move(m_ends));
-    }
-    m_text = QString();
-    m_text.reserve(std::max(characters, blockCharacters));
-    m_ends = QList<qsizetype>();
-    m_ends.reserve(blockCells);
+    Block &block = m_blocks.emplaceBack();
+    block.firstCell = m_cells;
+    block.text.reserve(std::max(characters, blockCharacters));
+    block.ends.reserve(blockCells);
 }
 
-void TGridRows::Filler::append(QStringView cell)
+void TGridRows::append(QStringView cell)
 {
-    if (m_text.size() + cell.size() > m_text.capacity() || m_ends.size() == m_ends.capacity())
+    const bool full = m_blocks.isEmpty()
+                   || m_blocks.last().text.size() + cell.size() > m_blocks.last().text.capacity()
+                   || m_blocks.last().ends.size() == m_blocks.last().ends.capacity();
+    if (full)
         startBlock(cell.size());
-    m_text.append(cell);
-    m_ends.append(m_characters + m_text.size());
-}
-
-TGridRows TGridRows::Filler::take()
-{
-    TGridRows rows(m_columnCount);
-    rows.m_text.reserve(m_characters + m_text.size());
-    rows.m_ends.reserve(m_cells + m_ends.size());
-    for (qsizetype i = 0; i < m_fullTexts.size(); ++i) {
-        rows.m_text.append(m_fullTexts.at(i));
-        rows.m_ends.append(m_fullEnds.at(i));
-    }
-    rows.m_text.append(m_text);
-    rows.m_ends.append(m_ends);
-    *this = Filler(m_columnCount);
-    return rows;
+    Block &block = m_blocks.last();
+    block.text.append(cell);
+    block.ends.append(block.text.size());
+    ++m_cells;
 }
 
 QString TGridRows::cell(int column, int row) const
@@ -92,8 +70,14 @@ QString TGridRows::cell(int column, int row) const
     if (row < 0 || row >= rowCount() || column < 0 || column >= m_columnCount)
         return QString();
     const qsizetype at = qsizetype(row) * m_columnCount + column;
-    const qsizetype start = at == 0 ? 0 : m_ends[at - 1];
-    return m_text.mid(start, m_ends[at] - start);
+    // The last block that starts at or before the cell holds it.
+    const auto holder = std::upper_bound(m_blocks.cbegin(), m_blocks.cend(), at,
+                                         [](qsizetype cell, const Block &block) {
+                                             return cell < block.firstCell;
+                                         }) - 1;
+    const qsizetype inBlock = at - holder->firstCell;
+    const qsizetype start = inBlock == 0 ? 0 : holder->ends[inBlock - 1];
+    return holder->text.mid(start, holder->ends[inBlock] - start);
 }
 
 int TGridModel::rowCount(const QModelIndex &parent) const
@@ -390,7 +374,7 @@ void loadResult(TdbStringGridEx &grid, QSqlQuery &query, int shownColumns, int i
     for (int column = 0; column < shownColumns && column < kinds.size(); ++column)
         columnKinds[column] = kinds[column];
 
-    TGridRows::Filler rows(shownColumns);
+    TGridRows rows(shownColumns);
     QStringList ids;
     while (query.next()) {
         for (int column = 0; column < shownColumns; ++column)
@@ -399,7 +383,7 @@ void loadResult(TdbStringGridEx &grid, QSqlQuery &query, int shownColumns, int i
             ids.append(query.value(idColumn).toString());
     }
     grid.dbListId = std::move(ids);
-    grid.gridModel()->setRows(rows.take());
+    grid.gridModel()->setRows(std::move(rows));
 }
 
 } // namespace

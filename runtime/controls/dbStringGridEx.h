@@ -15,8 +15,10 @@ class QPushButton;
 class TFindDialog;
 class TSQLConnection;
 
-// The data rows of a result grid: one text holding every cell and the end of each cell, so
-// that a hundred thousand rows are a few large blocks rather than a million small strings.
+// The data rows of a result grid: the cells in a few large blocks of text, each with the end of
+// every cell in it, so that a hundred thousand rows are a few dozen allocations rather than a
+// million small strings. The blocks are kept as they were filled: rows whose count is known only
+// after the last are never copied into a larger buffer.
 class TGridRows {
 public:
     explicit TGridRows(int columnCount = 0) : m_columnCount(std::max(0, columnCount)) {}
@@ -27,31 +29,17 @@ public:
     void append(QStringView cell);
     QString cell(int column, int row) const;
 
-    // Fills rows whose count is known only after the last: the cells go into blocks of a fixed
-    // size, joined into the one buffer once at the end, so that no growth copies the rows so
-    // far again.
-    class Filler {
-    public:
-        explicit Filler(int columnCount) : m_columnCount(std::max(0, columnCount)) {}
-        void append(QStringView cell);
-        TGridRows take();
-
-    private:
-        void startBlock(qsizetype characters);
-
-        int m_columnCount;
-        QList<QString> m_fullTexts;
-        QList<QList<qsizetype>> m_fullEnds;
-        QString m_text;
-        QList<qsizetype> m_ends;
-        qsizetype m_characters = 0; // in the full blocks
-        qsizetype m_cells = 0;      // in the full blocks
-    };
-
 private:
+    struct Block {
+        qsizetype firstCell = 0;
+        QString text;
+        QList<qsizetype> ends; // of each cell in text
+    };
+    void startBlock(qsizetype characters);
+
     int m_columnCount;
-    QString m_text;
-    QList<qsizetype> m_ends;
+    QList<Block> m_blocks;
+    qsizetype m_cells = 0;
 };
 
 // The rows of a result grid: column titles and rows of text. Row 0 of the grid is the title

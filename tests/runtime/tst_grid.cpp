@@ -501,6 +501,13 @@ void tst_Grid::sqlFill()
     QCOMPARE(grid->Cells(1, 20001), QStringLiteral("row 20001"));
     QCOMPARE(grid->Cells(1, 30000), QStringLiteral("row 30000"));
     QCOMPARE(grid->dbListId.last(), QStringLiteral("30000"));
+    // Every cell, across all the block boundaries.
+    for (int row = 1; row <= 30000; ++row) {
+        if (row != 20000 && grid->Cells(1, row) != QStringLiteral("row %1").arg(row))
+            QFAIL(qPrintable(QStringLiteral("row %1 reads \"%2\"").arg(row).arg(grid->Cells(1, row))));
+        if (grid->Cells(0, row) != QString::number(row))
+            QFAIL(qPrintable(QStringLiteral("id of row %1 reads \"%2\"").arg(row).arg(grid->Cells(0, row))));
+    }
 }
 
 void tst_Grid::itemId()
