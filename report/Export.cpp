@@ -430,6 +430,28 @@ QString cssFamily(const QString &family)
     return safe.remove(unsafe);
 }
 
+// The fill of a box: its colour, or the gradient from it to gradientEnd as the page draws it.
+QString cssFill(const TPreparedStyle &style)
+{
+    if (!style.fillColor.isValid())
+        return QString();
+    const QString begin = style.fillColor.name(), end = style.gradientEnd.name();
+    if (!style.gradientEnd.isValid())
+        return QStringLiteral("background:%1").arg(begin);
+    switch (style.gradientStyle) {
+    case gsElliptic:
+    case gsRectangle:
+        return QStringLiteral("background:radial-gradient(%1,%2)").arg(end, begin);
+    case gsVertCenter:
+    case gsHorizCenter:
+        return QStringLiteral("background:linear-gradient(to %1,%2,%3,%2)")
+            .arg(style.gradientStyle == gsVertCenter ? u"bottom" : u"right", begin, end);
+    default:
+        return QStringLiteral("background:linear-gradient(to %1,%2,%3)")
+            .arg(style.gradientStyle == gsVertical ? u"bottom" : u"right", begin, end);
+    }
+}
+
 QString cssTextClass(const TPreparedStyle &style, size_t index)
 {
     const QFont &font = style.font;
@@ -451,7 +473,7 @@ QString cssTextClass(const TPreparedStyle &style, size_t index)
     css += style.wordWrap ? QStringLiteral("white-space:pre-wrap;")
                           : QStringLiteral("white-space:pre;");
     if (style.fillColor.isValid())
-        css += QStringLiteral("background:%1;").arg(style.fillColor.name());
+        css += cssFill(style) + QLatin1Char(';');
     return css + cssFrame(style) + QLatin1Char('}');
 }
 
@@ -477,9 +499,11 @@ QString htmlShape(const TPrimitive &item, const TPreparedStyle &style)
         css += QStringLiteral(";border:%1 solid %2")
                    .arg(cssPixels(style.frameWidth), style.frameColor.name());
     if (style.fillColor.isValid())
-        css += QStringLiteral(";background:%1").arg(style.fillColor.name());
+        css += QLatin1Char(';') + cssFill(style);
     if (item.kind == TPrimitiveKind::Ellipse)
         css += QStringLiteral(";border-radius:50%");
+    else if (style.cornerRadius > 0)
+        css += QStringLiteral(";border-radius:%1").arg(cssPixels(style.cornerRadius));
     return QStringLiteral("<div class=\"b\" style=\"%1\"></div>\n").arg(css);
 }
 
@@ -1033,10 +1057,46 @@ void odfFontFaces(OdfPart &part, const TPreparedReport &report)
     part.end();
 }
 
-QByteArray odfStyles(const std::vector<QSizeF> &pageSizes)
+// The gradients of the styles that fill with one, named as the shapes' styles name them: from
+// the edge to the middle for the centred and radial styles, as the page draws them.
+void odfGradients(OdfPart &part, const std::vector<TPreparedStyle> &styles)
+{
+    for (size_t s = 0; s < styles.size(); ++s) {
+        const TPreparedStyle &style = styles[s];
+        if (!style.fillColor.isValid() || !style.gradientEnd.isValid())
+            continue;
+        const char *kind = "linear";
+        int angle = 0; // degrees: 0 runs from the top down, 90 from the left
+        switch (style.gradientStyle) {
+        case gsElliptic: kind = "radial"; break;
+        case gsRectangle: kind = "rectangular"; break;
+        case gsVertCenter: kind = "axial"; break;
+        case gsHorizCenter: kind = "axial"; angle = 90; break;
+        case gsVertical: break;
+        default: angle = 90; break;
+        }
+        part.empty("draw:gradient");
+        part.attribute("draw:name", QStringLiteral("Gradient%1").arg(s));
+        part.attribute("draw:style", QLatin1String(kind));
+        part.attribute("draw:cx", QStringLiteral("50%"));
+        part.attribute("draw:cy", QStringLiteral("50%"));
+        part.attribute("draw:start-color", odfColor(style.fillColor));
+        part.attribute("draw:end-color", odfColor(style.gradientEnd));
+        part.attribute("draw:start-intensity", QStringLiteral("100%"));
+        part.attribute("draw:end-intensity", QStringLiteral("100%"));
+        // With its unit: readers take a bare number as tenths of a degree or as degrees.
+        part.attribute("draw:angle", QString::number(angle) + QStringLiteral("deg"));
+        part.attribute("draw:border", QStringLiteral("0%"));
+    }
+}
+
+QByteArray odfStyles(const std::vector<QSizeF> &pageSizes,
+                     const std::vector<TPreparedStyle> &shapeStyles = {})
 {
     OdfPart styles("office:document-styles");
-    styles.empty("office:styles");
+    styles.start("office:styles");
+    odfGradients(styles, shapeStyles);
+    styles.end();
     styles.start("office:automatic-styles");
     for (size_t k = 0; k < pageSizes.size(); ++k) {
         const QSizeF size = pageSizes[k];
@@ -1109,8 +1169,13 @@ void odtStyle(OdfPart &part, const TPreparedStyle &style, size_t index)
                                                        : QStringLiteral("none"));
     part.attribute("svg:stroke-width", centimetres(style.frameWidth));
     part.attribute("svg:stroke-color", odfColor(style.frameColor));
-    part.attribute("draw:fill", style.fillColor.isValid() ? QStringLiteral("solid")
-                                                          : QStringLiteral("none"));
+    if (style.fillColor.isValid() && style.gradientEnd.isValid()) {
+        part.attribute("draw:fill", QStringLiteral("gradient"));
+        part.attribute("draw:fill-gradient-name", QStringLiteral("Gradient%1").arg(index));
+    } else {
+        part.attribute("draw:fill", style.fillColor.isValid() ? QStringLiteral("solid")
+                                                              : QStringLiteral("none"));
+    }
     if (style.fillColor.isValid())
         part.attribute("draw:fill-color", odfColor(style.fillColor));
     part.end();
@@ -1226,6 +1291,10 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
                               : item.kind == TPrimitiveKind::Rectangle ? "draw:rect"
                                                                        : "draw:ellipse");
                 odfPlace(content, "gr", item, p, z++);
+                if (item.kind == TPrimitiveKind::Rectangle
+                    && report.styleOf(item).cornerRadius > 0)
+                    content.attribute("draw:corner-radius",
+                                      centimetres(report.styleOf(item).cornerRadius));
                 break;
             case TPrimitiveKind::Image:
                 if (!report.imageOf(item))
@@ -1259,7 +1328,7 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
     parts.insert(parts.begin(), {{QStringLiteral("content.xml"), QStringLiteral("text/xml"),
                                   content.finish()},
                                  {QStringLiteral("styles.xml"), QStringLiteral("text/xml"),
-                                  odfStyles(pageSizes)}});
+                                  odfStyles(pageSizes, report.styles)}});
     writeOdfPackage(fileName, odtMimeType, std::move(parts));
 }
 

@@ -259,6 +259,20 @@ QString convertWithLibreOffice(const QString &file, const QString &extension,
          + QLatin1Char('.') + extension;
 }
 
+// The first page of a PDF as a picture at 96 dpi.
+QImage firstPageImage(const QString &pdf, const QString &folder)
+{
+    const QString stem = folder + QStringLiteral("/page");
+    programOutput(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                   QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                   QStringLiteral("1"), pdf, stem});
+    QImage page(stem + QStringLiteral("-1.png"));
+    if (page.isNull())
+        page.load(stem + QStringLiteral("-01.png"));
+    return page;
+}
+
 const char *const noLibreOffice =
     "soffice is not installed: the file is not checked in LibreOffice";
 
@@ -318,6 +332,7 @@ private slots:
     void numbersAndDatesStayValues_data();
     void numbersAndDatesStayValues();
     void odtFramesHaveOnlyTheirLines();
+    void gradientsAndRoundCornersInDocuments();
     void rtfFramesStayOnThePageAndGrow();
     void jpegWritesOneFilePerPage();
     void tiffHoldsEveryPage_data();
@@ -552,14 +567,7 @@ void tst_Export::odtFramesHaveOnlyTheirLines()
     const QString pdf = convertWithLibreOffice(file, QStringLiteral("pdf"), m_dir->path());
     if (pdf.isEmpty())
         QSKIP(noLibreOffice);
-    QVERIFY(programOutput(QStringLiteral("pdftoppm"),
-                          {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
-                           QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                           QStringLiteral("1"), pdf, path(QStringLiteral("page"))})
-                .isEmpty());
-    QImage page(path(QStringLiteral("page-1.png")));
-    if (page.isNull())
-        page.load(path(QStringLiteral("page-01.png")));
+    const QImage page = firstPageImage(pdf, m_dir->path());
     QVERIFY(!page.isNull());
     const auto darkAround = [&](int x, int y) {
         for (int dx = -2; dx <= 2; ++dx)
@@ -573,6 +581,46 @@ void tst_Export::odtFramesHaveOnlyTheirLines()
     QVERIFY(darkAround(500, 52));
     QVERIFY(!darkAround(240, 52));
     QVERIFY(!darkAround(40, 100));
+}
+
+// A gradient box runs from its colour to the end colour, a round rectangle keeps its corners:
+// in HTML as CSS, in ODT as LibreOffice draws them.
+void tst_Export::gradientsAndRoundCornersInDocuments()
+{
+    TPreparedReport report;
+    TPreparedStyle gradient;
+    gradient.fillColor = Qt::red;
+    gradient.gradientEnd = Qt::blue;
+    gradient.frameWidth = 0;
+    TPreparedStyle round;
+    round.fillColor = Qt::green;
+    round.cornerRadius = 30;
+    round.frameWidth = 0;
+    report.pages.push_back({QSizeF(793.7, 1122.5),
+                            {{TPrimitiveKind::Rectangle, QRectF(100, 100, 400, 100), {},
+                              report.addStyle(gradient)},
+                             {TPrimitiveKind::Rectangle, QRectF(100, 300, 200, 200), {},
+                              report.addStyle(round)}}});
+    const QString html = path(QStringLiteral("shapes.html"));
+    exportReport(report, TExportFormat::HTML, html);
+    const QByteArray page = readBytes(html);
+    QVERIFY2(page.contains("background:linear-gradient(to right,#ff0000,#0000ff)"), page);
+    QVERIFY(page.contains("border-radius:30px"));
+
+    const QString odt = path(QStringLiteral("shapes.odt"));
+    exportReport(report, TExportFormat::ODT, odt);
+    QVERIFY(zipMember(odt, QStringLiteral("styles.xml")).contains("draw:style=\"linear\""));
+    const QString pdf = convertWithLibreOffice(odt, QStringLiteral("pdf"), m_dir->path());
+    if (pdf.isEmpty())
+        QSKIP(noLibreOffice);
+    const QImage drawn = firstPageImage(pdf, m_dir->path());
+    QVERIFY(!drawn.isNull());
+    const QColor left = drawn.pixelColor(110, 150), right = drawn.pixelColor(490, 150);
+    QVERIFY2(left.red() > 200 && left.blue() < 60, qPrintable(left.name()));
+    QVERIFY2(right.blue() > 200 && right.red() < 60, qPrintable(right.name()));
+    // The corner is left white, the middle of the edge is filled.
+    QCOMPARE(drawn.pixelColor(103, 303), QColor(Qt::white));
+    QVERIFY(drawn.pixelColor(103, 400).green() > 200 && drawn.pixelColor(103, 400).red() < 60);
 }
 
 void tst_Export::rtfFramesStayOnThePageAndGrow()
