@@ -8,6 +8,7 @@
 #include "report/Preview.h"
 #include "report/Renderer.h"
 #include "report/ReportFile.h"
+#include "report/ReportTexts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -29,8 +30,7 @@ namespace report {
 
 namespace {
 
-const QString reportFilter = QStringLiteral("Report (*.fr3)");
-const QString designerCaption = QStringLiteral("Report designer");
+QString reportFilter() { return reportTexts().reportFiles + QStringLiteral(" (*.fr3)"); }
 
 enum ItemRole { DataSetRole = Qt::UserRole, FieldRole };
 
@@ -121,29 +121,28 @@ void TReportDesigner::buildMenus(QToolBar *toolBar)
         return added;
     };
 
-    QMenu *file = menuBar->addMenu(QStringLiteral("&File"));
-    action(file, QStringLiteral("&New"), "fileNew", QKeySequence::New, [this] { newReport(); });
-    action(file, QStringLiteral("&Open..."), "fileOpen", QKeySequence::Open,
-           [this] { openReport(); });
-    action(file, QStringLiteral("&Save"), "fileSave", QKeySequence::Save, [this] { save(); });
-    action(file, QStringLiteral("Save &as..."), "fileSaveAs", QKeySequence::SaveAs,
-           [this] { saveAs(); });
+    const TReportTexts &texts = reportTexts();
+    QMenu *file = menuBar->addMenu(texts.fileMenu);
+    action(file, texts.newReport, "fileNew", QKeySequence::New, [this] { newReport(); });
+    action(file, texts.openReport, "fileOpen", QKeySequence::Open, [this] { openReport(); });
+    action(file, texts.saveReport, "fileSave", QKeySequence::Save, [this] { save(); });
+    action(file, texts.saveReportAs, "fileSaveAs", QKeySequence::SaveAs, [this] { saveAs(); });
     file->addSeparator();
-    QAction *previewAction = action(file, QStringLiteral("&Preview"), "filePreview",
+    QAction *previewAction = action(file, texts.previewReport, "filePreview",
                                     QKeySequence(Qt::CTRL | Qt::Key_P), [this] { preview(); });
     file->addSeparator();
-    action(file, QStringLiteral("&Close"), "fileClose", QKeySequence(), [this] { close(); });
+    action(file, texts.closeDesigner, "fileClose", QKeySequence(), [this] { close(); });
 
-    QMenu *editMenu = menuBar->addMenu(QStringLiteral("&Edit"));
-    action(editMenu, QStringLiteral("&Delete"), "editDelete", QKeySequence(),
+    QMenu *editMenu = menuBar->addMenu(texts.editMenu);
+    action(editMenu, texts.deleteSelection, "editDelete", QKeySequence(),
            [this] { m_page->deleteSelection(); });
 
-    QMenu *insert = menuBar->addMenu(QStringLiteral("&Insert"));
-    QMenu *bands = insert->addMenu(QStringLiteral("&Band"));
+    QMenu *insert = menuBar->addMenu(texts.insertMenu);
+    QMenu *bands = insert->addMenu(texts.bandMenu);
     bands->setObjectName(QStringLiteral("bandMenu"));
     for (const TDesignBandKind &kind : designBandKinds()) {
         const QByteArray name = "band" + QByteArray(kind.className).mid(4);
-        action(bands, QString::fromLatin1(kind.title), name.constData(), QKeySequence(),
+        action(bands, bandKindTitle(kind.kind), name.constData(), QKeySequence(),
                [this, kind = kind.kind] {
                    m_page->insertBand(kind, m_dataSets.isEmpty() ? QString()
                                                                  : m_dataSets.first()->UserName);
@@ -152,23 +151,23 @@ void TReportDesigner::buildMenus(QToolBar *toolBar)
     insert->addSeparator();
 
     m_tools->setExclusive(true);
-    addTool(toolBar, QStringLiteral("Select"), "toolSelect", TDesignTool::Select);
-    addTool(toolBar, QStringLiteral("Memo"), "toolMemo", TDesignTool::Memo);
-    addTool(toolBar, QStringLiteral("Line"), "toolLine", TDesignTool::Line);
-    addTool(toolBar, QStringLiteral("Rectangle"), "toolShape", TDesignTool::Shape);
-    addTool(toolBar, QStringLiteral("Picture"), "toolPicture", TDesignTool::Picture);
+    addTool(toolBar, texts.selectTool, "toolSelect", TDesignTool::Select);
+    addTool(toolBar, texts.memoTool, "toolMemo", TDesignTool::Memo);
+    addTool(toolBar, texts.lineTool, "toolLine", TDesignTool::Line);
+    addTool(toolBar, texts.rectangleTool, "toolShape", TDesignTool::Shape);
+    addTool(toolBar, texts.pictureTool, "toolPicture", TDesignTool::Picture);
     m_tools->actions().first()->setChecked(true);
     for (QAction *tool : m_tools->actions().mid(1))
         insert->addAction(tool);
 
-    QMenu *pageMenu = menuBar->addMenu(QStringLiteral("&Page"));
-    action(pageMenu, QStringLiteral("Page &setup"), "pageSetup", QKeySequence(),
+    QMenu *pageMenu = menuBar->addMenu(texts.pageMenu);
+    action(pageMenu, texts.pageSetup, "pageSetup", QKeySequence(),
            [this] { m_page->setSelection({}); });
 
     toolBar->addSeparator();
     auto *bandButton = new QToolButton;
     bandButton->setObjectName(QStringLiteral("bandButton"));
-    bandButton->setText(QStringLiteral("Band"));
+    bandButton->setText(texts.band);
     bandButton->setMenu(bands);
     bandButton->setPopupMode(QToolButton::InstantPopup);
     toolBar->addWidget(bandButton);
@@ -193,7 +192,7 @@ QWidget *TReportDesigner::buildFieldList()
     auto *box = new QWidget;
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Fields")));
+    layout->addWidget(new QLabel(reportTexts().fields));
     m_fields->setObjectName(QStringLiteral("fieldList"));
     for (const TReportDataSet *dataSet : m_dataSets)
         for (const QString &field : dataSet->fields()) {
@@ -203,7 +202,7 @@ QWidget *TReportDesigner::buildFieldList()
             m_fields->addItem(item);
         }
     layout->addWidget(m_fields, 1);
-    auto *button = new QPushButton(QStringLiteral("Insert field"));
+    auto *button = new QPushButton(reportTexts().insertField);
     button->setObjectName(QStringLiteral("insertField"));
     // Enter in the panel's boxes must not insert a field.
     button->setAutoDefault(false);
@@ -244,8 +243,8 @@ void TReportDesigner::modelChanged() { m_modified = true; }
 void TReportDesigner::updateCaption()
 {
     const QString name = QFileInfo(m_fileName).fileName();
-    setWindowTitle(name.isEmpty() ? designerCaption
-                                  : designerCaption + QStringLiteral(" - ") + name);
+    const QString caption = reportTexts().designerCaption;
+    setWindowTitle(name.isEmpty() ? caption : caption + QStringLiteral(" - ") + name);
 }
 
 void TReportDesigner::newReport()
@@ -262,8 +261,8 @@ void TReportDesigner::openReport()
 {
     if (!askToSave())
         return;
-    const QString fileName = platform::openFileDialog(this, QStringLiteral("Open report"),
-                                                      reportFilter, m_openFolder);
+    const QString fileName = platform::openFileDialog(this, reportTexts().openReportDialog,
+                                                      reportFilter(), m_openFolder);
     if (fileName.isEmpty())
         return;
     // A template that cannot be read leaves the one being edited as it was.
@@ -281,7 +280,7 @@ bool TReportDesigner::save()
 bool TReportDesigner::saveAs()
 {
     const QString fileName = platform::saveFileDialog(
-        this, QStringLiteral("Save report"), reportFilter, QFileInfo(m_fileName).fileName(),
+        this, reportTexts().saveReportDialog, reportFilter(), QFileInfo(m_fileName).fileName(),
         QStringLiteral("fr3"), m_saveFolder);
     return !fileName.isEmpty() && saveTo(fileName);
 }
@@ -305,10 +304,10 @@ bool TReportDesigner::askToSave()
     if (!m_modified)
         return true;
     const QString text = m_fileName.isEmpty()
-                             ? QStringLiteral("Save changes to the new report?")
-                             : QStringLiteral("Save changes to %1?")
-                                   .arg(platform::nativeAbsolutePath(m_fileName));
-    switch (platform::messageBox(this, text, designerCaption, platform::Icon::Question,
+                             ? reportTexts().saveNewReport
+                             : reportTexts().saveChangesTo.arg(
+                                   platform::nativeAbsolutePath(m_fileName));
+    switch (platform::messageBox(this, text, reportTexts().designerCaption, platform::Icon::Question,
                                  platform::Buttons::YesNoCancel)) {
     case platform::Answer::Yes:
         return save();
@@ -343,8 +342,7 @@ void TReportDesigner::insertField(const QListWidgetItem *item)
     const QString text = QStringLiteral("[%1.\"%2\"]").arg(dataSet, field);
     if (m_panel->insertIntoText(text) || m_page->insertMemo(text, dataSet, field))
         return;
-    platform::messageBox(this, QStringLiteral("Select a memo or a band to put the field in."),
-                         designerCaption, platform::Icon::Information);
+    platform::messageBox(this, reportTexts().selectMemoOrBand, reportTexts().designerCaption, platform::Icon::Information);
 }
 
 } // namespace report

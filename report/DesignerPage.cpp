@@ -5,6 +5,7 @@
 #include "platform/Host.h"
 #include "platform/Paths.h"
 #include "report/Renderer.h"
+#include "report/ReportTexts.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -28,16 +29,16 @@ constexpr double newBandHeight = 28;
 constexpr qint64 maxPictureBytes = 64 * 1024 * 1024;
 
 const TDesignBandKind bandKinds[] = {
-    {TBandKind::ReportTitle, "TfrxReportTitle", "Report title"},
-    {TBandKind::PageHeader, "TfrxPageHeader", "Page header"},
-    {TBandKind::Header, "TfrxHeader", "Header"},
-    {TBandKind::GroupHeader, "TfrxGroupHeader", "Group header"},
-    {TBandKind::MasterData, "TfrxMasterData", "Master data"},
-    {TBandKind::GroupFooter, "TfrxGroupFooter", "Group footer"},
-    {TBandKind::Footer, "TfrxFooter", "Footer"},
-    {TBandKind::ReportSummary, "TfrxReportSummary", "Report summary"},
-    {TBandKind::PageFooter, "TfrxPageFooter", "Page footer"},
-    {TBandKind::Child, "TfrxChild", "Child"},
+    {TBandKind::ReportTitle, "TfrxReportTitle"},
+    {TBandKind::PageHeader, "TfrxPageHeader"},
+    {TBandKind::Header, "TfrxHeader"},
+    {TBandKind::GroupHeader, "TfrxGroupHeader"},
+    {TBandKind::MasterData, "TfrxMasterData"},
+    {TBandKind::GroupFooter, "TfrxGroupFooter"},
+    {TBandKind::Footer, "TfrxFooter"},
+    {TBandKind::ReportSummary, "TfrxReportSummary"},
+    {TBandKind::PageFooter, "TfrxPageFooter"},
+    {TBandKind::Child, "TfrxChild"},
 };
 
 // Where a band of this kind goes among the others; unknown bands stay last.
@@ -61,11 +62,11 @@ TPictureFile readPicture(const QString &fileName)
 {
     const QString shown = platform::nativeAbsolutePath(fileName);
     if (QFileInfo(fileName).size() > maxPictureBytes)
-        throw platform::Error(QStringLiteral("The picture \"%1\" is too large").arg(shown));
+        throw platform::Error(reportTexts().pictureTooLarge.arg(shown));
     const QByteArray bytes = platform::readWholeFile(fileName);
     const QImage image = QImage::fromData(bytes);
     if (image.isNull())
-        throw platform::Error(QStringLiteral("\"%1\" is not a picture").arg(shown));
+        throw platform::Error(reportTexts().notAPicture.arg(shown));
     return {bytes, image};
 }
 
@@ -647,8 +648,9 @@ void TDesignPage::finishCreate(const QPointF &point)
         object.className = QStringLiteral("TfrxPictureView");
         prefix = QStringLiteral("Picture");
         const QString fileName = platform::openFileDialog(
-            this, QStringLiteral("Open picture"),
-            QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp *.gif);;All files (*)"));
+            this, reportTexts().openPictureDialog,
+            reportTexts().pictureFiles + QStringLiteral(" (*.png *.jpg *.jpeg *.bmp *.gif);;")
+                + reportTexts().allFiles + QStringLiteral(" (*)"));
         if (fileName.isEmpty())
             return;
         const TPictureFile picture = readPicture(fileName);

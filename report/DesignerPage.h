@@ -22,11 +22,11 @@ struct TDesignSelection {
     bool operator==(const TDesignSelection &other) const = default;
 };
 
-// The band classes the designer can insert, in the order a report prints them.
+// The band classes the designer can insert, in the order a report prints them (their titles:
+// bandKindTitle).
 struct TDesignBandKind {
     TBandKind kind;
     const char *className;
-    const char *title;
 };
 std::span<const TDesignBandKind> designBandKinds();
 

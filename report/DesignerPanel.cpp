@@ -3,6 +3,7 @@
 #include "platform/Colors.h"
 #include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
+#include "report/ReportTexts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,7 +49,7 @@ QDoubleSpinBox *millimetres(const char *name, double minimum, double maximum)
     auto *box = named(new QDoubleSpinBox, name);
     box->setRange(minimum, maximum);
     box->setDecimals(1);
-    box->setSuffix(QStringLiteral(" mm"));
+    box->setSuffix(reportTexts().millimetres);
     return box;
 }
 
@@ -89,7 +90,7 @@ TColorEdit::TColorEdit(bool allowNone, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     m_text->setObjectName(QStringLiteral("colorText"));
-    m_text->setPlaceholderText(allowNone ? QStringLiteral("none") : QStringLiteral("#RRGGBB"));
+    m_text->setPlaceholderText(allowNone ? reportTexts().noColour : QStringLiteral("#RRGGBB"));
     m_text->setFixedWidth(72);
     layout->addWidget(m_text);
     connect(m_text, &QLineEdit::editingFinished, this, platform::guarded([this] { applyText(); }));
@@ -111,7 +112,7 @@ TColorEdit::TColorEdit(bool allowNone, QWidget *parent)
     if (allowNone) {
         auto *none = new QToolButton;
         none->setText(QStringLiteral("\u00d7"));
-        none->setToolTip(QStringLiteral("None"));
+        none->setToolTip(reportTexts().noColourHint);
         none->setFixedSize(14, 14);
         connect(none, &QToolButton::clicked, this, platform::guarded([this] { choose(clNone); }));
         layout->addWidget(none);
@@ -218,27 +219,28 @@ void TDesignPanel::onBandEdit(Sender *sender, Signal signal, Change change)
 
 QWidget *TDesignPanel::buildPagePanel()
 {
+    const TReportTexts &texts = reportTexts();
     auto *panel = new QWidget;
     auto *form = new QFormLayout(panel);
     m_paper = named(new QComboBox, "paper");
     for (const TPaper &paper : papers)
         m_paper->addItem(QString::fromLatin1(paper.title));
-    m_paper->addItem(QStringLiteral("Custom"));
+    m_paper->addItem(texts.customPaper);
     m_paperWidth = millimetres("paperWidth", 10, 5000);
     m_paperHeight = millimetres("paperHeight", 10, 5000);
-    m_landscape = named(new QCheckBox(QStringLiteral("Landscape")), "landscape");
+    m_landscape = named(new QCheckBox(texts.landscape), "landscape");
     m_marginLeft = millimetres("marginLeft", 0, 1000);
     m_marginRight = millimetres("marginRight", 0, 1000);
     m_marginTop = millimetres("marginTop", 0, 1000);
     m_marginBottom = millimetres("marginBottom", 0, 1000);
-    form->addRow(QStringLiteral("Paper"), m_paper);
-    form->addRow(QStringLiteral("Width"), m_paperWidth);
-    form->addRow(QStringLiteral("Height"), m_paperHeight);
+    form->addRow(texts.paper, m_paper);
+    form->addRow(texts.width, m_paperWidth);
+    form->addRow(texts.height, m_paperHeight);
     form->addRow(QString(), m_landscape);
-    form->addRow(QStringLiteral("Left margin"), m_marginLeft);
-    form->addRow(QStringLiteral("Right margin"), m_marginRight);
-    form->addRow(QStringLiteral("Top margin"), m_marginTop);
-    form->addRow(QStringLiteral("Bottom margin"), m_marginBottom);
+    form->addRow(texts.leftMargin, m_marginLeft);
+    form->addRow(texts.rightMargin, m_marginRight);
+    form->addRow(texts.topMargin, m_marginTop);
+    form->addRow(texts.bottomMargin, m_marginBottom);
 
     connect(m_paper, &QComboBox::activated, this,
             platform::guarded([this](int index) { editPage([&] { choosePaper(index); }); }));
@@ -266,6 +268,7 @@ QWidget *TDesignPanel::buildPagePanel()
 
 QWidget *TDesignPanel::buildBandPanel()
 {
+    const TReportTexts &texts = reportTexts();
     auto *panel = new QWidget;
     auto *form = new QFormLayout(panel);
     m_bandName = named(new QLineEdit, "bandName");
@@ -276,11 +279,11 @@ QWidget *TDesignPanel::buildBandPanel()
     m_bandDataSet->setEditable(true);
     m_bandCondition = named(new QLineEdit, "bandCondition");
     m_bandStartNewPage =
-        named(new QCheckBox(QStringLiteral("Start new page")), "bandStartNewPage");
-    form->addRow(QStringLiteral("Name"), m_bandName);
-    form->addRow(QStringLiteral("Height"), m_bandHeight);
-    form->addRow(QStringLiteral("Data set"), m_bandDataSet);
-    form->addRow(QStringLiteral("Condition"), m_bandCondition);
+        named(new QCheckBox(texts.startNewPage), "bandStartNewPage");
+    form->addRow(texts.name, m_bandName);
+    form->addRow(texts.height, m_bandHeight);
+    form->addRow(texts.dataSet, m_bandDataSet);
+    form->addRow(texts.condition, m_bandCondition);
     form->addRow(QString(), m_bandStartNewPage);
 
     connect(m_bandName, &QLineEdit::editingFinished, this, platform::guarded([this] {
@@ -307,6 +310,7 @@ QWidget *TDesignPanel::buildBandPanel()
 
 QWidget *TDesignPanel::buildObjectPanel()
 {
+    const TReportTexts &texts = reportTexts();
     auto *panel = new QWidget;
     m_objectForm = new QFormLayout(panel);
     QFormLayout *form = m_objectForm;
@@ -316,52 +320,49 @@ QWidget *TDesignPanel::buildObjectPanel()
     m_fontName = named(new QLineEdit, "fontName");
     m_fontSize = named(new QSpinBox, "fontSize");
     m_fontSize->setRange(1, 400);
-    m_bold = named(new QCheckBox(QStringLiteral("Bold")), "fontBold");
-    m_italic = named(new QCheckBox(QStringLiteral("Italic")), "fontItalic");
-    m_underline = named(new QCheckBox(QStringLiteral("Underline")), "fontUnderline");
+    m_bold = named(new QCheckBox(texts.bold), "fontBold");
+    m_italic = named(new QCheckBox(texts.italic), "fontItalic");
+    m_underline = named(new QCheckBox(texts.underline), "fontUnderline");
     m_textColor = named(new TColorEdit(false), "textColor");
     m_fillColor = named(new TColorEdit(true), "fillColor");
     m_frameColor = named(new TColorEdit(false), "frameColor");
     m_hAlign = named(new QComboBox, "hAlign");
-    m_hAlign->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center"),
-                        QStringLiteral("Block")});
+    m_hAlign->addItems({texts.alignLeft, texts.alignRight, texts.alignCenter, texts.alignBlock});
     m_vAlign = named(new QComboBox, "vAlign");
-    m_vAlign->addItems(
-        {QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Center")});
+    m_vAlign->addItems({texts.alignTop, texts.alignBottom, texts.alignMiddle});
     m_shape = named(new QComboBox, "shape");
-    m_shape->addItems({QStringLiteral("Rectangle"), QStringLiteral("Round rectangle"),
-                       QStringLiteral("Ellipse"), QStringLiteral("Triangle"),
-                       QStringLiteral("Diamond")});
-    m_frameLeft = named(new QCheckBox(QStringLiteral("Left")), "frameLeft");
-    m_frameRight = named(new QCheckBox(QStringLiteral("Right")), "frameRight");
-    m_frameTop = named(new QCheckBox(QStringLiteral("Top")), "frameTop");
-    m_frameBottom = named(new QCheckBox(QStringLiteral("Bottom")), "frameBottom");
+    for (const QString &shape : texts.shapes)
+        m_shape->addItem(shape);
+    m_frameLeft = named(new QCheckBox(texts.frameLeft), "frameLeft");
+    m_frameRight = named(new QCheckBox(texts.frameRight), "frameRight");
+    m_frameTop = named(new QCheckBox(texts.frameTop), "frameTop");
+    m_frameBottom = named(new QCheckBox(texts.frameBottom), "frameBottom");
     m_frameWidth = named(new QDoubleSpinBox, "frameWidth");
     m_frameWidth->setRange(0, 50);
     m_frameWidth->setDecimals(1);
     m_frameWidth->setSingleStep(0.5);
     m_displayFormat = named(new QLineEdit, "displayFormat");
     m_displayFormat->setPlaceholderText(QStringLiteral("%2.2f, dd.mm.yyyy, #,##0.00"));
-    m_stretch = named(new QCheckBox(QStringLiteral("Stretch")), "stretch");
-    m_wordWrap = named(new QCheckBox(QStringLiteral("Word wrap")), "wordWrap");
+    m_stretch = named(new QCheckBox(texts.stretch), "stretch");
+    m_wordWrap = named(new QCheckBox(texts.wordWrap), "wordWrap");
 
     QWidget *styleRow = row({m_bold, m_italic, m_underline});
     QWidget *frameRow = row({m_frameLeft, m_frameRight, m_frameTop, m_frameBottom});
     QWidget *optionRow = row({m_stretch, m_wordWrap});
-    form->addRow(QStringLiteral("Name"), m_objectName);
-    form->addRow(QStringLiteral("Text"), m_text);
-    form->addRow(QStringLiteral("Font"), m_fontName);
-    form->addRow(QStringLiteral("Size"), m_fontSize);
+    form->addRow(texts.name, m_objectName);
+    form->addRow(texts.text, m_text);
+    form->addRow(texts.font, m_fontName);
+    form->addRow(texts.size, m_fontSize);
     form->addRow(QString(), styleRow);
-    form->addRow(QStringLiteral("Text colour"), m_textColor);
-    form->addRow(QStringLiteral("Horizontal"), m_hAlign);
-    form->addRow(QStringLiteral("Vertical"), m_vAlign);
-    form->addRow(QStringLiteral("Shape"), m_shape);
-    form->addRow(QStringLiteral("Fill"), m_fillColor);
-    form->addRow(QStringLiteral("Frame"), frameRow);
-    form->addRow(QStringLiteral("Frame colour"), m_frameColor);
-    form->addRow(QStringLiteral("Frame width"), m_frameWidth);
-    form->addRow(QStringLiteral("Format"), m_displayFormat);
+    form->addRow(texts.textColour, m_textColor);
+    form->addRow(texts.horizontal, m_hAlign);
+    form->addRow(texts.vertical, m_vAlign);
+    form->addRow(texts.shape, m_shape);
+    form->addRow(texts.fill, m_fillColor);
+    form->addRow(texts.frame, frameRow);
+    form->addRow(texts.frameColour, m_frameColor);
+    form->addRow(texts.frameWidth, m_frameWidth);
+    form->addRow(texts.displayFormat, m_displayFormat);
     form->addRow(QString(), optionRow);
     m_memoRows = {m_text, m_fontName, m_fontSize, styleRow, m_textColor, m_hAlign, m_vAlign,
                   m_displayFormat, optionRow};
@@ -473,7 +474,7 @@ void TDesignPanel::refresh()
     const TReportBand *selectedBand = band();
     const TReportObject *selected = object();
     if (selected) {
-        m_title->setText(QStringLiteral("Object"));
+        m_title->setText(reportTexts().objectTitle);
         m_stack->setCurrentWidget(m_objectPanel);
         showText(m_objectName, selected->name);
         if (m_text->toPlainText() != selected->text)
@@ -508,7 +509,7 @@ void TDesignPanel::refresh()
         showRows(m_shapeRows, kind == TObjectKind::Shape);
         showRows(m_outlineRows, kind != TObjectKind::Unknown);
     } else if (selectedBand) {
-        m_title->setText(QStringLiteral("Band"));
+        m_title->setText(reportTexts().bandTitle);
         m_stack->setCurrentWidget(m_bandPanel);
         showText(m_bandName, selectedBand->name);
         m_bandHeight->setValue(selectedBand->height);
@@ -518,7 +519,7 @@ void TDesignPanel::refresh()
         showText(m_bandCondition, selectedBand->condition);
         m_bandStartNewPage->setChecked(selectedBand->startNewPage);
     } else if (current) {
-        m_title->setText(QStringLiteral("Page"));
+        m_title->setText(reportTexts().pageTitle);
         m_stack->setCurrentWidget(m_pagePanel);
         int paper = int(std::size(papers));
         for (int i = 0; i < int(std::size(papers)); ++i)

@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "report/ReportModel.h"
+#include "report/ReportTexts.h"
 #include "report/TiffWriter.h"
 #include "report/ZipWriter.h"
 
@@ -32,21 +33,12 @@ namespace report {
 
 namespace {
 
-const TExportFilterInfo filterInfos[] = {
-    {QStringLiteral("PDF file"), QStringLiteral(".pdf"), QStringLiteral("PDF file (*.pdf)")},
-    {QStringLiteral("HTML file"), QStringLiteral(".html"),
-     QStringLiteral("HTML file (*.html *.htm)")},
-    {QStringLiteral("RTF file"), QStringLiteral(".rtf"), QStringLiteral("RTF file (*.rtf)")},
-    {QStringLiteral("Excel workbook"), QStringLiteral(".xlsx"),
-     QStringLiteral("Excel workbook (*.xlsx)")},
-    {QStringLiteral("OpenDocument text"), QStringLiteral(".odt"),
-     QStringLiteral("OpenDocument text (*.odt)")},
-    {QStringLiteral("OpenDocument spreadsheet"), QStringLiteral(".ods"),
-     QStringLiteral("OpenDocument spreadsheet (*.ods)")},
-    {QStringLiteral("JPEG image"), QStringLiteral(".jpg"),
-     QStringLiteral("JPEG image (*.jpg *.jpeg)")},
-    {QStringLiteral("TIFF image"), QStringLiteral(".tiff"),
-     QStringLiteral("TIFF image (*.tiff *.tif)")},
+// Each filter's extension and the file patterns of its save dialog, in the order of
+// TExportFormat; the names are the interface's texts.
+const std::pair<const char *, const char *> filterFiles[] = {
+    {".pdf", "*.pdf"},  {".html", "*.html *.htm"},  {".rtf", "*.rtf"},
+    {".xlsx", "*.xlsx"}, {".odt", "*.odt"},          {".ods", "*.ods"},
+    {".jpg", "*.jpg *.jpeg"}, {".tiff", "*.tiff *.tif"},
 };
 
 constexpr double pixelsPerInch = 96;
@@ -1560,9 +1552,12 @@ void writeOds(const TPreparedReport &report, const QString &fileName,
 
 } // namespace
 
-const TExportFilterInfo &exportFilterInfo(TExportFormat format)
+TExportFilterInfo exportFilterInfo(TExportFormat format)
 {
-    return filterInfos[int(format)];
+    const auto &[extension, patterns] = filterFiles[int(format)];
+    const QString name = reportTexts().exportFormats[int(format)];
+    return {name, QLatin1String(extension),
+            name + QStringLiteral(" (") + QLatin1String(patterns) + QLatin1Char(')')};
 }
 
 QString proposedExportName(const QString &reportFile, TExportFormat format)

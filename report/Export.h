@@ -17,7 +17,8 @@ struct TExportFilterInfo {
     QString dialogFilter;  // Qt filter for the save dialog
 };
 
-const TExportFilterInfo &exportFilterInfo(TExportFormat format);
+// The name and dialog filter in the interface language.
+TExportFilterInfo exportFilterInfo(TExportFormat format);
 
 // The file name a save dialog proposes for exporting the report read from `reportFile`: its
 // base name with the filter's extension; empty for a report that has no file yet.

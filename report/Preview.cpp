@@ -4,6 +4,7 @@
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
 #include "report/Renderer.h"
+#include "report/ReportTexts.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -43,12 +44,9 @@ constexpr int sliceMs = 50;
 // A job shorter than this shows no progress window.
 constexpr qint64 progressDelayMs = 400;
 
-QString pageWidthText() { return QStringLiteral("Page width"); }
-QString wholePageText() { return QStringLiteral("Whole page"); }
-
 void showFailure(QWidget *owner, const platform::Error &failure)
 {
-    platform::messageBox(owner, failure.message(), QStringLiteral("Error"),
+    platform::messageBox(owner, failure.message(), reportTexts().error,
                          platform::Icon::Error);
 }
 
@@ -260,7 +258,8 @@ private:
 
 TReportPreviewWindow::TReportPreviewWindow(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Preview"));
+    const TReportTexts &texts = reportTexts();
+    setWindowTitle(texts.previewCaption);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     const QSize screen = platform::screenSize();
     resize(screen.width() * 4 / 5, screen.height() * 4 / 5);
@@ -277,7 +276,7 @@ TReportPreviewWindow::TReportPreviewWindow(QWidget *parent) : QDialog(parent)
     const auto themeIcon = [look](const char *name, QStyle::StandardPixmap fallback) {
         return QIcon::fromTheme(QLatin1String(name), look->standardIcon(fallback));
     };
-    addTool("actPrint", QStringLiteral("Print"),
+    addTool("actPrint", texts.print,
             QIcon::fromTheme(QStringLiteral("document-print")), [this] { printPages(); });
     auto *exportMenu = new QMenu(this);
     for (TExportFormat format : {TExportFormat::PDF, TExportFormat::HTML, TExportFormat::RTF,
@@ -289,28 +288,28 @@ TReportPreviewWindow::TReportPreviewWindow(QWidget *parent) : QDialog(parent)
     }
     QAction *exportAction =
         m_toolBar->addAction(themeIcon("document-save-as", QStyle::SP_DialogSaveButton),
-                             QStringLiteral("Export"));
+                             texts.exportMenu);
     exportAction->setObjectName(QStringLiteral("actExport"));
     exportAction->setMenu(exportMenu);
     if (auto *button = qobject_cast<QToolButton *>(m_toolBar->widgetForAction(exportAction)))
         button->setPopupMode(QToolButton::InstantPopup);
     m_toolBar->addSeparator();
 
-    addTool("actZoomIn", QStringLiteral("Zoom in"), QIcon::fromTheme(QStringLiteral("zoom-in")),
+    addTool("actZoomIn", texts.zoomIn, QIcon::fromTheme(QStringLiteral("zoom-in")),
             [this] { zoomIn(); });
-    addTool("actZoomOut", QStringLiteral("Zoom out"),
+    addTool("actZoomOut", texts.zoomOut,
             QIcon::fromTheme(QStringLiteral("zoom-out")), [this] { zoomOut(); });
-    addTool("actWholePage", wholePageText(), QIcon::fromTheme(QStringLiteral("zoom-fit-best")),
+    addTool("actWholePage", texts.wholePage, QIcon::fromTheme(QStringLiteral("zoom-fit-best")),
             [this] { zoomToFit(Fit::WholePage); });
-    addTool("actPageWidth", pageWidthText(), QIcon::fromTheme(QStringLiteral("zoom-fit-width")),
+    addTool("actPageWidth", texts.pageWidth, QIcon::fromTheme(QStringLiteral("zoom-fit-width")),
             [this] { zoomToFit(Fit::PageWidth); });
     m_zoomBox = new QComboBox(m_toolBar);
     m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
     m_zoomBox->setEditable(true);
     m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
     m_zoomBox->addItems({QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
-                         QStringLiteral("150%"), QStringLiteral("200%"), pageWidthText(),
-                         wholePageText()});
+                         QStringLiteral("150%"), QStringLiteral("200%"), texts.pageWidth,
+                         texts.wholePage});
     m_zoomBox->setMinimumContentsLength(10);
     connect(m_zoomBox, &QComboBox::textActivated, this,
             platform::guarded([this](const QString &text) { applyZoomText(text); }));
@@ -319,10 +318,10 @@ TReportPreviewWindow::TReportPreviewWindow(QWidget *parent) : QDialog(parent)
     m_toolBar->addWidget(m_zoomBox);
     m_toolBar->addSeparator();
 
-    m_firstAction = addTool("actFirstPage", QStringLiteral("First page"),
+    m_firstAction = addTool("actFirstPage", texts.firstPage,
                             themeIcon("go-first", QStyle::SP_MediaSkipBackward),
                             [this] { setCurrentPage(0); });
-    m_previousAction = addTool("actPreviousPage", QStringLiteral("Previous page"),
+    m_previousAction = addTool("actPreviousPage", texts.previousPage,
                                themeIcon("go-previous", QStyle::SP_ArrowLeft),
                                [this] { setCurrentPage(m_currentPage - 1); });
     m_pageBox = new QSpinBox(m_toolBar);
@@ -334,14 +333,14 @@ TReportPreviewWindow::TReportPreviewWindow(QWidget *parent) : QDialog(parent)
     connect(m_pageBox, &QSpinBox::valueChanged, this,
             platform::guarded([this](int value) { setCurrentPage(value - 1); }));
     m_toolBar->addWidget(m_pageBox);
-    m_nextAction = addTool("actNextPage", QStringLiteral("Next page"),
+    m_nextAction = addTool("actNextPage", texts.nextPage,
                            themeIcon("go-next", QStyle::SP_ArrowRight),
                            [this] { setCurrentPage(m_currentPage + 1); });
-    m_lastAction = addTool("actLastPage", QStringLiteral("Last page"),
+    m_lastAction = addTool("actLastPage", texts.lastPage,
                            themeIcon("go-last", QStyle::SP_MediaSkipForward),
                            [this] { setCurrentPage(pageCount() - 1); });
     m_toolBar->addSeparator();
-    addTool("actClose", QStringLiteral("Close"),
+    addTool("actClose", texts.close,
             themeIcon("window-close", QStyle::SP_DialogCloseButton), [this] { reject(); });
 
     m_pages = new TPreviewPages(this);
@@ -414,7 +413,7 @@ void TReportPreviewWindow::showPages(TReportPreparer *preparer, const TPreparedR
     m_problemLabel->setText(
         problems.isEmpty()
             ? QString()
-            : QStringLiteral("Cannot evaluate: ")
+            : reportTexts().cannotEvaluate
                   + problems.section(QLatin1Char('\n'), 1).replace(QLatin1Char('\n'),
                                                                     QLatin1String("; ")));
     m_problemLabel->setToolTip(problems);
@@ -483,8 +482,8 @@ void TReportPreviewWindow::applyFit()
 
 QString TReportPreviewWindow::zoomText() const
 {
-    return m_fit == Fit::PageWidth   ? pageWidthText()
-         : m_fit == Fit::WholePage ? wholePageText()
+    return m_fit == Fit::PageWidth   ? reportTexts().pageWidth
+         : m_fit == Fit::WholePage ? reportTexts().wholePage
                                    : QStringLiteral("%1%").arg(qRound(zoom() * 100));
 }
 
@@ -496,11 +495,11 @@ void TReportPreviewWindow::applyZoomText(const QString &text)
     // Leaving the box unchanged changes nothing.
     if (typed == zoomText())
         return;
-    if (typed.compare(pageWidthText(), Qt::CaseInsensitive) == 0) {
+    if (typed.compare(reportTexts().pageWidth, Qt::CaseInsensitive) == 0) {
         zoomToFit(Fit::PageWidth);
         return;
     }
-    if (typed.compare(wholePageText(), Qt::CaseInsensitive) == 0) {
+    if (typed.compare(reportTexts().wholePage, Qt::CaseInsensitive) == 0) {
         zoomToFit(Fit::WholePage);
         return;
     }
@@ -594,7 +593,7 @@ void TReportPreviewWindow::showPagePosition()
         m_pageBox->setValue(m_currentPage + 1);
     }
     m_pageLabel->setText(count == 0 ? QString()
-                                    : QStringLiteral("Page %1 of %2")
+                                    : reportTexts().pageOfPages
                                           .arg(m_currentPage + 1)
                                           .arg(count));
     m_firstAction->setEnabled(m_currentPage > 0);
@@ -682,9 +681,9 @@ void printReport(const TPreparedReport &report, QWidget *owner)
     if (!painter.begin(&printer)) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName()
                                                                   : printer.outputFileName();
-        throw platform::Error(QStringLiteral("Unable to print to %1").arg(target));
+        throw platform::Error(reportTexts().unableToPrintTo.arg(target));
     }
-    TJobProgress progress(owner, QStringLiteral("Printing"));
+    TJobProgress progress(owner, reportTexts().printing);
     const double scale = printer.resolution() / 96.0;
     for (int page = first; page <= last; ++page) {
         if (page > first) {
@@ -707,14 +706,14 @@ void printReport(const TPreparedReport &report, QWidget *owner)
 QString askExportFileName(QWidget *owner, TExportFormat format, const QString &proposed)
 {
     const TExportFilterInfo &filter = exportFilterInfo(format);
-    return platform::saveFileDialog(owner, QStringLiteral("Export to ") + filter.name,
+    return platform::saveFileDialog(owner, reportTexts().exportTo.arg(filter.name),
                                     filter.dialogFilter, proposed, filter.extension.mid(1));
 }
 
 void exportReportWithProgress(const TPreparedReport &report, TExportFormat format,
                               const QString &fileName, QWidget *owner)
 {
-    TJobProgress progress(owner, QStringLiteral("Exporting"));
+    TJobProgress progress(owner, reportTexts().exporting);
     exportReport(report, format, fileName,
                  [&progress](int done, int total) { progress.update(done, total); });
 }

@@ -3,6 +3,7 @@
 #include "platform/Colors.h"
 #include "report/Expression.h"
 #include "report/ReportFile.h"
+#include "report/ReportTexts.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -1169,9 +1170,8 @@ QString problemsMessage(const TPreparedReport &report)
     constexpr qsizetype shown = 10;
     QStringList lines = report.problems.first(qMin(shown, report.problems.size()));
     if (report.problems.size() > shown)
-        lines.append(QStringLiteral("... and %1 more").arg(report.problems.size() - shown));
-    return QStringLiteral("Some texts of the report cannot be evaluated and print nothing:\n")
-         + lines.join(QLatin1Char('\n'));
+        lines.append(reportTexts().andMore.arg(report.problems.size() - shown));
+    return reportTexts().problemsLead + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
 
 TPreparedReport prepareReport(const TReportTemplate &report,

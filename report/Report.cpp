@@ -5,6 +5,7 @@
 #include "report/Preview.h"
 #include "report/Renderer.h"
 #include "report/ReportFile.h"
+#include "report/ReportTexts.h"
 
 #include <QApplication>
 
@@ -47,14 +48,14 @@ void TReport::prepareReport()
 {
     m_prepared.clear();
     TReportPreparer preparer(m_template, m_dataSets);
-    TJobProgress progress(QApplication::activeWindow(), QStringLiteral("Preparing the report"));
+    TJobProgress progress(QApplication::activeWindow(), reportTexts().preparing);
     while (!preparer.run(preparationSliceMs))
         progress.update(qRound(preparer.progress() * 1000), 1000);
     m_prepared = preparer.takeResult();
     // Once per report: printing and exporting have no status line to show it in.
     const QString problems = problemsMessage(m_prepared);
     if (!problems.isEmpty())
-        platform::messageBox(QApplication::activeWindow(), problems, QStringLiteral("Report"),
+        platform::messageBox(QApplication::activeWindow(), problems, reportTexts().reportCaption,
                              platform::Icon::Warning);
 }
 

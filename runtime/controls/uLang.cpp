@@ -1,6 +1,7 @@
 #include "runtime/controls/uLang.h"
 
 #include "platform/Locale.h"
+#include "report/ReportTexts.h"
 
 TLang Lang;
 
@@ -81,6 +82,7 @@ bool SetLangTexts()
     setEnglish(Lang);
     const bool russian = platform::isRussianInterfaceLanguage(platform::userLanguageId());
     platform::useQtTranslations(russian);
+    report::useRussianReportTexts(russian);
     if (!russian)
         return false;
     setRussian(Lang);

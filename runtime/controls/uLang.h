@@ -34,6 +34,7 @@ struct TLang {
 extern TLang Lang;
 
 // Fills Lang in English, or in Russian for the users of the eight languages of the Russian
-// interface; true for Russian. The windows that carry texts of their own follow it
+// interface, and chooses the same language for Qt's own texts and the report windows; true
+// for Russian. The windows that carry texts of their own follow it
 // (SetLanguage, in the main window's unit).
 bool SetLangTexts();

@@ -1,12 +1,17 @@
 #include "RuntimeFixture.h"
 
 #include "platform/Locale.h"
+#include "report/Designer.h"
+#include "report/Preview.h"
 #include "runtime/app/frm_OptionsCorvinaRun.h"
 #include "runtime/controls/frm_CorvinaRunImageViewer.h"
 #include "runtime/controls/uLang.h"
+#include "tests/support/Modal.h"
 #include "tests/support/TestMain.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -14,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -27,6 +33,7 @@ private slots:
     void windowTexts();
     void tableModelInWindowsCodePage();
     void qtButtonsInInterfaceLanguage();
+    void reportWindowsInInterfaceLanguage();
 
 private:
     bool m_russian = false;
@@ -203,6 +210,91 @@ void tst_Language::qtButtonsInInterfaceLanguage()
          platform::Buttons::YesNo});
     QCOMPARE(answer, platform::Answer::Yes);
     QCOMPARE(yes, m_russian ? QStringLiteral("&Да") : QStringLiteral("&Yes"));
+}
+
+namespace {
+
+// What a window shows in words of its own: its title, actions and menus, labels, buttons and
+// list items.
+QStringList shownTexts(QWidget *window)
+{
+    QStringList texts{window->windowTitle()};
+    for (const QAction *action : window->findChildren<QAction *>())
+        texts.append(action->text());
+    for (const QLabel *label : window->findChildren<QLabel *>())
+        texts.append(label->text());
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        texts.append(button->text());
+    for (const QComboBox *box : window->findChildren<QComboBox *>())
+        for (int i = 0; i < box->count(); ++i)
+            texts.append(box->itemText(i));
+    texts.removeAll(QString());
+    return texts;
+}
+
+// The words in Latin letters among the texts, other than names that no language translates.
+QStringList latinWords(const QStringList &texts)
+{
+    static const QStringList names{"PDF", "HTML", "RTF", "Excel", "OpenDocument", "JPEG",
+                                   "TIFF", "A4", "Letter"};
+    static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
+    QStringList found;
+    for (const QString &text : texts)
+        for (const QRegularExpressionMatch &match : word.globalMatch(text))
+            if (!names.contains(match.captured()))
+                found.append(text);
+    return found;
+}
+
+} // namespace
+
+// The report designer from the main menu and its preview: every text of theirs in the
+// interface language.
+void tst_Language::reportWindowsInInterfaceLanguage()
+{
+    RuntimeFixture f;
+    f.copySampleProject();
+    TfrmMainCorvinaRun &main = f.start();
+    auto pick = [this](const char *english, const char *russian) {
+        return QString::fromUtf8(m_russian ? russian : english);
+    };
+    QStringList designerTexts, previewTexts;
+    QString designerTitle, previewTitle, pageLabel;
+    whenModal<report::TReportDesigner>([&](report::TReportDesigner *designer) {
+        designerTexts = shownTexts(designer);
+        designerTitle = designer->windowTitle();
+        whenModal<report::TReportPreviewWindow>([&](report::TReportPreviewWindow *preview) {
+            QTRY_VERIFY(preview->pageCount() > 0);
+            previewTexts = shownTexts(preview);
+            previewTitle = preview->windowTitle();
+            pageLabel = preview->findChild<QLabel *>(QStringLiteral("pageLabel"))->text();
+        });
+        designer->findChild<QAction *>(QStringLiteral("filePreview"))->trigger();
+    });
+    main.mniReport->trigger();
+
+    QCOMPARE(designerTitle, pick("Report designer", "Дизайнер отчетов"));
+    QCOMPARE(previewTitle, pick("Preview", "Предварительный просмотр"));
+    QCOMPARE(pageLabel, pick("Page 1 of 1", "Страница 1 из 1"));
+    const struct {
+        const QStringList *texts;
+        const char *english, *russian;
+    } expected[] = {
+        {&designerTexts, "&File", "&Файл"},
+        {&designerTexts, "Master data", "Данные"},
+        {&designerTexts, "Memo", "Текст"},
+        {&designerTexts, "Paper", "Бумага"},
+        {&designerTexts, "Insert field", "Вставить поле"},
+        {&previewTexts, "Print", "Печать"},
+        {&previewTexts, "PDF file", "Файл PDF"},
+        {&previewTexts, "Page width", "По ширине страницы"},
+    };
+    for (const auto &row : expected)
+        QVERIFY2(row.texts->contains(pick(row.english, row.russian)), row.english);
+    if (m_russian) {
+        QCOMPARE(latinWords(designerTexts), QStringList());
+        QCOMPARE(latinWords(previewTexts), QStringList());
+    }
 }
 
 CORVINA_TEST(tst_Language)
