@@ -698,6 +698,91 @@ QString rtfCharacterLook(const TPreparedStyle &style, const RtfTables::Indexes &
     return rtf;
 }
 
+// A drawing object fixed to the page: lines, rectangles (round ones too) and ellipses, filled
+// with their colour. Colours are the readers' BGR numbers, widths in EMU.
+QString rtfShape(const TPrimitive &item, const TPreparedStyle &style, int z)
+{
+    const QRectF box = item.rect.normalized();
+    QString properties;
+    const auto property = [&](const char *name, qint64 value) {
+        properties +=
+            QStringLiteral("{\\sp{\\sn %1}{\\sv %2}}").arg(QLatin1String(name)).arg(value);
+    };
+    const auto bgr = [](const QColor &color) {
+        return qint64(color.red()) | qint64(color.green()) << 8 | qint64(color.blue()) << 16;
+    };
+    if (item.kind == TPrimitiveKind::Line) {
+        property("shapeType", 20);
+        if (item.rect.width() < 0)
+            property("fFlipH", 1);
+        if (item.rect.height() < 0)
+            property("fFlipV", 1);
+        property("fFilled", 0);
+    } else {
+        const bool round = item.kind == TPrimitiveKind::Rectangle && style.cornerRadius > 0;
+        property("shapeType", item.kind == TPrimitiveKind::Ellipse ? 3 : round ? 2 : 1);
+        if (round) // the corner as a part of the shorter side, in 21600ths
+            property("adjustValue",
+                     qRound(qMin(1.0, style.cornerRadius / qMax(1.0, qMin(box.width(),
+                                                                          box.height())))
+                            * 21600));
+        property("fFilled", style.fillColor.isValid() ? 1 : 0);
+        if (style.fillColor.isValid())
+            property("fillColor", bgr(style.fillColor));
+    }
+    const bool stroked = item.kind == TPrimitiveKind::Line || style.frameWidth > 0;
+    property("fLine", stroked ? 1 : 0);
+    if (stroked) {
+        property("lineColor", bgr(style.frameColor));
+        property("lineWidth", qRound(qMax(style.frameWidth, 0.5) * 9525));
+    }
+    return QStringLiteral("{\\shp{\\*\\shpinst\\shpleft%1\\shptop%2\\shpright%3\\shpbottom%4"
+                          "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore"
+                          "\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz%5%6}}")
+        .arg(twips(box.left()))
+        .arg(twips(box.top()))
+        .arg(twips(box.right()))
+        .arg(twips(box.bottom()))
+        .arg(z)
+        .arg(properties);
+}
+
+// Readers take only some of a shape's shaded fills (LibreOffice shades top to bottom whatever
+// the angle): a box filled with a gradient goes as its picture, drawn as the page draws it.
+bool rtfDrawnAsPicture(const TPrimitive &item, const TPreparedStyle &style)
+{
+    return (item.kind == TPrimitiveKind::Rectangle || item.kind == TPrimitiveKind::Ellipse)
+        && style.fillColor.isValid() && style.gradientEnd.isValid() && !item.rect.isEmpty();
+}
+
+QByteArray rtfShapePicture(const TPrimitive &item, const TPreparedReport &report, QSize &pixels)
+{
+    TPreparedReport alone;
+    TPrimitive moved = item;
+    moved.style = alone.addStyle(report.styleOf(item));
+    moved.rect.moveTopLeft(QPointF(0, 0));
+    alone.pages.push_back({item.rect.size(), {moved}});
+    const QImage image = renderPageImage(alone, 0, 192);
+    pixels = image.size();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString rtfPicture(const QRectF &rect, const QSizeF &page, const QSize &pixels,
+                   const QByteArray &png)
+{
+    return rtfFrame(rect, page, false)
+         + QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3\\pichgoal%4\n%5}\\par\n")
+               .arg(pixels.width())
+               .arg(pixels.height())
+               .arg(twips(rect.width()))
+               .arg(twips(rect.height()))
+               .arg(QString::fromLatin1(png.toHex()));
+}
+
 QByteArray rtfDocument(const TPreparedReport &report, const PageProgress &progress)
 {
     const RtfTables tables(report);
@@ -716,6 +801,16 @@ QByteArray rtfDocument(const TPreparedReport &report, const PageProgress &progre
             rtf += QStringLiteral("\\sect") + rtfSection(page.size);
         else
             rtf += QStringLiteral("\\page\n");
+        // The page's drawings go in one paragraph of its own, behind the texts' frames.
+        QString shapes;
+        int z = 0;
+        for (const TPrimitive &item : page.items)
+            if ((item.kind == TPrimitiveKind::Line || item.kind == TPrimitiveKind::Rectangle
+                 || item.kind == TPrimitiveKind::Ellipse)
+                && !rtfDrawnAsPicture(item, report.styleOf(item)))
+                shapes += rtfShape(item, report.styleOf(item), z++) + QLatin1Char('\n');
+        if (!shapes.isEmpty())
+            rtf += QStringLiteral("\\pard\\plain ") + shapes + QStringLiteral("\\par\n");
         for (const TPrimitive &item : page.items) {
             const TPreparedStyle &style = report.styleOf(item);
             const RtfTables::Indexes &indexes = tables.styles.at(size_t(item.style));
@@ -725,14 +820,11 @@ QByteArray rtfDocument(const TPreparedReport &report, const PageProgress &progre
                        + rtfText(item.text) + QStringLiteral("\\par\n");
             } else if (const QImage *image = report.imageOf(item);
                        item.kind == TPrimitiveKind::Image && image) {
-                rtf += rtfFrame(item.rect, page.size, false)
-                       + QStringLiteral("{\\pict\\pngblip\\picw%1\\pich%2\\picwgoal%3"
-                                        "\\pichgoal%4\n%5}\\par\n")
-                             .arg(image->width())
-                             .arg(image->height())
-                             .arg(twips(item.rect.width()))
-                             .arg(twips(item.rect.height()))
-                             .arg(QString::fromLatin1(pngs.png(item.image).toHex()));
+                rtf += rtfPicture(item.rect, page.size, image->size(), pngs.png(item.image));
+            } else if (rtfDrawnAsPicture(item, style)) {
+                QSize pixels;
+                const QByteArray png = rtfShapePicture(item, report, pixels);
+                rtf += rtfPicture(item.rect, page.size, pixels, png);
             }
         }
         progress.pageDone(i);

@@ -584,7 +584,7 @@ void tst_Export::odtFramesHaveOnlyTheirLines()
 }
 
 // A gradient box runs from its colour to the end colour, a round rectangle keeps its corners:
-// in HTML as CSS, in ODT as LibreOffice draws them.
+// in HTML as CSS, in ODT and RTF as LibreOffice draws them.
 void tst_Export::gradientsAndRoundCornersInDocuments()
 {
     TPreparedReport report;
@@ -610,17 +610,23 @@ void tst_Export::gradientsAndRoundCornersInDocuments()
     const QString odt = path(QStringLiteral("shapes.odt"));
     exportReport(report, TExportFormat::ODT, odt);
     QVERIFY(zipMember(odt, QStringLiteral("styles.xml")).contains("draw:style=\"linear\""));
-    const QString pdf = convertWithLibreOffice(odt, QStringLiteral("pdf"), m_dir->path());
-    if (pdf.isEmpty())
-        QSKIP(noLibreOffice);
-    const QImage drawn = firstPageImage(pdf, m_dir->path());
-    QVERIFY(!drawn.isNull());
-    const QColor left = drawn.pixelColor(110, 150), right = drawn.pixelColor(490, 150);
-    QVERIFY2(left.red() > 200 && left.blue() < 60, qPrintable(left.name()));
-    QVERIFY2(right.blue() > 200 && right.red() < 60, qPrintable(right.name()));
-    // The corner is left white, the middle of the edge is filled.
-    QCOMPARE(drawn.pixelColor(103, 303), QColor(Qt::white));
-    QVERIFY(drawn.pixelColor(103, 400).green() > 200 && drawn.pixelColor(103, 400).red() < 60);
+    const QString rtf = path(QStringLiteral("shapes.rtf"));
+    exportReport(report, TExportFormat::RTF, rtf);
+    QVERIFY(readBytes(rtf).contains("{\\sp{\\sn shapeType}{\\sv 2}}"));
+    for (const QString &file : {odt, rtf}) {
+        const QString pdf = convertWithLibreOffice(file, QStringLiteral("pdf"), m_dir->path());
+        if (pdf.isEmpty())
+            QSKIP(noLibreOffice);
+        const QImage drawn = firstPageImage(pdf, m_dir->path());
+        QVERIFY(!drawn.isNull());
+        const QColor left = drawn.pixelColor(110, 150), right = drawn.pixelColor(490, 150);
+        QVERIFY2(left.red() > 200 && left.blue() < 60, qPrintable(file + left.name()));
+        QVERIFY2(right.blue() > 200 && right.red() < 60, qPrintable(file + right.name()));
+        // The corner is left white, the middle of the edge is filled.
+        QCOMPARE(drawn.pixelColor(103, 303), QColor(Qt::white));
+        const QColor edge = drawn.pixelColor(103, 400);
+        QVERIFY2(edge.green() > 200 && edge.red() < 60, qPrintable(file + edge.name()));
+    }
 }
 
 void tst_Export::rtfFramesStayOnThePageAndGrow()
