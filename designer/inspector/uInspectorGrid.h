@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -75,10 +76,51 @@ public:
     std::function<void()> OnEnter;
     std::function<void()> OnExit;
 
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     class Model;
     class Delegate;
+    class PickCombo;
+
+    const QList<TInspectorRow> &shownRows() const;
+    void resetRows(const QList<TInspectorRow> &rows);
+    void fitRowHeight();
+    QWidget *createEditorFor(QWidget *parent, int row);
+    void editorGone(QWidget *editor);
+    // Runs a handler; a rebuild or a close asked for meanwhile happens when it returns.
+    // False when the rows were rebuilt.
+    bool runHandler(const std::function<void()> &handler);
+    void applyPending();
+    // Takes the open editor's text into its row (OnValidate when it changed); false when a
+    // handler rebuilt the rows.
+    bool commitEditor(bool close);
+    void pressEditButton(int row);
+    void chooseItem(QWidget *combo, const QString &text);
+    bool fillPickList(QWidget *combo, QStringList &items);
+    bool isInside(const QWidget *widget) const;
+    bool keyboardInside() const;
+    void focusMoved(QWidget *now);
+
     Model *m_model;
     Delegate *m_delegate;
     bool m_hasFocus = false;
+    // The cell editor that is open (there is at most one) and its row.
+    QPointer<QWidget> m_editor;
+    int m_editorRow = -1;
+    int m_handlerDepth = 0;
+    // Rows given while a handler ran, and whether the focus left the inspector meanwhile.
+    bool m_hasPendingRows = false;
+    QList<TInspectorRow> m_pendingRows;
+    int m_pendingCurrentRow = -1;
+    bool m_closePending = false;
+    // Counts the rebuilds, so that a caller sees one happened under it.
+    quint64 m_generation = 0;
 };
