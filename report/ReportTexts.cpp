@@ -6,6 +6,15 @@ namespace report {
 
 namespace {
 
+// A list of texts, as many as the table has room for (a list of another length does not
+// compile).
+template <size_t N>
+void fill(QString (&target)[N], const char *const (&source)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        target[i] = QString::fromUtf8(source[i]);
+}
+
 TReportTexts englishTexts()
 {
     TReportTexts t;
@@ -30,14 +39,14 @@ TReportTexts englishTexts()
     t.exporting = QStringLiteral("Exporting");
     t.preparing = QStringLiteral("Preparing the report");
     t.reportCaption = QStringLiteral("Report");
-    t.problemsLead = QStringLiteral("Some texts of the report cannot be evaluated and print nothing:");
+    t.problemsLead =
+        QStringLiteral("Some texts of the report cannot be evaluated and print nothing:");
     t.andMore = QStringLiteral("... and %1 more");
-    const char *formats[] = {"PDF file",          "HTML file",
+    const char *const formats[] = {"PDF file",          "HTML file",
                              "RTF file",          "Excel workbook",
                              "OpenDocument text", "OpenDocument spreadsheet",
                              "JPEG image",        "TIFF image"};
-    for (size_t i = 0; i < std::size(formats); ++i)
-        t.exportFormats[i] = QString::fromLatin1(formats[i]);
+    fill(t.exportFormats, formats);
 
     t.designerCaption = QStringLiteral("Report designer");
     t.reportFiles = QStringLiteral("Report");
@@ -72,11 +81,10 @@ TReportTexts englishTexts()
     t.allFiles = QStringLiteral("All files");
     t.pictureTooLarge = QStringLiteral("The picture \"%1\" is too large");
     t.notAPicture = QStringLiteral("\"%1\" is not a picture");
-    const char *bands[] = {"Report title", "Page header",  "Header",         "Master data",
+    const char *const bands[] = {"Report title", "Page header",  "Header",         "Master data",
                            "Footer",       "Group header", "Group footer",   "Report summary",
                            "Page footer",  "Child"};
-    for (size_t i = 0; i < std::size(bands); ++i)
-        t.bandKinds[i] = QString::fromLatin1(bands[i]);
+    fill(t.bandKinds, bands);
 
     t.objectTitle = QStringLiteral("Object");
     t.bandTitle = QStringLiteral("Band");
@@ -121,9 +129,8 @@ TReportTexts englishTexts()
     t.alignTop = QStringLiteral("Top");
     t.alignBottom = QStringLiteral("Bottom");
     t.alignMiddle = QStringLiteral("Center");
-    const char *shapes[] = {"Rectangle", "Round rectangle", "Ellipse", "Triangle", "Diamond"};
-    for (size_t i = 0; i < std::size(shapes); ++i)
-        t.shapes[i] = QString::fromLatin1(shapes[i]);
+    const char *const shapes[] = {"Rectangle", "Round rectangle", "Ellipse", "Triangle", "Diamond"};
+    fill(t.shapes, shapes);
     t.frameLeft = QStringLiteral("Left");
     t.frameRight = QStringLiteral("Right");
     t.frameTop = QStringLiteral("Top");
@@ -158,12 +165,11 @@ TReportTexts russianTexts()
     t.problemsLead =
         QStringLiteral("Некоторые тексты отчета не удается вычислить, они не печатаются:");
     t.andMore = QStringLiteral("... и еще %1");
-    const char *formats[] = {"Файл PDF",          "Файл HTML",
+    const char *const formats[] = {"Файл PDF",          "Файл HTML",
                              "Файл RTF",          "Книга Excel",
                              "Текст OpenDocument", "Таблица OpenDocument",
                              "Изображение JPEG",  "Изображение TIFF"};
-    for (size_t i = 0; i < std::size(formats); ++i)
-        t.exportFormats[i] = QString::fromUtf8(formats[i]);
+    fill(t.exportFormats, formats);
 
     t.designerCaption = QStringLiteral("Дизайнер отчетов");
     t.reportFiles = QStringLiteral("Отчет");
@@ -198,12 +204,11 @@ TReportTexts russianTexts()
     t.allFiles = QStringLiteral("Все файлы");
     t.pictureTooLarge = QStringLiteral("Рисунок \"%1\" слишком велик");
     t.notAPicture = QStringLiteral("\"%1\" не является рисунком");
-    const char *bands[] = {"Заголовок отчета", "Заголовок страницы", "Заголовок данных",
+    const char *const bands[] = {"Заголовок отчета", "Заголовок страницы", "Заголовок данных",
                            "Данные",           "Подвал данных",      "Заголовок группы",
                            "Подвал группы",    "Подвал отчета",      "Подвал страницы",
                            "Дочерний"};
-    for (size_t i = 0; i < std::size(bands); ++i)
-        t.bandKinds[i] = QString::fromUtf8(bands[i]);
+    fill(t.bandKinds, bands);
 
     t.objectTitle = QStringLiteral("Объект");
     t.bandTitle = QStringLiteral("Бэнд");
@@ -248,10 +253,9 @@ TReportTexts russianTexts()
     t.alignTop = QStringLiteral("Вверху");
     t.alignBottom = QStringLiteral("Внизу");
     t.alignMiddle = QStringLiteral("По центру");
-    const char *shapes[] = {"Прямоугольник", "Скругленный прямоугольник", "Эллипс", "Треугольник",
-                            "Ромб"};
-    for (size_t i = 0; i < std::size(shapes); ++i)
-        t.shapes[i] = QString::fromUtf8(shapes[i]);
+    const char *const shapes[] = {"Прямоугольник", "Скругленный прямоугольник", "Эллипс",
+                                  "Треугольник", "Ромб"};
+    fill(t.shapes, shapes);
     t.frameLeft = QStringLiteral("Слева");
     t.frameRight = QStringLiteral("Справа");
     t.frameTop = QStringLiteral("Сверху");
