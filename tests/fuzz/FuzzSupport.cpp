@@ -38,6 +38,20 @@ void writeFile(const QString &path, const QByteArray &bytes)
         fail("the scratch file can be written", path + QStringLiteral(": ") + file.errorString());
 }
 
+QString inputFile(const QString &name, const uint8_t *data, size_t size)
+{
+    const QString path = scratchFile(name);
+    writeFile(path, bytesOf(data, size));
+    return path;
+}
+
+TwoParts splitFirstLine(const uint8_t *data, size_t size)
+{
+    const QString input = QString::fromUtf8(bytesOf(data, size));
+    const qsizetype lineEnd = input.indexOf(QLatin1Char('\n'));
+    return {input.left(lineEnd), lineEnd < 0 ? QString() : input.mid(lineEnd + 1)};
+}
+
 void fail(const char *property, const QString &detail)
 {
     std::fprintf(stderr, "\n==== property broken: %s\n%s\n", property, qUtf8Printable(detail));

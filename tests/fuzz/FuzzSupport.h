@@ -22,6 +22,14 @@ void initialize(int *argc, char ***argv);
 // A path in this process's scratch folder; the same name gives the same path.
 QString scratchFile(const QString &name);
 void writeFile(const QString &path, const QByteArray &bytes);
+// The input written to the scratch file `name`, for readers that take a file; its path.
+QString inputFile(const QString &name, const uint8_t *data, size_t size);
+
+// An input read as UTF-8 text in two parts: its first line, and what follows the line end.
+struct TwoParts {
+    QString firstLine, rest;
+};
+TwoParts splitFirstLine(const uint8_t *data, size_t size);
 
 // Reports a broken property and aborts, so that libFuzzer saves the input as a crash.
 [[noreturn]] void fail(const char *property, const QString &detail = QString());

@@ -23,8 +23,7 @@ CORVINA_FUZZ_INITIALIZE
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = fuzz::scratchFile(QStringLiteral("input.ini"));
-    fuzz::writeFile(path, fuzz::bytesOf(data, size));
+    const QString path = fuzz::inputFile(QStringLiteral("input.ini"), data, size);
     const formats::IniFile first(path);
     const QByteArray written = first.toBytes();
 

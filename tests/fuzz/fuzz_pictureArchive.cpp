@@ -29,8 +29,7 @@ CORVINA_FUZZ_INITIALIZE
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = fuzz::scratchFile(QStringLiteral("graphics.dll"));
-    fuzz::writeFile(path, fuzz::bytesOf(data, size));
+    const QString path = fuzz::inputFile(QStringLiteral("graphics.dll"), data, size);
     bool damaged = false;
     const QList<TPictureEntry> entries = readEntries(path, &damaged);
     if (entries.isEmpty())

@@ -67,10 +67,7 @@ CORVINA_FUZZ_INITIALIZE
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString input = QString::fromUtf8(fuzz::bytesOf(data, size));
-    const qsizetype lineEnd = input.indexOf(QLatin1Char('\n'));
-    const QString format = input.left(lineEnd);
-    const QString text = lineEnd < 0 ? QString() : input.mid(lineEnd + 1);
+    const auto [format, text] = fuzz::splitFirstLine(data, size);
     const QLocale locale(QLocale::English, QLocale::UnitedStates);
 
     const TValueFormat displayFormat(format);

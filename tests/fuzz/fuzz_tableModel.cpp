@@ -82,8 +82,7 @@ CORVINA_FUZZ_INITIALIZE
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = fuzz::scratchFile(QStringLiteral("tables.ini"));
-    fuzz::writeFile(path, fuzz::bytesOf(data, size));
+    const QString path = fuzz::inputFile(QStringLiteral("tables.ini"), data, size);
     const formats::IniFile file(path);
     const QList<TTableModelTable> model = formats::readTableModel(file);
     const formats::TTableModelReading checked = formats::readTableModelChecked(file);
