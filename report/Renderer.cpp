@@ -133,7 +133,8 @@ struct CompiledBand {
     // its children and details.
     bool keepTogether = false;
     bool stretches = false;
-    // A group footer or one of its children: its aggregates are subtotals of the group.
+    // A group or detail footer or one of its children: its aggregates are subtotals, of the group
+    // or of the master row.
     bool subtotals = false;
     std::vector<CompiledObject> objects;
     // The band and the child bands printed right after it, in order.
@@ -156,6 +157,7 @@ struct DetailSection {
     int header = -1, footer = -1;
     int dataSet = -1;
     int rows = 0;
+    std::vector<int> aggregates;
 };
 
 struct MasterSection {
@@ -288,9 +290,10 @@ struct TReportPreparer::Impl : TExpressionScope {
     void stepMaster(MasterSection &master);
     void setRow(const MasterSection &master, int index);
     // Walks the detail bands printed after the master's current row, each detail row current
-    // while `visit` sees its band.
+    // while `visit` sees its band; the detail is given for the row bands, null for the others.
     template <typename Visit> void walkDetails(const MasterSection &master, Visit visit);
-    void accumulate(const MasterSection &master);
+    // Adds the current row to the aggregates of the data band `band`.
+    void accumulate(int band, const std::vector<int> &aggregates);
     // The height of the band with its children as printed now.
     double chainHeight(int band);
     // The height of group `level` from the current row on: its headers, rows and footers.
@@ -324,30 +327,45 @@ int TReportPreparer::Impl::addAggregate(TAggregateKind kind, const QString &band
                                         const TExpression &argument, int flags)
 {
     int master = -1;
+    std::vector<int> *detailAggregates = nullptr; // a detail band's, found by name or data set
+    const auto findDetail = [&](const auto &matches) {
+        for (MasterSection &section : masters)
+            for (DetailSection &detail : section.details)
+                if (!detailAggregates && matches(detail))
+                    detailAggregates = &detail.aggregates;
+    };
     if (!bandName.isEmpty()) {
         for (size_t i = 0; i < masters.size() && master < 0; ++i)
             if (bands[size_t(masters[i].band)].name.compare(bandName, Qt::CaseInsensitive) == 0)
                 master = int(i);
+        if (master < 0)
+            findDetail([&](const DetailSection &detail) {
+                return bands[size_t(detail.band)].name.compare(bandName, Qt::CaseInsensitive)
+                    == 0;
+            });
     } else {
-        // The text's own master data band, else the one walking the data set summed, else the
-        // first.
+        // The text's own master data band, else the one walking the data set summed, else a
+        // detail band walking it, else the first master.
         master = defaultMaster;
         const int dataSet = argument.firstDataSet();
         if (dataSet >= 0 && (master < 0 || masters[size_t(master)].dataSet != dataSet)) {
-            for (size_t i = 0; i < masters.size(); ++i)
+            bool walked = false;
+            for (size_t i = 0; i < masters.size() && !walked; ++i)
                 if (masters[i].dataSet == dataSet) {
                     master = int(i);
-                    break;
+                    walked = true;
                 }
+            if (!walked)
+                findDetail([&](const DetailSection &detail) { return detail.dataSet == dataSet; });
         }
         if (master < 0 && !masters.empty())
             master = 0;
     }
-    if (master < 0)
+    if (master < 0 && !detailAggregates)
         return -1;
     const int index = int(aggregateList.size());
     aggregateList.push_back({kind, argument, flags});
-    masters[size_t(master)].aggregates.push_back(index);
+    (detailAggregates ? *detailAggregates : masters[size_t(master)].aggregates).push_back(index);
     newAggregates.push_back(index);
     return index;
 }
@@ -535,6 +553,10 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
         for (DetailSection &detail : master.details) {
             bindRows(detail.band, detail.dataSet, detail.rows);
             owned.insert(owned.end(), {detail.band, detail.header, detail.footer});
+            // The detail's footer totals the rows of one master row.
+            if (detail.footer >= 0)
+                for (const int band : bands[size_t(detail.footer)].chain)
+                    bands[size_t(band)].subtotals = true;
         }
         for (const Group &group : master.groups) {
             owned.push_back(group.header);
@@ -800,17 +822,23 @@ void TReportPreparer::Impl::stepMaster(MasterSection &master)
             }
         }
         state.line = row + 1;
-        accumulate(master);
+        accumulate(master.band, master.aggregates);
         // A row kept together starts a new page when it fits on one, with its children and
         // details, but not here.
         if (bands[size_t(master.band)].keepTogether && pageHasBody) {
             double height = chainHeight(master.band);
-            walkDetails(master, [&](int band) { height += chainHeight(band); });
+            walkDetails(master, [&](int band, const DetailSection *) {
+                height += chainHeight(band);
+            });
             if (y + height > bodyLimit() + fitTolerance && height <= bodyLimit() - layout().top)
                 breakPage();
         }
         printBand(master.band);
-        walkDetails(master, [&](int band) { printBand(band); });
+        walkDetails(master, [&](int band, const DetailSection *detail) {
+            if (detail)
+                accumulate(band, detail->aggregates);
+            printBand(band);
+        });
         ++row;
         workDone += 1;
         return;
@@ -840,14 +868,14 @@ void TReportPreparer::Impl::walkDetails(const MasterSection &master, Visit visit
         };
         setDetailRow(0);
         if (detail.header >= 0)
-            visit(detail.header);
+            visit(detail.header, nullptr);
         for (int index = 0; index < detail.rows; ++index) {
             setDetailRow(index);
             state.line = index + 1;
-            visit(detail.band);
+            visit(detail.band, &detail);
         }
         if (detail.footer >= 0)
-            visit(detail.footer);
+            visit(detail.footer, nullptr);
     }
     state.line = masterLine;
 }
@@ -887,10 +915,10 @@ double TReportPreparer::Impl::groupHeight(const MasterSection &master, size_t le
     return height;
 }
 
-void TReportPreparer::Impl::accumulate(const MasterSection &master)
+void TReportPreparer::Impl::accumulate(int band, const std::vector<int> &aggregates)
 {
-    const bool bandHidden = !bands[size_t(master.band)].visible;
-    for (const int index : master.aggregates) {
+    const bool bandHidden = !bands[size_t(band)].visible;
+    for (const int index : aggregates) {
         const Aggregate &aggregate = aggregateList[size_t(index)];
         if (bandHidden && !(aggregate.flags & afHiddenBands))
             continue;

@@ -287,21 +287,24 @@ void tst_Renderer::childBandAndStartNewPage()
     QCOMPARE(prepared.pages[1].items[0].rect.top(), pageTop);
 }
 
-// A detail data band prints all its rows, between its header and footer, after each master row.
+// A detail data band prints all its rows, between its header and footer, after each master row;
+// its footer totals them.
 void tst_Renderer::detailRowsUnderEachMasterRow()
 {
     const TReportDataSet masters = numberedRows(2);
-    TReportDataSet items = dataSet({QStringLiteral("item")},
-                                   {{QStringLiteral("x")}, {QStringLiteral("y")}});
+    TReportDataSet items = dataSet({QStringLiteral("item"), QStringLiteral("n")},
+                                   {{QStringLiteral("x"), 1}, {QStringLiteral("y"), 2}});
     items.UserName = QStringLiteral("Items");
     TReportBand detail = band(TBandKind::Unknown, QStringLiteral("DetailData1"), 80, 20,
                               {memo(QStringLiteral("[Items.\"item\"] [Line#]"))});
     detail.className = QStringLiteral("TfrxDetailData");
     detail.dataSetName = QStringLiteral("Items");
     const TReportTemplate report = reportOf({
-        band(TBandKind::Footer, QStringLiteral("Footer2"), 140, 20, {memo(QStringLiteral("All"))}),
+        band(TBandKind::Footer, QStringLiteral("Footer2"), 140, 20,
+             {memo(QStringLiteral("All [SUM(<Items.\"n\">)]"))}),
         band(TBandKind::Footer, QStringLiteral("Footer1"), 110, 20,
-             {memo(QStringLiteral("Items of [Report.\"name\"]"))}),
+             {memo(QStringLiteral("Items of [Report.\"name\"]: [COUNT(DetailData1)] "
+                                  "[SUM(<Items.\"n\">)]"))}),
         detail,
         band(TBandKind::Header, QStringLiteral("Header1"), 50, 20, {memo(QStringLiteral("Item"))}),
         masterData(10, {memo(QStringLiteral("[Report.\"name\"] [Line#]"))}),
@@ -310,15 +313,15 @@ void tst_Renderer::detailRowsUnderEachMasterRow()
     QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
     QCOMPARE(int(prepared.pages.size()), 1);
     QCOMPARE(textsOf(prepared.pages[0]),
-             QStringList({"Row 1 1", "Item", "x 1", "y 2", "Items of Row 1", "Row 2 2", "Item",
-                          "x 1", "y 2", "Items of Row 2", "All"}));
+             QStringList({"Row 1 1", "Item", "x 1", "y 2", "Items of Row 1: 2 3", "Row 2 2",
+                          "Item", "x 1", "y 2", "Items of Row 2: 2 3", "All 6"}));
 
     // Kept together, a master row that does not fit below the one before moves to a new page
     // with its details; otherwise it is split.
     QList<QVariantList> many;
     for (int i = 0; i < 30; ++i)
-        many.append({QStringLiteral("i%1").arg(i)});
-    TReportDataSet longItems = dataSet({QStringLiteral("item")}, many);
+        many.append({QStringLiteral("i%1").arg(i), i});
+    TReportDataSet longItems = dataSet({QStringLiteral("item"), QStringLiteral("n")}, many);
     longItems.UserName = QStringLiteral("Items");
     TReportTemplate kept = report;
     for (const bool keepTogether : {false, true}) {
