@@ -292,10 +292,13 @@ void TInspectorGrid::SetValue(const QString &name, const QString &value)
     const int i = FindRow(name);
     if (i < 0)
         return;
-    if (m_hasPendingRows)
+    if (m_hasPendingRows) {
         m_pendingRows[i].Value = value;
-    else
-        m_model->setValue(i, value); // the open editor follows (the view's dataChanged)
+        return;
+    }
+    m_model->setValue(i, value); // the open editor follows (the view's dataChanged)
+    if (m_editor && i == m_editorRow)
+        m_editorOrigin = value;
 }
 
 int TInspectorGrid::CurrentRow() const
@@ -369,6 +372,7 @@ QWidget *TInspectorGrid::createEditorFor(QWidget *parent, int row)
     lineEditOf(editor)->installEventFilter(this);
     m_editor = editor;
     m_editorRow = row;
+    m_editorOrigin = r.Value;
     return editor;
 }
 
@@ -418,13 +422,17 @@ bool TInspectorGrid::commitEditor(bool close)
     const int row = m_editorRow;
     const QString text = lineEditOf(editor)->text();
     const QString name = m_model->rows.at(row).Name;
-    const bool changed = text != m_model->rows.at(row).Value;
+    // Measured against the value the editor started from: a chosen item is in the row
+    // already and is taken like typed text (a row that does not apply it at once waits for this).
+    const bool changed = text != m_editorOrigin;
+    m_editorOrigin = text;
     // Closed before the handler runs, so that a rebuild has no editor to care for.
     if (close)
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (!changed)
         return true;
-    m_model->setValue(row, text);
+    if (m_model->rows.at(row).Value != text)
+        m_model->setValue(row, text);
     return runHandler([&] {
         if (OnValidate)
             OnValidate(name, text);

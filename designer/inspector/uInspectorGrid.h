@@ -115,6 +115,8 @@ private:
     // The cell editor that is open (there is at most one) and its row.
     QPointer<QWidget> m_editor;
     int m_editorRow = -1;
+    // The row's value when the editor opened or was last taken.
+    QString m_editorOrigin;
     int m_handlerDepth = 0;
     // Rows given while a handler ran, and whether the focus left the inspector meanwhile.
     bool m_hasPendingRows = false;

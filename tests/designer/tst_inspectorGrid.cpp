@@ -260,10 +260,13 @@ private slots:
                                        QStringLiteral("SetEditText %1=%2").arg(name, text)}));
         QCOMPARE(s.grid->Value(name), text);
         QCOMPARE(s.line()->text(), text);
-        // Chosen is taken: leaving the row reports nothing more.
+        // A chosen item counts as a change of the row: leaving it validates the text, once.
         QTest::keyClick(s.focus(), Qt::Key_Down);
-        QCOMPARE(s.calls.size(), 2);
+        QCOMPARE(s.calls.mid(2), QStringList{QStringLiteral("Validate %1=%2").arg(name, text)});
         QCOMPARE(s.grid->CurrentRow(), row + 1);
+        QTest::keyClick(s.focus(), Qt::Key_Up);
+        QTest::keyClick(s.focus(), Qt::Key_Down);
+        QCOMPARE(s.calls.size(), 3);
     }
 
     void readOnlyListTakesNoTyping()
