@@ -158,7 +158,12 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     qApp->installEventFilter(this);
 }
 
-TfrmMain::~TfrmMain() { qApp->removeEventFilter(this); }
+TfrmMain::~TfrmMain()
+{
+    qApp->removeEventFilter(this);
+    // The inspector outlives this part of the window, and its focus leaves as it goes.
+    Inspector->ClearHandlers();
+}
 
 void TfrmMain::createMenu()
 {
@@ -533,6 +538,7 @@ void TfrmMain::OpenProject()
 
 void TfrmMain::SaveProject()
 {
+    Inspector->ApplyEdit();
     if (!QFileInfo::exists(ProjectInfo.ProjectFile)) {
         SaveAsProject();
         return;
@@ -545,6 +551,7 @@ void TfrmMain::SaveProject()
 
 void TfrmMain::SaveAsProject()
 {
+    Inspector->ApplyEdit();
     QString fileName;
     // The dialog comes back until the name has no blank or the user cancels.
     for (;;) {
@@ -597,6 +604,7 @@ void TfrmMain::EnableProject(bool enabled)
 
 bool TfrmMain::QuerySaveChanges()
 {
+    Inspector->ApplyEdit();
     if (ProjectInfo.IsSaved)
         return true;
     switch (platform::messageBox(this, Lang.Save_changes_to_project,

@@ -228,6 +228,19 @@ const QList<TInspectorRow> &TInspectorGrid::shownRows() const
 
 void TInspectorGrid::Clear() { SetRows({}); }
 
+void TInspectorGrid::ApplyEdit() { commitEditor(false); }
+
+void TInspectorGrid::ClearHandlers()
+{
+    OnValidate = nullptr;
+    OnSetEditText = nullptr;
+    OnGetPickList = nullptr;
+    OnEditButtonClick = nullptr;
+    OnKeyPress = nullptr;
+    OnEnter = nullptr;
+    OnExit = nullptr;
+}
+
 void TInspectorGrid::SetRows(const QList<TInspectorRow> &rows)
 {
     if (m_handlerDepth > 0) {

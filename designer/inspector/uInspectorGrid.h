@@ -27,9 +27,10 @@ struct TInspectorRow {
 // Names cannot be edited. The rows live in a model; the cell being edited has the only editor.
 //
 // When the handlers run:
-// - OnValidate: a typed value is taken when the row is left, when the focus leaves the
-//   inspector, or on Enter (which applies the text without leaving the row); only when the
-//   text differs from the row's value. The row holds the new text when the handler runs.
+// - OnValidate: a typed or chosen value is taken when the row is left, when the focus leaves
+//   the inspector, or on Enter (which applies the text without leaving the row); only when the
+//   text differs from what the editor opened with (or was last given). The row holds the new
+//   text when the handler runs.
 // - OnSetEditText: an item was chosen from a row's list; the row holds the item's text.
 // - OnGetPickList: a row's list is about to open; the handler may fill or replace the items,
 //   which start as the row's fixed ones.
@@ -75,6 +76,11 @@ public:
     std::function<void()> OnKeyPress;
     std::function<void()> OnEnter;
     std::function<void()> OnExit;
+    // Takes what is typed into the open editor as leaving the row would (a command such as
+    // Save must not miss it); the editor stays open.
+    void ApplyEdit();
+    // Drops every handler, for an owner going away before the grid.
+    void ClearHandlers();
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;

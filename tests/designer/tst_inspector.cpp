@@ -1,10 +1,734 @@
-#include <QTest>
+#include "DesignerFixture.h"
 
-class inspectorTest : public QObject {
-    Q_OBJECT
-private slots:
-    void placeholder() {}
+#include "designer/app/uLang.h"
+#include "designer/editors/frm_Anchors.h"
+#include "designer/editors/frm_MaskEditor.h"
+#include "designer/inspector/uInspector.h"
+#include "designer/inspector/uInspectorGrid.h"
+#include "designer/project/uSaveLoad.h"
+#include "designer/surface/uDesignControls.h"
+#include "designer/surface/uDesigner.h"
+#include "designer/surface/uGrabHandle.h"
+#include "tests/support/Files.h"
+#include "tests/support/TestMain.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using designer::Lang;
+using formats::TControlClass;
+
+namespace {
+
+// A new project with its first form page shown.
+struct FormPage {
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    TInspectorGrid *grid = m->Inspector;
+    TPanelForm *panel = nullptr;
+    TAForm *form = nullptr;
+    FormPage()
+    {
+        QTabBar *bar = m->PageControl->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        panel = m->GetActiveDesignPanelForm();
+        form = m->GetActiveDesignForm();
+    }
+    // Places a control with the palette and shows it in the inspector, as a user does.
+    template <typename T> T *place(const char *button, QPoint pos, QWidget *target = nullptr)
+    {
+        if (target)
+            PasteTarget = target;
+        m->ToolBarControls->findChild<QAction *>(QString::fromLatin1(button))->trigger();
+        QTest::mouseClick(target ? target : panel, Qt::LeftButton, {}, pos);
+        return qobject_cast<T *>(m->CurrentCtrlInspector.data());
+    }
+    // A press on a control selects it and shows its rows.
+    void press(QWidget *control)
+    {
+        QTest::mousePress(control, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(2, 2));
+    }
+    QStringList rowNames() const
+    {
+        QStringList names;
+        for (const TInspectorRow &row : grid->Rows())
+            names.append(row.Name);
+        return names;
+    }
 };
 
-QTEST_MAIN(inspectorTest)
+// Clicks a row's value cell, which opens its editor; the widget with the keys.
+QWidget *openCell(TInspectorGrid *grid, const QString &row)
+{
+    const int index = grid->FindRow(row);
+    if (index < 0)
+        return nullptr;
+    const QModelIndex cell = grid->model()->index(index, 1);
+    grid->scrollTo(cell);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+    QCoreApplication::processEvents();
+    return QApplication::focusWidget();
+}
+
+QLineEdit *lineOf(QWidget *editor)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        return line;
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        return combo->lineEdit();
+    return nullptr;
+}
+
+// Types a value into a row and ends with the key (Down leaves the row, Return stays).
+void typeInto(TInspectorGrid *grid, const QString &row, const QString &text,
+              Qt::Key finish = Qt::Key_Down)
+{
+    QLineEdit *line = lineOf(openCell(grid, row));
+    QVERIFY2(line, qPrintable(row));
+    line->selectAll();
+    QTest::keyClicks(line, text);
+    QTest::keyClick(line, finish);
+    QCoreApplication::processEvents();
+}
+
+// The offscreen platform leaves a closed list's window active; a desktop gives the activation
+// back to the window below.
+void reactivate(QWidget *widget)
+{
+    QCoreApplication::processEvents();
+    widget->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(widget->window()));
+}
+
+QComboBox *comboOf(QWidget *editor)
+{
+    for (QWidget *w = editor; w; w = w->parentWidget())
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            return combo;
+    return nullptr;
+}
+
+// Opens a row's list; its items as shown.
+QStringList openList(TInspectorGrid *grid, const QString &row, QComboBox **opened = nullptr)
+{
+    QComboBox *combo = comboOf(openCell(grid, row));
+    if (!combo)
+        return {QStringLiteral("<no list>")};
+    combo->showPopup();
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items.append(combo->itemText(i));
+    if (opened) {
+        *opened = combo;
+    } else {
+        combo->hidePopup();
+        reactivate(grid);
+    }
+    return items;
+}
+
+// Opens a row's list and chooses the item with the keyboard.
+void chooseItem(TInspectorGrid *grid, const QString &row, const QString &item)
+{
+    QComboBox *combo = nullptr;
+    const QStringList items = openList(grid, row, &combo);
+    QVERIFY2(combo, qPrintable(row));
+    const int index = int(items.indexOf(item));
+    QVERIFY2(index >= 0, qPrintable(item));
+    combo->view()->setCurrentIndex(combo->model()->index(index, 0));
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    reactivate(grid);
+}
+
+void pressEditButton(TInspectorGrid *grid, const QString &row)
+{
+    openCell(grid, row);
+    QToolButton *button = nullptr;
+    for (QToolButton *candidate : grid->viewport()->findChildren<QToolButton *>(
+             QStringLiteral("EditButton")))
+        if (candidate->isVisible())
+            button = candidate;
+    QVERIFY2(button, qPrintable(row));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+const QByteArray tablesFile = "[People]\r\nisdictionary=0\r\n-name=TEXT\r\n_active=BOOLEAN\r\n"
+                              "_born=DATE\r\n_photo=IMAGE\r\n_contract=FILE\r\n"
+                              "*record_count=1\r\n%total=1 + 1\r\n";
+
+} // namespace
+
+class tst_Inspector : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsOfEveryClass_data();
+    void rowsOfEveryClass();
+    void rowValues();
+    void integersAndEnter();
+    void checkBoxGrayed();
+    void pageControlStyleAndPosition();
+    void renameControlCarriesReferences();
+    void renameForm();
+    void pickLists();
+    void dialogsBehindButtons();
+    void structureTree();
+};
+
+// Row names in their order, then per row: P plain, L pick list, B button; "*" read-only.
+void tst_Inspector::rowsOfEveryClass_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("styles");
+    const auto add = [](const char *name, const char *button, const char *rows,
+                        const char *styles) {
+        QTest::newRow(name) << QString::fromLatin1(button)
+                            << QString::fromLatin1(rows).split(QLatin1Char(' '))
+                            << QString::fromLatin1(styles);
+    };
+    add("form", "", "Caption Name Color Sizeable Height Width", "P P B* L* P P");
+    add("label", "tbLabel", "Caption Font Name Left Top Height Width Anchors",
+        "P B* P P P P P B*");
+    add("button", "tbButton",
+        "Action Caption Font Icon Name Left Top Height Width TabOrder TabStop Anchors",
+        "B* P B* L* P P P P P P L* B*");
+    add("edit", "tbEdit",
+        "TableName FieldName Color DefaultValue EditMask Filter Font ReadOnly Name Left Top "
+        "Height Width TabOrder TabStop Anchors",
+        "L L B* P B* L* B* L* P P P P P P L* B*");
+    add("counter", "tbEditCount",
+        "TableName Color Font ReadOnly Name Left Top Height Width TabOrder TabStop Anchors",
+        "L B* B* L* P P P P P P L* B*");
+    add("memo", "tbMemo",
+        "TableName FieldName Color DefaultValue Font ReadOnly Name Left Top Height Width "
+        "TabOrder TabStop Anchors",
+        "L L B* P B* L* P P P P P P L* B*");
+    add("combo", "tbComboBox",
+        "TableName FieldName Color Font DropDownCount DefaultIndex Sort Name Left Top Height "
+        "Width TabOrder TabStop Anchors",
+        "L L B* B* P P L* P P P P P P L* B*");
+    add("check", "tbCheckBox",
+        "TableName FieldName AllowGrayed Caption Font DefaultState Name Left Top Height Width "
+        "TabOrder TabStop Anchors",
+        "L L L* P B* L* P P P P P P L* B*");
+    add("picker", "tbDateTimePicker",
+        "TableName FieldName Calendar DefaultChecked Font DateFormat DateMode Filter Format Kind "
+        "Name Left Top Height Width TabOrder TabStop Anchors",
+        "L L L L* B* L* L* L* P L* P P P P P P L* B*");
+    add("calendar", "tbCalendar",
+        "TableName FieldName Filter Name Left Top Height Width WeekNumbers TabOrder TabStop "
+        "Anchors",
+        "L L L* P P P P P L* P L* B*");
+    add("grid", "tbStringGrid",
+        "Settings DefaultRowHeight DrawingStyle Font Name Left Top Height Width TabOrder TabStop "
+        "Anchors",
+        "B* P L* B* P P P P P P L* B*");
+    add("panel", "tbPanel", "Color Name Left Top Height Width TabOrder Anchors",
+        "B* P P P P P P B*");
+    add("group", "tbGroupBox", "Caption Font Name Left Top Height Width TabOrder Anchors",
+        "P B* P P P P P P B*");
+    add("pages", "tbPageControl",
+        "Style TabPosition Font Name Left Top Height Width TabOrder TabStop Anchors",
+        "L* L* B* P P P P P P L* B*");
+    add("sheet", "sheet", "Caption Name PageIndex", "P P P");
+    add("image", "tbImage",
+        "Picture Proportional Stretch Transparent Name Left Top Height Width Anchors",
+        "B* L* L* L* P P P P P B*");
+    add("dbimage", "tbDBImage",
+        "TableName FieldName Proportional Stretch Transparent Name Left Top Height Width Anchors",
+        "L L L* L* L* P P P P P B*");
+    add("file", "tbDbFile",
+        "TableName FieldName Color Font Name Left Top Height Width TabOrder TabStop Anchors",
+        "L L B* B* P P P P P P L* B*");
+}
+
+void tst_Inspector::rowsOfEveryClass()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, styles);
+    FormPage p;
+    QWidget *object = p.panel;
+    if (button == QLatin1String("sheet")) {
+        auto *pages = p.place<TdbPageControl>("tbPageControl", QPoint(16, 16));
+        object = pages->Pages().at(1);
+        p.m->InspectorControl(object);
+    } else if (!button.isEmpty()) {
+        object = p.place<QWidget>(button.toLatin1().constData(), QPoint(16, 16));
+    } else {
+        QTest::mouseClick(p.panel, Qt::LeftButton, {}, QPoint(300, 300));
+    }
+    QVERIFY(object);
+    QCOMPARE(p.m->CurrentCtrlInspector.data(), object);
+    // Shown twice: the rows once, nothing of another set left behind.
+    p.m->InspectorControl(p.place<QWidget>("tbButton", QPoint(200, 200)));
+    p.m->InspectorControl(object);
+    p.m->InspectorControl(object);
+    QCOMPARE(p.rowNames(), rows);
+
+    const QStringList style = styles.split(QLatin1Char(' '));
+    QCOMPARE(style.size(), rows.size());
+    static const QHash<QString, QStringList> items{
+        {"Sizeable", {"False", "True"}},
+        {"Icon",
+         {"none", "New", "Edit", "Delete", "OK", "Cancel", "Search", "Printer", "Report", "Save",
+          "Exit", "Excel", "Database"}},
+        {"DefaultState", {"False", "True", "Grayed"}},
+        {"DateFormat", {"Short", "Long"}},
+        {"DateMode", {"ComboBox", "UpDown"}},
+        {"Kind", {"Date", "Time"}},
+        {"DrawingStyle", {"Themed", "Gradient", "Classic"}},
+        {"Style", {"Tabs", "FlatButtons", "Buttons"}},
+        {"TabPosition", {"Top", "Right", "Left", "Bottom"}},
+    };
+    const QStringList filter = button == QLatin1String("tbEdit")
+                                   ? QStringList{"=", "%s%", ">", ">=", "<", "<="}
+                                   : QStringList{"=", ">", ">=", "<", "<="};
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const TInspectorRow &row = p.grid->Row(int(i));
+        const QString expected = style.at(i);
+        const TEditStyle editStyle = expected.startsWith(QLatin1Char('P')) ? TEditStyle::esSimple
+                                     : expected.startsWith(QLatin1Char('L'))
+                                         ? TEditStyle::esPickList
+                                         : TEditStyle::esEllipsis;
+        QVERIFY2(row.EditStyle == editStyle, qPrintable(row.Name));
+        QVERIFY2(row.ReadOnly == expected.endsWith(QLatin1Char('*')), qPrintable(row.Name));
+        QStringList fixed;
+        if (row.Name == QLatin1String("Filter"))
+            fixed = filter;
+        else if (items.contains(row.Name))
+            fixed = items.value(row.Name);
+        else if (editStyle == TEditStyle::esPickList && row.ReadOnly)
+            fixed = QStringList{"False", "True"};
+        QCOMPARE(row.PickList, fixed);
+    }
+}
+
+void tst_Inspector::rowValues()
+{
+    FormPage p;
+    // The form: a marker whatever its colour.
+    p.m->InspectorControl(p.panel);
+    QCOMPARE(p.grid->Value("Color"), QStringLiteral("[Settings]"));
+    QCOMPARE(p.grid->Value("Name"), p.panel->objectName());
+    // The design window is not the form: no rows.
+    p.m->InspectorControl(p.form);
+    QCOMPARE(p.grid->RowCount(), 0);
+
+    auto *button = p.place<TdbButton>("tbButton", QPoint(16, 16));
+    QCOMPARE(p.grid->Value("Action"), QStringLiteral("[No action]"));
+    button->dbActionType = formats::TActionDbType::adbNewRecord;
+    p.m->InspectorControl(button);
+    QCOMPARE(p.grid->Value("Action"), QStringLiteral("[NEW RECORD]"));
+    QCOMPARE(p.grid->Value("Icon"), QStringLiteral("none"));
+
+    // Anchors: the sides in the order left, top, right, bottom.
+    const QList<std::pair<formats::TAnchors, QString>> anchors{
+        {{true, true, false, false}, "[Left,Top]"},
+        {{false, false, false, false}, "[]"},
+        {{true, true, true, true}, "[Left,Top,Right,Bottom]"},
+        {{false, true, false, true}, "[Top,Bottom]"}};
+    for (const auto &[sides, text] : anchors) {
+        button->dbAnchors = sides;
+        p.m->InspectorControl(button);
+        QCOMPARE(p.grid->Value("Anchors"), text);
+    }
+
+    // A grayed default shows as such whether or not grayed is allowed.
+    auto *check = p.place<TdbCheckBox>("tbCheckBox", QPoint(16, 64));
+    check->dbDefaultState = formats::TCheckBoxState::cbGrayed;
+    check->setAllowGrayed(false);
+    p.m->InspectorControl(check);
+    QCOMPARE(p.grid->Value("DefaultState"), QStringLiteral("Grayed"));
+    QCOMPARE(p.grid->Value("AllowGrayed"), QStringLiteral("False"));
+    QCOMPARE(p.grid->Value("Font"), QStringLiteral("[Settings]"));
+
+    // The picker's default follows its check box on the surface.
+    auto *picker = p.place<TdbDateTimePicker>("tbDateTimePicker", QPoint(16, 120));
+    picker->dbDefaultChecked = true;
+    picker->checkBox()->setChecked(false);
+    p.m->InspectorControl(picker);
+    QCOMPARE(p.grid->Value("DefaultChecked"), QStringLiteral("False"));
+    QVERIFY(!picker->dbDefaultChecked);
+    QCOMPARE(p.grid->Value("DateFormat"), QStringLiteral("Short"));
+    QCOMPARE(p.grid->Value("Kind"), QStringLiteral("Date"));
+
+    auto *grid = p.place<TdbStringGrid>("tbStringGrid", QPoint(16, 200));
+    QVERIFY(grid);
+    QCOMPARE(p.grid->Value("DrawingStyle"), QStringLiteral("Gradient"));
+    QCOMPARE(p.grid->Value("TabOrder"), QStringLiteral("3"));
+}
+
+void tst_Inspector::integersAndEnter()
+{
+    FormPage p;
+    auto *edit = p.place<TdbEdit>("tbEdit", QPoint(40, 40));
+    const QPoint before = edit->pos();
+    typeInto(p.grid, "Left", "abc");
+    QCOMPARE(edit->pos(), before);
+    QCOMPARE(p.grid->Value("Left"), QString::number(before.x()));
+    typeInto(p.grid, "Left", "-5");
+    QCOMPARE(edit->x(), -5);
+
+    // Enter applies and the row stays the current one.
+    ProjectInfo.IsSaved = true;
+    typeInto(p.grid, "Width", "150", Qt::Key_Return);
+    QCOMPARE(edit->width(), 150);
+    QCOMPARE(p.grid->CurrentRowName(), QStringLiteral("Width"));
+    QVERIFY(!ProjectInfo.IsSaved);
+    // The handles follow the control.
+    QCOMPARE(DesignGrabHandle->ControlForWork(), edit);
+
+    typeInto(p.grid, "DefaultValue", "hello", Qt::Key_Return);
+    QCOMPARE(edit->dbDefaultValue, QStringLiteral("hello"));
+    QCOMPARE(edit->text(), QStringLiteral("hello"));
+    // Save takes what is typed but not yet applied.
+    QLineEdit *top = lineOf(openCell(p.grid, "Top"));
+    QVERIFY(top);
+    top->selectAll();
+    QTest::keyClicks(top, "72");
+    p.m->mniSave->trigger();
+    QCOMPARE(edit->y(), 72);
+
+    chooseItem(p.grid, "Filter", "%s%");
+    QCOMPARE(edit->dbFilter, QStringLiteral("%s%"));
+    chooseItem(p.grid, "ReadOnly", "True");
+    QVERIFY(edit->ReadOnly);
+    // A read-only list row takes no typing.
+    QLineEdit *line = lineOf(openCell(p.grid, "ReadOnly"));
+    QVERIFY(!line || line->isReadOnly());
+}
+
+void tst_Inspector::checkBoxGrayed()
+{
+    FormPage p;
+    auto *check = p.place<TdbCheckBox>("tbCheckBox", QPoint(16, 16));
+    chooseItem(p.grid, "DefaultState", "Grayed");
+    QCOMPARE(check->dbDefaultState, formats::TCheckBoxState::cbGrayed);
+    QVERIFY(check->AllowGrayed());
+    QCOMPARE(check->checkState(), Qt::PartiallyChecked);
+    QCOMPARE(p.grid->Value("AllowGrayed"), QStringLiteral("True"));
+    chooseItem(p.grid, "DefaultState", "False");
+    QCOMPARE(check->dbDefaultState, formats::TCheckBoxState::cbUnchecked);
+    QVERIFY(check->AllowGrayed());
+    QCOMPARE(check->checkState(), Qt::Unchecked);
+}
+
+void tst_Inspector::pageControlStyleAndPosition()
+{
+    FormPage p;
+    auto *pages = p.place<TdbPageControl>("tbPageControl", QPoint(16, 16));
+    chooseItem(p.grid, "TabPosition", "Bottom");
+    openCell(p.grid, "Name"); // leaves the row: a list row that is not immediate applies so
+    QCOMPARE(pages->StoredTabPosition(), formats::TTabPosition::tpBottom);
+
+    ProjectInfo.IsSaved = true;
+    chooseItem(p.grid, "Style", "Buttons");
+    openCell(p.grid, "Name");
+    QCOMPARE(p.f.host.messageTexts(), QStringList{Lang.Style_does_not_support_this_position_of_buttons});
+    QCOMPARE(p.f.host.messages.last().caption, Lang.Error);
+    QCOMPARE(pages->Style, formats::TTabStyle::tsTabs);
+    QCOMPARE(p.grid->Value("Style"), QStringLiteral("Tabs"));
+
+    chooseItem(p.grid, "TabPosition", "Top");
+    openCell(p.grid, "Name");
+    chooseItem(p.grid, "Style", "Buttons");
+    openCell(p.grid, "Name");
+    QCOMPARE(pages->Style, formats::TTabStyle::tsButtons);
+    QCOMPARE(p.f.host.messages.size(), 1);
+}
+
+void tst_Inspector::renameControlCarriesReferences()
+{
+    FormPage p;
+    auto *edit = p.place<TdbEdit>("tbEdit", QPoint(16, 16));
+    auto *memo = p.place<TdbMemo>("tbMemo", QPoint(16, 64));
+    auto *calendar = p.place<TdbMonthCalendar>("tbCalendar", QPoint(240, 16));
+    auto *picker = p.place<TdbDateTimePicker>("tbDateTimePicker", QPoint(16, 200));
+    auto *button = p.place<TdbButton>("tbButton", QPoint(16, 260));
+    QCOMPARE(edit->objectName(), QStringLiteral("Edit1"));
+    button->dbListControls = QStringLiteral("edit1,Memo1");
+    button->dbResultControl = QStringLiteral("EDIT1");
+    picker->dbCalendarControl = QStringLiteral("monthcalendar1");
+    // A button on another form keeps its reference to this form's control.
+    p.m->CreateNewForm(QStringLiteral("Other"));
+    auto *other = qobject_cast<TdbButton *>(
+        CreateDesignControl(TControlClass::TdbButton, *p.m->GetActiveDesignForm(),
+                            p.m->GetActiveDesignPanelForm()));
+    other->dbListControls = QStringLiteral("Edit1");
+    QTabBar *bar = p.m->PageControl->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+
+    p.press(edit);
+    typeInto(p.grid, "Name", "Edit2");
+    QCOMPARE(edit->objectName(), QStringLiteral("Edit2"));
+    QCOMPARE(button->dbListControls, QStringLiteral("Edit2,Memo1"));
+    QCOMPARE(button->dbResultControl, QStringLiteral("Edit2"));
+    QCOMPARE(other->dbListControls, QStringLiteral("Edit1"));
+    // The tree shows the new name at once.
+    QVERIFY(!p.m->treeControls->findItems("Edit2", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+
+    p.press(calendar);
+    typeInto(p.grid, "Name", "Cal");
+    QCOMPARE(picker->dbCalendarControl, QStringLiteral("Cal"));
+
+    // A name another control bears, or no identifier, is refused with the class library's
+    // message; nothing changes and the row shows the name kept.
+    p.press(memo);
+    typeInto(p.grid, "Name", "edit2");
+    typeInto(p.grid, "Name", "1memo");
+    QCOMPARE(p.f.host.messageTexts(),
+             (QStringList{"A component named edit2 already exists.",
+                          "''1memo'' is not a valid component name."}));
+    QCOMPARE(memo->objectName(), QStringLiteral("Memo1"));
+    QCOMPARE(p.grid->Value("Name"), QStringLiteral("Memo1"));
+    QCOMPARE(button->dbListControls, QStringLiteral("Edit2,Memo1"));
+
+    // A caption that is the name follows it, as the class library does.
+    p.press(button);
+    typeInto(p.grid, "Name", "bOK");
+    QCOMPARE(button->text(), QStringLiteral("bOK"));
+}
+
+void tst_Inspector::renameForm()
+{
+    FormPage p;
+    const QString first = p.panel->objectName();
+    auto *edit = p.place<TdbEdit>("tbEdit", QPoint(16, 16));
+    auto *here = p.place<TdbButton>("tbButton", QPoint(16, 64));
+    here->dbFormName = first.toUpper();
+    p.m->CreateNewForm(QStringLiteral("Second"));
+    auto *there = qobject_cast<TdbButton *>(
+        CreateDesignControl(TControlClass::TdbButton, *p.m->GetActiveDesignForm(),
+                            p.m->GetActiveDesignPanelForm()));
+    there->dbFormName = first.toLower();
+    QTabBar *bar = p.m->PageControl->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+
+    QTest::mouseClick(p.panel, Qt::LeftButton, {}, QPoint(400, 400));
+    QCOMPARE(p.m->CurrentCtrlInspector.data(), p.panel);
+    typeInto(p.grid, "Name", "Customers");
+    QCOMPARE(p.panel->objectName(), QStringLiteral("Customers"));
+    QCOMPARE(p.form->objectName(), QStringLiteral("Customers"));
+    QCOMPARE(p.m->PageControl->tabText(1), QStringLiteral("Customers"));
+    QCOMPARE(here->dbFormName, QStringLiteral("Customers"));
+    QCOMPARE(there->dbFormName, QStringLiteral("Customers"));
+    QCOMPARE(p.m->treeControls->topLevelItem(0)->text(0), QStringLiteral("Customers"));
+
+    // A name a control of the form bears, or another form's, is refused before anything is
+    // renamed: window, tab and panel keep one name.
+    typeInto(p.grid, "Name", edit->objectName().toLower());
+    typeInto(p.grid, "Name", "second");
+    QCOMPARE(p.f.host.messages.size(), 2);
+    for (const QString &name : {p.panel->objectName(), p.form->objectName(),
+                                p.m->PageControl->tabText(1), p.grid->Value("Name")})
+        QCOMPARE(name, QStringLiteral("Customers"));
+
+    // Caption and size go to the design window too.
+    typeInto(p.grid, "Caption", "Our customers");
+    QCOMPARE(p.form->windowTitle(), QStringLiteral("Our customers"));
+    typeInto(p.grid, "Width", "320", Qt::Key_Return);
+    QCOMPARE(p.form->ClientSize().width(), 320);
+    QCOMPARE(p.panel->width(), 320);
+    chooseItem(p.grid, "Sizeable", "True");
+    QVERIFY(p.panel->Sizeable);
+}
+
+void tst_Inspector::pickLists()
+{
+    FormPage p;
+    writeBytes(p.f.path("tables.ini"), tablesFile);
+    LoadTablesIni(p.f.path("tables.ini"), p.m->TableEditor(), p.m);
+    QCOMPARE(p.m->GetListDBTables(), QStringLiteral("People"));
+
+    auto *check = p.place<TdbCheckBox>("tbCheckBox", QPoint(16, 16));
+    // No table yet: the field list asks for one.
+    ProjectInfo.IsSaved = true;
+    openList(p.grid, "FieldName");
+    QCOMPARE(p.f.host.messageTexts(), QStringList{Lang.First_you_need_to_select_value_in_TableName});
+    QVERIFY(ProjectInfo.IsSaved);
+
+    QCOMPARE(openList(p.grid, "TableName"), QStringList{"People"});
+    chooseItem(p.grid, "TableName", "People");
+    QCOMPARE(check->dbTable, QStringLiteral("People"));
+    QCOMPARE(openList(p.grid, "FieldName"), (QStringList{"active", "total"}));
+    chooseItem(p.grid, "FieldName", "active");
+    QCOMPARE(check->dbField, QStringLiteral("active"));
+
+    const QList<std::pair<const char *, QStringList>> byClass{
+        {"tbDBImage", {"photo"}},
+        {"tbDbFile", {"contract"}},
+        {"tbCalendar", {"born", "total"}},
+        {"tbEdit", {"name", "total"}},
+    };
+    int y = 60;
+    for (const auto &[button, fields] : byClass) {
+        QWidget *control = p.place<QWidget>(button, QPoint(16, y += 40));
+        QVERIFY(control);
+        chooseItem(p.grid, "TableName", "People");
+        QCOMPARE(openList(p.grid, "FieldName"), fields);
+    }
+    // A counter edit has no field row at all.
+    p.place<TdbEditCount>("tbEditCount", QPoint(300, 16));
+    QCOMPARE(p.grid->FindRow("FieldName"), -1);
+
+    // The calendar row offers the form's calendars and pickers.
+    auto *picker = p.place<TdbDateTimePicker>("tbDateTimePicker", QPoint(300, 300));
+    const QStringList calendars = openList(p.grid, "Calendar");
+    QVERIFY(calendars.contains("MonthCalendar1"));
+    QVERIFY(calendars.contains(picker->objectName()));
+    chooseItem(p.grid, "Calendar", "MonthCalendar1");
+    QCOMPARE(picker->dbCalendarControl, QStringLiteral("MonthCalendar1"));
+    chooseItem(p.grid, "DateMode", "UpDown");
+    QCOMPARE(picker->DateMode(), TDTDateMode::dmUpDown);
+    chooseItem(p.grid, "Kind", "Time");
+    QCOMPARE(picker->Kind(), formats::TDateTimeKind::dtkTime);
+}
+
+void tst_Inspector::dialogsBehindButtons()
+{
+    FormPage p;
+    auto *edit = p.place<TdbEdit>("tbEdit", QPoint(16, 16));
+
+    p.f.host.colorAnswers.push_back(QColor(0x12, 0x34, 0x56));
+    pressEditButton(p.grid, "Color");
+    QCOMPARE(edit->Color, 0x563412);
+    p.f.host.fontAnswers.push_back(QFont(QStringLiteral("DejaVu Sans"), 15));
+    pressEditButton(p.grid, "Font");
+    QCOMPARE(edit->font().pointSize(), 15);
+    // A cancelled dialog keeps what there was.
+    pressEditButton(p.grid, "Color");
+    QCOMPARE(edit->Color, 0x563412);
+
+    // Anchors: the dialog's result, however it closed, becomes the sides and the row.
+    p.f.host.onModal = [](QDialog &dialog) -> std::optional<int> {
+        auto *anchors = qobject_cast<TfrmAnchors *>(&dialog);
+        if (!anchors)
+            return QDialog::Rejected;
+        return 1212;
+    };
+    pressEditButton(p.grid, "Anchors");
+    QCOMPARE(edit->dbAnchors, (formats::TAnchors{false, true, false, true}));
+    QCOMPARE(p.grid->Value("Anchors"), QStringLiteral("[Top,Bottom]"));
+
+    // The mask: taken on OK only.
+    edit->dbEditMask = QStringLiteral("000;1;_");
+    p.m->InspectorControl(edit);
+    QString shown;
+    p.f.host.onModal = [&](QDialog &dialog) -> std::optional<int> {
+        auto *mask = qobject_cast<TfrmMaskEditor *>(&dialog);
+        shown = mask->edInputMask->text();
+        mask->edInputMask->setText(QStringLiteral("!99999;0;_"));
+        return QDialog::Rejected;
+    };
+    pressEditButton(p.grid, "EditMask");
+    QCOMPARE(shown, QStringLiteral("000;1;_"));
+    QCOMPARE(edit->dbEditMask, QStringLiteral("000;1;_"));
+    p.f.host.onModal = [](QDialog &dialog) -> std::optional<int> {
+        qobject_cast<TfrmMaskEditor *>(&dialog)->edInputMask->setText(
+            QStringLiteral("!99999;0;_"));
+        return QDialog::Accepted;
+    };
+    pressEditButton(p.grid, "EditMask");
+    QCOMPARE(edit->dbEditMask, QStringLiteral("!99999;0;_"));
+    QCOMPARE(p.grid->Value("EditMask"), QStringLiteral("!99999;0;_"));
+
+    // A picture inside the project folder is kept relative to it, one outside in full.
+    QDir().mkpath(p.f.path("Project/pictures"));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(p.f.path("Project/pictures/logo.png")));
+    QVERIFY(picture.save(p.f.path("outside.png")));
+    ProjectInfo.Path = p.f.path("Project/");
+    auto *image = p.place<TdbImage>("tbImage", QPoint(300, 16));
+    image->setTransparent(true);
+    p.f.host.fileAnswers.push_back(p.f.path("Project/pictures/logo.png"));
+    pressEditButton(p.grid, "Picture");
+    QCOMPARE(image->dbFileName, QStringLiteral("pictures/logo.png"));
+    QVERIFY(!image->Transparent());
+    QCOMPARE(p.grid->Value("Picture"), QStringLiteral("pictures/logo.png"));
+    QVERIFY(p.f.host.fileDialogs.last().filter.contains("*.png"));
+    p.f.host.fileAnswers.push_back(p.f.path("outside.png"));
+    pressEditButton(p.grid, "Picture");
+    QCOMPARE(image->dbFileName, p.f.path("outside.png"));
+    ProjectInfo.Path.clear();
+}
+
+void tst_Inspector::structureTree()
+{
+    FormPage p;
+    auto *group = p.place<TdbGroupBox>("tbGroupBox", QPoint(16, 16));
+    auto *inside = p.place<TdbLabel>("tbLabel", QPoint(16, 24), group);
+    auto *pages = p.place<TdbPageControl>("tbPageControl", QPoint(240, 16));
+    auto *onPage = p.place<TdbEdit>("tbEdit", QPoint(8, 8), pages->Pages().at(0));
+    QVERIFY(inside && onPage);
+    p.press(onPage);
+    QVERIFY(DesignGrabHandle->Panel(TGrabHandle::pnLeftTop));
+
+    QTreeWidget *tree = p.m->treeControls;
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    QCOMPARE(root->text(0), p.panel->objectName());
+    QCOMPARE(root->data(0, Qt::UserRole).toInt(), 0);
+    QStringList shape;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = 0;
+        for (QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
+            ++depth;
+        shape << QString(depth, QLatin1Char('.')) + (*it)->text(0) + QLatin1Char(':')
+                     + QString::number((*it)->data(0, Qt::UserRole).toInt());
+        QVERIFY(!(*it)->icon(0).isNull());
+    }
+    // The handles are no controls of the form.
+    QCOMPARE(shape, (QStringList{p.panel->objectName() + ":0", ".GroupBox1:14", "..Label1:1",
+                                 ".PageControl1:15", "..TabSheet1:15", "...Edit1:3",
+                                 "..TabSheet2:15"}));
+
+    // A click on a node selects that control, on the root the form.
+    const auto clickNode = [&](const QString &name) {
+        QTreeWidgetItem *item =
+            tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        QVERIFY(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(item).center());
+    };
+    clickNode("Label1");
+    QCOMPARE(p.m->CurrentCtrlInspector.data(), inside);
+    QCOMPARE(DesignGrabHandle->ControlForWork(), inside);
+    QVERIFY(DesignGrabHandle->Panel(TGrabHandle::pnLeftTop)->isVisible());
+    QCOMPARE(p.grid->Value("Name"), QStringLiteral("Label1"));
+    clickNode(p.panel->objectName());
+    QCOMPARE(p.m->CurrentCtrlInspector.data(), p.panel);
+    QCOMPARE(p.grid->Value("Name"), p.panel->objectName());
+
+    // Both panes are a key away; Enter on a node selects it.
+    QVERIFY(QTest::qWaitForWindowActive(p.m));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11, Qt::ShiftModifier | Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), tree);
+    tree->setCurrentItem(tree->findItems("GroupBox1", Qt::MatchExactly | Qt::MatchRecursive)[0]);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(p.m->CurrentCtrlInspector.data(), group);
+    QTest::keyClick(tree, Qt::Key_F11);
+    QVERIFY(p.grid->isAncestorOf(QApplication::focusWidget()) || p.grid->hasFocus());
+    QVERIFY(!p.m->isDesignerFocused);
+
+    // A renamed tab sheet keeps its old node until the next refresh.
+    p.m->InspectorControl(pages->Pages().at(1));
+    typeInto(p.grid, "Name", "Extra");
+    QCOMPARE(pages->Pages().at(1)->objectName(), QStringLiteral("Extra"));
+    QVERIFY(!tree->findItems("TabSheet2", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+}
+
+CORVINA_TEST(tst_Inspector)
 #include "tst_inspector.moc"
