@@ -1,5 +1,6 @@
 #include "platform/Colors.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPalette>
 #include <QWidget>
@@ -82,6 +83,9 @@ void setBackgroundColor(QWidget *widget, int color)
     // Edit boxes paint their base themselves; other children only paint a background when asked.
     if (!widget->isWindow() && widget->backgroundRole() == QPalette::Window)
         widget->setAutoFillBackground(true);
+    // A multi-line box paints its text area, not itself.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(widget))
+        setBackgroundColor(area->viewport(), color);
 }
 
 void setFontColor(QWidget *widget, int color)

@@ -587,8 +587,13 @@ void tst_Controls::colorHelpers()
     auto *edit = new TdbEdit(&window);
     edit->setGeometry(100, 40, 90, 24);
     platform::setBackgroundColor(edit, formats::clBtnFace);
+    auto *memo = new TdbMemo(&window);
+    memo->setGeometry(10, 72, 80, 26);
+    platform::setBackgroundColor(memo, 0x00ffff);
 
     const QImage shot = window.grab().toImage();
+    // A memo shows its colour where its text goes.
+    QCOMPARE(shot.pixelColor(memo->geometry().center()), QColor(255, 255, 0));
     QCOMPARE(shot.pixelColor(150, 90), QColor(0, 255, 0));
     QCOMPARE(shot.pixelColor(50, 40), QColor(255, 0, 0));
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
