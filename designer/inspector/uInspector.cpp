@@ -206,41 +206,22 @@ void renameComponent(QWidget *object, const QString &name)
     object->setObjectName(name);
 }
 
-int *colorField(QWidget *object)
+// Calls f with the object as the first of the classes it is; false when it is none of them.
+template <typename... T, typename F> bool withFirstOf(QWidget *object, F &&f)
 {
-    if (auto *c = qobject_cast<TdbEdit *>(object))
-        return &c->Color;
-    if (auto *c = qobject_cast<TdbEditCount *>(object))
-        return &c->Color;
-    if (auto *c = qobject_cast<TdbMemo *>(object))
-        return &c->Color;
-    if (auto *c = qobject_cast<TdbComboBox *>(object))
-        return &c->Color;
-    if (auto *c = qobject_cast<TdbPanel *>(object))
-        return &c->Color;
-    if (auto *c = qobject_cast<TdbFileToDatabase *>(object))
-        return &c->Color;
-    if (auto *c = qobject_cast<TPanelForm *>(object))
-        return &c->Color;
-    return nullptr;
+    const auto as = [&](auto *typed) {
+        if (typed)
+            f(typed);
+        return typed != nullptr;
+    };
+    return (as(qobject_cast<T *>(object)) || ...);
 }
 
-void setColorOf(QWidget *object, int color)
+// The classes of a "Color" row; each has Color and setColor.
+template <typename F> bool withColored(QWidget *object, F &&f)
 {
-    if (auto *c = qobject_cast<TdbEdit *>(object))
-        c->setColor(color);
-    else if (auto *c = qobject_cast<TdbEditCount *>(object))
-        c->setColor(color);
-    else if (auto *c = qobject_cast<TdbMemo *>(object))
-        c->setColor(color);
-    else if (auto *c = qobject_cast<TdbComboBox *>(object))
-        c->setColor(color);
-    else if (auto *c = qobject_cast<TdbPanel *>(object))
-        c->setColor(color);
-    else if (auto *c = qobject_cast<TdbFileToDatabase *>(object))
-        c->setColor(color);
-    else if (auto *c = qobject_cast<TPanelForm *>(object))
-        c->setColor(color);
+    return withFirstOf<TdbEdit, TdbEditCount, TdbMemo, TdbComboBox, TdbPanel, TdbFileToDatabase,
+                       TPanelForm>(object, f);
 }
 
 TDesignImage *pictureOf(QWidget *object) { return qobject_cast<TDesignImage *>(object); }
@@ -896,7 +877,7 @@ void TObjectInspector::InspectorEditButtonClick(const QString &name)
     QWidget *object = m_fields.CurrentCtrlInspector;
     if (!object)
         return;
-    if (name == QLatin1String("Color") && colorField(object))
+    if (name == QLatin1String("Color") && withColored(object, [](auto *) {}))
         ShowColorDialog(*object);
     else if (name == QLatin1String("Font") && DesignControlOf(object)
              && DesignControlOf(object)->ClassInfo().file->hasFont)
@@ -918,10 +899,11 @@ void TObjectInspector::InspectorEditButtonClick(const QString &name)
 
 void TObjectInspector::ShowColorDialog(QWidget &object)
 {
-    const std::optional<QColor> color =
-        platform::chooseColor(platform::colorFromTColor(*colorField(&object)), m_owner);
-    if (color)
-        setColorOf(&object, tColorOf(*color));
+    withColored(&object, [this](auto *colored) {
+        if (const std::optional<QColor> color =
+                platform::chooseColor(platform::colorFromTColor(colored->Color), m_owner))
+            colored->setColor(tColorOf(*color));
+    });
 }
 
 void TObjectInspector::ShowFontDialog(QWidget &object)
