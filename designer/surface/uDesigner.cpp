@@ -4,6 +4,7 @@
 #include "designer/app/uProjectInfo.h"
 #include "designer/surface/uDesignControls.h"
 #include "platform/Colors.h"
+#include "platform/Error.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -412,6 +413,9 @@ void TDesignPages::RenameActiveForm(const QString &formName)
     TPanelForm *panel = GetActiveDesignPanelForm();
     if (!form || !panel)
         return;
+    // A form is stored under its name: it cannot go without one.
+    if (formName.isEmpty())
+        throw platform::Error(QStringLiteral("'' is not a valid component name"));
     // Both owners are asked first, so that window, tab and panel keep one name.
     CheckComponentName(m_owner, formName, form);
     CheckComponentName(form->Components, formName, panel);

@@ -123,8 +123,9 @@ public:
     // The design windows of pages 1 to the last.
     QList<TAForm *> DesignForms() const;
     // Gives the active form a new name: its design window, tab and panel together. Throws the
-    // naming error, before anything is renamed, for a name that is no valid component name,
-    // that another form has, or that a component of the form other than its panel bears.
+    // naming error, before anything is renamed, for an empty name, a name that is no valid
+    // component name, that another form has, or that a component of the form other than its
+    // panel bears.
     void RenameActiveForm(const QString &formName);
     // Page 1 carries the main-form icon, every later form page the form icon.
     void UpdateTabIcons();

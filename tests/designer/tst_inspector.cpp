@@ -531,7 +531,12 @@ void tst_Inspector::renameForm()
     // renamed: window, tab and panel keep one name.
     typeInto(p.grid, "Name", edit->objectName().toLower());
     typeInto(p.grid, "Name", "second");
-    QCOMPARE(p.f.host.messages.size(), 2);
+    // A form is stored under its name: an empty one is refused too.
+    QLineEdit *name = lineOf(openCell(p.grid, "Name"));
+    QVERIFY(name);
+    name->clear();
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(p.f.host.messages.size(), 3);
     for (const QString &name : {p.panel->objectName(), p.form->objectName(),
                                 p.m->PageControl->tabText(1), p.grid->Value("Name")})
         QCOMPARE(name, QStringLiteral("Customers"));
