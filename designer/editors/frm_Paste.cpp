@@ -288,13 +288,6 @@ QIcon nodeIcon(NodeImage image)
                             QApplication::style()->standardIcon(p.fallback));
 }
 
-// The table editor's lists end a line at CR, LF or CR LF and have no separator after the last.
-QStringList linesOf(const QString &list)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    return list.split(lineBreak, Qt::SkipEmptyParts);
-}
-
 QTreeWidget *readOnlyTree(QWidget *parent, const char *name)
 {
     auto *tree = new QTreeWidget(parent);
@@ -306,6 +299,12 @@ QTreeWidget *readOnlyTree(QWidget *parent, const char *name)
 }
 
 } // namespace
+
+QStringList NameListLines(const QString &list)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    return list.split(lineBreak, Qt::SkipEmptyParts);
+}
 
 const QList<TSqlFunctionGroup> &SqlFunctionCatalogue()
 {
@@ -459,12 +458,12 @@ void TfrmPaste::FormShow()
         return;
     // Looked up once for all the nodes: a project may have many tables and fields.
     const QIcon tableIcon = nodeIcon(TableNode), fieldIcon = nodeIcon(FieldNode);
-    for (const QString &table : linesOf(Source.GetListDBTables())) {
+    for (const QString &table : NameListLines(Source.GetListDBTables())) {
         auto *tableNode = new QTreeWidgetItem(TreeViewData, {table});
         tableNode->setIcon(0, tableIcon);
         if (!Source.GetListDBFieldsEx2)
             continue;
-        for (const QString &field : linesOf(Source.GetListDBFieldsEx2(table)))
+        for (const QString &field : NameListLines(Source.GetListDBFieldsEx2(table)))
             (new QTreeWidgetItem(tableNode, {field}))->setIcon(0, fieldIcon);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 #include <functional>
 
 class QLabel;
@@ -19,6 +20,10 @@ struct TTableModelSource {
     std::function<QString()> GetListDBTables;
     std::function<QString(const QString &TableName)> GetListDBFieldsEx2;
 };
+
+// The names of one of the designer's name lists (tables, fields, forms, controls): a line
+// ends at CR, LF or CR LF; empty lines name nothing.
+QStringList NameListLines(const QString &list);
 
 // One function of the fixed catalogue: the node text, the text a double click inserts and the
 // help shown on a click.

@@ -4,6 +4,7 @@
 #include "designer/app/uProjectInfo.h"
 #include "designer/editors/frm_Anchors.h"
 #include "designer/editors/frm_MaskEditor.h"
+#include "designer/editors/frm_Paste.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "designer/surface/uGrabHandle.h"
@@ -14,7 +15,6 @@
 #include <QCursor>
 #include <QFrame>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTreeWidget>
 
 using designer::Lang;
@@ -27,16 +27,6 @@ const QString False = QStringLiteral("False");
 const QStringList booleanItems{False, True};
 
 QString boolText(bool value) { return value ? True : False; }
-
-// The lines of a name list; a line ends at CR, LF or CR LF.
-QStringList listLines(const QString &list)
-{
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = list.split(lineEnd);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 // An enumeration's value as the inspector shows it: its value name without the lower-case
 // prefix ("dfShort" is "Short").
@@ -847,7 +837,7 @@ void TObjectInspector::InspectorGetPickList(const QString &name, QStringList &it
     QWidget *object = m_fields.CurrentCtrlInspector;
     if (name == QLatin1String("TableName")) {
         if (Services.GetListDBTables)
-            items = listLines(Services.GetListDBTables());
+            items = NameListLines(Services.GetListDBTables());
     } else if (name == QLatin1String("FieldName")) {
         const QString table = m_inspector.Value(QStringLiteral("TableName"));
         if (table.isEmpty()) {
@@ -855,7 +845,7 @@ void TObjectInspector::InspectorGetPickList(const QString &name, QStringList &it
                                  Lang.Error, platform::Icon::Information);
             return;
         }
-        items = Services.GetListDBFields ? listLines(Services.GetListDBFields(table))
+        items = Services.GetListDBFields ? NameListLines(Services.GetListDBFields(table))
                                          : QStringList();
         const QStringList kept = fieldTypesFor(object);
         if (!kept.isEmpty() && Services.GetFieldType)
@@ -864,7 +854,7 @@ void TObjectInspector::InspectorGetPickList(const QString &name, QStringList &it
                     items.removeAt(i);
     } else if (name == QLatin1String("Calendar")) {
         if (TAForm *form = m_pages.GetActiveDesignForm())
-            items = listLines(TDesignPages::GetCalendarsOnForm(*form));
+            items = NameListLines(TDesignPages::GetCalendarsOnForm(*form));
     }
     m_fields.isPickedList = true;
     MarkProjectChanged();
