@@ -787,18 +787,17 @@ void TfrmMain::createInspector()
         return GetFieldType(table, field);
     };
 
-    Inspector->OnValidate = [this](const QString &name, const QString &value) {
-        platform::runGuarded([&] { FInspector->InspectorValidate(name, value); });
-    };
-    Inspector->OnSetEditText = [this](const QString &name, const QString &text) {
-        platform::runGuarded([&] { FInspector->InspectorSetEditText(name, text); });
-    };
-    Inspector->OnGetPickList = [this](const QString &name, QStringList &items) {
-        platform::runGuarded([&] { FInspector->InspectorGetPickList(name, items); });
-    };
-    Inspector->OnEditButtonClick = [this](const QString &name) {
-        platform::runGuarded([&] { FInspector->InspectorEditButtonClick(name); });
-    };
+    Inspector->OnValidate = platform::guarded([this](const QString &name, const QString &value) {
+        FInspector->InspectorValidate(name, value);
+    });
+    Inspector->OnSetEditText = platform::guarded([this](const QString &name, const QString &text) {
+        FInspector->InspectorSetEditText(name, text);
+    });
+    Inspector->OnGetPickList = platform::guarded([this](const QString &name, QStringList &items) {
+        FInspector->InspectorGetPickList(name, items);
+    });
+    Inspector->OnEditButtonClick = platform::guarded(
+        [this](const QString &name) { FInspector->InspectorEditButtonClick(name); });
     Inspector->OnKeyPress = [this] { isDesignerFocused = false; };
     Inspector->OnEnter = [this] { FInspector->InspectorEnter(); };
     Inspector->OnExit = [this] { FInspector->InspectorExit(); };
