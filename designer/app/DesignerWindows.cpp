@@ -5,6 +5,8 @@
 #include "designer/app/frm_DevelopDB.h"
 #include "designer/app/uLang.h"
 #include "designer/editors/frm_Anchors.h"
+#include "designer/editors/frm_ButtonAction.h"
+#include "designer/editors/frm_GridAutoQuery.h"
 #include "designer/editors/frm_CalcField.h"
 #include "designer/editors/frm_CalcTextBox.h"
 #include "designer/editors/frm_MaskEditor.h"
@@ -18,7 +20,9 @@ TDesignerWindows::TDesignerWindows()
       developDB(std::make_unique<TfrmDevelopDB>()), paste(std::make_unique<TfrmPaste>()),
       calcField(std::make_unique<TfrmCalcField>(*paste)),
       anchors(std::make_unique<TfrmAnchors>()), maskEditor(std::make_unique<TfrmMaskEditor>()),
-      calcTextBox(std::make_unique<TfrmCalcTextBox>())
+      calcTextBox(std::make_unique<TfrmCalcTextBox>()),
+      buttonAction(std::make_unique<TfrmButtonAction>()),
+      gridAutoQuery(std::make_unique<TfrmGridAutoQuery>())
 {
     main->setSiblingWindows(about.get(), developDB.get());
     main->setTableDialogs(counter.get(), foreignKey.get(), calcField.get());
@@ -37,6 +41,8 @@ TDesignerWindows::~TDesignerWindows()
     main->setSiblingWindows(nullptr, nullptr);
     main->setTableDialogs(nullptr, nullptr, nullptr);
     main->setInspectorDialogs(nullptr, nullptr);
+    gridAutoQuery.reset();
+    buttonAction.reset();
     calcTextBox.reset();
     maskEditor.reset();
     anchors.reset();

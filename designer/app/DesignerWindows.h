@@ -4,6 +4,8 @@
 
 class TfrmAbout;
 class TfrmAnchors;
+class TfrmButtonAction;
+class TfrmGridAutoQuery;
 class TfrmCalcTextBox;
 class TfrmMaskEditor;
 class TfrmCalcField;
@@ -30,4 +32,6 @@ struct TDesignerWindows {
     std::unique_ptr<TfrmAnchors> anchors;
     std::unique_ptr<TfrmMaskEditor> maskEditor;
     std::unique_ptr<TfrmCalcTextBox> calcTextBox;
+    std::unique_ptr<TfrmButtonAction> buttonAction;
+    std::unique_ptr<TfrmGridAutoQuery> gridAutoQuery;
 };

@@ -1,0 +1,157 @@
+// The runtime started on a project folder for another program's test: it builds every form as
+// the runtime does, carries out the steps given on the command line and prints what the user
+// would have seen, one line per event, then "done". Messages, input boxes, file dialogs and
+// started programs are answered by the test host, never shown.
+//
+//   runtime_probe <folder> [step ...]
+//
+// Steps, each run after the one before it returns (or, when it opens a form modally, inside
+// that form):
+//   click:<form>.<button>      a mouse click on a button; form "main" is the main window
+//   type:<form>.<control>=<t>  the text typed key by key into an edit or memo
+//   close:<form>               closes a shown form
+//   yes / no                   the answer to the next question
+//   input:<text>               the answer to the next input box
+//   save:<path> / open:<path>  the answer to the next save or open dialog
+//
+// Output lines: "forms\t<names>", "message\t<text>", "opened\t<document>",
+// "started\t<program>", "modal\t<window>", "error\t<why>", "done".
+#include "platform/Components.h"
+#include "platform/ExceptionHandler.h"
+#include "platform/Paths.h"
+#include "runtime/app/RuntimeWindows.h"
+#include "runtime/app/main.h"
+#include "runtime/controls/dbComponents.h"
+#include "tests/support/TestHost.h"
+#include "tests/support/Typing.h"
+
+#include <QAbstractButton>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+TfrmMainCorvinaRun *g_main = nullptr;
+TestHost *g_host = nullptr;
+QStringList g_steps;
+
+void print(const QString &kind, const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    line.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    line.replace(QLatin1Char('\r'), QLatin1String("\\r"));
+    std::fputs(qPrintable(kind + QLatin1Char('\t') + line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+TFormOwner *formNamed(const QString &name)
+{
+    if (name == QLatin1String("main"))
+        return g_main;
+    for (TFormOwner *owner : g_main->Forms())
+        if (owner->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return owner;
+    return nullptr;
+}
+
+QObject *controlNamed(const QString &path)
+{
+    const qsizetype dot = path.indexOf(QLatin1Char('.'));
+    TFormOwner *owner = formNamed(path.left(dot));
+    QObject *found = owner ? owner->Components.Find(path.mid(dot + 1)) : nullptr;
+    if (!found)
+        print(QStringLiteral("error"), QStringLiteral("no control ") + path);
+    return found;
+}
+
+// The test host's records are printed as they grow, so that what a step showed comes before
+// what the next one shows.
+void flushRecords()
+{
+    static qsizetype messages = 0, opened = 0, started = 0, modal = 0;
+    for (; messages < g_host->messages.size(); ++messages)
+        print(QStringLiteral("message"), g_host->messages.at(messages).text);
+    for (; opened < g_host->openedDocuments.size(); ++opened)
+        print(QStringLiteral("opened"), g_host->openedDocuments.at(opened));
+    for (; started < g_host->startedPrograms.size(); ++started)
+        print(QStringLiteral("started"), g_host->startedPrograms.at(started));
+    for (; modal < g_host->modalWindows.size(); ++modal)
+        print(QStringLiteral("modal"), g_host->modalWindows.at(modal));
+}
+
+[[noreturn]] void finish()
+{
+    flushRecords();
+    print(QStringLiteral("done"), QString());
+    // The forms may still run their modal loops; the database has committed every statement.
+    std::_Exit(0);
+}
+
+void runStep(const QString &step)
+{
+    if (step.startsWith(QLatin1String("click:"))) {
+        if (auto *button = qobject_cast<QWidget *>(controlNamed(step.mid(6))))
+            QTest::mouseClick(button, Qt::LeftButton);
+    } else if (step.startsWith(QLatin1String("type:"))) {
+        const qsizetype equals = step.indexOf(QLatin1Char('='));
+        if (auto *widget = qobject_cast<QWidget *>(controlNamed(step.mid(5, equals - 5)))) {
+            QWidget *target = widget->focusProxy() ? widget->focusProxy() : widget;
+            typeText(target, step.mid(equals + 1));
+        }
+    } else if (step.startsWith(QLatin1String("close:"))) {
+        if (TFormOwner *owner = formNamed(step.mid(6)))
+            owner->FormWidget()->close();
+    } else if (step == QLatin1String("yes")) {
+        g_host->messageAnswers.push_back(platform::Answer::Yes);
+    } else if (step == QLatin1String("no")) {
+        g_host->messageAnswers.push_back(platform::Answer::No);
+    } else if (step.startsWith(QLatin1String("input:"))) {
+        g_host->inputAnswers.push_back(step.mid(6));
+    } else if (step.startsWith(QLatin1String("save:"))) {
+        g_host->saveAnswers.push_back(step.mid(5));
+    } else if (step.startsWith(QLatin1String("open:"))) {
+        g_host->fileAnswers.push_back(step.mid(5));
+    } else {
+        print(QStringLiteral("error"), QStringLiteral("unknown step ") + step);
+    }
+}
+
+// Each step is queued before the one before it runs, so that a step after a click that opens
+// a form modally runs inside that form's loop.
+void next(int index)
+{
+    flushRecords();
+    if (index >= g_steps.size())
+        finish();
+    QTimer::singleShot(0, [index] { next(index + 1); });
+    runStep(g_steps.at(index));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    platform::Application app(argc, argv);
+    if (argc < 2) {
+        std::fputs("usage: runtime_probe <folder> [step ...]\n", stderr);
+        return 2;
+    }
+    const QStringList arguments = QCoreApplication::arguments();
+    platform::setExeFolder(arguments.at(1));
+    g_steps = arguments.mid(2);
+    TestHost host;
+    g_host = &host;
+    // Forms shown modally run for real so that steps reach them; every other window answers.
+    TRuntimeWindows windows;
+    g_main = windows.main.get();
+    windows.main->show();
+    QStringList names;
+    for (TFormOwner *owner : g_main->Forms())
+        names.append(owner->Name());
+    print(QStringLiteral("forms"), names.join(QLatin1Char(',')));
+    QTimer::singleShot(0, [] { next(0); });
+    return app.exec();
+}
