@@ -8,6 +8,7 @@
 #include "designer/editors/frm_MaskEditor.h"
 #include "designer/inspector/uInspector.h"
 #include "designer/inspector/uInspectorGrid.h"
+#include "designer/project/uBuildRun.h"
 #include "designer/project/uSaveLoad.h"
 #include "designer/surface/uDesigner.h"
 #include "designer/tables/uStringGridTable.h"

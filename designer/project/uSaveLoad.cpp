@@ -231,4 +231,3 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
 
 void SaveAllForms(const QString &) {}
 void LoadFormsXml(const QString &) {}
-void BuilderProject(const QString &, QWidget *) {}

@@ -15,5 +15,3 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
 // "forms.xml": the forms and their controls.
 void SaveAllForms(const QString &FileName);
 void LoadFormsXml(const QString &FileName);
-// Copies the runtime and the SQLite library into the project folder.
-void BuilderProject(const QString &Folder, QWidget *messageOwner);
