@@ -697,8 +697,38 @@ void TfrmMain::tbDeleteFormClick()
         DeleteActiveForm();
 }
 
-// Building the runtime's copy and starting it come with the project files.
-void TfrmMain::tbRunClick() {}
+// A failing save or picture package stops the run there: the guard around the command shows
+// the error.
+void TfrmMain::tbRunClick()
+{
+    if (ProjectInfo.ProjectFile.isEmpty()) {
+        if (platform::messageBox(this,
+                                 Lang.Before_running_project_you_need_save_it + QLatin1Char('\r')
+                                     + Lang.Would_you_like_to_do_this_now,
+                                 Lang.Error, platform::Icon::Question, platform::Buttons::YesNo)
+            == platform::Answer::Yes)
+            SaveAsProject();
+        return;
+    }
+    SaveProject();
+    // The runtime makes a new database from "tables.ini" when it finds none.
+    const QString database = ProjectInfo.Path + QStringLiteral("sqlite.db");
+    if (ProjectInfo.IsTablesChange && QFileInfo::exists(database)) {
+        if (platform::messageBox(this,
+                                 Lang.The_database_structure_has_been_modified + QLatin1Char('\r')
+                                     + Lang.Do_you_want_to_recreate_database,
+                                 Lang.Confirm, platform::Icon::Question, platform::Buttons::YesNo)
+            == platform::Answer::Yes)
+            QFile::remove(database);
+        ProjectInfo.IsTablesChange = false;
+    }
+    BuilderProject(ProjectInfo.Path, this);
+    const QString pictures = ProjectInfo.Path + QStringLiteral("graphics.dll");
+    QFile::remove(pictures);
+    AllPicturesToZlib(pictures, *FPages);
+    platform::startProgram(ProjectInfo.Path + ProjectInfo.ProjectName + QStringLiteral(".exe"),
+                           ProjectInfo.Path);
+}
 
 // --- Table editor and design surface ----------------------------------------------------------
 
