@@ -102,6 +102,13 @@ struct TLang {
     QString CalcField_Expression;
     QString CalcField_Insert;
     QString CalcField_OK;
+
+    // The hints of the button action editor's picture buttons, naming their keys.
+    QString ButtonAction_Add;
+    QString ButtonAction_Remove;
+    QString ButtonAction_Up;
+    QString ButtonAction_Down;
+    QString ButtonAction_Insert;
 };
 
 extern TLang Lang;
