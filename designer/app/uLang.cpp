@@ -4,11 +4,15 @@
 #include "designer/app/IDE.h"
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
+#include "designer/editors/frm_ButtonAction.h"
 #include "designer/tables/frm_Counter.h"
 #include "designer/tables/frm_ForeignKey.h"
 #include "platform/Locale.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -104,6 +108,13 @@ void SetEnglishTexts(TLang &l)
     l.Tables_file_empty_value = QStringLiteral(
         "table %1: the key %2 has no value; it is shown and left out when the project is saved");
     l.Tables_file_more_faults = QStringLiteral("... and %1 more.");
+    l.Forms_file_not_opened = QStringLiteral(
+        "The forms of the project cannot be read from %1:\r%2\rThe project is closed, so that "
+        "saving cannot overwrite the file. Mend the file or put back a copy, then open the "
+        "project again.");
+    l.Forms_file_in_form = QStringLiteral("form %1: %2");
+    l.Forms_file_unknown_class =
+        QStringLiteral("the element %1 is none of the designer's control classes");
     l.Page = QStringLiteral("TabSheet");
     l.No_table_is_selected_for_search = QStringLiteral("No table is selected for the search.");
     l.You_did_not_select_table_field_for_result =
@@ -138,6 +149,11 @@ void SetEnglishTexts(TLang &l)
     l.type_RELATIONSHIP = QStringLiteral("RELATIONSHIP");
     l.type_CALCULATED = QStringLiteral("CALCULATED FIELD");
     SetExpressionDialogTexts(l);
+    l.ButtonAction_Add = QStringLiteral("Add (Enter)");
+    l.ButtonAction_Remove = QStringLiteral("Remove (Delete)");
+    l.ButtonAction_Up = QStringLiteral("Move up (Ctrl+Up)");
+    l.ButtonAction_Down = QStringLiteral("Move down (Ctrl+Down)");
+    l.ButtonAction_Insert = QStringLiteral("Insert from the expression editor (Ctrl+E)");
 }
 
 // Every field has a Russian text, the two expression dialogs' excepted.
@@ -211,6 +227,13 @@ void SetRussianTexts(TLang &l)
     l.Tables_file_empty_value = QStringLiteral(
         "таблица %1: у ключа %2 нет значения; он показан и не будет сохранен в проекте");
     l.Tables_file_more_faults = QStringLiteral("... и еще %1.");
+    l.Forms_file_not_opened = QStringLiteral(
+        "Не удалось прочитать формы проекта из файла %1:\r%2\rПроект закрыт, чтобы сохранение "
+        "не перезаписало файл. Исправьте файл или верните его копию и откройте проект снова.");
+    l.Forms_file_in_form = QStringLiteral("форма %1: %2");
+    l.Forms_file_unknown_class =
+        QStringLiteral("элемент %1 не является ни одним из классов элементов управления "
+                       "конструктора");
     l.Page = QStringLiteral("Вкладка");
     l.No_table_is_selected_for_search = QStringLiteral("Нет выбранной таблицы для поиска.");
     l.You_did_not_select_table_field_for_result =
@@ -244,6 +267,11 @@ void SetRussianTexts(TLang &l)
     l.type_RELATIONSHIP = QStringLiteral("СВЯЗЬ");
     l.type_CALCULATED = QStringLiteral("ВЫЧИСЛ. ПОЛЕ");
     SetExpressionDialogTexts(l);
+    l.ButtonAction_Add = QStringLiteral("Добавить (Enter)");
+    l.ButtonAction_Remove = QStringLiteral("Убрать (Delete)");
+    l.ButtonAction_Up = QStringLiteral("Переместить вверх (Ctrl+Up)");
+    l.ButtonAction_Down = QStringLiteral("Переместить вниз (Ctrl+Down)");
+    l.ButtonAction_Insert = QStringLiteral("Вставить из редактора выражений (Ctrl+E)");
 }
 
 bool IsRussianSpeakingLocale()
@@ -310,6 +338,59 @@ void retitleForeignKey(TfrmForeignKey &f)
         "Удалять записи из таблицы, если удаляется родительская запись (поддержка целостности)."));
 }
 
+// The button action editor: its captions and list items; the OK buttons, the links and the
+// report outputs stay as they are.
+void retitleButtonAction(TfrmButtonAction &b)
+{
+    b.setWindowTitle(QStringLiteral("Действие для кнопки"));
+    b.lbSelectButtonAction->setText(QStringLiteral("Выберите действие для кнопки"));
+    b.GroupBoxSearch1->setTitle(QStringLiteral(" 1. Выберите компоненты участвующие в поиске "));
+    b.GroupBoxSearch2->setTitle(QStringLiteral(" 2. Выберите таблицу базы данных для поиска "));
+    b.GroupBoxSearch3->setTitle(QStringLiteral(" 3. Формирование результата"));
+    b.lbSelectFields->setText(
+        QStringLiteral("Выберите поля из таблиц, необходимые в результате поиска"));
+    b.lbSort->setText(QStringLiteral("Сортировать"));
+    b.GroupBoxSearch4->setTitle(
+        QStringLiteral(" 4. Выберите компонент таблицы, в который будет помещен результат"));
+    b.GroupBoxShowRecord2->setTitle(QStringLiteral(" 1. Выберите компонент таблицы "));
+    b.GroupBoxShowRecord1->setTitle(QStringLiteral(" 2. Выберите форму для показа записи "));
+    b.GroupBoxShowForm->setTitle(QStringLiteral("Выберите форму для показа"));
+    b.GroupBoxSaveRecord1->setTitle(
+        QStringLiteral(" 1. Выберите компоненты, участвующие в сохранении записи "));
+    b.GroupBoxSaveRecord2->setTitle(
+        QStringLiteral(" 2. Выберите таблицу базы данных для сохранения записи "));
+    b.GroupBoxNewRecord->setTitle(QStringLiteral("Выберите форму для добавления записи"));
+    b.GroupBoxDelete->setTitle(QStringLiteral("Выберите компонент таблицы"));
+    b.chbConformDelete->setText(QStringLiteral("Запрашивать подтверждение перед удалением записи"));
+    b.GroupBoxToExcel->setTitle(QStringLiteral("Выберите компонент таблицы"));
+    b.lbCloseForm->setText(QStringLiteral("Для этого действия настройки не предусмотрены."));
+    b.GroupBoxReport->setTitle(QStringLiteral(" SQL запрос "));
+    b.GroupBoxQuery->setTitle(QStringLiteral(" SQL запрос "));
+    b.lbSQLTitles->setText(QStringLiteral("Введите заголовки через запятую (необязательно)"));
+    b.lbSQLTableGrid->setText(QStringLiteral(
+        "Выберите компонент таблицы, в который будет помещен результат SQL запроса "
+        "(необязательно)"));
+    b.lbSelectReport->setText(QStringLiteral("Выберите файл отчета"));
+    b.lbSelectReportGrid->setText(QStringLiteral("Выберите компонент таблицы (если неообходимо)"));
+    b.lbOpenIn->setText(QStringLiteral("Открыть в"));
+    const QStringList actions{
+        QStringLiteral("Нет действия"),    QStringLiteral("Поиск"),
+        QStringLiteral("Новая запись"),    QStringLiteral("Сохранить запись"),
+        QStringLiteral("Показать запись"), QStringLiteral("Удалить запись"),
+        QStringLiteral("SQL запрос"),      QStringLiteral("Отчет"),
+        QStringLiteral("Показать форму"),  QStringLiteral("Закрыть форму"),
+        QStringLiteral("Открыть в Excel")};
+    for (int i = 0; i < actions.size() && i < b.cbButtonAction->count(); ++i)
+        b.cbButtonAction->setItemText(i, actions.at(i));
+    b.cbSortSearch->setItemText(0, QStringLiteral("Нет"));
+    b.cbSortSearch->setCurrentIndex(0);
+    b.cbSortAscDesc->setItemText(0, QStringLiteral("По возрастанию"));
+    b.cbSortAscDesc->setItemText(1, QStringLiteral("По уменьшению"));
+    b.cbSortAscDesc->setCurrentIndex(0);
+    b.vlstFieldsSearch->setHorizontalHeaderLabels(
+        {QStringLiteral("Имя поля"), QStringLiteral("Заголовок")});
+}
+
 } // namespace
 
 void SetLanguage(TDesignerWindows &windows)
@@ -323,6 +404,7 @@ void SetLanguage(TDesignerWindows &windows)
     retitleDevelopDB(*windows.developDB);
     retitleCounter(*windows.counter);
     retitleForeignKey(*windows.foreignKey);
+    retitleButtonAction(*windows.buttonAction);
     SetRussianTexts(Lang);
 }
 
