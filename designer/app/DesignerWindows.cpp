@@ -11,8 +11,27 @@
 #include "designer/editors/frm_CalcTextBox.h"
 #include "designer/editors/frm_MaskEditor.h"
 #include "designer/editors/frm_Paste.h"
+#include "designer/inspector/uInspector.h"
 #include "designer/tables/frm_Counter.h"
 #include "designer/tables/frm_ForeignKey.h"
+
+namespace {
+// The table editor's lists, as the query editors ask for them.
+TTableQueries TableQueriesOf(TfrmMain &m)
+{
+    TTableQueries queries;
+    queries.GetListDBTables = [&m] { return m.GetListDBTables(); };
+    queries.GetListDBFields = [&m](const QString &table) { return m.GetListDBFields(table); };
+    queries.GetListDBFieldsEx = [&m](const QString &table) { return m.GetListDBFieldsEx(table); };
+    queries.GetFieldType = [&m](const QString &table, const QString &field) {
+        return m.GetFieldType(table, field);
+    };
+    queries.GetListDBForeignKeys = [&m](const QString &table) {
+        return m.GetListDBForeignKeys(table);
+    };
+    return queries;
+}
+} // namespace
 
 TDesignerWindows::TDesignerWindows()
     : main(std::make_unique<TfrmMain>()), foreignKey(std::make_unique<TfrmForeignKey>()),
@@ -31,6 +50,26 @@ TDesignerWindows::TDesignerWindows()
     paste->Source.GetListDBTables = [frmMain] { return frmMain->GetListDBTables(); };
     paste->Source.GetListDBFieldsEx2 = [frmMain](const QString &table) {
         return frmMain->GetListDBFieldsEx2(table);
+    };
+    // The button action editor asks the table editor and the active design form; the
+    // inspector's "Action" row opens it.
+    buttonAction->frmPaste = paste.get();
+    buttonAction->Tables = TableQueriesOf(*frmMain);
+    buttonAction->Design.GetControlsOnActiveForm = [frmMain] {
+        const TAForm *form = frmMain->GetActiveDesignForm();
+        return form ? frmMain->GetControlsOnForm(*form) : QString();
+    };
+    buttonAction->Design.GetGridsOnActiveForm = [frmMain] {
+        const TAForm *form = frmMain->GetActiveDesignForm();
+        return form ? frmMain->GetGridsOnForm(*form) : QString();
+    };
+    buttonAction->Design.GetAllForms = [frmMain] { return frmMain->GetAllForms(); };
+    buttonAction->InspectorControl = [frmMain](QWidget *object) {
+        frmMain->InspectorControl(object);
+    };
+    TfrmButtonAction *actions = buttonAction.get();
+    frmMain->ObjectInspector().Services.ShowButtonEditor = [actions](TdbButton &button) {
+        actions->ShowButtonEditor(&button);
     };
     designer::SetLanguage(*this);
 }
