@@ -102,6 +102,9 @@ public:
     // The stored properties that every class (but the tab sheet) has.
     formats::TAnchors dbAnchors;
     bool TabStop = true;
+    // The text colour the forms file keeps for the classes with a font (a TColor); the font
+    // dialog does not choose it, so it is carried from opening to saving.
+    int FontColor = 0;
 
     // The place among the siblings of the classes that store a tab order, from 0; -1 for a
     // class without one. Setting it moves the control in its parent's tab order: a value
