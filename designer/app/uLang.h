@@ -72,6 +72,11 @@ struct TLang {
     QString Tables_file_repeated_key;   // table, key
     QString Tables_file_empty_value;    // table, key
     QString Tables_file_more_faults;    // count
+    // Opening a "forms.xml" that cannot be taken as it stands: the file (%1) and what is wrong
+    // (%2); the project is closed so that no save overwrites the file.
+    QString Forms_file_not_opened;
+    QString Forms_file_in_form;       // form, what is wrong there
+    QString Forms_file_unknown_class; // element name
     QString Field_name;
     QString Field_type;
     QString required;
