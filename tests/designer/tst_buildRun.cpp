@@ -1,15 +1,296 @@
 #include "DesignerFixture.h"
+#include "GridInput.h"
+#include "RuntimeSchema.h"
+
+#include "designer/app/uLang.h"
+#include "designer/surface/uDesignControls.h"
+#include "designer/surface/uDesigner.h"
+#include "designer/tables/uStringGridTable.h"
+#include "formats/PictureArchive.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestMain.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtEndian>
+
+using designer::Lang;
+
+namespace {
+
+// A designer whose folder holds the runtime as the build places it there, and the folder of a
+// project "Shop" to save into.
+struct BuildFixture {
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    const QString folder = f.path(QStringLiteral("Shop")) + QLatin1Char('/');
+    const QString runtimeCopy = folder + QStringLiteral("Shop.exe");
+
+    BuildFixture() : BuildFixture(QFileInfo(QStringLiteral(CORVINA_BUILDER_DLL)).absolutePath()) {}
+    explicit BuildFixture(const QString &designerFolder)
+    {
+        ExePath = designerFolder + QLatin1Char('/');
+        QDir().mkpath(folder);
+    }
+    ~BuildFixture() { ExePath = platform::exeFolder(); }
+
+    void saveAs()
+    {
+        f.host.saveAnswers = {folder + QStringLiteral("Shop.crv")};
+        m->mniSaveAs->trigger();
+        QCOMPARE(ProjectInfo.Path, folder);
+    }
+    void newTable(const QString &name)
+    {
+        f.host.inputAnswers = {name};
+        m->bNewTable->click();
+    }
+    // Places a picture on the first form with the palette, as a user does.
+    TdbImage *placeImage(QPoint pos, const QString &fileName)
+    {
+        QTabBar *bar = m->PageControl->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        m->ToolBarControls->findChild<QAction *>(QStringLiteral("tbImage"))->trigger();
+        QTest::mouseClick(m->GetActiveDesignPanelForm(), Qt::LeftButton, {}, pos);
+        auto *image = qobject_cast<TdbImage *>(m->CurrentCtrlInspector.data());
+        if (image)
+            image->dbFileName = fileName;
+        return image;
+    }
+    QString started() const { return runtimeCopy + QLatin1Char('|') + folder; }
+};
+
+QByteArray int32(qint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// A package entry as the runtime reads it: the picture file's bytes as one zlib stream
+// (level 9, 15-bit window; qCompress puts the length before the same stream).
+QByteArray packageEntry(const QByteArray &name, const QByteArray &data)
+{
+    return int32(qint32(name.size())) + name + int32(qint32(data.size()))
+           + qCompress(data, 9).mid(4);
+}
+
+QList<TPictureEntry> packageEntries(const QString &fileName)
+{
+    QList<TPictureEntry> entries;
+    TPictureArchiveReader reader(fileName);
+    while (std::optional<TPictureEntry> entry = reader.next())
+        entries.append(*entry);
+    return entries;
+}
+
+QByteArray picture(const char *format, Qt::GlobalColor color)
+{
+    QImage image(12, 8, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
 
 class tst_BuildRun : public QObject {
     Q_OBJECT
 private slots:
-    void startsAndStops()
-    {
-        DesignerFixture f;
-        QVERIFY(f.main());
-    }
+    void neverSavedProjectIsSavedFirstAndNotStarted();
+    void outdatedDatabaseIsAskedAboutOncePerChange();
+    void picturesArePackedOnlyWhenTheFormsHaveThem();
+    void missingRuntimeIsToldAndTheRunGoesOn();
+    void copiedRuntimeMakesTheDatabase();
 };
+
+void tst_BuildRun::neverSavedProjectIsSavedFirstAndNotStarted()
+{
+    BuildFixture b;
+    // Declined: nothing saved, nothing started.
+    b.f.host.messageAnswers = {platform::Answer::No};
+    QVERIFY(QTest::qWaitForWindowActive(b.m));
+    QTest::keyClick(b.m, Qt::Key_F9);
+    QCOMPARE(b.f.host.messages.size(), 1);
+    const platform::MessageRequest &question = b.f.host.messages.first();
+    QCOMPARE(question.text, Lang.Before_running_project_you_need_save_it + QLatin1Char('\r')
+                                + Lang.Would_you_like_to_do_this_now);
+    QCOMPARE(question.caption, Lang.Error);
+    QCOMPARE(question.icon, platform::Icon::Question);
+    QCOMPARE(question.buttons, platform::Buttons::YesNo);
+    QVERIFY(b.f.host.saveDialogs.isEmpty());
+    QVERIFY(ProjectInfo.ProjectFile.isEmpty());
+
+    // Accepted: saved under a name and built, still not started.
+    b.f.host.messageAnswers = {platform::Answer::Yes};
+    b.f.host.saveAnswers = {b.folder + QStringLiteral("Shop.crv")};
+    b.m->tbRun->trigger();
+    QCOMPARE(b.f.host.messages.size(), 2);
+    QCOMPARE(b.f.host.saveDialogs.size(), 1);
+    QVERIFY(QFile::exists(b.folder + QStringLiteral("Shop.crv")));
+    QVERIFY(QFileInfo(b.folder + QStringLiteral("Report")).isDir());
+    const QFileInfo copy(b.runtimeCopy);
+    QCOMPARE(copy.size(), QFileInfo(QStringLiteral(CORVINA_BUILDER_DLL)).size());
+    QVERIFY(copy.isExecutable());
+    QVERIFY(b.f.host.startedPrograms.isEmpty());
+
+    // The next Run saves in place and starts the copy in the project folder.
+    b.m->mniRun->trigger();
+    QCOMPARE(b.f.host.messages.size(), 2);
+    QCOMPARE(b.f.host.saveDialogs.size(), 1);
+    QCOMPARE(b.f.host.startedPrograms, QStringList{b.started()});
+    QVERIFY(ProjectInfo.IsSaved);
+}
+
+void tst_BuildRun::outdatedDatabaseIsAskedAboutOncePerChange()
+{
+    BuildFixture b;
+    b.saveAs();
+    const QString database = b.folder + QStringLiteral("sqlite.db");
+    b.newTable(QStringLiteral("Clients"));
+    QVERIFY(ProjectInfo.IsTablesChange);
+    // No database yet: the runtime makes one anyway, and the change is kept for later.
+    b.m->mniRun->trigger();
+    QVERIFY(b.f.host.messages.isEmpty());
+    QVERIFY(ProjectInfo.IsTablesChange);
+
+    writeBytes(database, "old");
+    struct Step {
+        const char *tableAdded;
+        std::optional<platform::Answer> answer; // none: no question
+        bool databaseKept;
+    };
+    const QList<Step> steps{
+        {nullptr, platform::Answer::No, true},
+        {nullptr, std::nullopt, true},
+        {"Goods", platform::Answer::No, true},
+        {"Orders", platform::Answer::Yes, false},
+    };
+    for (const Step &step : steps) {
+        if (step.tableAdded)
+            b.newTable(QString::fromLatin1(step.tableAdded));
+        b.f.host.messages.clear();
+        if (step.answer)
+            b.f.host.messageAnswers = {*step.answer};
+        b.m->mniRun->trigger();
+        if (step.answer) {
+            QCOMPARE(b.f.host.messages.size(), 1);
+            const platform::MessageRequest &question = b.f.host.messages.first();
+            QCOMPARE(question.text, Lang.The_database_structure_has_been_modified
+                                        + QLatin1Char('\r') + Lang.Do_you_want_to_recreate_database);
+            QCOMPARE(question.caption, Lang.Confirm);
+            QCOMPARE(question.icon, platform::Icon::Question);
+            QCOMPARE(question.buttons, platform::Buttons::YesNo);
+        } else {
+            QVERIFY(b.f.host.messages.isEmpty());
+        }
+        QCOMPARE(QFile::exists(database), step.databaseKept);
+        QVERIFY(!ProjectInfo.IsTablesChange);
+    }
+    QCOMPARE(b.f.host.startedPrograms.size(), 1 + int(steps.size()));
+}
+
+void tst_BuildRun::picturesArePackedOnlyWhenTheFormsHaveThem()
+{
+    BuildFixture b;
+    b.saveAs();
+    const QString package = b.folder + QStringLiteral("graphics.dll");
+    const auto run = [&b] {
+        b.m->mniRun->trigger();
+        QVERIFY(b.f.host.messages.isEmpty());
+    };
+
+    // No picture: an older package goes and none comes.
+    writeBytes(package, "older package");
+    run();
+    QVERIFY(!QFile::exists(package));
+    // A picture whose file is not there, and one with no file, are left out.
+    QVERIFY(b.placeImage(QPoint(16, 16), QStringLiteral("logo.png")));
+    QVERIFY(b.placeImage(QPoint(16, 64), QString()));
+    run();
+    QVERIFY(!QFile::exists(package));
+
+    // One picture beside the project: 4 + 4 + 22 + 4 bytes and its zlib stream.
+    const QByteArray logo = picture("PNG", Qt::red);
+    writeBytes(b.folder + QStringLiteral("logo.png"), logo);
+    run();
+    const QByteArray logoEntry = packageEntry("Forms.Form1.Image1.png", logo);
+    QCOMPARE(readBytes(package), int32(1) + logoEntry);
+    QCOMPARE(readBytes(package).size(), 4 + 4 + 22 + 4 + qCompress(logo, 9).size() - 4);
+
+    // A picture named by its full path is taken from there, after the earlier ones.
+    QDir().mkpath(b.f.path(QStringLiteral("Pictures")));
+    const QString absolute = b.f.path(QStringLiteral("Pictures/Photo.JPG"));
+    const QByteArray photo = picture("JPEG", Qt::blue);
+    writeBytes(absolute, photo);
+    QVERIFY(b.placeImage(QPoint(16, 112), absolute));
+    run();
+    QCOMPARE(readBytes(package),
+             int32(2) + logoEntry + packageEntry("Forms.Form1.Image3.JPG", photo));
+    const QList<TPictureEntry> entries = packageEntries(package);
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(1).name, QStringLiteral("Forms.Form1.Image3.JPG"));
+    QCOMPARE(entries.at(1).data, photo);
+    // The compression's temporary file is gone.
+    QCOMPARE(QDir(b.folder).entryList({QStringLiteral("tmp*")}, QDir::AllEntries), QStringList());
+    QCOMPARE(b.f.host.startedPrograms.size(), 4);
+
+    // A package that cannot be written stops the run before the start, with its error.
+    QVERIFY(QFile::remove(package));
+    QVERIFY(QDir().mkdir(package));
+    b.m->mniRun->trigger();
+    QCOMPARE(b.f.host.messages.size(), 1);
+    QVERIFY2(b.f.host.messages.first().text.contains(QStringLiteral("graphics.dll")),
+             qPrintable(b.f.host.messages.first().text));
+    QCOMPARE(b.f.host.messages.first().icon, platform::Icon::Error);
+    QCOMPARE(b.f.host.startedPrograms.size(), 4);
+}
+
+void tst_BuildRun::missingRuntimeIsToldAndTheRunGoesOn()
+{
+    const QTemporaryDir designerFolder;
+    BuildFixture b(designerFolder.path());
+    const QString missing = designerFolder.filePath(QStringLiteral("builder.dll"));
+    b.saveAs();
+    // Save As still saves and makes the report folder.
+    QCOMPARE(b.f.host.messageTexts(), QStringList{Lang.File_not_found + QLatin1Char('\r') + missing});
+    QCOMPARE(b.f.host.messages.first().caption, Lang.Error);
+    QCOMPARE(b.f.host.messages.first().icon, platform::Icon::Information);
+    QVERIFY(QFile::exists(b.folder + QStringLiteral("Shop.crv")));
+    QVERIFY(QFileInfo(b.folder + QStringLiteral("Report")).isDir());
+    QVERIFY(!QFile::exists(b.runtimeCopy));
+
+    // Run tells it again and starts whatever copy the folder holds.
+    b.m->mniRun->trigger();
+    QCOMPARE(b.f.host.messages.size(), 2);
+    QCOMPARE(b.f.host.messages.last().text, b.f.host.messages.first().text);
+    QCOMPARE(b.f.host.startedPrograms, QStringList{b.started()});
+}
+
+void tst_BuildRun::copiedRuntimeMakesTheDatabase()
+{
+    BuildFixture b;
+    b.saveAs();
+    b.newTable(QStringLiteral("Clients"));
+    TStringGridTable *grid = b.m->TableEditor().Panels().last()->Grid;
+    typeName(grid, 1, QStringLiteral("Name"));
+    chooseType(grid, 1, 0);
+    QCOMPARE(grid->Cells(TStringGridTable::ColType, 1), Lang.type_TEXT);
+    b.m->tbRun->trigger();
+    QCOMPARE(b.f.host.messageTexts(), QStringList());
+    QCOMPARE(b.f.host.startedPrograms, QStringList{b.started()});
+    QCOMPARE(runtimeSchema(b.runtimeCopy, 1),
+             QStringList{"CREATE TABLE Clients (id INTEGER PRIMARY KEY ASC, Name TEXT)"});
+}
 
 CORVINA_TEST(tst_BuildRun)
 #include "tst_buildRun.moc"
