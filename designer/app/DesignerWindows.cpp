@@ -71,6 +71,13 @@ TDesignerWindows::TDesignerWindows()
     frmMain->ObjectInspector().Services.ShowButtonEditor = [actions](TdbButton &button) {
         actions->ShowButtonEditor(&button);
     };
+    // The grid auto-query editor asks the table editor; the inspector's "Settings" row opens it.
+    gridAutoQuery->Tables = buttonAction->Tables;
+    gridAutoQuery->InspectorControl = buttonAction->InspectorControl;
+    TfrmGridAutoQuery *autoQuery = gridAutoQuery.get();
+    frmMain->ObjectInspector().Services.ShowAutoQueryEditor = [autoQuery](TdbStringGrid &grid) {
+        autoQuery->ShowAutoQueryEditor(&grid);
+    };
     designer::SetLanguage(*this);
 }
 
