@@ -1,15 +1,454 @@
 #include "DesignerFixture.h"
+
+#include "designer/app/uLang.h"
+#include "designer/editors/frm_GridAutoQuery.h"
+#include "designer/inspector/uInspector.h"
+#include "designer/project/uSaveLoad.h"
+#include "designer/surface/uDesignControls.h"
+#include "designer/surface/uDesigner.h"
+#include "tests/support/Files.h"
+#include "tests/support/Modal.h"
 #include "tests/support/TestMain.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using designer::Lang;
+
+namespace {
+
+// Country is City's parent; Street and Shop link to City; Other stands alone. City has a
+// counter and a calculated field.
+const QByteArray tablesFile = "[Country]\r\nisdictionary=1\r\n-name=TEXT\r\n"
+                              "[City]\r\nisdictionary=0\r\n-name=TEXT\r\n_size=INTEGER\r\n"
+                              ">id_Country=Country\r\n*record_count=1\r\n%label=name || '!'\r\n"
+                              "[Street]\r\nisdictionary=0\r\n-name=TEXT\r\n+id_City=City\r\n"
+                              "[Other]\r\nisdictionary=0\r\n_x=TEXT\r\n"
+                              "[Shop]\r\nisdictionary=0\r\n_title=TEXT\r\n^id_City=City\r\n";
+
+// A project with the tables above and a grid on its first form, shown in the inspector.
+struct GridPage {
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    TfrmGridAutoQuery &dialog = *f.windows->gridAutoQuery;
+    TdbStringGrid *grid = nullptr;
+    GridPage()
+    {
+        writeBytes(f.path("tables.ini"), tablesFile);
+        LoadTablesIni(f.path("tables.ini"), m->TableEditor(), m);
+        QTabBar *bar = m->PageControl->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        m->ToolBarControls->findChild<QAction *>(QStringLiteral("tbStringGrid"))->trigger();
+        QTest::mouseClick(m->GetActiveDesignPanelForm(), Qt::LeftButton, {}, QPoint(16, 16));
+        grid = qobject_cast<TdbStringGrid *>(m->CurrentCtrlInspector.data());
+    }
+    // Opens the editor from the grid's "Settings" row and drives it while it runs; what `drive`
+    // leaves open is closed with the window's close button.
+    void edit(const std::function<void(TfrmGridAutoQuery *)> &drive)
+    {
+        bool driven = false;
+        whenModal<TfrmGridAutoQuery>([&](TfrmGridAutoQuery *d) {
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            driven = true;
+            drive(d);
+        });
+        m->ObjectInspector().InspectorEditButtonClick(QStringLiteral("Settings"));
+        QVERIFY(driven);
+        QVERIFY(!dialog.isVisible());
+    }
+};
+
+// Chooses an item of a drop-down list with the keyboard, as a user does.
+void pick(QComboBox *list, const QString &text)
+{
+    const int index = list->findText(text);
+    QVERIFY2(index >= 0, qPrintable(text));
+    list->showPopup();
+    list->view()->setCurrentIndex(list->model()->index(index, 0));
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    list->window()->activateWindow();
+}
+
+QStringList items(const QComboBox *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->itemText(i));
+    return texts;
+}
+
+// The tree as "Table(field,field)" per top-level node.
+QStringList treeText(const QTreeWidget *tree)
+{
+    QStringList nodes;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *table = tree->topLevelItem(i);
+        QStringList fields;
+        for (int j = 0; j < table->childCount(); ++j)
+            fields.append(table->child(j)->text(0));
+        nodes.append(table->text(0) + QLatin1Char('(') + fields.join(QLatin1Char(',')) + QLatin1Char(')'));
+    }
+    return nodes;
+}
+
+QStringList rows(const TResultFieldList *list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->rowCount(); ++row)
+        texts.append(list->Key(row) + QLatin1Char('=') + list->Title(row));
+    return texts;
+}
+
+QTreeWidgetItem *fieldNode(QTreeWidget *tree, const QString &table, const QString &field)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem *node = tree->topLevelItem(i); node->text(0) == table)
+            for (int j = 0; j < node->childCount(); ++j)
+                if (node->child(j)->text(0) == field)
+                    return node->child(j);
+    return nullptr;
+}
+
+// A double click on a field node adds its row.
+void addByDoubleClick(QTreeWidget *tree, const QString &table, const QString &field)
+{
+    QTreeWidgetItem *node = fieldNode(tree, table, field);
+    QVERIFY2(node, qPrintable(table + '.' + field));
+    tree->scrollToItem(node);
+    const QPoint at = tree->visualItemRect(node).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+}
+
+QPoint cellCentre(TResultFieldList *list, int row, int column)
+{
+    return list->visualRect(list->model()->index(row, column)).center();
+}
+
+void clickCell(TResultFieldList *list, int row, int column)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
+    QCoreApplication::processEvents();
+}
+
+// Types a title into its cell's in-place editor.
+void typeTitle(TResultFieldList *list, int row, const QString &title)
+{
+    clickCell(list, row, 1);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != list);
+    QTest::keyClicks(editor, title);
+}
+
+void clickOK(TfrmGridAutoQuery *d) { QTest::mouseClick(d->bOK, Qt::LeftButton); }
+
+} // namespace
 
 class tst_GridAutoQuery : public QObject {
     Q_OBJECT
 private slots:
-    void startsAndStops()
-    {
-        DesignerFixture f;
-        QVERIFY(f.main());
-    }
+    void treeOffersTheTableAndItsChildren_data();
+    void treeOffersTheTableAndItsChildren();
+    void storedListsOpenAsRows_data();
+    void storedListsOpenAsRows();
+    void rowsAddedTitledAndWritten();
+    void staleTableOpensWithoutTable();
+    void checksBeforeWriting();
+    void sortChoice_data();
+    void sortChoice();
+    void rowsMoveAndTheSortStays();
+    void autoExecuteWrittenOnEveryOK_data();
+    void autoExecuteWrittenOnEveryOK();
 };
+
+void tst_GridAutoQuery::treeOffersTheTableAndItsChildren_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("tree");
+    const QString city = QStringLiteral("City(name,size,label,record_count)");
+    QTest::newRow("with children, not its parent")
+        << "City" << QStringList{city, "Street(name)", "Shop(title)"};
+    QTest::newRow("a parent offers its child") << "Country" << QStringList{"Country(name)", city};
+    QTest::newRow("alone") << "Other" << QStringList{"Other(x)"};
+    QTest::newRow("a child") << "Street" << QStringList{"Street(name)"};
+}
+
+void tst_GridAutoQuery::treeOffersTheTableAndItsChildren()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, tree);
+    GridPage p;
+    p.edit([&](TfrmGridAutoQuery *d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Set up auto query"));
+        QCOMPARE(items(d->cbGeneralTable),
+                 (QStringList{"Country", "City", "Street", "Other", "Shop"}));
+        QCOMPARE(d->cbGeneralTable->currentIndex(), -1);
+        QCOMPARE(d->treeFields->topLevelItemCount(), 0);
+        pick(d->cbGeneralTable, table);
+        QCOMPARE(treeText(d->treeFields), tree);
+    });
+}
+
+// Stored lists: one row per field item, titled by the name item of the same place.
+void tst_GridAutoQuery::storedListsOpenAsRows_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<QString>("names");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("writtenNames");
+    const QString three = QStringLiteral("City.name,City.size,Street.name");
+    QTest::newRow("two titles for three fields")
+        << three << "A,B" << QStringList{"City.name=A", "City.size=B", "Street.name="} << "A,B,";
+    QTest::newRow("five titles for three fields")
+        << three << "A,B,C,D,E" << QStringList{"City.name=A", "City.size=B", "Street.name=C"}
+        << "A,B,C";
+    QTest::newRow("no titles") << three << ""
+                               << QStringList{"City.name=", "City.size=", "Street.name="} << ",,";
+    // A field of any table, or one no longer there, is kept as it was stored.
+    QTest::newRow("other tables' fields")
+        << "Country.name,Gone.field" << "P,Q" << QStringList{"Country.name=P", "Gone.field=Q"}
+        << "P,Q";
+}
+
+void tst_GridAutoQuery::storedListsOpenAsRows()
+{
+    QFETCH(QString, fields);
+    QFETCH(QString, names);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, writtenNames);
+    GridPage p;
+    p.grid->dbGeneralTable = QStringLiteral("city");
+    p.grid->dbListFields = fields;
+    p.grid->dbListFieldsNames = names;
+    p.edit([&](TfrmGridAutoQuery *d) {
+        // The stored table is found whatever its letter case.
+        QCOMPARE(d->cbGeneralTable->currentText(), QStringLiteral("City"));
+        QCOMPARE(::rows(d->vlstFields), rows);
+        clickOK(d);
+    });
+    QCOMPARE(p.grid->dbGeneralTable, QStringLiteral("City"));
+    QCOMPARE(p.grid->dbListFields, fields);
+    QCOMPARE(p.grid->dbListFieldsNames, writtenNames);
+}
+
+// Rows come from the tree by double click, the add button or Enter, titles are typed in place,
+// and the written lists hold one item per row.
+void tst_GridAutoQuery::rowsAddedTitledAndWritten()
+{
+    GridPage p;
+    p.edit([&](TfrmGridAutoQuery *d) {
+        pick(d->cbGeneralTable, QStringLiteral("City"));
+        addByDoubleClick(d->treeFields, QStringLiteral("City"), QStringLiteral("name"));
+        d->treeFields->setCurrentItem(fieldNode(d->treeFields, "Street", "name"));
+        QTest::mouseClick(d->bAddField, Qt::LeftButton);
+        d->treeFields->setFocus();
+        d->treeFields->setCurrentItem(fieldNode(d->treeFields, "City", "record_count"));
+        QTest::keyClick(d->treeFields, Qt::Key_Return);
+        // A table node adds nothing.
+        d->treeFields->setCurrentItem(d->treeFields->topLevelItem(0));
+        QTest::mouseClick(d->bAddField, Qt::LeftButton);
+        QCOMPARE(::rows(d->vlstFields),
+                 (QStringList{"City.name=", "Street.name=", "City.record_count="}));
+        typeTitle(d->vlstFields, 0, QStringLiteral("Town"));
+        typeTitle(d->vlstFields, 1, QStringLiteral("Street"));
+        // The current row goes with the remove button; a title's text is kept until then.
+        clickCell(d->vlstFields, 1, 0);
+        QTest::mouseClick(d->bDeleteField, Qt::LeftButton);
+        QCOMPARE(::rows(d->vlstFields), (QStringList{"City.name=Town", "City.record_count="}));
+        clickOK(d);
+    });
+    QCOMPARE(p.grid->dbListFields, QStringLiteral("City.name,City.record_count"));
+    QCOMPARE(p.grid->dbListFieldsNames, QStringLiteral("Town,"));
+    QCOMPARE(p.grid->dbSortField, QString());
+    QVERIFY(p.grid->dbSortAsc);
+    QCOMPARE(p.m->Inspector->Value("Settings"), QStringLiteral("[") + Lang.Settings + "]");
+}
+
+// A table that is gone: no table chosen, no tree, the stored rows; OK is refused; choosing a
+// table empties the rows.
+void tst_GridAutoQuery::staleTableOpensWithoutTable()
+{
+    GridPage p;
+    p.grid->dbGeneralTable = QStringLiteral("Gone");
+    p.grid->dbListFields = QStringLiteral("Gone.a,Gone.b");
+    p.edit([&](TfrmGridAutoQuery *d) {
+        QCOMPARE(d->cbGeneralTable->currentIndex(), -1);
+        QCOMPARE(d->treeFields->topLevelItemCount(), 0);
+        QCOMPARE(::rows(d->vlstFields), (QStringList{"Gone.a=", "Gone.b="}));
+        clickOK(d);
+        QCOMPARE(p.f.host.messageTexts(), QStringList{Lang.No_table_is_selected_for_search});
+        QVERIFY(d->isVisible());
+        pick(d->cbGeneralTable, QStringLiteral("Other"));
+        QCOMPARE(d->vlstFields->rowCount(), 0);
+        QCOMPARE(items(d->cbSortSearch), QStringList{Lang.No});
+    });
+    QCOMPARE(p.grid->dbGeneralTable, QStringLiteral("Gone"));
+    QCOMPARE(p.grid->dbListFields, QStringLiteral("Gone.a,Gone.b"));
+}
+
+// The checks in their order, each leaving the dialog open as it was; the close button writes
+// nothing.
+void tst_GridAutoQuery::checksBeforeWriting()
+{
+    GridPage p;
+    p.edit([&](TfrmGridAutoQuery *d) {
+        QCOMPARE(d->vlstFields->rowCount(), 0);
+        QTest::mouseClick(d->chbAutoExec, Qt::LeftButton);
+        clickOK(d);
+        pick(d->cbGeneralTable, QStringLiteral("Street"));
+        clickOK(d);
+        QVERIFY(d->isVisible());
+        QVERIFY(d->chbAutoExec->isChecked());
+        addByDoubleClick(d->treeFields, QStringLiteral("Street"), QStringLiteral("name"));
+        typeTitle(d->vlstFields, 0, QStringLiteral("Name"));
+    });
+    const platform::MessageRequest &first = p.f.host.messages.first();
+    QCOMPARE(first.caption, Lang.Error);
+    QCOMPARE(first.icon, platform::Icon::Information);
+    QCOMPARE(first.owner, &p.dialog);
+    QCOMPARE(p.f.host.messageTexts(), (QStringList{Lang.No_table_is_selected_for_search,
+                                                   Lang.You_did_not_select_table_field_for_result}));
+    QVERIFY(!p.grid->dbAutoExecute);
+    QCOMPARE(p.grid->dbGeneralTable, QString());
+    QCOMPARE(p.grid->dbListFields, QString());
+    QCOMPARE(p.grid->dbListFieldsNames, QString());
+}
+
+// The sort items are the rows but calculated fields; the counter's column is one. A stored sort
+// field that is not among them opens as "No" and is written empty.
+void tst_GridAutoQuery::sortChoice_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("ascending");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("a row's field") << "City.size" << false << "City.size" << "City.size";
+    QTest::newRow("letter case") << "city.SIZE" << true << "City.size" << "City.size";
+    QTest::newRow("the counter") << "City.record_count" << true << "City.record_count"
+                                 << "City.record_count";
+    QTest::newRow("calculated") << "City.label" << true << "No" << "";
+    QTest::newRow("not a row") << "Street.name" << false << "No" << "";
+}
+
+void tst_GridAutoQuery::sortChoice()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, ascending);
+    QFETCH(QString, shown);
+    QFETCH(QString, written);
+    GridPage p;
+    p.grid->dbGeneralTable = QStringLiteral("City");
+    p.grid->dbListFields = QStringLiteral("City.name,City.size,City.label,City.record_count");
+    p.grid->dbSortField = stored;
+    p.grid->dbSortAsc = ascending;
+    p.edit([&](TfrmGridAutoQuery *d) {
+        QCOMPARE(items(d->cbSortSearch),
+                 (QStringList{"No", "City.name", "City.size", "City.record_count"}));
+        QCOMPARE(d->cbSortSearch->currentText(), shown);
+        QCOMPARE(d->cbSortAscDesc->currentText(),
+                 QString::fromLatin1(ascending ? "Ascending" : "Descending"));
+        clickOK(d);
+    });
+    QCOMPARE(p.grid->dbSortField, written);
+    QCOMPARE(p.grid->dbSortAsc, ascending);
+}
+
+// Moving rows (buttons, keys, a drag) keeps the sort choice; adding or removing a row resets
+// it to "No".
+void tst_GridAutoQuery::rowsMoveAndTheSortStays()
+{
+    GridPage p;
+    p.grid->dbGeneralTable = QStringLiteral("City");
+    p.grid->dbListFields = QStringLiteral("City.name,City.size,City.record_count");
+    p.grid->dbListFieldsNames = QStringLiteral("N,S,C");
+    p.grid->dbSortField = QStringLiteral("City.size");
+    p.edit([&](TfrmGridAutoQuery *d) {
+        TResultFieldList *list = d->vlstFields;
+        clickCell(list, 0, 0);
+        QTest::mouseClick(d->bRowDownSearch, Qt::LeftButton);
+        QCOMPARE(::rows(list), (QStringList{"City.size=S", "City.name=N", "City.record_count=C"}));
+        QCOMPARE(list->currentRow(), 1);
+        QTest::mouseClick(d->bRowUpSearch, Qt::LeftButton);
+        QCOMPARE(list->currentRow(), 0);
+        // The first row goes no higher, the last no lower.
+        QTest::mouseClick(d->bRowUpSearch, Qt::LeftButton);
+        QCOMPARE(::rows(list), (QStringList{"City.name=N", "City.size=S", "City.record_count=C"}));
+        QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(::rows(list), (QStringList{"City.size=S", "City.record_count=C", "City.name=N"}));
+        // A row dragged by its key to the top.
+        const QPoint from = cellCentre(list, 2, 0), to = cellCentre(list, 0, 0);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(list->viewport(), (from + to) / 2);
+        QTest::mouseMove(list->viewport(), to);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, to);
+        QCOMPARE(::rows(list), (QStringList{"City.name=N", "City.size=S", "City.record_count=C"}));
+        QCOMPARE(d->cbSortSearch->currentText(), QStringLiteral("City.size"));
+        clickOK(d);
+    });
+    QCOMPARE(p.grid->dbSortField, QStringLiteral("City.size"));
+    QCOMPARE(p.grid->dbListFields, QStringLiteral("City.name,City.size,City.record_count"));
+
+    p.edit([&](TfrmGridAutoQuery *d) {
+        QCOMPARE(d->cbSortSearch->currentText(), QStringLiteral("City.size"));
+        addByDoubleClick(d->treeFields, QStringLiteral("Shop"), QStringLiteral("title"));
+        QCOMPARE(d->cbSortSearch->currentIndex(), 0);
+        QCOMPARE(items(d->cbSortSearch).last(), QStringLiteral("Shop.title"));
+        pick(d->cbSortSearch, QStringLiteral("City.record_count"));
+        clickCell(d->vlstFields, 0, 0);
+        QTest::keyClick(d->vlstFields, Qt::Key_Delete);
+        QCOMPARE(d->vlstFields->rowCount(), 3);
+        QCOMPARE(d->cbSortSearch->currentIndex(), 0);
+        clickOK(d);
+    });
+    QCOMPARE(p.grid->dbListFields, QStringLiteral("City.size,City.record_count,Shop.title"));
+    QCOMPARE(p.grid->dbListFieldsNames, QStringLiteral("S,C,"));
+    QCOMPARE(p.grid->dbSortField, QString());
+}
+
+// The check box shows the grid's value and is written on every OK, touched or not, whatever an
+// earlier opening left in it.
+void tst_GridAutoQuery::autoExecuteWrittenOnEveryOK_data()
+{
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("click");
+    QTest::addColumn<bool>("after");
+    QTest::newRow("off, untouched") << false << false << false;
+    QTest::newRow("on, untouched") << true << false << true;
+    QTest::newRow("off, clicked") << false << true << true;
+    QTest::newRow("on, clicked") << true << true << false;
+}
+
+void tst_GridAutoQuery::autoExecuteWrittenOnEveryOK()
+{
+    QFETCH(bool, before);
+    QFETCH(bool, click);
+    QFETCH(bool, after);
+    GridPage p;
+    p.grid->dbGeneralTable = QStringLiteral("Other");
+    p.grid->dbListFields = QStringLiteral("Other.x");
+    // An opening of another grid leaves the opposite state behind.
+    p.dialog.chbAutoExec->setChecked(!before);
+    p.grid->dbAutoExecute = before;
+    p.edit([&](TfrmGridAutoQuery *d) {
+        QCOMPARE(d->chbAutoExec->isChecked(), before);
+        if (click)
+            QTest::mouseClick(d->chbAutoExec, Qt::LeftButton);
+        clickOK(d);
+    });
+    QCOMPARE(p.grid->dbAutoExecute, after);
+    QVERIFY(!ProjectInfo.IsSaved);
+}
 
 CORVINA_TEST(tst_GridAutoQuery)
 #include "tst_gridAutoQuery.moc"
