@@ -5,6 +5,7 @@
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
 #include "designer/editors/frm_ButtonAction.h"
+#include "designer/editors/frm_GridAutoQuery.h"
 #include "designer/tables/frm_Counter.h"
 #include "designer/tables/frm_ForeignKey.h"
 #include "platform/Locale.h"
@@ -338,6 +339,17 @@ void retitleForeignKey(TfrmForeignKey &f)
         "Удалять записи из таблицы, если удаляется родительская запись (поддержка целостности)."));
 }
 
+// The sort lists and the result rows' column titles of both query editors.
+void retitleSortAndResult(QComboBox &sort, QComboBox &ascDesc, QTableWidget &result)
+{
+    sort.setItemText(0, QStringLiteral("Нет"));
+    sort.setCurrentIndex(0);
+    ascDesc.setItemText(0, QStringLiteral("По возрастанию"));
+    ascDesc.setItemText(1, QStringLiteral("По уменьшению"));
+    ascDesc.setCurrentIndex(0);
+    result.setHorizontalHeaderLabels({QStringLiteral("Имя поля"), QStringLiteral("Заголовок")});
+}
+
 // The button action editor: its captions and list items; the OK buttons, the links and the
 // report outputs stay as they are.
 void retitleButtonAction(TfrmButtonAction &b)
@@ -382,13 +394,20 @@ void retitleButtonAction(TfrmButtonAction &b)
         QStringLiteral("Открыть в Excel")};
     for (int i = 0; i < actions.size() && i < b.cbButtonAction->count(); ++i)
         b.cbButtonAction->setItemText(i, actions.at(i));
-    b.cbSortSearch->setItemText(0, QStringLiteral("Нет"));
-    b.cbSortSearch->setCurrentIndex(0);
-    b.cbSortAscDesc->setItemText(0, QStringLiteral("По возрастанию"));
-    b.cbSortAscDesc->setItemText(1, QStringLiteral("По уменьшению"));
-    b.cbSortAscDesc->setCurrentIndex(0);
-    b.vlstFieldsSearch->setHorizontalHeaderLabels(
-        {QStringLiteral("Имя поля"), QStringLiteral("Заголовок")});
+    retitleSortAndResult(*b.cbSortSearch, *b.cbSortAscDesc, *b.vlstFieldsSearch);
+}
+
+// The grid auto-query editor; its OK button stays as it is.
+void retitleGridAutoQuery(TfrmGridAutoQuery &g)
+{
+    g.setWindowTitle(QStringLiteral("Настройка компонента таблицы"));
+    g.GroupBoxTableQuery->setTitle(QStringLiteral(" Выберите таблицу базы данных для запроса "));
+    g.GroupBoxResult->setTitle(QStringLiteral(" Формирование результата "));
+    g.lbFields->setText(QStringLiteral("Выберите поля из таблицы, необходимые в результате поиска"));
+    g.lbSort->setText(QStringLiteral("Сортировать"));
+    g.chbAutoExec->setText(
+        QStringLiteral("Включить автовыполнение запроса (показать все записи таблицы)"));
+    retitleSortAndResult(*g.cbSortSearch, *g.cbSortAscDesc, *g.vlstFields);
 }
 
 } // namespace
@@ -405,6 +424,7 @@ void SetLanguage(TDesignerWindows &windows)
     retitleCounter(*windows.counter);
     retitleForeignKey(*windows.foreignKey);
     retitleButtonAction(*windows.buttonAction);
+    retitleGridAutoQuery(*windows.gridAutoQuery);
     SetRussianTexts(Lang);
 }
 
