@@ -508,7 +508,7 @@ QString shown(const QString &value)
 // ---- Reading ---------------------------------------------------------------------------------
 
 // The length of the valid UTF-8 sequence at `at`, 0 when the bytes there are none.
-qsizetype utf8SequenceLength(const QByteArray &bytes, qsizetype at)
+qsizetype utf8SequenceLength(QByteArrayView bytes, qsizetype at)
 {
     const auto byte = [&](qsizetype i) { return quint8(bytes[i]); };
     const quint8 lead = byte(at);
@@ -543,47 +543,123 @@ qsizetype utf8SequenceLength(const QByteArray &bytes, qsizetype at)
     return length;
 }
 
-// The template's text. Designers declare UTF-8 but often write printer names, authors and ini
-// paths in the code page of the machine; such bytes are read in the user's code page, one by
-// one, so that one of them no longer costs the whole template. A file that declares a Windows
-// code page is read in it.
-QString decodeTemplate(const QByteArray &bytes)
+// Reads UTF-8 with bytes of the user's code page among it, one by one, so that one of them no
+// longer costs the whole template; onCodePageByte(at) hears of each such byte.
+template <typename OnCodePageByte>
+QString decodeMixedUtf8(QByteArrayView body, int &codePage, OnCodePageByte onCodePageByte)
 {
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
-                                                            : QStringDecoder::Utf16BE);
-        return decoder.decode(QByteArrayView(bytes).sliced(2));
-    }
-    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
-    static const QRegularExpression declared(
-        QStringLiteral(R"(^\s*<\?xml[^>]*encoding\s*=\s*["'](?:windows-|cp)(125[12])["'])"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = declared.match(QString::fromLatin1(body.first(
-        std::min<qsizetype>(body.size(), 200))));
-    if (match.hasMatch())
-        return formats::decodeWindowsCodePage(body, match.captured(1).toInt());
     QByteArray utf8;
     utf8.reserve(body.size());
-    int codePage = 0;
     for (qsizetype at = 0; at < body.size();) {
         if (const qsizetype length = utf8SequenceLength(body, at)) {
-            utf8.append(body.constData() + at, length);
+            utf8.append(body.data() + at, length);
             at += length;
             continue;
         }
+        onCodePageByte(at);
         if (codePage == 0)
             codePage = platform::userAnsiCodePage();
-        utf8 += formats::decodeWindowsCodePage(body.sliced(at, 1), codePage).toUtf8();
+        utf8 += formats::decodeWindowsCodePage(QByteArray(1, body[at]), codePage).toUtf8();
         ++at;
     }
     return QString::fromUtf8(utf8);
 }
 
+// The attribute value, with its quotes, that holds the byte at `at`: [start, end) of `body`;
+// nothing when the byte stands elsewhere (text, comments, a damaged tag). Bytes from `floor`
+// down were looked at before and hold no opening quote of a value around `at`.
+std::optional<std::pair<qsizetype, qsizetype>> quotedValueAround(QByteArrayView body,
+                                                                qsizetype at, qsizetype floor)
+{
+    for (qsizetype i = at - 1; i > floor; --i) {
+        const char c = body[i];
+        if (c == '<' || c == '>')
+            return std::nullopt;
+        if (c != '"' && c != '\'')
+            continue;
+        qsizetype before = i - 1;
+        while (before >= 0 && (body[before] == ' ' || body[before] == '\t'
+                               || body[before] == '\r' || body[before] == '\n'))
+            --before;
+        if (before < 0 || body[before] != '=')
+            return std::nullopt;
+        const qsizetype close = body.indexOf(c, at + 1);
+        if (close < 0)
+            return std::nullopt;
+        return std::pair(i, close + 1);
+    }
+    return std::nullopt;
+}
+
+// The value an attribute written as `quoted` (with its quotes) has once read.
+std::optional<QString> attributeValueOf(const QString &quoted)
+{
+    QXmlStreamReader xml(QStringLiteral("<a v=") + quoted + QStringLiteral("/>"));
+    if (!xml.readNextStartElement() || xml.attributes().size() != 1)
+        return std::nullopt;
+    return xml.attributes().first().value().toString();
+}
+
+struct DecodedTemplate {
+    QString text;
+    QByteArray body; // the bytes of the text, without a byte-order mark
+    // Read as UTF-8 (code-page bytes among it or not): what is kept as bytes is written back
+    // unchanged.
+    bool utf8 = false;
+    QHash<QString, QByteArray> codePageValues;
+};
+
+// The template's text. Designers declare UTF-8 but often write printer names, authors and ini
+// paths in the code page of the machine; such bytes are read in the user's code page, and the
+// attribute values holding them are remembered as bytes. A file that declares a Windows code
+// page is read in it.
+DecodedTemplate decodeTemplate(const QByteArray &bytes)
+{
+    DecodedTemplate result;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                            : QStringDecoder::Utf16BE);
+        result.text = decoder.decode(QByteArrayView(bytes).sliced(2));
+        return result;
+    }
+    result.body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+    const QByteArray &body = result.body;
+    static const QRegularExpression declared(
+        QStringLiteral(R"(^\s*<\?xml[^>]*encoding\s*=\s*["'](?:windows-|cp)(125[12])["'])"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = declared.match(QString::fromLatin1(body.first(
+        std::min<qsizetype>(body.size(), 200))));
+    if (match.hasMatch()) {
+        result.text = formats::decodeWindowsCodePage(body, match.captured(1).toInt());
+        return result;
+    }
+    result.utf8 = true;
+    int codePage = 0;
+    std::vector<std::pair<qsizetype, qsizetype>> values;
+    qsizetype floor = -1; // where the last code-page byte's search stopped
+    result.text = decodeMixedUtf8(body, codePage, [&](qsizetype at) {
+        if (!values.empty() && at < values.back().second)
+            return; // within the value found last
+        const auto value = quotedValueAround(body, at, floor);
+        if (value)
+            values.push_back(*value);
+        floor = value ? value->second - 1 : at;
+    });
+    for (const auto &[start, end] : values) {
+        const QByteArrayView quoted = QByteArrayView(body).sliced(start, end - start);
+        const std::optional<QString> value =
+            attributeValueOf(decodeMixedUtf8(quoted, codePage, [](qsizetype) {}));
+        if (value)
+            result.codePageValues.insert(*value, quoted.toByteArray());
+    }
+    return result;
+}
+
 class TemplateReader {
 public:
     // Text given as a string: its encoding declaration is not read again.
-    TemplateReader(const QString &text, const QString &sourceName)
-        : m_text(text), m_xml(text), m_source(sourceName)
+    TemplateReader(DecodedTemplate decoded, const QString &sourceName)
+        : m_decoded(std::move(decoded)), m_xml(m_decoded.text), m_source(sourceName)
     {
         m_xml.setNamespaceProcessing(false);
     }
@@ -615,12 +691,15 @@ private:
     template <typename OnChild> void readContent(OnChild onChild, QString *text = nullptr);
     template <typename Element, typename Fields> void readFields(Element &element, Fields fields);
 
+    // The bytes of a file read as UTF-8 from the text's character `end` on.
+    QByteArray trailingBytes(qsizetype end) const;
+
     TXmlNode readNode();
     TReportPage readPage();
     TReportBand readBand(TBandKind kind);
     TReportObject readObject(TObjectKind kind);
 
-    QString m_text;
+    DecodedTemplate m_decoded;
     QXmlStreamReader m_xml;
     QString m_source;
     int m_depth = 0;
@@ -715,10 +794,27 @@ TReportTemplate TemplateReader::read()
         }
     });
     // Designers append their own settings after the root; they are not ours to read.
-    const QString rest = m_text.sliced(std::min<qsizetype>(m_xml.characterOffset(), m_text.size()));
-    if (!rest.trimmed().isEmpty())
-        report.trailingText = rest;
+    const QString &text = m_decoded.text;
+    const qsizetype end = std::min<qsizetype>(m_xml.characterOffset(), text.size());
+    if (!QStringView(text).sliced(end).trimmed().isEmpty())
+        report.trailing = m_decoded.utf8 ? trailingBytes(end) : text.sliced(end).toUtf8();
+    report.codePageValues = std::move(m_decoded.codePageValues);
     return report;
+}
+
+QByteArray TemplateReader::trailingBytes(qsizetype end) const
+{
+    // Every ASCII character of the text is one ASCII byte of the file and every other
+    // character comes from other bytes, so the text before `end` ends after as many ASCII
+    // bytes as it holds ASCII characters (its last one, the root's '>', is one).
+    qsizetype ascii = 0;
+    for (const QChar c : QStringView(m_decoded.text).first(end))
+        ascii += c.unicode() < 0x80;
+    const QByteArray &body = m_decoded.body;
+    qsizetype at = 0;
+    for (; at < body.size() && ascii > 0; ++at)
+        ascii -= quint8(body[at]) < 0x80;
+    return body.sliced(at);
 }
 
 TXmlNode TemplateReader::readNode()
@@ -869,9 +965,20 @@ private:
     void writeBand(const TReportBand &band);
     void writeObject(const TReportObject &object);
 
+    // Moves what is written so far to m_bytes, before bytes that go as they are.
+    void flush();
+
     QString m_out;
+    QByteArray m_bytes;
+    const QHash<QString, QByteArray> *m_codePageValues = nullptr;
     int m_depth = 0;
 };
+
+void TemplateWriter::flush()
+{
+    m_bytes += m_out.toUtf8();
+    m_out.clear();
+}
 
 template <typename WriteChildren>
 void TemplateWriter::writeElement(const QString &name, const TAttributes &attributes,
@@ -883,7 +990,15 @@ void TemplateWriter::writeElement(const QString &name, const TAttributes &attrib
     const QString indent(2 * m_depth, QLatin1Char(' '));
     m_out += indent + QLatin1Char('<') + name;
     for (const auto &[attribute, value] : attributes) {
-        m_out += QLatin1Char(' ') + attribute + QLatin1String("=\"");
+        m_out += QLatin1Char(' ') + attribute + QLatin1Char('=');
+        const auto asRead = m_codePageValues->isEmpty() ? m_codePageValues->constEnd()
+                                                        : m_codePageValues->constFind(value);
+        if (asRead != m_codePageValues->constEnd()) {
+            flush();
+            m_bytes += *asRead;
+            continue;
+        }
+        m_out += QLatin1Char('"');
         appendEscaped(m_out, value);
         m_out += QLatin1Char('"');
     }
@@ -905,6 +1020,8 @@ void TemplateWriter::writeElement(const QString &name, const TAttributes &attrib
 
 QByteArray TemplateWriter::write(const TReportTemplate &report)
 {
+    m_codePageValues = &report.codePageValues;
+    m_bytes.clear();
     m_out = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
     const bool hasChildren = !report.otherPages.isEmpty() || !report.pages.isEmpty();
     writeElement(QStringLiteral("TfrxReport"), report.attributes, QString(), hasChildren, [&] {
@@ -921,11 +1038,10 @@ QByteArray TemplateWriter::write(const TReportTemplate &report)
         while (page < report.pages.size())
             writePage(report.pages[page++]);
     });
-    if (!report.trailingText.isEmpty()) {
+    if (!report.trailing.isEmpty())
         m_out.chop(1); // the root's line break: the trailing text holds its own
-        m_out += report.trailingText;
-    }
-    return m_out.toUtf8();
+    flush();
+    return m_bytes + report.trailing;
 }
 
 void TemplateWriter::writeNode(const TXmlNode &node)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -154,8 +155,13 @@ struct TReportTemplate {
     // that the writer keeps the file's order.
     QByteArray childOrder;
     // What the writing program left after the root element (its own settings): not read,
-    // written back after the root as it was.
-    QString trailingText;
+    // written back after the root as the bytes stood (UTF-8 for a file read in another
+    // encoding).
+    QByteArray trailing;
+    // Attribute values of a file declaring UTF-8 that held bytes of a code page, by the value
+    // as read: each is written back as those bytes (quotes included) while it is unchanged, so
+    // that the program that wrote them still reads them.
+    QHash<QString, QByteArray> codePageValues;
 
     bool operator==(const TReportTemplate &) const = default;
 };

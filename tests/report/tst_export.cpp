@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QMap>
+#include <QSet>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include "report/Renderer.h"
@@ -339,6 +340,7 @@ private slots:
     void tiffHoldsEveryPage();
     void unwritableTargetGivesMessage_data();
     void unwritableTargetGivesMessage();
+    void fixtureToPdf_data();
     void fixtureToPdf();
     void publicTemplates_data();
     void publicTemplates();
@@ -743,12 +745,32 @@ void tst_Export::unwritableTargetGivesMessage()
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("missing"))));
 }
 
+void tst_Export::fixtureToPdf_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden"); // words the PDF must not hold
+    const QStringList rows{"TI-1A", "Basis Data", "TI-1B", "Jaringan", "TOTAL KEHADIRAN", "22"};
+    QTest::newRow("as written") << QStringLiteral(CORVINA_FIXTURES_DIR "/fr3/attendance-report.fr3")
+                                << QStringList{"LAPORAN DATA PRAKTIKUM", "NAMA KELAS", "10", "12"}
+                                       + rows
+                                << QStringList();
+    // The same with its page header and the memo of each row's count hidden: the total still
+    // sums the counts.
+    QTest::newRow("hidden band and memo")
+        << QStringLiteral(CORVINA_FIXTURES_DIR "/fr3-public/attendance-hidden-header.fr3")
+        << QStringList{"LAPORAN DATA PRAKTIKUM"} + rows
+        << QStringList{"NAMA", "KELAS", "JUMLAH", "10", "12"};
+}
+
 // A template another program wrote, filled from a data set of the name it uses, goes to PDF
 // with its rows and total.
 void tst_Export::fixtureToPdf()
 {
-    const TReportTemplate fixture =
-        readReportFile(QStringLiteral(CORVINA_FIXTURES_DIR "/fr3/attendance-report.fr3"));
+    QFETCH(QString, file);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    const TReportTemplate fixture = readReportFile(file);
     TReportDataSet data;
     data.UserName = QStringLiteral("frxDBjadwal");
     data.setFields({QStringLiteral("No"), QStringLiteral("kelas"), QStringLiteral("matkul"),
@@ -760,9 +782,11 @@ void tst_Export::fixtureToPdf()
     const QString pdf = path(QStringLiteral("attendance.pdf"));
     exportReport(prepareReport(fixture, {&data}), TExportFormat::PDF, pdf);
     const QString text = pdfText(pdf);
-    for (const char *expected : {"LAPORAN DATA PRAKTIKUM", "NAMA KELAS", "TI-1A", "Basis Data",
-                                 "TI-1B", "Jaringan", "TOTAL KEHADIRAN", "22"})
-        QVERIFY2(text.contains(QLatin1String(expected)), qPrintable(expected + text));
+    for (const QString &expected : shown)
+        QVERIFY2(text.contains(expected), qPrintable(expected + text));
+    const QStringList words = text.split(QRegularExpression(QStringLiteral("\\s+")));
+    for (const QString &word : hidden)
+        QVERIFY2(!words.contains(word), qPrintable(word + text));
 }
 
 void tst_Export::publicTemplates_data()
@@ -806,7 +830,11 @@ void tst_Export::publicTemplates()
     static const QRegularExpression fieldReference(
         QStringLiteral("([A-Za-z_][A-Za-z0-9_ ]*)\\.\"([^\"]+)\""));
     static const QRegularExpression separators(QStringLiteral("[\\s/()-]+"));
+    static const QRegularExpression aggregate(
+        QStringLiteral("\\b(SUM|COUNT|AVG|MIN|MAX)\\s*\\("),
+        QRegularExpression::CaseInsensitiveOption);
     QMap<QString, QStringList> fields;
+    QSet<QString> printed; // "set.field" of fields a text prints as they are, not summed
     QStringList expected;
     for (const TReportPage &page : report.pages)
         for (const TReportBand &band : page.bands)
@@ -814,9 +842,12 @@ void tst_Export::publicTemplates()
                 if (!band.visible || !object.visible)
                     continue;
                 const QString text = memoText(object);
-                for (const QRegularExpressionMatch &match : fieldReference.globalMatch(text))
+                for (const QRegularExpressionMatch &match : fieldReference.globalMatch(text)) {
                     if (!fields[match.captured(1)].contains(match.captured(2)))
                         fields[match.captured(1)].append(match.captured(2));
+                    if (!text.contains(aggregate))
+                        printed.insert(match.captured(1) + u'.' + match.captured(2));
+                }
                 // The first word of a fixed text: the rest may wrap or be cut off otherwise
                 // than in the writing program, whose fonts this system lacks.
                 const QStringList words = text.split(separators, Qt::SkipEmptyParts);
@@ -833,7 +864,10 @@ void tst_Export::publicTemplates()
         QVariantList row;
         for (qsizetype i = 0; i < entry.value().size(); ++i) {
             row.append(QStringLiteral("v%1").arg(expected.size() + 1, 3, 10, QLatin1Char('0')));
-            expected.append(row.constLast().toString());
+            if (printed.contains(entry.key() + u'.' + entry.value().at(i)))
+                expected.append(row.constLast().toString());
+            else
+                expected.append(QString()); // keeps the numbering of the values
         }
         data->appendRow(row);
         given.append(data.get());

@@ -1,4 +1,5 @@
 #include "report/ReportFile.h"
+#include "formats/CodePage.h"
 #include "platform/Error.h"
 #include "platform/Locale.h"
 #include "report/LittleEndian.h"
@@ -115,6 +116,8 @@ private slots:
     void tolerantReading();
     void trailingSettingsAreKept();
     void visibleIsRead();
+    void realFilesWithLoadingFaults_data();
+    void realFilesWithLoadingFaults();
     void unwritableFile();
 
 private:
@@ -489,6 +492,7 @@ void tst_ReportFile::tolerantReading_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("author");
+    QTest::addColumn<QByteArray>("savedAuthor"); // as saving writes it
 
     const QByteArray memo = "<TfrxMemoView Name=\"Memo1\" Text=\"Caf\xC3\xA9\"/>";
     const auto withAuthor = [&](const QByteArray &declaration, const QByteArray &author) {
@@ -498,18 +502,21 @@ void tst_ReportFile::tolerantReading_data()
     };
     const QByteArray utf8 = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
     // Code-page bytes among UTF-8 ones: each is read in the user's code page.
+    // Code-page bytes go back as they were; a file read in a declared code page is saved
+    // in UTF-8.
     QTest::newRow("1252 byte in a UTF-8 file")
-        << withAuthor(utf8, "Jos\xE9 M\xFCller") << QStringLiteral("José Müller");
+        << withAuthor(utf8, "Jos\xE9 M\xFCller") << QStringLiteral("José Müller")
+        << QByteArray("Jos\xE9 M\xFCller");
     QTest::newRow("UTF-8 as declared") << withAuthor(utf8, "Jos\xC3\xA9")
-                                       << QStringLiteral("José");
+                                       << QStringLiteral("José") << QByteArray("Jos\xC3\xA9");
     QTest::newRow("declared 1251")
         << withAuthor("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n",
                       "\xC8\xE2\xE0\xED")
                   .replace("Caf\xC3\xA9", "Caf\xE5")
-        << QStringLiteral("Иван");
+        << QStringLiteral("Иван") << QStringLiteral("Иван").toUtf8();
     QTest::newRow("UTF-8 with byte-order mark")
         << "\xEF\xBB\xBF" + withAuthor(utf8, "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD")
-        << QStringLiteral("Иван");
+        << QStringLiteral("Иван") << QStringLiteral("Иван").toUtf8();
 }
 
 void tst_ReportFile::tolerantReading()
@@ -527,12 +534,13 @@ void tst_ReportFile::tolerantReading()
     QCOMPARE(memo->text, author.endsWith(QStringLiteral("ван")) && bytes.contains("1251")
                              ? QStringLiteral("Cafе")
                              : QStringLiteral("Café"));
-    // Saved as read: the characters stay, now in UTF-8.
+    // Saved as read: the characters stay.
     writeReportFile(m_path, report);
     const TReportTemplate again = readReportFile(m_path);
     QCOMPARE(attributeValue(again.attributes, QStringLiteral("ReportOptions.Author")), author);
     QCOMPARE(findObject(again, QStringLiteral("Memo1"))->text, memo->text);
-    QVERIFY(readBytes(m_path).contains(author.toUtf8()));
+    QFETCH(QByteArray, savedAuthor);
+    QVERIFY(readBytes(m_path).contains("ReportOptions.Author=\"" + savedAuthor + '"'));
 }
 
 void tst_ReportFile::trailingSettingsAreKept()
@@ -543,7 +551,7 @@ void tst_ReportFile::trailingSettingsAreKept()
     const TReportTemplate report = readReportFile(m_path);
     QCOMPARE(report.pages.size(), 1);
     QVERIFY(report.pages[0] == readReportFile(fixturePath).pages[0]);
-    QCOMPARE(report.trailingText.trimmed(), QString::fromUtf8(trailing).trimmed());
+    QCOMPARE(report.trailing.trimmed(), trailing.trimmed());
     const QByteArray written = writeReportXml(report);
     QVERIFY2(written.endsWith("</TfrxReport>" + trailing), written.right(200).constData());
     QVERIFY(readReportXml(written, QStringLiteral("again.fr3")) == withDecimalPoints(report));
@@ -568,6 +576,71 @@ void tst_ReportFile::visibleIsRead()
     const QByteArray written = writeReportXml(shown);
     QVERIFY(written.contains("Height=\"20\" Visible=\"True\""));
     QVERIFY(readReportXml(written, QStringLiteral("shown.fr3")).pages[0].bands[0].visible);
+}
+
+void tst_ReportFile::realFilesWithLoadingFaults_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("original"); // the public template it was made from
+    QTest::addColumn<QByteArray>("from");  // the one change made, which saving must keep
+    QTest::addColumn<QByteArray>("to");
+    QTest::addColumn<int>("codePage");     // of the printer name; 0: none
+    QTest::addColumn<QString>("printer");  // as that code page reads it
+
+    const QByteArray printer = "PrintOptions.Printer=\"";
+    const QByteArray russianDefault = "\xCF\xEE \xF3\xEC\xEE\xEB\xF7\xE0\xED\xE8\xFE";
+    QTest::newRow("1252 printer name")
+        << "travel-expenses-cp1252-printer.fr3" << "travel-expenses-arabic.fr3"
+        << printer + "Par d\xC3\xA9" + "faut\"" << printer + "Par d\xE9" + "faut\"" << 1252
+        << QStringLiteral("Par défaut");
+    QTest::newRow("1251 printer name")
+        << "school-pupils-cp1251-printer.fr3" << "school-pupils.fr3" << printer + "Default\""
+        << printer + russianDefault + '"' << 1251 << QStringLiteral("По умолчанию");
+    QTest::newRow("settings after the root")
+        << "clinic-patients-trailing-settings.fr3" << "clinic-patients.fr3"
+        << QByteArray("</TfrxReport>\n")
+        << QByteArray("</TfrxReport>\n<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                      "<Designer LastFolder=\"C:\\\xCE\xF2\xF7\xB8\xF2\xFB\" Zoom=\"1\"/>\n")
+        << 0 << QString();
+}
+
+// Templates as other programs leave them, each made from a public one by the one change
+// named: they load as the template they were made from, and saving writes exactly what saving
+// that one writes, with the change kept byte for byte.
+void tst_ReportFile::realFilesWithLoadingFaults()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, original);
+    QFETCH(QByteArray, from);
+    QFETCH(QByteArray, to);
+    QFETCH(int, codePage);
+    const QString folder = QStringLiteral(CORVINA_FIXTURES_DIR "/fr3-public/");
+    QCOMPARE(readBytes(folder + file), readBytes(folder + original).replace(from, to));
+
+    const TReportTemplate report = readReportFile(folder + file);
+    const TReportTemplate source = readReportFile(folder + original);
+    QVERIFY(report.pages == source.pages);
+    QVERIFY(report.otherPages == source.otherPages);
+    if (codePage) {
+        const QString read =
+            attributeValue(report.attributes, QStringLiteral("PrintOptions.Printer"));
+        const QByteArray bytes = to.sliced(to.indexOf('"') + 1).chopped(1);
+        QCOMPARE(read, formats::decodeWindowsCodePage(bytes, platform::userAnsiCodePage()));
+        if (codePage == platform::userAnsiCodePage())
+            QTEST(read, "printer");
+    }
+
+    writeReportFile(m_path, report);
+    const QByteArray saved = readBytes(m_path);
+    QCOMPARE(saved, writeReportXml(source).replace(from, to));
+    QVERIFY(readReportFile(m_path) == withDecimalPoints(report));
+    // A printer name changed in the designer is written in UTF-8.
+    if (codePage) {
+        TReportTemplate renamed = report;
+        setAttributeValue(renamed.attributes, QStringLiteral("PrintOptions.Printer"),
+                          QStringLiteral("Ёлка"));
+        QVERIFY(writeReportXml(renamed).contains("PrintOptions.Printer=\"\xD0\x81\xD0\xBB"));
+    }
 }
 
 void tst_ReportFile::unwritableFile()
