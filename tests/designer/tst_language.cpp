@@ -3,6 +3,7 @@
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
 #include "designer/app/uLang.h"
+#include "designer/editors/frm_GridAutoQuery.h"
 #include "designer/inspector/uInspectorGrid.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
@@ -12,6 +13,9 @@
 #include "tests/support/TestMain.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -28,6 +32,7 @@ private slots:
     void menuAndWindowTexts();
     void messages();
     void inspectorMarkers();
+    void gridAutoQueryTexts();
 
 private:
     bool m_russian = false;
@@ -162,6 +167,26 @@ void tst_DesignerLanguage::inspectorMarkers()
     QCOMPARE(m->Inspector->Value("Action"), pick("[NEW RECORD]", "[НОВАЯ ЗАПИСЬ]"));
     m->InspectorControl(panel);
     QCOMPARE(m->Inspector->Value("Color"), marker);
+}
+
+void tst_DesignerLanguage::gridAutoQueryTexts()
+{
+    DesignerFixture f;
+    const TfrmGridAutoQuery &g = *f.windows->gridAutoQuery;
+    QCOMPARE(g.windowTitle(), pick("Set up auto query", "Настройка компонента таблицы"));
+    QCOMPARE(g.GroupBoxTableQuery->title(), pick(" 1. Select the table for the query  ",
+                                                 " Выберите таблицу базы данных для запроса "));
+    QCOMPARE(g.GroupBoxResult->title(), pick(" 2. The result  ", " Формирование результата "));
+    QCOMPARE(g.lbFields->text(), pick("Select the fields from the tables, required in the search result",
+                                      "Выберите поля из таблицы, необходимые в результате поиска"));
+    QCOMPARE(g.lbSort->text(), pick("Sort", "Сортировать"));
+    QCOMPARE(g.chbAutoExec->text(),
+             pick("Enable auto execution of the query (show all records)",
+                  "Включить автовыполнение запроса (показать все записи таблицы)"));
+    QCOMPARE(g.cbSortSearch->itemText(0), pick("No", "Нет"));
+    QCOMPARE(g.cbSortAscDesc->itemText(1), pick("Descending", "По уменьшению"));
+    QCOMPARE(g.vlstFields->horizontalHeaderItem(1)->text(), pick("Title", "Заголовок"));
+    QCOMPARE(g.bOK->text(), QStringLiteral("OK"));
 }
 
 CORVINA_TEST(tst_DesignerLanguage)
