@@ -13,15 +13,20 @@
 //   yes / no                   the answer to the next question
 //   input:<text>               the answer to the next input box
 //   save:<path> / open:<path>  the answer to the next save or open dialog
+//   row:<form>.<grid>=<n>      a mouse click on data row n (from 1) of a grid
+//   grid:<form>.<grid>         prints the grid's rows, the titles first
+//   shown                      prints the forms shown at that moment
 //
 // Output lines: "forms\t<names>", "message\t<text>", "opened\t<document>",
-// "started\t<program>", "modal\t<window>", "error\t<why>", "done".
+// "started\t<program>", "modal\t<window>", "grid\t<cell>\t<cell>..." (one per row),
+// "shown\t<names>", "error\t<why>", "done".
 #include "platform/Components.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/Paths.h"
 #include "runtime/app/RuntimeWindows.h"
 #include "runtime/app/main.h"
 #include "runtime/controls/dbComponents.h"
+#include "runtime/controls/dbStringGridEx.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/Typing.h"
 
@@ -101,6 +106,27 @@ void runStep(const QString &step)
             QWidget *target = widget->focusProxy() ? widget->focusProxy() : widget;
             typeText(target, step.mid(equals + 1));
         }
+    } else if (step.startsWith(QLatin1String("row:"))) {
+        const qsizetype equals = step.indexOf(QLatin1Char('='));
+        if (auto *grid = qobject_cast<TdbStringGridEx *>(controlNamed(step.mid(4, equals - 4)))) {
+            const QModelIndex cell = grid->model()->index(step.mid(equals + 1).toInt() - 1, 0);
+            grid->scrollTo(cell);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        }
+    } else if (step.startsWith(QLatin1String("grid:"))) {
+        if (auto *grid = qobject_cast<TdbStringGridEx *>(controlNamed(step.mid(5))))
+            for (int row = 0; row < grid->RowCount(); ++row) {
+                QStringList cells;
+                for (int column = 0; column < grid->ColCount(); ++column)
+                    cells.append(grid->Cells(column, row));
+                print(QStringLiteral("grid"), cells.join(QLatin1Char('\t')));
+            }
+    } else if (step == QLatin1String("shown")) {
+        QStringList shown;
+        for (TFormOwner *owner : g_main->Forms())
+            if (owner->FormWidget()->isVisible())
+                shown.append(owner->Name());
+        print(QStringLiteral("shown"), shown.join(QLatin1Char(',')));
     } else if (step.startsWith(QLatin1String("close:"))) {
         if (TFormOwner *owner = formNamed(step.mid(6)))
             owner->FormWidget()->close();
