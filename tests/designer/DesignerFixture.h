@@ -21,6 +21,8 @@ public:
     {
         QApplication::setQuitOnLastWindowClosed(false);
         platform::setDocumentsFolder(path(QStringLiteral("Documents")));
+        // The designer's folder, with the runtime that Save As and Run copy.
+        platform::setExeFolder(QStringLiteral(CORVINA_DESIGNER_FOLDER));
         host.onModal = [](QDialog &dialog) -> std::optional<int> {
             if (dialog.objectName() == QLatin1String("frmDevelopDB"))
                 return QDialog::Rejected;
@@ -35,6 +37,7 @@ public:
         ProjectInfo.IsSaved = true;
         windows.reset();
         platform::setDocumentsFolder(QString());
+        platform::setExeFolder(QString());
     }
 
     TfrmMain *main() const { return windows->main.get(); }

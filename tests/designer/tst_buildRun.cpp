@@ -24,7 +24,7 @@ using designer::Lang;
 
 namespace {
 
-// A designer whose folder holds the runtime as the build places it there, and the folder of a
+// The designer, with the runtime beside it as the build places it there, and the folder of a
 // project "Shop" to save into.
 struct BuildFixture {
     DesignerFixture f;
@@ -32,13 +32,7 @@ struct BuildFixture {
     const QString folder = f.path(QStringLiteral("Shop")) + QLatin1Char('/');
     const QString runtimeCopy = folder + QStringLiteral("Shop.exe");
 
-    BuildFixture() : BuildFixture(QFileInfo(QStringLiteral(CORVINA_BUILDER_DLL)).absolutePath()) {}
-    explicit BuildFixture(const QString &designerFolder)
-    {
-        ExePath = designerFolder + QLatin1Char('/');
-        QDir().mkpath(folder);
-    }
-    ~BuildFixture() { ExePath = platform::exeFolder(); }
+    BuildFixture() { QDir().mkpath(folder); }
 
     void saveAs()
     {
@@ -139,7 +133,7 @@ void tst_BuildRun::neverSavedProjectIsSavedFirstAndNotStarted()
     QVERIFY(QFile::exists(b.folder + QStringLiteral("Shop.crv")));
     QVERIFY(QFileInfo(b.folder + QStringLiteral("Report")).isDir());
     const QFileInfo copy(b.runtimeCopy);
-    QCOMPARE(copy.size(), QFileInfo(QStringLiteral(CORVINA_BUILDER_DLL)).size());
+    QCOMPARE(copy.size(), QFileInfo(ExePath + QStringLiteral("builder.dll")).size());
     QVERIFY(copy.isExecutable());
     QVERIFY(b.f.host.startedPrograms.isEmpty());
 
@@ -257,8 +251,10 @@ void tst_BuildRun::picturesArePackedOnlyWhenTheFormsHaveThem()
 
 void tst_BuildRun::missingRuntimeIsToldAndTheRunGoesOn()
 {
+    BuildFixture b;
+    // A designer folder without the runtime.
     const QTemporaryDir designerFolder;
-    BuildFixture b(designerFolder.path());
+    ExePath = designerFolder.path() + QLatin1Char('/');
     const QString missing = designerFolder.filePath(QStringLiteral("builder.dll"));
     b.saveAs();
     // Save As still saves and makes the report folder.

@@ -1,5 +1,6 @@
 #include "DesignerFixture.h"
 #include "GridInput.h"
+#include "RuntimeSchema.h"
 
 #include "designer/app/uLang.h"
 #include "designer/editors/frm_CalcField.h"
@@ -13,16 +14,11 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QScrollArea>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QToolButton>
-#include <QUuid>
 
 #include <unistd.h>
 
@@ -183,47 +179,13 @@ void enterModel(DesignerFixture &f, const QList<Table> &model)
 }
 
 // The tables the runtime made: each one's statement as sqlite_master keeps it.
-QStringList runtimeSchema(const QString &folder)
+QStringList shopSchema(const QString &folder)
 {
     // The runtime reads the project beside its executable, as when the designer builds it.
     const QString runtime = QDir(folder).filePath(QStringLiteral("Shop"));
     if (!QFile::copy(QStringLiteral(CORVINA_RUNTIME_EXE), runtime))
         return {QStringLiteral("runtime not copied")};
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder);
-    process.start(runtime, {});
-    if (!process.waitForStarted())
-        return {QStringLiteral("runtime not started")};
-    QStringList schema;
-    const QString connection = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(QDir(folder).filePath(QStringLiteral("sqlite.db")));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        QElapsedTimer waited;
-        waited.start();
-        // The database is made when the main window is first shown; the tables come together.
-        while (waited.elapsed() < 30000 && schema.size() < 4) {
-            QTest::qWait(50);
-            schema.clear();
-            if (!QFile::exists(db.databaseName()) || !db.open())
-                continue;
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
-            if (query.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND "
-                                          "name NOT LIKE 'sqlite%' ORDER BY rowid")))
-                while (query.next())
-                    schema.append(query.value(0).toString());
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    process.kill();
-    process.waitForFinished();
-    return schema;
+    return runtimeSchema(runtime, 4);
 }
 
 } // namespace
@@ -265,7 +227,7 @@ void tst_TablesFile::roundTripThroughTheRuntime()
     QCOMPARE(readBytes(tablesFile), shopFile);
 
     // The runtime makes the tables from it as the model says.
-    const QStringList schema = runtimeSchema(f.path(QStringLiteral("Shop")));
+    const QStringList schema = shopSchema(f.path(QStringLiteral("Shop")));
     QCOMPARE(schema,
              (QStringList{
                  "CREATE TABLE Clients (id INTEGER PRIMARY KEY ASC, Имя TEXT NOT NULL, Телефон "
