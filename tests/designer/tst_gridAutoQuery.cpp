@@ -1,4 +1,5 @@
 #include "DesignerFixture.h"
+#include "QueryEditorInput.h"
 
 #include "designer/app/uLang.h"
 #include "designer/editors/frm_GridAutoQuery.h"
@@ -66,89 +67,6 @@ struct GridPage {
     }
 };
 
-// Chooses an item of a drop-down list with the keyboard, as a user does.
-void pick(QComboBox *list, const QString &text)
-{
-    const int index = list->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    list->showPopup();
-    list->view()->setCurrentIndex(list->model()->index(index, 0));
-    QTest::keyClick(list->view(), Qt::Key_Return);
-    QCoreApplication::processEvents();
-    list->window()->activateWindow();
-}
-
-QStringList items(const QComboBox *list)
-{
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->itemText(i));
-    return texts;
-}
-
-// The tree as "Table(field,field)" per top-level node.
-QStringList treeText(const QTreeWidget *tree)
-{
-    QStringList nodes;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *table = tree->topLevelItem(i);
-        QStringList fields;
-        for (int j = 0; j < table->childCount(); ++j)
-            fields.append(table->child(j)->text(0));
-        nodes.append(table->text(0) + QLatin1Char('(') + fields.join(QLatin1Char(',')) + QLatin1Char(')'));
-    }
-    return nodes;
-}
-
-QStringList rows(const TResultFieldList *list)
-{
-    QStringList texts;
-    for (int row = 0; row < list->rowCount(); ++row)
-        texts.append(list->Key(row) + QLatin1Char('=') + list->Title(row));
-    return texts;
-}
-
-QTreeWidgetItem *fieldNode(QTreeWidget *tree, const QString &table, const QString &field)
-{
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (QTreeWidgetItem *node = tree->topLevelItem(i); node->text(0) == table)
-            for (int j = 0; j < node->childCount(); ++j)
-                if (node->child(j)->text(0) == field)
-                    return node->child(j);
-    return nullptr;
-}
-
-// A double click on a field node adds its row.
-void addByDoubleClick(QTreeWidget *tree, const QString &table, const QString &field)
-{
-    QTreeWidgetItem *node = fieldNode(tree, table, field);
-    QVERIFY2(node, qPrintable(table + '.' + field));
-    tree->scrollToItem(node);
-    const QPoint at = tree->visualItemRect(node).center();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
-}
-
-QPoint cellCentre(TResultFieldList *list, int row, int column)
-{
-    return list->visualRect(list->model()->index(row, column)).center();
-}
-
-void clickCell(TResultFieldList *list, int row, int column)
-{
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
-    QCoreApplication::processEvents();
-}
-
-// Types a title into its cell's in-place editor.
-void typeTitle(TResultFieldList *list, int row, const QString &title)
-{
-    clickCell(list, row, 1);
-    QWidget *editor = QApplication::focusWidget();
-    QVERIFY(editor && editor != list);
-    QTest::keyClicks(editor, title);
-}
-
 void clickOK(TfrmGridAutoQuery *d) { QTest::mouseClick(d->bOK, Qt::LeftButton); }
 
 } // namespace
@@ -174,12 +92,12 @@ void tst_GridAutoQuery::treeOffersTheTableAndItsChildren_data()
 {
     QTest::addColumn<QString>("table");
     QTest::addColumn<QStringList>("tree");
-    const QString city = QStringLiteral("City(name,size,label,record_count)");
+    const QString city = QStringLiteral("City:name,size,label,record_count");
     QTest::newRow("with children, not its parent")
-        << "City" << QStringList{city, "Street(name)", "Shop(title)"};
-    QTest::newRow("a parent offers its child") << "Country" << QStringList{"Country(name)", city};
-    QTest::newRow("alone") << "Other" << QStringList{"Other(x)"};
-    QTest::newRow("a child") << "Street" << QStringList{"Street(name)"};
+        << "City" << QStringList{city, "Street:name", "Shop:title"};
+    QTest::newRow("a parent offers its child") << "Country" << QStringList{"Country:name", city};
+    QTest::newRow("alone") << "Other" << QStringList{"Other:x"};
+    QTest::newRow("a child") << "Street" << QStringList{"Street:name"};
 }
 
 void tst_GridAutoQuery::treeOffersTheTableAndItsChildren()
@@ -189,12 +107,12 @@ void tst_GridAutoQuery::treeOffersTheTableAndItsChildren()
     GridPage p;
     p.edit([&](TfrmGridAutoQuery *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Set up auto query"));
-        QCOMPARE(items(d->cbGeneralTable),
+        QCOMPARE(itemsOf(d->cbGeneralTable),
                  (QStringList{"Country", "City", "Street", "Other", "Shop"}));
         QCOMPARE(d->cbGeneralTable->currentIndex(), -1);
         QCOMPARE(d->treeFields->topLevelItemCount(), 0);
-        pick(d->cbGeneralTable, table);
-        QCOMPARE(treeText(d->treeFields), tree);
+        choose(d->cbGeneralTable, table);
+        QCOMPARE(treeOf(d->treeFields), tree);
     });
 }
 
@@ -232,7 +150,7 @@ void tst_GridAutoQuery::storedListsOpenAsRows()
     p.edit([&](TfrmGridAutoQuery *d) {
         // The stored table is found whatever its letter case.
         QCOMPARE(d->cbGeneralTable->currentText(), QStringLiteral("City"));
-        QCOMPARE(::rows(d->vlstFields), rows);
+        QCOMPARE(rowsOf(d->vlstFields), rows);
         clickOK(d);
     });
     QCOMPARE(p.grid->dbGeneralTable, QStringLiteral("City"));
@@ -246,24 +164,23 @@ void tst_GridAutoQuery::rowsAddedTitledAndWritten()
 {
     GridPage p;
     p.edit([&](TfrmGridAutoQuery *d) {
-        pick(d->cbGeneralTable, QStringLiteral("City"));
-        addByDoubleClick(d->treeFields, QStringLiteral("City"), QStringLiteral("name"));
-        d->treeFields->setCurrentItem(fieldNode(d->treeFields, "Street", "name"));
-        QTest::mouseClick(d->bAddField, Qt::LeftButton);
-        d->treeFields->setFocus();
-        d->treeFields->setCurrentItem(fieldNode(d->treeFields, "City", "record_count"));
+        choose(d->cbGeneralTable, QStringLiteral("City"));
+        doubleClickField(d->treeFields, QStringLiteral("City"), QStringLiteral("name"));
+        clickField(d->treeFields, QStringLiteral("Street"), QStringLiteral("name"));
+        click(d->bAddField);
+        clickField(d->treeFields, QStringLiteral("City"), QStringLiteral("record_count"));
         QTest::keyClick(d->treeFields, Qt::Key_Return);
         // A table node adds nothing.
         d->treeFields->setCurrentItem(d->treeFields->topLevelItem(0));
         QTest::mouseClick(d->bAddField, Qt::LeftButton);
-        QCOMPARE(::rows(d->vlstFields),
+        QCOMPARE(rowsOf(d->vlstFields),
                  (QStringList{"City.name=", "Street.name=", "City.record_count="}));
         typeTitle(d->vlstFields, 0, QStringLiteral("Town"));
         typeTitle(d->vlstFields, 1, QStringLiteral("Street"));
         // The current row goes with the remove button; a title's text is kept until then.
-        clickCell(d->vlstFields, 1, 0);
+        clickKey(d->vlstFields, 1);
         QTest::mouseClick(d->bDeleteField, Qt::LeftButton);
-        QCOMPARE(::rows(d->vlstFields), (QStringList{"City.name=Town", "City.record_count="}));
+        QCOMPARE(rowsOf(d->vlstFields), (QStringList{"City.name=Town", "City.record_count="}));
         clickOK(d);
     });
     QCOMPARE(p.grid->dbListFields, QStringLiteral("City.name,City.record_count"));
@@ -283,13 +200,13 @@ void tst_GridAutoQuery::staleTableOpensWithoutTable()
     p.edit([&](TfrmGridAutoQuery *d) {
         QCOMPARE(d->cbGeneralTable->currentIndex(), -1);
         QCOMPARE(d->treeFields->topLevelItemCount(), 0);
-        QCOMPARE(::rows(d->vlstFields), (QStringList{"Gone.a=", "Gone.b="}));
+        QCOMPARE(rowsOf(d->vlstFields), (QStringList{"Gone.a=", "Gone.b="}));
         clickOK(d);
         QCOMPARE(p.f.host.messageTexts(), QStringList{Lang.No_table_is_selected_for_search});
         QVERIFY(d->isVisible());
-        pick(d->cbGeneralTable, QStringLiteral("Other"));
+        choose(d->cbGeneralTable, QStringLiteral("Other"));
         QCOMPARE(d->vlstFields->rowCount(), 0);
-        QCOMPARE(items(d->cbSortSearch), QStringList{Lang.No});
+        QCOMPARE(itemsOf(d->cbSortSearch), QStringList{Lang.No});
     });
     QCOMPARE(p.grid->dbGeneralTable, QStringLiteral("Gone"));
     QCOMPARE(p.grid->dbListFields, QStringLiteral("Gone.a,Gone.b"));
@@ -304,11 +221,11 @@ void tst_GridAutoQuery::checksBeforeWriting()
         QCOMPARE(d->vlstFields->rowCount(), 0);
         QTest::mouseClick(d->chbAutoExec, Qt::LeftButton);
         clickOK(d);
-        pick(d->cbGeneralTable, QStringLiteral("Street"));
+        choose(d->cbGeneralTable, QStringLiteral("Street"));
         clickOK(d);
         QVERIFY(d->isVisible());
         QVERIFY(d->chbAutoExec->isChecked());
-        addByDoubleClick(d->treeFields, QStringLiteral("Street"), QStringLiteral("name"));
+        doubleClickField(d->treeFields, QStringLiteral("Street"), QStringLiteral("name"));
         typeTitle(d->vlstFields, 0, QStringLiteral("Name"));
     });
     const platform::MessageRequest &first = p.f.host.messages.first();
@@ -351,7 +268,7 @@ void tst_GridAutoQuery::sortChoice()
     p.grid->dbSortField = stored;
     p.grid->dbSortAsc = ascending;
     p.edit([&](TfrmGridAutoQuery *d) {
-        QCOMPARE(items(d->cbSortSearch),
+        QCOMPARE(itemsOf(d->cbSortSearch),
                  (QStringList{"No", "City.name", "City.size", "City.record_count"}));
         QCOMPARE(d->cbSortSearch->currentText(), shown);
         QCOMPARE(d->cbSortAscDesc->currentText(),
@@ -373,26 +290,26 @@ void tst_GridAutoQuery::rowsMoveAndTheSortStays()
     p.grid->dbSortField = QStringLiteral("City.size");
     p.edit([&](TfrmGridAutoQuery *d) {
         TResultFieldList *list = d->vlstFields;
-        clickCell(list, 0, 0);
+        clickKey(list, 0);
         QTest::mouseClick(d->bRowDownSearch, Qt::LeftButton);
-        QCOMPARE(::rows(list), (QStringList{"City.size=S", "City.name=N", "City.record_count=C"}));
+        QCOMPARE(rowsOf(list), (QStringList{"City.size=S", "City.name=N", "City.record_count=C"}));
         QCOMPARE(list->currentRow(), 1);
         QTest::mouseClick(d->bRowUpSearch, Qt::LeftButton);
         QCOMPARE(list->currentRow(), 0);
         // The first row goes no higher, the last no lower.
         QTest::mouseClick(d->bRowUpSearch, Qt::LeftButton);
-        QCOMPARE(::rows(list), (QStringList{"City.name=N", "City.size=S", "City.record_count=C"}));
+        QCOMPARE(rowsOf(list), (QStringList{"City.name=N", "City.size=S", "City.record_count=C"}));
         QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
         QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
         QTest::keyClick(list, Qt::Key_Down, Qt::ControlModifier);
-        QCOMPARE(::rows(list), (QStringList{"City.size=S", "City.record_count=C", "City.name=N"}));
+        QCOMPARE(rowsOf(list), (QStringList{"City.size=S", "City.record_count=C", "City.name=N"}));
         // A row dragged by its key to the top.
         const QPoint from = cellCentre(list, 2, 0), to = cellCentre(list, 0, 0);
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
         QTest::mouseMove(list->viewport(), (from + to) / 2);
         QTest::mouseMove(list->viewport(), to);
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, to);
-        QCOMPARE(::rows(list), (QStringList{"City.name=N", "City.size=S", "City.record_count=C"}));
+        QCOMPARE(rowsOf(list), (QStringList{"City.name=N", "City.size=S", "City.record_count=C"}));
         QCOMPARE(d->cbSortSearch->currentText(), QStringLiteral("City.size"));
         clickOK(d);
     });
@@ -401,11 +318,11 @@ void tst_GridAutoQuery::rowsMoveAndTheSortStays()
 
     p.edit([&](TfrmGridAutoQuery *d) {
         QCOMPARE(d->cbSortSearch->currentText(), QStringLiteral("City.size"));
-        addByDoubleClick(d->treeFields, QStringLiteral("Shop"), QStringLiteral("title"));
+        doubleClickField(d->treeFields, QStringLiteral("Shop"), QStringLiteral("title"));
         QCOMPARE(d->cbSortSearch->currentIndex(), 0);
-        QCOMPARE(items(d->cbSortSearch).last(), QStringLiteral("Shop.title"));
-        pick(d->cbSortSearch, QStringLiteral("City.record_count"));
-        clickCell(d->vlstFields, 0, 0);
+        QCOMPARE(itemsOf(d->cbSortSearch).last(), QStringLiteral("Shop.title"));
+        choose(d->cbSortSearch, QStringLiteral("City.record_count"));
+        clickKey(d->vlstFields, 0);
         QTest::keyClick(d->vlstFields, Qt::Key_Delete);
         QCOMPARE(d->vlstFields->rowCount(), 3);
         QCOMPARE(d->cbSortSearch->currentIndex(), 0);
