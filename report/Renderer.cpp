@@ -151,14 +151,36 @@ struct Group {
     QVariant value;
 };
 
-// A detail data band: all its rows, with its header and footer, after each row of its master.
+// A detail data band: all its rows, with its header and footer, after each row of its master;
+// its own details (subdetail data, ...) after each of its rows.
 struct DetailSection {
     int band = -1;
     int header = -1, footer = -1;
     int dataSet = -1;
     int rows = 0;
     std::vector<int> aggregates;
+    std::vector<DetailSection> details;
 };
+
+// How deep below its master data band a band of this class prints; 0 for none.
+int detailLevel(const QString &className)
+{
+    static const char *const levels[] = {"TfrxDetailData", "TfrxSubdetailData", "TfrxDataBand4",
+                                         "TfrxDataBand5", "TfrxDataBand6"};
+    for (int level = 0; level < int(std::size(levels)); ++level)
+        if (className == QLatin1String(levels[level]))
+            return level + 1;
+    return 0;
+}
+
+// Visits every detail section below `details`, outer ones first.
+template <typename Sections, typename Visit> void forEachDetail(Sections &details, Visit visit)
+{
+    for (auto &detail : details) {
+        visit(detail);
+        forEachDetail(detail.details, visit);
+    }
+}
 
 struct MasterSection {
     int band = -1;
@@ -291,7 +313,8 @@ struct TReportPreparer::Impl : TExpressionScope {
     void setRow(const MasterSection &master, int index);
     // Walks the detail bands printed after the master's current row, each detail row current
     // while `visit` sees its band; the detail is given for the row bands, null for the others.
-    template <typename Visit> void walkDetails(const MasterSection &master, Visit visit);
+    template <typename Visit>
+    void walkDetails(const std::vector<DetailSection> &details, Visit &&visit);
     // Adds the current row to the aggregates of the data band `band`.
     void accumulate(int band, const std::vector<int> &aggregates);
     // The height of the band with its children as printed now.
@@ -330,9 +353,10 @@ int TReportPreparer::Impl::addAggregate(TAggregateKind kind, const QString &band
     std::vector<int> *detailAggregates = nullptr; // a detail band's, found by name or data set
     const auto findDetail = [&](const auto &matches) {
         for (MasterSection &section : masters)
-            for (DetailSection &detail : section.details)
+            forEachDetail(section.details, [&](DetailSection &detail) {
                 if (!detailAggregates && matches(detail))
                     detailAggregates = &detail.aggregates;
+            });
     };
     if (!bandName.isEmpty()) {
         for (size_t i = 0; i < masters.size() && master < 0; ++i)
@@ -493,13 +517,16 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
             break;
         }
         case TBandKind::Footer:
-            // The first footer below a detail band closes the detail, the next one the master.
+            // The first footer below a detail band closes the innermost detail still open, the
+            // next ones the details around it and then the master.
             if (!sections.empty()) {
-                std::vector<DetailSection> &details = sections.back().details;
-                if (!details.empty() && details.back().footer < 0)
-                    details.back().footer = index;
-                else if (sections.back().footer < 0)
-                    sections.back().footer = index;
+                int *open = sections.back().footer < 0 ? &sections.back().footer : nullptr;
+                for (std::vector<DetailSection> *details = &sections.back().details;
+                     !details->empty(); details = &details->back().details)
+                    if (details->back().footer < 0)
+                        open = &details->back().footer;
+                if (open)
+                    *open = index;
             }
             break;
         case TBandKind::GroupFooter:
@@ -517,12 +544,17 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
             // Column headers and footers open and close every page, inside the page's.
             const QString &className =
                 reportPage.bands.at(qsizetype(size_t(index) - first)).className;
-            if (className == QLatin1String("TfrxDetailData") && !sections.empty()) {
+            if (const int level = detailLevel(className); level > 0 && !sections.empty()) {
                 DetailSection detail;
                 detail.band = index;
                 detail.header = pendingHeader;
                 pendingHeader = -1;
-                sections.back().details.push_back(detail);
+                // Below the last band of the level above; where that is missing, as deep as
+                // the bands go.
+                std::vector<DetailSection> *details = &sections.back().details;
+                for (int depth = 1; depth < level && !details->empty(); ++depth)
+                    details = &details->back().details;
+                details->push_back(detail);
             } else if (className == QLatin1String("TfrxColumnHeader"))
                 layout.headers.push_back(index);
             else if (className == QLatin1String("TfrxColumnFooter"))
@@ -550,14 +582,14 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
         bindRows(master.band, master.dataSet, master.rows);
         const int section = int(masters.size());
         std::vector<int> owned = {master.band, master.header, master.footer};
-        for (DetailSection &detail : master.details) {
+        forEachDetail(master.details, [&](DetailSection &detail) {
             bindRows(detail.band, detail.dataSet, detail.rows);
             owned.insert(owned.end(), {detail.band, detail.header, detail.footer});
-            // The detail's footer totals the rows of one master row.
+            // The detail's footer totals the rows of one row above it.
             if (detail.footer >= 0)
                 for (const int band : bands[size_t(detail.footer)].chain)
                     bands[size_t(band)].subtotals = true;
-        }
+        });
         for (const Group &group : master.groups) {
             owned.push_back(group.header);
             owned.push_back(group.footer);
@@ -827,14 +859,14 @@ void TReportPreparer::Impl::stepMaster(MasterSection &master)
         // details, but not here.
         if (bands[size_t(master.band)].keepTogether && pageHasBody) {
             double height = chainHeight(master.band);
-            walkDetails(master, [&](int band, const DetailSection *) {
+            walkDetails(master.details, [&](int band, const DetailSection *) {
                 height += chainHeight(band);
             });
             if (y + height > bodyLimit() + fitTolerance && height <= bodyLimit() - layout().top)
                 breakPage();
         }
         printBand(master.band);
-        walkDetails(master, [&](int band, const DetailSection *detail) {
+        walkDetails(master.details, [&](int band, const DetailSection *detail) {
             if (detail)
                 accumulate(band, detail->aggregates);
             printBand(band);
@@ -856,10 +888,11 @@ void TReportPreparer::Impl::stepMaster(MasterSection &master)
 }
 
 template <typename Visit>
-void TReportPreparer::Impl::walkDetails(const MasterSection &master, Visit visit)
+void TReportPreparer::Impl::walkDetails(const std::vector<DetailSection> &details,
+                                       Visit &&visit)
 {
     const int masterLine = state.line;
-    for (const DetailSection &detail : master.details) {
+    for (const DetailSection &detail : details) {
         if (detail.rows <= 0)
             continue;
         const auto setDetailRow = [&](int index) {
@@ -873,6 +906,7 @@ void TReportPreparer::Impl::walkDetails(const MasterSection &master, Visit visit
             setDetailRow(index);
             state.line = index + 1;
             visit(detail.band, &detail);
+            walkDetails(detail.details, visit);
         }
         if (detail.footer >= 0)
             visit(detail.footer, nullptr);

@@ -28,8 +28,10 @@
 // every page inside the page header and footer; TfrxGradientView fills its box from BeginColor to EndColor; pictures come from their own
 // data, a data set's field (DataSet, DataField) or a file (FileLink, may hold "[...]").
 //
-// Headers and group headers belong to the master data band below them, footers and group
-// footers to the one above (by Top). A master data band naming no data set prints once; one
+// Detail data bands print all their rows after each row of the data band a level above: detail
+// data under master data, subdetail data under detail data, data bands 4 to 6 further down.
+// Headers and group headers belong to the data band below them, footers and group footers to
+// the one above (by Top; a footer closes the innermost detail still without one). A master data band naming no data set prints once; one
 // naming a data set nobody gave prints no row (its header and footer still print). Aggregates
 // in a group footer count that group only. A band taller than the page is cut off at the
 // page's end; a template without a page gives one empty A4 page.

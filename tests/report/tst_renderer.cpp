@@ -145,6 +145,7 @@ private slots:
     void groupHeadersAndFooters();
     void childBandAndStartNewPage();
     void detailRowsUnderEachMasterRow();
+    void subdetailRowsUnderEachDetailRow();
     void templateVariables();
     void stretchedMemoGrowsItsBand();
     void hiddenBandsAndObjects();
@@ -331,6 +332,68 @@ void tst_Renderer::detailRowsUnderEachMasterRow()
         QCOMPARE(textsOf(pages.pages[0]).contains(QStringLiteral("Row 2 2")), !keepTogether);
         QCOMPARE(textsOf(pages.pages[1]).value(0) == QStringLiteral("Row 2 2"), keepTogether);
     }
+}
+
+// A template with master, detail and subdetail data: every subdetail row after each detail
+// row, every detail row after each master row; a footer below the subdetail band totals the
+// subdetail rows of one detail row, the next one the detail rows of one master row.
+void tst_Renderer::subdetailRowsUnderEachDetailRow()
+{
+    TReportTemplate report = readReportFile(
+        QStringLiteral(CORVINA_FIXTURES_DIR "/fr3-public/branches-employees-subdetail.fr3"));
+    // Rows numbered from 1, with a name in the first field after ID and nothing in the others.
+    const auto rows = [](const QString &name, const QStringList &fields,
+                         const QStringList &values) {
+        QList<QVariantList> list;
+        for (int i = 0; i < values.size(); ++i) {
+            list.append({i + 1, values[i]});
+            while (list.last().size() < fields.size() + 1)
+                list.last().append(QString());
+        }
+        TReportDataSet data = dataSet(QStringList{QStringLiteral("ID")} + fields, list);
+        data.UserName = name;
+        return data;
+    };
+    const TReportDataSet branches =
+        rows(QStringLiteral("frxPoslovnice"), {"Naziv", "Adresa"}, {"Split", "Zadar"});
+    const TReportDataSet employees =
+        rows(QStringLiteral("frxZaposlenici"), {"Ime", "Prezime"}, {"Ana", "Ivo"});
+    const TReportDataSet projects =
+        rows(QStringLiteral("frxProjekti"), {"Naziv"}, {"Most", "Luka", "Cesta"});
+    const QList<const TReportDataSet *> data{&branches, &employees, &projects};
+    const auto bodyTexts = [](const TPreparedReport &prepared) {
+        QStringList texts;
+        for (const QString &text : textsOf(prepared.pages.at(0)))
+            if (!text.startsWith(QLatin1String("Izvje")) && text.toInt() == 0)
+                texts.append(text);
+        return texts;
+    };
+    const TPreparedReport plain = prepareReport(report, data);
+    QVERIFY2(plain.problems.isEmpty(), qPrintable(plain.problems.join(u'\n')));
+    const QStringList projectRows{"Most", "Luka", "Cesta"};
+    QStringList expected;
+    for (const char *branch : {"Split", "Zadar"}) {
+        expected.append(QString::fromLatin1(branch));
+        for (const char *employee : {"Ana", "Ivo"})
+            expected += QStringList{QString::fromLatin1(employee)} + projectRows;
+    }
+    QCOMPARE(bodyTexts(plain), expected);
+
+    TReportBand projectsFooter = band(TBandKind::Footer, QStringLiteral("Footer1"), 320, 20,
+                                      {memo(QStringLiteral("Projects [COUNT(SubdetailData1)]"))});
+    TReportBand employeesFooter =
+        band(TBandKind::Footer, QStringLiteral("Footer2"), 350, 20,
+             {memo(QStringLiteral("Employees [COUNT(DetailData1)] of [SUM(<frxProjekti.\"ID\">, "
+                                  "SubdetailData1, 2)]"))});
+    report.pages[0].bands += {employeesFooter, projectsFooter};
+    const TPreparedReport totals = prepareReport(report, data);
+    QVERIFY2(totals.problems.isEmpty(), qPrintable(totals.problems.join(u'\n')));
+    const QStringList texts = bodyTexts(totals);
+    QCOMPARE(texts.count(QStringLiteral("Projects 3")), 4);
+    QCOMPARE(texts.mid(0, 7), QStringList({"Split", "Ana", "Most", "Luka", "Cesta", "Projects 3",
+                                           "Ivo"}));
+    QCOMPARE(texts.filter(QStringLiteral("Employees")),
+             QStringList({"Employees 2 of 12", "Employees 2 of 24"}));
 }
 
 // The template's variables read as their value expressions; one naming itself reads as empty.
