@@ -6,6 +6,7 @@
 #include "designer/surface/uDesignControls.h"
 #include "platform/Host.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -785,8 +786,17 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
              lbControlSearch1, lbControlSearch2, lbControlSaveRecord1, lbControlSaveRecord2,
              treeFieldsSearch})
         watched->installEventFilter(this);
-    bInsertSQL->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    bInsertReport->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    // One key for the insert button of whichever query page is shown.
+    auto *insert = new QAction(this);
+    insert->setObjectName(QStringLiteral("actInsertExpression"));
+    insert->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(insert, &QAction::triggered, this, [this] {
+        if (pnSQL->isVisible())
+            bInsertSQLClick();
+        else if (pnReport->isVisible())
+            bInsertReportClick();
+    });
+    addAction(insert);
 }
 
 QList<QFrame *> TfrmButtonAction::Pages() const
