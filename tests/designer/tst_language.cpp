@@ -3,6 +3,7 @@
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
 #include "designer/app/uLang.h"
+#include "designer/editors/frm_ButtonAction.h"
 #include "designer/editors/frm_GridAutoQuery.h"
 #include "designer/inspector/uInspectorGrid.h"
 #include "designer/surface/uDesignControls.h"
@@ -33,6 +34,7 @@ private slots:
     void messages();
     void inspectorMarkers();
     void gridAutoQueryTexts();
+    void buttonActionTexts();
 
 private:
     bool m_russian = false;
@@ -187,6 +189,44 @@ void tst_DesignerLanguage::gridAutoQueryTexts()
     QCOMPARE(g.cbSortAscDesc->itemText(1), pick("Descending", "По уменьшению"));
     QCOMPARE(g.vlstFields->horizontalHeaderItem(1)->text(), pick("Title", "Заголовок"));
     QCOMPARE(g.bOK->text(), QStringLiteral("OK"));
+}
+
+// The action editor's captions and lists; its links, OK buttons and outputs stay English.
+void tst_DesignerLanguage::buttonActionTexts()
+{
+    DesignerFixture f;
+    const TfrmButtonAction &b = *f.windows->buttonAction;
+    QCOMPARE(b.windowTitle(), pick("Action for the button", "Действие для кнопки"));
+    const QList<std::tuple<QString, const char *, const char *>> captions{
+        {b.lbSelectButtonAction->text(), "Select an action for the button",
+         "Выберите действие для кнопки"},
+        {b.GroupBoxSearch1->title(), " 1. Select the components involved in the search ",
+         " 1. Выберите компоненты участвующие в поиске "},
+        {b.GroupBoxSearch4->title(), " 4. Select the Table Grid that will display the result ",
+         " 4. Выберите компонент таблицы, в который будет помещен результат"},
+        {b.GroupBoxDelete->title(), " Select the Table Grid  ", "Выберите компонент таблицы"},
+        {b.chbConformDelete->text(), "Ask for confirmation to delete the record",
+         "Запрашивать подтверждение перед удалением записи"},
+        {b.lbCloseForm->text(), "Configuration is not required.",
+         "Для этого действия настройки не предусмотрены."},
+        {b.GroupBoxQuery->title(), " 1. SQL query ", " SQL запрос "},
+        {b.lbSelectReportGrid->text(), "Select the Table Grid (if necessary)",
+         "Выберите компонент таблицы (если неообходимо)"},
+        {b.lbSort->text(), "Sort", "Сортировать"},
+        {b.cbButtonAction->itemText(0), "No Action", "Нет действия"},
+        {b.cbButtonAction->itemText(10), "Open in Excel", "Открыть в Excel"},
+        {b.cbSortSearch->itemText(0), "No", "Нет"},
+        {b.cbSortAscDesc->itemText(0), "Ascending", "По возрастанию"},
+        {b.vlstFieldsSearch->horizontalHeaderItem(0)->text(), "Field name", "Имя поля"},
+        {Lang.ButtonAction_Up, "Move up (Ctrl+Up)", "Переместить вверх (Ctrl+Up)"},
+    };
+    for (const auto &[shown, english, russian] : captions)
+        QCOMPARE(shown, pick(english, russian));
+    QCOMPARE(b.lbSQLGeneralTable->text(),
+             QStringLiteral("Select the general database table (if necessary)"));
+    QCOMPARE(b.cbOpenIn->itemText(2), QStringLiteral("Excel (xls)"));
+    QCOMPARE(b.bOKSearch->text(), QStringLiteral("OK"));
+    QVERIFY(b.lbSQLLink->text().contains(QLatin1String("SQL keywords")));
 }
 
 CORVINA_TEST(tst_DesignerLanguage)
