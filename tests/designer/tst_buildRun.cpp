@@ -207,9 +207,13 @@ void tst_BuildRun::picturesArePackedOnlyWhenTheFormsHaveThem()
     writeBytes(package, "older package");
     run();
     QVERIFY(!QFile::exists(package));
-    // A picture whose file is not there, and one with no file, are left out.
+    // A picture whose file is not there, one with no file, and one on a drive of another
+    // system (absolute, so not looked for in the project folder) are left out.
     QVERIFY(b.placeImage(QPoint(16, 16), QStringLiteral("logo.png")));
     QVERIFY(b.placeImage(QPoint(16, 64), QString()));
+    const QString drivePath = QStringLiteral("D:\\Pics\\logo.png");
+    writeBytes(b.folder + drivePath, "not this one");
+    QVERIFY(b.placeImage(QPoint(16, 112), drivePath));
     run();
     QVERIFY(!QFile::exists(package));
 
@@ -226,13 +230,13 @@ void tst_BuildRun::picturesArePackedOnlyWhenTheFormsHaveThem()
     const QString absolute = b.f.path(QStringLiteral("Pictures/Photo.JPG"));
     const QByteArray photo = picture("JPEG", Qt::blue);
     writeBytes(absolute, photo);
-    QVERIFY(b.placeImage(QPoint(16, 112), absolute));
+    QVERIFY(b.placeImage(QPoint(16, 160), absolute));
     run();
     QCOMPARE(readBytes(package),
-             int32(2) + logoEntry + packageEntry("Forms.Form1.Image3.JPG", photo));
+             int32(2) + logoEntry + packageEntry("Forms.Form1.Image4.JPG", photo));
     const QList<TPictureEntry> entries = packageEntries(package);
     QCOMPARE(entries.size(), 2);
-    QCOMPARE(entries.at(1).name, QStringLiteral("Forms.Form1.Image3.JPG"));
+    QCOMPARE(entries.at(1).name, QStringLiteral("Forms.Form1.Image4.JPG"));
     QCOMPARE(entries.at(1).data, photo);
     // The compression's temporary file is gone.
     QCOMPARE(QDir(b.folder).entryList({QStringLiteral("tmp*")}, QDir::AllEntries), QStringList());
