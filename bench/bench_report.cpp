@@ -3,8 +3,9 @@
 // row, a footer with a count and a sum, a page footer with "Page [Page#] of [TotalPages#]", so
 // laid out twice), the median time to prepare 10,000 and 100,000 rows and their ratio (goal: at
 // most 11), and the time until the first page of the 10,000-row report is available (goal:
-// under 0.5 s); then the median and range of writing those reports as PDF and their ratio
-// (the export must stay linear: goal at most 11). Run with QT_QPA_PLATFORM=offscreen where
+// under 0.5 s); then the median and range of writing those reports as PDF, taken in turns,
+// with their ratio (the export must stay linear: goal at most 11) and the peak memory each
+// export adds. Run with QT_QPA_PLATFORM=offscreen where
 // there is no display.
 
 #include "Timing.h"
@@ -13,9 +14,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <tuple>
+#include <malloc.h>
 #include <utility>
 #include <vector>
 
@@ -27,7 +29,7 @@ constexpr int smallRows = 10000;
 constexpr int largeRows = 100000;
 constexpr int runs = 9;
 // Writing 100,000 rows as PDF takes seconds: fewer turns.
-constexpr int pdfRuns = 3;
+constexpr int pdfRuns = 5;
 
 TReportObject memo(const QString &text, double left, double width)
 {
@@ -106,13 +108,6 @@ double prepareTime(const TReportTemplate &report, const TReportDataSet &data,
     return time;
 }
 
-// The fastest and the slowest of several timings.
-std::pair<double, double> range(const std::vector<double> &times)
-{
-    const auto [least, most] = std::minmax_element(times.begin(), times.end());
-    return {*least, *most};
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -153,23 +148,35 @@ int main(int argc, char *argv[])
     std::printf("  ratio: %.2f (goal <= 11)\n", largeMs / smallMs);
     std::printf("  first page of %d rows: %.1f ms (goal < 500)\n", smallRows, median(firstPage));
 
+    // The PDF export of both reports, the cases taken in turns (each round starting with the
+    // other): time and the peak memory above what was resident before the export.
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
-    std::vector<double> smallPdf, largePdf;
-    for (int i = 0; i < pdfRuns; ++i) {
-        smallPdf.push_back(
-            millisecondsOf([&] { exportReport(smallReport, TExportFormat::PDF, pdf); }));
-        largePdf.push_back(
-            millisecondsOf([&] { exportReport(largeReport, TExportFormat::PDF, pdf); }));
-    }
-    std::printf("PDF export; median and range of %d runs\n", pdfRuns);
-    for (const auto &[rows, pages, times] :
-         {std::tuple{smallRows, smallReport.pages.size(), &smallPdf},
-          std::tuple{largeRows, largeReport.pages.size(), &largePdf}}) {
-        const auto [least, most] = range(*times);
-        std::printf("  %6d rows, %5zu pages: %9.1f ms (%.1f to %.1f)\n", rows, pages,
-                    median(*times), least, most);
-    }
-    std::printf("  ratio: %.2f (goal <= 11)\n", median(largePdf) / median(smallPdf));
+    std::vector<double> smallPeak, largePeak;
+    double smallSize = 0, largeSize = 0; // MB
+    const auto exportCase = [&](const TPreparedReport &prepared, std::vector<double> &peak,
+                                double &size) {
+        return [&] {
+            // Heap pages freed by earlier steps go back first, or the export would reuse them
+            // unseen.
+            malloc_trim(0);
+            const long before = residentKilobytes();
+            resetPeakMemory();
+            exportReport(prepared, TExportFormat::PDF, pdf);
+            peak.push_back(double(peakMemoryKilobytes() - before) / 1024);
+            size = double(QFileInfo(pdf).size()) / (1 << 20);
+        };
+    };
+    const std::vector<std::vector<double>> pdfTimes =
+        alternating(pdfRuns, {exportCase(smallReport, smallPeak, smallSize),
+                              exportCase(largeReport, largePeak, largeSize)});
+    std::printf("PDF export (%zu and %zu pages); median and range of %d runs\n",
+                smallReport.pages.size(), largeReport.pages.size(), pdfRuns);
+    printSpread("10000 rows, time", pdfTimes[0], "ms");
+    printSpread("100000 rows, time", pdfTimes[1], "ms");
+    printRatio("of the times", pdfTimes[1], pdfTimes[0], 11);
+    printSpread("10000 rows, peak memory added", smallPeak, "MB");
+    printSpread("100000 rows, peak memory added", largePeak, "MB");
+    std::printf("  files: %.1f MB and %.1f MB\n", smallSize, largeSize);
     return 0;
 }
