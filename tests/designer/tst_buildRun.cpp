@@ -8,12 +8,11 @@
 #include "designer/tables/uStringGridTable.h"
 #include "formats/PictureArchive.h"
 #include "tests/support/Files.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestMain.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -82,17 +81,6 @@ QList<TPictureEntry> packageEntries(const QString &fileName)
     while (std::optional<TPictureEntry> entry = reader.next())
         entries.append(*entry);
     return entries;
-}
-
-QByteArray picture(const char *format, Qt::GlobalColor color)
-{
-    QImage image(12, 8, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
 }
 
 } // namespace
@@ -218,7 +206,7 @@ void tst_BuildRun::picturesArePackedOnlyWhenTheFormsHaveThem()
     QVERIFY(!QFile::exists(package));
 
     // One picture beside the project: 4 + 4 + 22 + 4 bytes and its zlib stream.
-    const QByteArray logo = picture("PNG", Qt::red);
+    const QByteArray logo = pictureBytes(QSize(12, 8), Qt::red, "PNG");
     writeBytes(b.folder + QStringLiteral("logo.png"), logo);
     run();
     const QByteArray logoEntry = packageEntry("Forms.Form1.Image1.png", logo);
@@ -228,7 +216,7 @@ void tst_BuildRun::picturesArePackedOnlyWhenTheFormsHaveThem()
     // A picture named by its full path is taken from there, after the earlier ones.
     QDir().mkpath(b.f.path(QStringLiteral("Pictures")));
     const QString absolute = b.f.path(QStringLiteral("Pictures/Photo.JPG"));
-    const QByteArray photo = picture("JPEG", Qt::blue);
+    const QByteArray photo = pictureBytes(QSize(12, 8), Qt::blue, "JPEG");
     writeBytes(absolute, photo);
     QVERIFY(b.placeImage(QPoint(16, 160), absolute));
     run();
