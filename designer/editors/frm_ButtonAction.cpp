@@ -59,7 +59,8 @@ bool IsReturn(const QKeyEvent &key)
 
 QIcon ThemedIcon(const char *name, QStyle::StandardPixmap fallback)
 {
-    return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
+    return QIcon::fromTheme(QString::fromLatin1(name),
+                            QApplication::style()->standardIcon(fallback));
 }
 
 QToolButton *ToolButton(QWidget *parent, const char *name, const QIcon &icon)
@@ -73,21 +74,6 @@ QToolButton *ToolButton(QWidget *parent, const char *name, const QIcon &icon)
 
 // The arrows of the list buttons: add, remove, up, down.
 enum class Arrow { Add, Remove, Up, Down };
-
-QToolButton *ArrowButton(QWidget *parent, const char *name, Arrow arrow)
-{
-    switch (arrow) {
-    case Arrow::Add:
-        return ToolButton(parent, name, ThemedIcon("go-next", QStyle::SP_ArrowRight));
-    case Arrow::Remove:
-        return ToolButton(parent, name, ThemedIcon("go-previous", QStyle::SP_ArrowLeft));
-    case Arrow::Up:
-        return ToolButton(parent, name, ThemedIcon("go-up", QStyle::SP_ArrowUp));
-    case Arrow::Down:
-        break;
-    }
-    return ToolButton(parent, name, ThemedIcon("go-down", QStyle::SP_ArrowDown));
-}
 
 // A pure list: the user chooses, never types.
 QComboBox *PickList(QWidget *parent, const char *name)
@@ -105,24 +91,6 @@ QListWidget *NameList(QWidget *parent, const char *name)
     list->setObjectName(QString::fromLatin1(name));
     list->setMinimumSize(160, 120);
     return list;
-}
-
-QGroupBox *Group(QWidget *parent, const char *name, const char *title)
-{
-    auto *group = new QGroupBox(QString::fromUtf8(title), parent);
-    group->setObjectName(QString::fromLatin1(name));
-    QFont font = group->font();
-    font.setBold(true);
-    group->setFont(font);
-    return group;
-}
-
-// The bold caption of a group is its own; what it holds keeps the dialog's font.
-void PlainFont(QWidget *widget)
-{
-    QFont font = widget->font();
-    font.setBold(false);
-    widget->setFont(font);
 }
 
 QLabel *Label(QWidget *parent, const char *name, const char *text)
@@ -168,17 +136,6 @@ QHBoxLayout *OKRow(QPushButton *ok)
     return row;
 }
 
-// Two buttons one above the other, between two lists.
-QVBoxLayout *ButtonColumn(QToolButton *first, QToolButton *second)
-{
-    auto *column = new QVBoxLayout;
-    column->addStretch();
-    column->addWidget(first);
-    column->addWidget(second);
-    column->addStretch();
-    return column;
-}
-
 QLabel *LinkLabel(QWidget *parent, const char *name, const char *text, const char *url)
 {
     auto *label = new QLabel(parent);
@@ -217,10 +174,55 @@ QString Call(const std::function<QString()> &list) { return list ? list() : QStr
 // A stored text's lines as a memo holds them, whichever line ends it was stored with.
 QString ShownText(QString stored)
 {
-    return stored.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return stored.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 } // namespace
+
+// ---- Pieces of both query editors ------------------------------------------------------------
+
+QToolButton *ArrowButton(QWidget *parent, const char *name, TArrow arrow)
+{
+    switch (arrow) {
+    case TArrow::Add:
+        return ToolButton(parent, name, ThemedIcon("go-next", QStyle::SP_ArrowRight));
+    case TArrow::Remove:
+        return ToolButton(parent, name, ThemedIcon("go-previous", QStyle::SP_ArrowLeft));
+    case TArrow::Up:
+        return ToolButton(parent, name, ThemedIcon("go-up", QStyle::SP_ArrowUp));
+    case TArrow::Down:
+        break;
+    }
+    return ToolButton(parent, name, ThemedIcon("go-down", QStyle::SP_ArrowDown));
+}
+
+QGroupBox *BoldGroup(QWidget *parent, const char *name, const char *title)
+{
+    auto *group = new QGroupBox(QString::fromUtf8(title), parent);
+    group->setObjectName(QString::fromLatin1(name));
+    QFont font = group->font();
+    font.setBold(true);
+    group->setFont(font);
+    return group;
+}
+
+void PlainFont(QWidget *widget)
+{
+    QFont font = widget->font();
+    font.setBold(false);
+    widget->setFont(font);
+}
+
+QVBoxLayout *ButtonColumn(QToolButton *first, QToolButton *second)
+{
+    auto *column = new QVBoxLayout;
+    column->addStretch();
+    column->addWidget(first);
+    column->addWidget(second);
+    column->addStretch();
+    return column;
+}
 
 // ---- The result list -------------------------------------------------------------------------
 
@@ -467,11 +469,11 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
 
     // Search.
     pnSearch = Page(this, "pnSearch");
-    GroupBoxSearch1 = Group(pnSearch, "GroupBoxSearch1",
+    GroupBoxSearch1 = BoldGroup(pnSearch, "GroupBoxSearch1",
                             " 1. Select the components involved in the search ");
     lbControlSearch1 = NameList(GroupBoxSearch1, "lbControlSearch1");
-    bAddCtrlSearch = ArrowButton(GroupBoxSearch1, "bAddCtrlSearch", Arrow::Add);
-    bDelCtrlSearch = ArrowButton(GroupBoxSearch1, "bDelCtrlSearch", Arrow::Remove);
+    bAddCtrlSearch = ArrowButton(GroupBoxSearch1, "bAddCtrlSearch", TArrow::Add);
+    bDelCtrlSearch = ArrowButton(GroupBoxSearch1, "bDelCtrlSearch", TArrow::Remove);
     lbControlSearch2 = NameList(GroupBoxSearch1, "lbControlSearch2");
     {
         auto *row = new QHBoxLayout(GroupBoxSearch1);
@@ -481,11 +483,11 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
         row->addLayout(ButtonColumn(bAddCtrlSearch, bDelCtrlSearch));
         row->addWidget(lbControlSearch2);
     }
-    GroupBoxSearch2 = Group(pnSearch, "GroupBoxSearch2",
+    GroupBoxSearch2 = BoldGroup(pnSearch, "GroupBoxSearch2",
                             " 2. Select the database table for the query ");
     cbGeneralTableSearch = PickList(GroupBoxSearch2, "cbGeneralTableSearch");
     Column(GroupBoxSearch2, {cbGeneralTableSearch});
-    GroupBoxSearch3 = Group(pnSearch, "GroupBoxSearch3", " 3. The result ");
+    GroupBoxSearch3 = BoldGroup(pnSearch, "GroupBoxSearch3", " 3. The result ");
     lbSelectFields = Label(GroupBoxSearch3, "lbSelectFields",
                            "Select the fields from the tables, required in the search result");
     treeFieldsSearch = new QTreeWidget(GroupBoxSearch3);
@@ -495,13 +497,13 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     treeFieldsSearch->setMinimumSize(180, 160);
     PlainFont(treeFieldsSearch);
     lbSelectFields->setBuddy(treeFieldsSearch);
-    bAddFieldSearch = ArrowButton(GroupBoxSearch3, "bAddFieldSearch", Arrow::Add);
-    bDeleteFieldSearch = ArrowButton(GroupBoxSearch3, "bDeleteFieldSearch", Arrow::Remove);
+    bAddFieldSearch = ArrowButton(GroupBoxSearch3, "bAddFieldSearch", TArrow::Add);
+    bDeleteFieldSearch = ArrowButton(GroupBoxSearch3, "bDeleteFieldSearch", TArrow::Remove);
     vlstFieldsSearch = new TResultFieldList(GroupBoxSearch3);
     vlstFieldsSearch->setObjectName(QStringLiteral("vlstFieldsSearch"));
     PlainFont(vlstFieldsSearch);
-    bRowUpSearch = ArrowButton(GroupBoxSearch3, "bRowUpSearch", Arrow::Up);
-    bRowDownSearch = ArrowButton(GroupBoxSearch3, "bRowDownSearch", Arrow::Down);
+    bRowUpSearch = ArrowButton(GroupBoxSearch3, "bRowUpSearch", TArrow::Up);
+    bRowDownSearch = ArrowButton(GroupBoxSearch3, "bRowDownSearch", TArrow::Down);
     lbSort = Label(GroupBoxSearch3, "lbSort", "Sort");
     cbSortSearch = PickList(GroupBoxSearch3, "cbSortSearch");
     cbSortSearch->addItem(QStringLiteral("No"));
@@ -529,7 +531,7 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
         sort->addWidget(cbSortAscDesc);
         column->addLayout(sort);
     }
-    GroupBoxSearch4 = Group(pnSearch, "GroupBoxSearch4",
+    GroupBoxSearch4 = BoldGroup(pnSearch, "GroupBoxSearch4",
                             " 4. Select the Table Grid that will display the result ");
     cbGridsSearch = PickList(GroupBoxSearch4, "cbGridsSearch");
     Column(GroupBoxSearch4, {cbGridsSearch});
@@ -546,19 +548,20 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
 
     // New Record.
     pnNewRecord = Page(this, "pnNewRecord");
-    GroupBoxNewRecord = Group(pnNewRecord, "GroupBoxNewRecord", " Select the form to add record ");
+    GroupBoxNewRecord =
+        BoldGroup(pnNewRecord, "GroupBoxNewRecord", " Select the form to add record ");
     cbFormNewRecord = PickList(GroupBoxNewRecord, "cbFormNewRecord");
     Column(GroupBoxNewRecord, {cbFormNewRecord});
     bOKNewRecord = OKButton(pnNewRecord, "bOKNewRecord");
 
     // Save Record.
     pnSaveRecord = Page(this, "pnSaveRecord");
-    GroupBoxSaveRecord1 = Group(pnSaveRecord, "GroupBoxSaveRecord1",
+    GroupBoxSaveRecord1 = BoldGroup(pnSaveRecord, "GroupBoxSaveRecord1",
                                 " 1. Select the components involved in the save record");
     lbControlSaveRecord1 = NameList(GroupBoxSaveRecord1, "lbControlSaveRecord1");
-    bAddCtrlSaveRecord = ArrowButton(GroupBoxSaveRecord1, "bAddCtrlSaveRecord", Arrow::Add);
+    bAddCtrlSaveRecord = ArrowButton(GroupBoxSaveRecord1, "bAddCtrlSaveRecord", TArrow::Add);
     bDeleteCtrlSaveRecord =
-        ArrowButton(GroupBoxSaveRecord1, "bDeleteCtrlSaveRecord", Arrow::Remove);
+        ArrowButton(GroupBoxSaveRecord1, "bDeleteCtrlSaveRecord", TArrow::Remove);
     lbControlSaveRecord2 = NameList(GroupBoxSaveRecord1, "lbControlSaveRecord2");
     {
         auto *row = new QHBoxLayout(GroupBoxSaveRecord1);
@@ -568,7 +571,7 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
         row->addLayout(ButtonColumn(bAddCtrlSaveRecord, bDeleteCtrlSaveRecord));
         row->addWidget(lbControlSaveRecord2);
     }
-    GroupBoxSaveRecord2 = Group(pnSaveRecord, "GroupBoxSaveRecord2",
+    GroupBoxSaveRecord2 = BoldGroup(pnSaveRecord, "GroupBoxSaveRecord2",
                                 " 2. Select the database table to save the record");
     cbGeneralTableSaveRecord = PickList(GroupBoxSaveRecord2, "cbGeneralTableSaveRecord");
     Column(GroupBoxSaveRecord2, {cbGeneralTableSaveRecord});
@@ -576,18 +579,19 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
 
     // Show Record.
     pnShowRecord = Page(this, "pnShowRecord");
-    GroupBoxShowRecord2 = Group(pnShowRecord, "GroupBoxShowRecord2", " 1. Select the Table Grid ");
+    GroupBoxShowRecord2 =
+        BoldGroup(pnShowRecord, "GroupBoxShowRecord2", " 1. Select the Table Grid ");
     cbGridsShowRecord = PickList(GroupBoxShowRecord2, "cbGridsShowRecord");
     Column(GroupBoxShowRecord2, {cbGridsShowRecord});
     GroupBoxShowRecord1 =
-        Group(pnShowRecord, "GroupBoxShowRecord1", " 2. Select the form to show record ");
+        BoldGroup(pnShowRecord, "GroupBoxShowRecord1", " 2. Select the form to show record ");
     cbFormShowRecord = PickList(GroupBoxShowRecord1, "cbFormShowRecord");
     Column(GroupBoxShowRecord1, {cbFormShowRecord});
     bOKShowRecord = OKButton(pnShowRecord, "bOKShowRecord");
 
     // Delete Record.
     pnDelete = Page(this, "pnDelete");
-    GroupBoxDelete = Group(pnDelete, "GroupBoxDelete", " Select the Table Grid  ");
+    GroupBoxDelete = BoldGroup(pnDelete, "GroupBoxDelete", " Select the Table Grid  ");
     cbGridsDelete = PickList(GroupBoxDelete, "cbGridsDelete");
     chbConformDelete =
         new QCheckBox(QStringLiteral("Ask for confirmation to delete the record"), GroupBoxDelete);
@@ -598,7 +602,7 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
 
     // SQL query.
     pnSQL = Page(this, "pnSQL");
-    GroupBoxQuery = Group(pnSQL, "GroupBoxQuery", " 1. SQL query ");
+    GroupBoxQuery = BoldGroup(pnSQL, "GroupBoxQuery", " 1. SQL query ");
     bInsertSQL = ToolButton(GroupBoxQuery, "bInsertSQL",
                             ThemedIcon("insert-text", QStyle::SP_FileDialogContentsView));
     LinkLabel2 = LinkLabel(GroupBoxQuery, "LinkLabel2", "Help", CORVINA_SQL_HELP_URL);
@@ -638,7 +642,7 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
 
     // Report.
     pnReport = Page(this, "pnReport");
-    GroupBoxReport = Group(pnReport, "GroupBoxReport", " 1. SQL query ");
+    GroupBoxReport = BoldGroup(pnReport, "GroupBoxReport", " 1. SQL query ");
     bInsertReport = ToolButton(GroupBoxReport, "bInsertReport",
                                ThemedIcon("insert-text", QStyle::SP_FileDialogContentsView));
     LinkLabel3 = LinkLabel(GroupBoxReport, "LinkLabel3", "Help", CORVINA_REPORT_HELP_URL);
@@ -683,7 +687,7 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     // Show Form.
     pnShowForm = Page(this, "pnShowForm");
     GroupBoxShowForm =
-        Group(pnShowForm, "GroupBoxShowForm", " Select the form you want to show ");
+        BoldGroup(pnShowForm, "GroupBoxShowForm", " Select the form you want to show ");
     cbShowForm = PickList(GroupBoxShowForm, "cbShowForm");
     Column(GroupBoxShowForm, {cbShowForm});
     bOKShowForm = OKButton(pnShowForm, "bOKShowForm");
@@ -699,7 +703,7 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
 
     // Open in Excel.
     pnToExcel = Page(this, "pnToExcel");
-    GroupBoxToExcel = Group(pnToExcel, "GroupBoxToExcel", " Select the Table Grid  ");
+    GroupBoxToExcel = BoldGroup(pnToExcel, "GroupBoxToExcel", " Select the Table Grid  ");
     cbGridsExcel = PickList(GroupBoxToExcel, "cbGridsExcel");
     Column(GroupBoxToExcel, {cbGridsExcel});
     bOKToExcel = OKButton(pnToExcel, "bOKToExcel");
@@ -867,7 +871,8 @@ void TfrmButtonAction::ShowButtonEditor(TdbButton *button)
         FillList(*cbGridSQL, grids, true);
         cbReportFile->clear();
         if (!ProjectInfo.ReportDir.isEmpty())
-            cbReportFile->addItems(ListFilesInFolder(ProjectInfo.ReportDir, QStringLiteral("*.fr3")));
+            cbReportFile->addItems(
+                ListFilesInFolder(ProjectInfo.ReportDir, QStringLiteral("*.fr3")));
         cbReportFile->insertItem(0, Lang.Open_report_designer);
         cbReportFile->setCurrentIndex(0);
         cbOpenIn->setCurrentIndex(0);

@@ -18,6 +18,7 @@ class QPushButton;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 class TdbButton;
 class TfrmPaste;
 
@@ -89,6 +90,14 @@ private:
     QPoint m_dragStart;
     bool m_dragging = false;
 };
+
+// Pieces both query editors are built of: the picture buttons beside the lists, a group with
+// a bold caption whose contents keep the dialog's font, and two buttons stacked between lists.
+enum class TArrow { Add, Remove, Up, Down };
+QToolButton *ArrowButton(QWidget *parent, const char *name, TArrow arrow);
+QGroupBox *BoldGroup(QWidget *parent, const char *name, const char *title);
+void PlainFont(QWidget *widget);
+QVBoxLayout *ButtonColumn(QToolButton *first, QToolButton *second);
 
 // Rebuilds a sort list from the result rows: "No" first, then each row's key whose field is not
 // calculated, in row order; "No" is chosen.
