@@ -536,8 +536,9 @@ void tst_ButtonAction::reportAndSqlPages()
     p.f.host.onModal = [](QDialog &dialog) -> std::optional<int> {
         auto *paste = qobject_cast<TfrmPaste *>(&dialog);
         if (!paste)
-            return qobject_cast<TfrmButtonAction *>(&dialog) ? std::nullopt
-                                                             : std::optional<int>(QDialog::Rejected);
+            return qobject_cast<TfrmButtonAction *>(&dialog)
+                       ? std::nullopt
+                       : std::optional<int>(QDialog::Rejected);
         paste->mmExpression->setPlainText(QStringLiteral("People.name"));
         return QDialog::Accepted;
     };
