@@ -332,6 +332,8 @@ private slots:
     void sheetCellsFollowPositions();
     void numbersAndDatesStayValues_data();
     void numbersAndDatesStayValues();
+    void sampleReportSheetsHoldNumbers_data();
+    void sampleReportSheetsHoldNumbers();
     void odtFramesHaveOnlyTheirLines();
     void gradientsAndRoundCornersInDocuments();
     void rtfFramesStayOnThePageAndGrow();
@@ -559,6 +561,37 @@ void tst_Export::numbersAndDatesStayValues()
         const QByteArray styles = zipMember(converted, QStringLiteral("xl/styles.xml"));
         QVERIFY2(styles.contains("formatCode=\"0.00\"") && styles.toLower().contains("yyyy"),
                  styles.constData());
+    }
+}
+
+void tst_Export::sampleReportSheetsHoldNumbers_data() { numbersAndDatesStayValues_data(); }
+
+// The sample project's report: its numeric fields, count and sum are number cells.
+void tst_Export::sampleReportSheetsHoldNumbers()
+{
+    QFETCH(TExportFormat, format);
+    const TReportTemplate sample = readReportFile(
+        QStringLiteral(CORVINA_FIXTURES_DIR "/../../examples/Contacts/Report/contacts.fr3"));
+    TReportDataSet data;
+    data.UserName = QStringLiteral("Report");
+    data.setFields({QStringLiteral("last_name"), QStringLiteral("first_name"),
+                    QStringLiteral("phone"), QStringLiteral("children"),
+                    QStringLiteral("weight")});
+    data.appendRow({QStringLiteral("Ivanov"), QStringLiteral("Ivan"),
+                    QStringLiteral("555-0101"), 2, 72.5});
+    data.appendRow({QStringLiteral("Petrova"), QStringLiteral("Anna"),
+                    QStringLiteral("555-0102"), 3, 58.25});
+    const TPreparedReport prepared = prepareReport(sample, {&data});
+    QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
+    const QString file = path(QStringLiteral("sample") + exportFilterInfo(format).extension);
+    exportReport(prepared, format, file);
+    const QStringList cells = (format == TExportFormat::XLSX ? xlsxCells(file)
+                                                              : odsCells(file)).values();
+    QVERIFY(cells.contains(QStringLiteral("Ivanov")));
+    for (const char *number : {"2", "3", "72.5", "58.25", "5"}) {
+        QVERIFY2(cells.contains(QLatin1Char('=') + QLatin1String(number)),
+                 qPrintable(number + cells.join(u'|')));
+        QVERIFY2(!cells.contains(QLatin1String(number)), qPrintable(number + cells.join(u'|')));
     }
 }
 
