@@ -16,13 +16,17 @@
 //   row:<form>.<grid>=<n>      a mouse click on data row n (from 1) of a grid
 //   grid:<form>.<grid>         prints the grid's rows, the titles first
 //   shown                      prints the forms shown at that moment
+//   picture:<form>.<control>   prints a picture control's picture: its size and the SHA-1 of
+//                              the picture file's bytes it was read from
 //
 // Output lines: "forms\t<names>", "message\t<text>", "opened\t<document>",
 // "started\t<program>", "modal\t<window>", "grid\t<cell>\t<cell>..." (one per row),
-// "shown\t<names>", "error\t<why>", "done".
+// "shown\t<names>", "picture\t<width>x<height>\t<sha1 hex>" (empty: "picture\tnone"),
+// "error\t<why>", "done".
 #include "platform/Components.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/Paths.h"
+#include "platform/Picture.h"
 #include "runtime/app/RuntimeWindows.h"
 #include "runtime/app/main.h"
 #include "runtime/controls/dbComponents.h"
@@ -31,6 +35,7 @@
 #include "tests/support/Typing.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -121,6 +126,19 @@ void runStep(const QString &step)
                     cells.append(grid->Cells(column, row));
                 print(QStringLiteral("grid"), cells.join(QLatin1Char('\t')));
             }
+    } else if (step.startsWith(QLatin1String("picture:"))) {
+        if (auto *image = qobject_cast<TImage *>(controlNamed(step.mid(8)))) {
+            const TPicture &picture = image->Picture();
+            print(QStringLiteral("picture"),
+                  picture.isEmpty()
+                      ? QStringLiteral("none")
+                      : QStringLiteral("%1x%2\t%3")
+                            .arg(picture.image.width())
+                            .arg(picture.image.height())
+                            .arg(QString::fromLatin1(
+                                QCryptographicHash::hash(picture.data, QCryptographicHash::Sha1)
+                                    .toHex())));
+        }
     } else if (step == QLatin1String("shown")) {
         QStringList shown;
         for (TFormOwner *owner : g_main->Forms())
