@@ -6,7 +6,6 @@
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +14,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -23,34 +21,10 @@ using designer::Lang;
 
 namespace {
 
-QToolButton *arrowButton(QWidget *parent, const char *name, const char *icon,
-                         QStyle::StandardPixmap fallback, const char *hint)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(QIcon::fromTheme(QString::fromLatin1(icon),
-                                     QApplication::style()->standardIcon(fallback)));
-    button->setToolTip(QString::fromLatin1(hint));
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
-
-// The caption is bold; what the group holds keeps the dialog's font.
-QGroupBox *boldGroup(QWidget *parent, const char *name, const char *title)
-{
-    auto *group = new QGroupBox(QString::fromLatin1(title), parent);
-    group->setObjectName(QString::fromLatin1(name));
-    QFont font = group->font();
-    font.setBold(true);
-    group->setFont(font);
-    return group;
-}
-
+// What a bold group holds keeps the dialog's font.
 template <typename W> W *plain(W *widget)
 {
-    QFont font = widget->font();
-    font.setBold(false);
-    widget->setFont(font);
+    PlainFont(widget);
     return widget;
 }
 
@@ -65,14 +39,14 @@ TfrmGridAutoQuery::TfrmGridAutoQuery(QWidget *parent)
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     GroupBoxTableQuery =
-        boldGroup(this, "GroupBoxTableQuery", " 1. Select the table for the query  ");
+        BoldGroup(this, "GroupBoxTableQuery", " 1. Select the table for the query  ");
     cbGeneralTable = plain(new QComboBox(GroupBoxTableQuery));
     cbGeneralTable->setObjectName(QStringLiteral("cbGeneralTable"));
     cbGeneralTable->setEditable(false);
     auto *tableLayout = new QVBoxLayout(GroupBoxTableQuery);
     tableLayout->addWidget(cbGeneralTable);
 
-    GroupBoxResult = boldGroup(this, "GroupBoxResult", " 2. The result  ");
+    GroupBoxResult = BoldGroup(this, "GroupBoxResult", " 2. The result  ");
     lbFields = plain(new QLabel(
         QStringLiteral("Select the fields from the tables, required in the search result"),
         GroupBoxResult));
@@ -84,17 +58,13 @@ TfrmGridAutoQuery::TfrmGridAutoQuery(QWidget *parent)
     treeFields->setSelectionMode(QAbstractItemView::SingleSelection);
     treeFields->setMinimumSize(200, 240);
     lbFields->setBuddy(treeFields);
-    bAddField = arrowButton(GroupBoxResult, "bAddField", "go-next", QStyle::SP_ArrowRight,
-                            "Add the field (Enter)");
-    bDeleteField = arrowButton(GroupBoxResult, "bDeleteField", "go-previous",
-                               QStyle::SP_ArrowLeft, "Remove the row (Delete)");
+    bAddField = ArrowButton(GroupBoxResult, "bAddField", TArrow::Add);
+    bDeleteField = ArrowButton(GroupBoxResult, "bDeleteField", TArrow::Remove);
     vlstFields = plain(new TResultFieldList(GroupBoxResult));
     vlstFields->setObjectName(QStringLiteral("vlstFields"));
     vlstFields->setMinimumSize(300, 240);
-    bRowUpSearch = arrowButton(GroupBoxResult, "bRowUpSearch", "go-up", QStyle::SP_ArrowUp,
-                               "Move the row up (Ctrl+Up)");
-    bRowDownSearch = arrowButton(GroupBoxResult, "bRowDownSearch", "go-down",
-                                 QStyle::SP_ArrowDown, "Move the row down (Ctrl+Down)");
+    bRowUpSearch = ArrowButton(GroupBoxResult, "bRowUpSearch", TArrow::Up);
+    bRowDownSearch = ArrowButton(GroupBoxResult, "bRowDownSearch", TArrow::Down);
     lbSort = plain(new QLabel(QStringLiteral("Sort"), GroupBoxResult));
     lbSort->setObjectName(QStringLiteral("lbSort"));
     cbSortSearch = plain(new QComboBox(GroupBoxResult));
@@ -112,19 +82,11 @@ TfrmGridAutoQuery::TfrmGridAutoQuery(QWidget *parent)
     bOK = new QPushButton(QStringLiteral("OK"), this);
     bOK->setObjectName(QStringLiteral("bOK"));
 
-    const auto buttonColumn = [](QToolButton *first, QToolButton *second) {
-        auto *column = new QVBoxLayout;
-        column->addStretch();
-        column->addWidget(first);
-        column->addWidget(second);
-        column->addStretch();
-        return column;
-    };
     auto *lists = new QHBoxLayout;
     lists->addWidget(treeFields, 2);
-    lists->addLayout(buttonColumn(bAddField, bDeleteField));
+    lists->addLayout(ButtonColumn(bAddField, bDeleteField));
     lists->addWidget(vlstFields, 3);
-    lists->addLayout(buttonColumn(bRowUpSearch, bRowDownSearch));
+    lists->addLayout(ButtonColumn(bRowUpSearch, bRowDownSearch));
     auto *sort = new QHBoxLayout;
     sort->addStretch();
     sort->addWidget(lbSort);
@@ -163,6 +125,16 @@ TfrmGridAutoQuery::TfrmGridAutoQuery(QWidget *parent)
             bRowDownSearchClick();
     };
     treeFields->installEventFilter(this);
+}
+
+// The hints follow the interface language, which is set after the dialog is made.
+void TfrmGridAutoQuery::showEvent(QShowEvent *event)
+{
+    bAddField->setToolTip(Lang.ButtonAction_Add);
+    bDeleteField->setToolTip(Lang.ButtonAction_Remove);
+    bRowUpSearch->setToolTip(Lang.ButtonAction_Up);
+    bRowDownSearch->setToolTip(Lang.ButtonAction_Down);
+    QDialog::showEvent(event);
 }
 
 void TfrmGridAutoQuery::ShowAutoQueryEditor(TdbStringGrid *grid)

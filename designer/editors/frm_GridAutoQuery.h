@@ -54,6 +54,7 @@ public:
     void bOKClick();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
