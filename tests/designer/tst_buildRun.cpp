@@ -92,6 +92,7 @@ private slots:
     void outdatedDatabaseIsAskedAboutOncePerChange();
     void picturesArePackedOnlyWhenTheFormsHaveThem();
     void missingRuntimeIsToldAndTheRunGoesOn();
+    void failingSaveStopsTheRun();
     void copiedRuntimeMakesTheDatabase();
 };
 
@@ -262,6 +263,25 @@ void tst_BuildRun::missingRuntimeIsToldAndTheRunGoesOn()
     QCOMPARE(b.f.host.messages.size(), 2);
     QCOMPARE(b.f.host.messages.last().text, b.f.host.messages.first().text);
     QCOMPARE(b.f.host.startedPrograms, QStringList{b.started()});
+}
+
+void tst_BuildRun::failingSaveStopsTheRun()
+{
+    BuildFixture b;
+    b.saveAs();
+    b.newTable(QStringLiteral("Clients"));
+    writeBytes(b.folder + QStringLiteral("sqlite.db"), "old");
+    const QString tablesFile = b.folder + QStringLiteral("tables.ini");
+    // Saved before the table came, the project has no tables file yet; a folder takes its name.
+    QVERIFY(QDir().mkdir(tablesFile));
+    b.m->mniRun->trigger();
+    // The error is shown; no database question, no build, no start.
+    QCOMPARE(b.f.host.messages.size(), 1);
+    QVERIFY2(b.f.host.messages.first().text.contains(QStringLiteral("tables.ini")),
+             qPrintable(b.f.host.messages.first().text));
+    QCOMPARE(b.f.host.messages.first().icon, platform::Icon::Error);
+    QVERIFY(ProjectInfo.IsTablesChange);
+    QVERIFY(b.f.host.startedPrograms.isEmpty());
 }
 
 void tst_BuildRun::copiedRuntimeMakesTheDatabase()
