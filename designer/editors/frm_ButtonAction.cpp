@@ -448,8 +448,9 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmButtonAction"));
     setWindowTitle(QStringLiteral("Action for the button"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
 
     lbSelectButtonAction = new QLabel(QStringLiteral("Select an action for the button"), this);
     lbSelectButtonAction->setObjectName(QStringLiteral("lbSelectButtonAction"));
