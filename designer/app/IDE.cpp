@@ -529,7 +529,15 @@ void TfrmMain::OpenProject()
     ProjectInfo.verTables = project.readInteger(QStringLiteral("info"), QStringLiteral("verTables"), 0);
     ProjectInfo.verForms = project.readInteger(QStringLiteral("info"), QStringLiteral("verForms"), 0);
     LoadTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables, this);
-    LoadFormsXml(ProjectInfo.Path + QStringLiteral("forms.xml"));
+    try {
+        LoadFormsXml(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
+    } catch (const platform::Error &e) {
+        // A forms file not taken whole is left as it is: with the project closed, no save
+        // can write the forms that could be read over it.
+        CloseProject();
+        platform::messageBox(this, e.message(), Lang.Error, platform::Icon::Warning);
+        return;
+    }
     FPages->UpdateTabIcons();
     EnableProject(true);
     ProjectInfo.IsSaved = true;
@@ -546,7 +554,7 @@ void TfrmMain::SaveProject()
     }
     QDir().mkdir(ProjectInfo.ReportDir);
     SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
-    SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"));
+    SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
     ProjectInfo.IsSaved = true;
 }
 
@@ -576,7 +584,7 @@ void TfrmMain::SaveAsProject()
     project.writeInteger(QStringLiteral("info"), QStringLiteral("verForms"), ProjectInfo.verForms);
     project.save();
     SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
-    SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"));
+    SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
     if (QFileInfo(ProjectInfo.Path).isDir())
         BuilderProject(ProjectInfo.Path, this);
     ProjectInfo.IsSaved = true;

@@ -1,20 +1,36 @@
 #include "designer/project/uSaveLoad.h"
 
 #include "designer/app/uLang.h"
+#include "designer/app/uProjectInfo.h"
+#include "designer/surface/uDesignControls.h"
+#include "designer/surface/uDesigner.h"
+#include "designer/surface/uGrabHandle.h"
 #include "designer/tables/uStringGridTable.h"
+#include "formats/FormsFile.h"
 #include "formats/IniFile.h"
 #include "formats/TableModel.h"
+#include "platform/Colors.h"
+#include "platform/Components.h"
 #include "platform/Error.h"
 #include "platform/Host.h"
 #include "platform/Paths.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QPointer>
 #include <QSet>
+#include <QStringDecoder>
+#include <QTabBar>
+
+#include <algorithm>
 
 using designer::Lang;
+using formats::TControlClass;
 using formats::TStoredType;
 using formats::TTableFieldKind;
 using formats::TTableModelFault;
+using formats::TXmlElement;
 
 namespace {
 
@@ -229,5 +245,714 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
         reportFaults(messageOwner, FileName, faults);
 }
 
-void SaveAllForms(const QString &) {}
-void LoadFormsXml(const QString &) {}
+// ---- "forms.xml" and the clipboard document -------------------------------------------------
+
+namespace {
+
+// Sizes and positions from a file are bounded to what a window system can place and a font can
+// draw, as the runtime bounds them, before any arithmetic on them.
+constexpr int maxCoordinate = 32767;
+constexpr int maxFontPoints = 1638;
+
+const QString clipboardRoot = QStringLiteral("clipboard");
+
+// Every attribute of each class in writing order, built once.
+const QStringList &storedAttributes(TControlClass id)
+{
+    static const QList<QStringList> lists = [] {
+        QList<QStringList> all;
+        for (const formats::TControlClassInfo &info : formats::controlClasses())
+            all.append(info.attributes());
+        return all;
+    }();
+    return lists.at(qsizetype(id));
+}
+
+// ---- Writing ---------------------------------------------------------------------------------
+
+// Whole points; a font given in pixels is taken at the 96 dots per inch the format assumes.
+int fontPoints(const QFont &font)
+{
+    if (font.pointSize() > 0)
+        return font.pointSize();
+    if (font.pixelSize() > 0)
+        return std::max(1, qRound(font.pixelSize() * 72.0 / 96.0));
+    return 8;
+}
+
+int fontStyleBits(const QFont &font)
+{
+    return (font.bold() ? formats::fsBold : 0) | (font.italic() ? formats::fsItalic : 0)
+         | (font.underline() ? formats::fsUnderline : 0)
+         | (font.strikeOut() ? formats::fsStrikeOut : 0);
+}
+
+// The children a container stores, in the order the readers create them again: the controls
+// without a window of their own first, then the others, each group back to front. A page
+// control's pages come first, in page order. Only design controls are stored, so the
+// selection handles, which stand among them, never are.
+QList<QWidget *> storedChildren(QWidget *container)
+{
+    QList<QWidget *> windowless, windowed;
+    if (auto *pageControl = dynamic_cast<TdbPageControl *>(container))
+        for (TdbTabSheet *page : pageControl->Pages())
+            windowed.append(page);
+    for (QObject *child : container->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        const TDesignControl *design = widget ? DesignControlOf(widget) : nullptr;
+        if (design)
+            (design->ClassInfo().file->windowed ? windowed : windowless).append(widget);
+    }
+    return windowless + windowed;
+}
+
+// The tab order of every child of the container at once: the controls that keep one, by
+// their rank, as TDesignControl::TabOrder tells it one control at a time.
+QHash<const QWidget *, int> tabOrdersOf(const QWidget *container)
+{
+    QList<TDesignControl *> siblings;
+    for (QObject *child : container->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        TDesignControl *design = widget ? DesignControlOf(widget) : nullptr;
+        if (design && design->ClassInfo().file->hasTabOrder)
+            siblings.append(design);
+    }
+    std::stable_sort(siblings.begin(), siblings.end(),
+                     [](const TDesignControl *a, const TDesignControl *b) {
+                         return a->TabRank() < b->TabRank();
+                     });
+    QHash<const QWidget *, int> orders;
+    for (qsizetype i = 0; i < siblings.size(); ++i)
+        orders.insert(siblings[i]->Widget(), int(i));
+    return orders;
+}
+
+QString boolean(bool value) { return formats::writeBoolean(value); }
+QString integer(int value) { return formats::writeInteger(value); }
+
+// The value of each stored attribute of a control, by attribute name.
+QHash<QString, QString> storedValues(QWidget *w, const TDesignControl &d, int tabOrder)
+{
+    QHash<QString, QString> v;
+    v.insert(QStringLiteral("Name"), w->objectName());
+    v.insert(QStringLiteral("Left"), integer(w->x()));
+    v.insert(QStringLiteral("Top"), integer(w->y()));
+    v.insert(QStringLiteral("Width"), integer(w->width()));
+    v.insert(QStringLiteral("Height"), integer(w->height()));
+    v.insert(QStringLiteral("dbAnchors"), formats::writeAnchors(d.dbAnchors));
+    const QFont font = w->font();
+    v.insert(QStringLiteral("FontName"), font.family());
+    v.insert(QStringLiteral("FontSize"), integer(fontPoints(font)));
+    v.insert(QStringLiteral("FontColor"), integer(d.FontColor));
+    v.insert(QStringLiteral("FontStyle"), integer(fontStyleBits(font)));
+    v.insert(QStringLiteral("TabOrder"), integer(tabOrder));
+    v.insert(QStringLiteral("TabStop"), boolean(d.TabStop));
+    const auto text = [&](const char *name, const QString &value) {
+        v.insert(QLatin1String(name), value);
+    };
+    if (auto *b = qobject_cast<TdbButton *>(w)) {
+        text("Caption", b->text());
+        text("dbActionType", formats::writeEnum(b->dbActionType));
+        text("dbReportOpenIn", formats::writeEnum(b->dbReportOpenIn));
+        text("dbListControls", b->dbListControls);
+        text("dbListFields", b->dbListFields);
+        text("dbListFieldsNames", b->dbListFieldsNames);
+        text("dbResultControl", b->dbResultControl);
+        text("dbGeneralTable", b->dbGeneralTable);
+        text("dbFormName", b->dbFormName);
+        text("dbSQL", formats::writeSql(b->dbSQL));
+        text("dbReportFile", b->dbReportFile);
+        text("dbSortField", b->dbSortField);
+        text("dbIconName", b->dbIconName());
+        text("dbConfirmDelete", boolean(b->dbConfirmDelete));
+        text("dbSortAsc", boolean(b->dbSortAsc));
+    } else if (auto *e = qobject_cast<TdbEdit *>(w)) {
+        text("ReadOnly", boolean(e->ReadOnly));
+        text("dbTable", e->dbTable);
+        text("dbField", e->dbField);
+        text("Color", integer(e->Color));
+        text("dbDefaultValue", e->dbDefaultValue);
+        text("dbEditMask", e->dbEditMask);
+        text("dbFilter", formats::writeFilter(e->dbFilter));
+    } else if (auto *c = qobject_cast<TdbEditCount *>(w)) {
+        text("ReadOnly", boolean(c->ReadOnly));
+        text("dbTable", c->dbTable);
+        text("dbBeginValue", integer(c->dbBeginValue));
+        text("Color", integer(c->Color));
+    } else if (auto *m = qobject_cast<TdbMemo *>(w)) {
+        text("ReadOnly", boolean(m->ReadOnly));
+        text("dbTable", m->dbTable);
+        text("dbField", m->dbField);
+        text("Color", integer(m->Color));
+        text("dbDefaultValue", m->dbDefaultValue);
+    } else if (auto *c = qobject_cast<TdbComboBox *>(w)) {
+        text("dbTable", c->dbTable);
+        text("dbField", c->dbField);
+        text("dbDefaultID", integer(c->dbDefaultID));
+        text("DropDownCount", integer(c->DropDownCount));
+        text("dbSort", boolean(c->dbSort));
+    } else if (auto *c = qobject_cast<TdbCheckBox *>(w)) {
+        text("dbTable", c->dbTable);
+        text("dbField", c->dbField);
+        text("Caption", c->text());
+        text("AllowGrayed", boolean(c->AllowGrayed()));
+        text("dbDefaultState", formats::writeEnum(c->dbDefaultState));
+    } else if (auto *p = qobject_cast<TdbDateTimePicker *>(w)) {
+        text("dbTable", p->dbTable);
+        text("dbField", p->dbField);
+        text("dbCalendarControl", p->dbCalendarControl);
+        text("dbDefaultChecked", boolean(p->dbDefaultChecked));
+        text("DateFormat", formats::writeEnum(p->DateFormat()));
+        text("dbFilter", formats::writeFilter(p->dbFilter));
+        text("Format", p->Format());
+        text("Kind", formats::writeEnum(p->Kind()));
+    } else if (auto *c = qobject_cast<TdbMonthCalendar *>(w)) {
+        text("dbTable", c->dbTable);
+        text("dbField", c->dbField);
+        text("dbFilter", formats::writeFilter(c->dbFilter));
+    } else if (auto *g = qobject_cast<TdbStringGrid *>(w)) {
+        text("DefaultRowHeight", integer(g->DefaultRowHeight()));
+        text("DrawingStyle", formats::writeEnum(g->DrawingStyle));
+        text("dbGeneralTable", g->dbGeneralTable);
+        text("dbListFields", g->dbListFields);
+        text("dbListFieldsNames", g->dbListFieldsNames);
+        text("dbAutoExecute", boolean(g->dbAutoExecute));
+        text("dbSortField", g->dbSortField);
+        text("dbSortAsc", boolean(g->dbSortAsc));
+    } else if (auto *l = qobject_cast<TdbLabel *>(w)) {
+        text("Caption", l->Caption());
+    } else if (auto *g = qobject_cast<TdbGroupBox *>(w)) {
+        text("Caption", g->title());
+    } else if (auto *p = qobject_cast<TdbPanel *>(w)) {
+        text("Color", integer(p->Color));
+    } else if (auto *p = qobject_cast<TdbPageControl *>(w)) {
+        text("Style", formats::writeEnum(p->Style));
+        text("TabPosition", formats::writeEnum(p->StoredTabPosition()));
+    } else if (auto *p = qobject_cast<TdbTabSheet *>(w)) {
+        text("Caption", p->Caption());
+        text("PageIndex", integer(p->PageIndex()));
+    } else if (auto *i = qobject_cast<TdbImage *>(w)) {
+        text("dbFileName", i->dbFileName);
+        text("Proportional", boolean(i->Proportional()));
+        text("Stretch", boolean(i->Stretch()));
+        text("Transparent", boolean(i->Transparent()));
+    } else if (auto *i = qobject_cast<TdbImageDataBase *>(w)) {
+        text("dbTable", i->dbTable);
+        text("dbField", i->dbField);
+        text("Proportional", boolean(i->Proportional()));
+        text("Stretch", boolean(i->Stretch()));
+        text("Transparent", boolean(i->Transparent()));
+    } else if (auto *f = qobject_cast<TdbFileToDatabase *>(w)) {
+        text("dbTable", f->dbTable);
+        text("dbField", f->dbField);
+        text("Color", integer(f->Color));
+    }
+    return v;
+}
+
+TXmlElement controlElement(QWidget *control, int tabOrder)
+{
+    const TDesignControl &design = *DesignControlOf(control);
+    const formats::TControlClassInfo &info = *design.ClassInfo().file;
+    // The picker's check box is what its default state means.
+    if (auto *picker = qobject_cast<TdbDateTimePicker *>(control))
+        picker->dbDefaultChecked = picker->Checked();
+    const QHash<QString, QString> values = storedValues(control, design, tabOrder);
+    TXmlElement element{info.name, {}, {}};
+    const QStringList &attributes = storedAttributes(info.id);
+    element.attributes.reserve(attributes.size());
+    for (const QString &attribute : attributes)
+        element.attributes.append({attribute, values.value(attribute)});
+    // The parts of a file box are its own, never controls of the form.
+    if (info.windowed && info.id != TControlClass::TdbFileToDatabase)
+        SaveControlsXml(control, element);
+    return element;
+}
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+struct TReading {
+    TAForm &owner;
+    bool skipNames;
+    bool pasting;
+    const TImageList &buttonIcons;
+};
+
+// The design form that owns a container's controls: the container itself, or the window
+// beside the form panel the container stands on.
+TAForm *ownerFormOf(QWidget *container)
+{
+    if (auto *form = qobject_cast<TAForm *>(container))
+        return form;
+    QWidget *panel = container;
+    while (panel && !qobject_cast<TPanelForm *>(panel))
+        panel = panel->parentWidget();
+    QWidget *content = panel ? panel->parentWidget() : nullptr;
+    return content ? content->findChild<TAForm *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+class TElementValues {
+public:
+    explicit TElementValues(const TXmlElement &element) : m_element(element) {}
+    QString text(const char *name) const { return m_element.attribute(QLatin1String(name)); }
+    int integer(const char *name, int defaultValue) const
+    {
+        return formats::readInteger(text(name), defaultValue);
+    }
+    int coordinate(const char *name) const
+    {
+        return std::clamp(integer(name, 0), -maxCoordinate, maxCoordinate);
+    }
+    int extent(const char *name, int defaultValue) const
+    {
+        return std::clamp(integer(name, defaultValue), 0, maxCoordinate);
+    }
+    bool boolean(const char *name) const { return formats::readBoolean(text(name)); }
+    // A missing or unknown value leaves what the control has.
+    template <typename E> E enumeration(const char *name, E current) const
+    {
+        return formats::readEnum<E>(text(name)).value_or(current);
+    }
+
+private:
+    const TXmlElement &m_element;
+};
+
+// Position and size; the sides a class does not read keep what its class and container give.
+void readPlace(QWidget *control, const TElementValues &v, bool readWidth = true,
+               bool readHeight = true)
+{
+    control->setGeometry(v.coordinate("Left"), v.coordinate("Top"),
+                         readWidth ? v.extent("Width", 0) : control->width(),
+                         readHeight ? v.extent("Height", 0) : control->height());
+}
+
+void readFont(QWidget *control, TDesignControl &design, const TElementValues &v)
+{
+    QFont font = control->font();
+    if (const QString name = v.text("FontName"); !name.isEmpty())
+        font.setFamily(name);
+    font.setPointSize(std::clamp(v.integer("FontSize", 8), 1, maxFontPoints));
+    const int style = v.integer("FontStyle", 0) & 0xFF;
+    font.setBold(style & formats::fsBold);
+    font.setItalic(style & formats::fsItalic);
+    font.setUnderline(style & formats::fsUnderline);
+    font.setStrikeOut(style & formats::fsStrikeOut);
+    control->setFont(font);
+    design.FontColor = v.integer("FontColor", 0);
+    platform::setFontColor(control, design.FontColor);
+}
+
+// The picture file of a static picture: a name without a drive is the project folder's.
+QString pictureFile(const QString &name)
+{
+    if (name.contains(QLatin1String(":\\")) || QDir::isAbsolutePath(name))
+        return name;
+    return ProjectInfo.Path + name;
+}
+
+// Moves the pages so that the page stored with index p stands at position p, as the pages
+// come in; the positions change while the inner loop runs, and it goes on over the new order.
+void orderPages(TdbPageControl &pageControl, const QHash<const QWidget *, int> &pageIndexes)
+{
+    const int count = pageControl.count();
+    for (int p = 0; p < count; ++p)
+        for (int i = 0; i < count; ++i)
+            if (pageIndexes.value(pageControl.widget(i), 0) == p && i != p)
+                pageControl.tabBar()->moveTab(i, p);
+    pageControl.setCurrentIndex(0);
+}
+
+void readControls(QWidget *container, const TXmlElement &element, const TReading &reading,
+                  QList<QPointer<QWidget>> *created);
+
+// One control of the element's class inside the container, with everything inside it.
+void readControl(QWidget *container, const TXmlElement &e, const formats::TControlClassInfo &info,
+                 const TReading &r, QList<QPair<QString, QPointer<QWidget>>> &tabItems,
+                 QHash<const QWidget *, int> &pageIndexes, QList<QPointer<QWidget>> *created)
+{
+    using C = TControlClass;
+    auto *pageControl = dynamic_cast<TdbPageControl *>(container);
+    QWidget *w = info.id == C::TdbTabSheet ? AddTabSheet(*pageControl, r.owner, QString())
+                                           : CreateDesignControl(info.id, r.owner, container);
+    if (created)
+        created->append(w);
+    TDesignControl &d = *DesignControlOf(w);
+    const TElementValues v(e);
+    if (!r.skipNames) {
+        const QString name = v.text("Name");
+        // A control is stored and referred to by its name: it cannot go without one.
+        if (name.isEmpty())
+            throw platform::Error(QStringLiteral("'' is not a valid component name"));
+        CheckComponentName(r.owner.Components, name, w);
+        w->setObjectName(name);
+    }
+    const auto keepInside = [&] {
+        if (r.pasting)
+            KeepInsideParent(w);
+    };
+    const auto anchors = [&] {
+        if (const auto read = formats::readAnchors(v.text("dbAnchors")))
+            d.dbAnchors = *read;
+    };
+    const auto placed = [&](bool width = true, bool height = true) {
+        readPlace(w, v, width, height);
+        keepInside();
+        anchors();
+    };
+    const auto color = [&](auto *control, int defaultColor) {
+        control->setColor(v.integer("Color", defaultColor));
+    };
+    switch (info.id) {
+    case C::TdbButton: {
+        auto *b = static_cast<TdbButton *>(w);
+        b->setText(v.text("Caption"));
+        b->ApplyIconName(v.text("dbIconName"));
+        b->setImageList(&r.buttonIcons);
+        placed();
+        b->dbActionType = v.enumeration("dbActionType", b->dbActionType);
+        b->dbReportOpenIn = v.enumeration("dbReportOpenIn", b->dbReportOpenIn);
+        b->dbGeneralTable = v.text("dbGeneralTable");
+        b->dbListControls = v.text("dbListControls");
+        b->dbListFields = v.text("dbListFields");
+        b->dbListFieldsNames = v.text("dbListFieldsNames");
+        b->dbResultControl = v.text("dbResultControl");
+        b->dbFormName = v.text("dbFormName");
+        b->dbSQL = formats::readSql(v.text("dbSQL"));
+        b->dbReportFile = v.text("dbReportFile");
+        b->dbSortField = v.text("dbSortField");
+        b->dbSortAsc = v.boolean("dbSortAsc");
+        b->dbConfirmDelete = v.boolean("dbConfirmDelete");
+        break;
+    }
+    case C::TdbEdit: {
+        auto *e = static_cast<TdbEdit *>(w);
+        placed();
+        e->ReadOnly = v.boolean("ReadOnly");
+        e->dbDefaultValue = v.text("dbDefaultValue");
+        e->setText(e->dbDefaultValue);
+        e->dbEditMask = v.text("dbEditMask");
+        e->dbTable = v.text("dbTable");
+        e->dbField = v.text("dbField");
+        color(e, formats::clWindow);
+        e->dbFilter = formats::readFilter(v.text("dbFilter"));
+        break;
+    }
+    case C::TdbEditCount: {
+        auto *c = static_cast<TdbEditCount *>(w);
+        placed();
+        c->ReadOnly = v.boolean("ReadOnly");
+        c->dbTable = v.text("dbTable");
+        c->dbBeginValue = v.integer("dbBeginValue", 1);
+        c->clear();
+        color(c, formats::clWindow);
+        break;
+    }
+    case C::TdbMemo: {
+        auto *m = static_cast<TdbMemo *>(w);
+        placed();
+        m->ReadOnly = v.boolean("ReadOnly");
+        m->dbDefaultValue = v.text("dbDefaultValue");
+        m->setPlainText(m->dbDefaultValue);
+        m->dbTable = v.text("dbTable");
+        m->dbField = v.text("dbField");
+        color(m, formats::clWindow);
+        break;
+    }
+    case C::TdbCheckBox: {
+        auto *c = static_cast<TdbCheckBox *>(w);
+        placed();
+        c->setText(v.text("Caption"));
+        c->dbTable = v.text("dbTable");
+        c->dbField = v.text("dbField");
+        c->setAllowGrayed(v.boolean("AllowGrayed"));
+        c->dbDefaultState = v.enumeration("dbDefaultState", c->dbDefaultState);
+        c->setState(c->dbDefaultState);
+        break;
+    }
+    case C::TdbDateTimePicker: {
+        auto *p = static_cast<TdbDateTimePicker *>(w);
+        placed();
+        p->setKind(v.enumeration("Kind", p->Kind()));
+        p->setFormat(v.text("Format"));
+        p->dbFilter = formats::readFilter(v.text("dbFilter"));
+        p->setDateFormat(v.enumeration("DateFormat", p->DateFormat()));
+        p->dbTable = v.text("dbTable");
+        p->dbField = v.text("dbField");
+        p->dbCalendarControl = v.text("dbCalendarControl");
+        p->dbDefaultChecked = v.boolean("dbDefaultChecked");
+        p->setChecked(p->dbDefaultChecked);
+        break;
+    }
+    case C::TdbMonthCalendar: {
+        auto *c = static_cast<TdbMonthCalendar *>(w);
+        placed();
+        c->dbFilter = formats::readFilter(v.text("dbFilter"));
+        c->dbTable = v.text("dbTable");
+        c->dbField = v.text("dbField");
+        break;
+    }
+    case C::TdbComboBox: {
+        auto *c = static_cast<TdbComboBox *>(w);
+        placed();
+        c->dbTable = v.text("dbTable");
+        c->dbField = v.text("dbField");
+        c->dbDefaultID = v.integer("dbDefaultID", 0);
+        c->DropDownCount = v.integer("DropDownCount", 8);
+        c->dbSort = v.boolean("dbSort");
+        break;
+    }
+    case C::TdbStringGrid: {
+        auto *g = static_cast<TdbStringGrid *>(w);
+        placed();
+        g->setDefaultRowHeight(v.extent("DefaultRowHeight", 18));
+        g->DrawingStyle = v.enumeration("DrawingStyle", g->DrawingStyle);
+        g->dbGeneralTable = v.text("dbGeneralTable");
+        g->dbListFields = v.text("dbListFields");
+        g->dbListFieldsNames = v.text("dbListFieldsNames");
+        g->dbAutoExecute = v.boolean("dbAutoExecute");
+        g->dbSortField = v.text("dbSortField");
+        g->dbSortAsc = v.boolean("dbSortAsc");
+        break;
+    }
+    case C::TdbLabel:
+        static_cast<TdbLabel *>(w)->setCaption(v.text("Caption"));
+        placed(false);
+        break;
+    case C::TdbPanel:
+        readPlace(w, v);
+        color(static_cast<TdbPanel *>(w), formats::clBtnFace);
+        d.TabStop = false;
+        keepInside();
+        anchors();
+        break;
+    case C::TdbGroupBox:
+        static_cast<TdbGroupBox *>(w)->setTitle(v.text("Caption"));
+        readPlace(w, v);
+        d.TabStop = false;
+        keepInside();
+        anchors();
+        break;
+    case C::TdbPageControl: {
+        auto *p = static_cast<TdbPageControl *>(w);
+        placed();
+        // Written always; read back too, so that a round trip keeps what the inspector set.
+        p->Style = v.enumeration("Style", p->Style);
+        p->setStoredTabPosition(v.enumeration("TabPosition", p->StoredTabPosition()));
+        break;
+    }
+    case C::TdbTabSheet:
+        static_cast<TdbTabSheet *>(w)->setCaption(v.text("Caption"));
+        pageIndexes.insert(w, v.integer("PageIndex", 0));
+        break;
+    case C::TdbImage:
+    case C::TdbImageDataBase: {
+        auto *i = static_cast<TDesignImage *>(w);
+        if (info.id == C::TdbImage) {
+            static_cast<TdbImage *>(w)->dbFileName = v.text("dbFileName");
+        } else {
+            static_cast<TdbImageDataBase *>(w)->dbTable = v.text("dbTable");
+            static_cast<TdbImageDataBase *>(w)->dbField = v.text("dbField");
+        }
+        i->setProportional(v.boolean("Proportional"));
+        i->setStretch(v.boolean("Stretch"));
+        i->setTransparent(v.boolean("Transparent"));
+        placed();
+        break;
+    }
+    case C::TdbFileToDatabase: {
+        auto *f = static_cast<TdbFileToDatabase *>(w);
+        placed(true, false);
+        f->clear();
+        f->dbTable = v.text("dbTable");
+        f->dbField = v.text("dbField");
+        color(f, formats::clWindow);
+        break;
+    }
+    }
+    if (info.hasFont)
+        readFont(w, d, v);
+    if (info.hasTabOrder) {
+        d.TabStop = v.boolean("TabStop");
+        tabItems.append({v.text("TabOrder") + QLatin1Char(',') + w->objectName(), w});
+    }
+    if (info.id == C::TdbPanel || info.id == C::TdbGroupBox || info.id == C::TdbPageControl
+        || info.id == C::TdbTabSheet)
+        readControls(w, e, r, nullptr);
+    if (info.id == C::TdbTabSheet)
+        orderPages(*pageControl, pageIndexes);
+    if (auto *label = qobject_cast<TdbLabel *>(w))
+        label->adjustSize();
+    if (auto *image = qobject_cast<TdbImage *>(w); image && !image->dbFileName.isEmpty()) {
+        const QString file = pictureFile(image->dbFileName);
+        // A picture that cannot be read leaves the placeholder; its name is kept.
+        if (QFileInfo(file).isFile()) {
+            try {
+                image->LoadPicture(file);
+            } catch (const platform::Error &) {
+            }
+        }
+    }
+}
+
+void readControls(QWidget *container, const TXmlElement &element, const TReading &reading,
+                  QList<QPointer<QWidget>> *created)
+{
+    QList<QPair<QString, QPointer<QWidget>>> tabItems;
+    QHash<const QWidget *, int> pageIndexes;
+    const bool inPageControl = dynamic_cast<TdbPageControl *>(container) != nullptr;
+    for (const TXmlElement &child : element.children) {
+        const formats::TControlClassInfo *info = formats::controlClassByName(child.name);
+        // An element of no class would be lost by the next save: the file is not taken.
+        if (!info)
+            throw platform::Error(Lang.Forms_file_unknown_class.arg(child.name));
+        // A page stands only in a page control; elsewhere it and what it holds are no control.
+        if (info->id == TControlClass::TdbTabSheet && !inPageControl)
+            continue;
+        readControl(container, child, *info, reading, tabItems, pageIndexes, created);
+    }
+    // Sorted once; then each control moves to its key's place, as the keys come.
+    std::stable_sort(tabItems.begin(), tabItems.end(), [](const auto &a, const auto &b) {
+        return formats::CompareTabOrderItems(a.first, b.first);
+    });
+    for (const auto &[item, control] : tabItems)
+        if (TDesignControl *design = control ? DesignControlOf(control) : nullptr)
+            design->setTabOrder(formats::tabOrderKey(item));
+}
+
+} // namespace
+
+void SaveControlsXml(QWidget *container, TXmlElement &element, QWidget *singleControl)
+{
+    if (singleControl) {
+        const TDesignControl *design = DesignControlOf(singleControl);
+        if (design)
+            element.children.append(controlElement(singleControl, design->TabOrder()));
+        return;
+    }
+    const QHash<const QWidget *, int> tabOrders = tabOrdersOf(container);
+    for (QWidget *control : storedChildren(container))
+        element.children.append(controlElement(control, tabOrders.value(control, -1)));
+}
+
+void SaveAllForms(const QString &FileName, const TDesignPages &pages)
+{
+    formats::TFormsDocument document;
+    const qsizetype formCount = pages.DesignForms().size();
+    for (int index = 1; index <= formCount; ++index) {
+        TPanelForm *panel = pages.PanelFormOfPage(index);
+        if (!panel)
+            continue;
+        TXmlElement form{panel->objectName(),
+                         {{QStringLiteral("Caption"), panel->Caption},
+                          {QStringLiteral("Width"), integer(panel->width())},
+                          {QStringLiteral("Height"), integer(panel->height())},
+                          {QStringLiteral("Color"), integer(panel->Color)},
+                          {QStringLiteral("Sizeable"), boolean(panel->Sizeable)}},
+                         {}};
+        SaveControlsXml(panel, form);
+        document.forms.append(form);
+    }
+    if (document.forms.isEmpty()) {
+        if (QFileInfo::exists(FileName) && !QFile::remove(FileName))
+            platform::failWrite(FileName, QStringLiteral("the earlier file cannot be removed"));
+        return;
+    }
+    // Written whole beside the old file and then renamed over it: a failure keeps the old one.
+    formats::writeFormsFile(FileName, document);
+}
+
+void LoadFormsXml(const QString &FileName, TDesignPages &pages)
+{
+    if (!QFileInfo::exists(FileName))
+        return;
+    const QString shownName = platform::nativeAbsolutePath(FileName);
+    const auto refuse = [&](const QString &what) {
+        return platform::Error(Lang.Forms_file_not_opened.arg(shownName, what));
+    };
+    formats::TFormsDocument document;
+    try {
+        document = formats::readFormsFile(FileName);
+    } catch (const platform::Error &e) {
+        throw refuse(e.message());
+    }
+    QString formName;
+    try {
+        for (const TXmlElement &element : document.forms) {
+            formName = element.name;
+            TPanelForm *panel = pages.CreateNewForm(element.name);
+            TAForm *form = pages.GetActiveDesignForm();
+            const TElementValues v(element);
+            panel->Caption = v.text("Caption");
+            form->setWindowTitle(panel->Caption);
+            form->SetClientSize(QSize(v.extent("Width", 640), v.extent("Height", 480)));
+            panel->setColor(v.integer("Color", panel->Color));
+            panel->Sizeable = v.boolean("Sizeable");
+            readControls(panel, element, {*form, false, false, pages.ImageListButtonIcons}, nullptr);
+        }
+    } catch (const platform::Error &e) {
+        // Nothing of a file that was not taken whole stays to be saved over it.
+        pages.DeleteAllForms();
+        throw refuse(Lang.Forms_file_in_form.arg(formName, e.message()));
+    }
+}
+
+void LoadControlsXml(QWidget *container, const TXmlElement &element, bool skipNames, bool pasting,
+                     const TImageList &buttonIcons)
+{
+    TAForm *owner = ownerFormOf(container);
+    if (!owner)
+        return;
+    readControls(container, element, {*owner, skipNames, pasting, buttonIcons}, nullptr);
+}
+
+void KeepInsideParent(QWidget *control)
+{
+    const QWidget *parent = control->parentWidget();
+    if (!parent)
+        return;
+    int left = control->x();
+    int top = control->y();
+    if (left + control->width() > parent->width())
+        left = parent->width() - control->width();
+    if (top + control->height() > parent->height())
+        top = parent->height() - control->height();
+    control->move(std::max(left, 0), std::max(top, 0));
+}
+
+QString ControlToClipboardXml(QWidget *control)
+{
+    TXmlElement root{clipboardRoot, {}, {}};
+    SaveControlsXml(control, root, control);
+    const QByteArray bytes = formats::elementDocumentBytes(clipboardRoot, root.children.value(0));
+    // The bytes are UTF-16 little-endian after their mark; the clipboard takes the text.
+    QStringDecoder decoder(QStringConverter::Utf16LE);
+    return decoder.decode(QByteArrayView(bytes).sliced(2));
+}
+
+void ClipboardXmlToControls(QWidget *container, const QString &text, bool skipNames,
+                            const TImageList &buttonIcons)
+{
+    // Whatever else was copied, elsewhere, is no paste.
+    if (!text.contains(QLatin1String("<clipboard>")))
+        return;
+    TAForm *owner = ownerFormOf(container);
+    if (!owner)
+        return;
+    const TXmlElement root =
+        formats::readElementDocument(text.toUtf8(), clipboardRoot, clipboardRoot);
+    QList<QPointer<QWidget>> created;
+    try {
+        readControls(container, root, {*owner, skipNames, true, buttonIcons}, &created);
+    } catch (...) {
+        // A paste is whole or nothing: what it made before the failure goes again.
+        for (const QPointer<QWidget> &control : created) {
+            if (!control)
+                continue;
+            if (DesignGrabHandle)
+                DesignGrabHandle->Forget(control);
+            delete control.data();
+        }
+        throw;
+    }
+}

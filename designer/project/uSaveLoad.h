@@ -3,7 +3,13 @@
 #include <QString>
 
 class QWidget;
+class TDesignPages;
 class TTableEditor;
+struct TImageList;
+
+namespace formats {
+struct TXmlElement;
+}
 
 // The project files the designer writes into the project folder and reads back.
 // "tables.ini": the table model, written from the table grids and read back into them. Writing
@@ -12,6 +18,29 @@ void SaveTablesIni(const QString &FileName, const TTableEditor &tables);
 // Creates a table panel per section. What a hand-edited or damaged file holds beyond what the
 // designer writes is kept where it can be and told in one message naming the file.
 void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messageOwner);
-// "forms.xml": the forms and their controls.
-void SaveAllForms(const QString &FileName);
-void LoadFormsXml(const QString &FileName);
+// "forms.xml": the forms and their controls, one element per form page in page order. Saving
+// replaces the file at once (a failed write leaves the previous file whole); a project without
+// form pages leaves no file.
+void SaveAllForms(const QString &FileName, const TDesignPages &pages);
+// Creates a design page per form element, with all its controls; a missing file is a project
+// without forms. A file that cannot be taken as it stands (not XML, cut short, an element of
+// no control class, a name that is invalid or taken) throws platform::Error naming the file
+// and what is wrong, and leaves no form of it on the surface.
+void LoadFormsXml(const QString &FileName, TDesignPages &pages);
+// The control elements of the container's children into `element`, or of `singleControl`
+// alone, each with everything inside it.
+void SaveControlsXml(QWidget *container, formats::TXmlElement &element,
+                     QWidget *singleControl = nullptr);
+// Creates the controls of the element's children inside the container, with the stored names
+// unless skipNames is set, moved inside their containers when pasting; then their tab order.
+void LoadControlsXml(QWidget *container, const formats::TXmlElement &element, bool skipNames,
+                     bool pasting, const TImageList &buttonIcons);
+// A pasted control goes back inside its parent's outer bounds as far as it fits.
+void KeepInsideParent(QWidget *control);
+
+// The clipboard document of a control: the root "clipboard" holding the control's element.
+QString ControlToClipboardXml(QWidget *control);
+// Pastes a clipboard document into the container; any other text is passed over. When a name
+// or the text is refused, nothing of the paste stays and platform::Error says why.
+void ClipboardXmlToControls(QWidget *container, const QString &text, bool skipNames,
+                            const TImageList &buttonIcons);
