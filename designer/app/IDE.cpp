@@ -13,6 +13,7 @@
 #include "designer/surface/uDesigner.h"
 #include "designer/tables/uStringGridTable.h"
 #include "formats/IniFile.h"
+#include "platform/Clipboard.h"
 #include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
@@ -361,6 +362,16 @@ void TfrmMain::FormShow()
         OnMouseDownControl(s, b, m, x, y);
     };
     DesignGrabHandle->OnDeleteControl = [this](const QString &name) { OnDeleteControl(name); };
+    // Cut, Copy and Paste carry controls as the clipboard document on the system clipboard.
+    DesignGrabHandle->CopyControlToClipboard = [](QWidget *control) {
+        platform::setClipboardText(ControlToClipboardXml(control));
+        return true;
+    };
+    DesignGrabHandle->PasteClipboardInto = [this](QWidget *target, bool skipNames) {
+        ClipboardXmlToControls(target, platform::clipboardText(), skipNames,
+                               FPages->ImageListButtonIcons);
+        MarkProjectChanged();
+    };
     FInspector->SplitterVertMoved();
     CreateNewProject();
 
@@ -408,7 +419,9 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == this) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            bool swallowed = false;
+            // Only a command of the surface can fail; its key stays taken then too, or it would
+            // travel on to the parent widgets and run the command again.
+            bool swallowed = true;
             // The Structure tree keeps its own keys (arrows, Enter) but the clipboard ones.
             const bool inTree = widget == treeControls || treeControls->isAncestorOf(widget);
             platform::runGuarded([&] {

@@ -296,7 +296,8 @@ void tst_GrabHandle::cutWithoutClipboardKeepsControlAndPasteWaitsAfterDelete()
     QList<QWidget *> pastedInto;
     DesignGrabHandle->PasteClipboardInto = [&](QWidget *target, bool) { pastedInto.append(target); };
 
-    // Until the clipboard codec is plugged in, Cut removes nothing it could not put back.
+    // Without a clipboard codec, Cut removes nothing it could not put back.
+    DesignGrabHandle->CopyControlToClipboard = nullptr;
     QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::keyClick(s.panel, Qt::Key_X, Qt::ControlModifier);
     QVERIFY(first);
