@@ -1,15 +1,824 @@
 #include "DesignerFixture.h"
+#include "GridInput.h"
+#include "InspectorInput.h"
+#include "RuntimeSchema.h"
+
+#include "designer/app/uLang.h"
+#include "designer/project/uSaveLoad.h"
+#include "designer/surface/uDesignControls.h"
+#include "designer/surface/uDesigner.h"
+#include "designer/surface/uGrabHandle.h"
+#include "designer/tables/uStringGridTable.h"
+#include "formats/FormsFile.h"
+#include "formats/TableModel.h"
+#include "platform/Clipboard.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestMain.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <unistd.h>
+
+using designer::Lang;
+using formats::TControlClass;
+using formats::TFormsDocument;
+using formats::TXmlElement;
+
+namespace {
+
+// The type list's items in the table editor, in their order.
+enum TypeItem { TEXT = 0, INTEGER = 1, BOOLEAN = 3, DATE = 5, IMAGE = 7, FILE_ = 8 };
+
+// A table added through "+ New table", its fields typed into the grid.
+void addTable(DesignerFixture &f, const QString &name, const QList<QPair<QString, int>> &fields)
+{
+    TfrmMain &m = *f.main();
+    f.host.inputAnswers = {name};
+    m.bNewTable->click();
+    TStringGridTable *grid = m.TableEditor().GridOf(name);
+    QVERIFY(grid);
+    for (const auto &[field, type] : fields) {
+        const int row = grid->RowCount() - 1;
+        typeName(grid, row, field);
+        chooseType(grid, row, type);
+    }
+}
+
+// The attributes the designer's reader does not take from the file: those controls keep the
+// size and place their class and container give them.
+bool unread(const QString &element, const QString &attribute)
+{
+    static const QStringList geometry{"Left", "Top", "Width", "Height"};
+    return (element == QLatin1String("TdbLabel") && attribute == QLatin1String("Width"))
+        || (element == QLatin1String("TdbFileToDatabase") && attribute == QLatin1String("Height"))
+        || (element == QLatin1String("TdbTabSheet") && geometry.contains(attribute));
+}
+
+// How far two forms files must agree: to the order of the attributes and of the pages, or as
+// readers take them, which look attributes up by name and put pages in "PageIndex" order.
+enum class Agreement { Written, Read };
+
+// A page control's pages in their index order.
+QList<TXmlElement> inReadOrder(QList<TXmlElement> children)
+{
+    std::stable_sort(children.begin(), children.end(), [](const TXmlElement &a, const TXmlElement &b) {
+        const auto index = [](const TXmlElement &e) {
+            return e.name == QLatin1String("TdbTabSheet")
+                       ? formats::readInteger(e.attribute(QStringLiteral("PageIndex")), 0)
+                       : -1;
+        };
+        return index(a) < index(b);
+    });
+    return children;
+}
+
+// One line per difference between two elements and everything inside them, each naming the
+// element by its path; attributes the reader does not take are passed over.
+void compareElements(const TXmlElement &a, const TXmlElement &b, const QString &path,
+                     Agreement agreement, QStringList &out)
+{
+    const QString here = path + QLatin1Char('/') + a.name + QLatin1Char('[')
+                       + a.attribute(QStringLiteral("Name")) + QLatin1Char(']');
+    if (a.name != b.name) {
+        out.append(here + QStringLiteral(": element ") + b.name);
+        return;
+    }
+    const auto names = [agreement](const TXmlElement &e) {
+        QStringList list;
+        for (const auto &attribute : e.attributes)
+            list.append(attribute.first);
+        if (agreement == Agreement::Read)
+            list.sort();
+        return list;
+    };
+    if (names(a) != names(b))
+        out.append(here + QStringLiteral(": attributes ") + names(a).join(QLatin1Char(' '))
+                   + QStringLiteral(" / ") + names(b).join(QLatin1Char(' ')));
+    for (const auto &[name, value] : a.attributes)
+        if (!unread(a.name, name) && b.attribute(name) != value)
+            out.append(here + QLatin1Char(' ') + name + QStringLiteral(": ") + value
+                       + QStringLiteral(" / ") + b.attribute(name));
+    if (a.children.size() != b.children.size())
+        out.append(here + QStringLiteral(": %1 / %2 children")
+                              .arg(a.children.size())
+                              .arg(b.children.size()));
+    const bool read = agreement == Agreement::Read;
+    const QList<TXmlElement> left = read ? inReadOrder(a.children) : a.children;
+    const QList<TXmlElement> right = read ? inReadOrder(b.children) : b.children;
+    for (qsizetype i = 0; i < std::min(left.size(), right.size()); ++i)
+        compareElements(left[i], right[i], here, agreement, out);
+}
+
+QStringList differences(const TFormsDocument &a, const TFormsDocument &b,
+                        Agreement agreement = Agreement::Written)
+{
+    QStringList out;
+    compareElements({QStringLiteral("main"), {}, a.forms}, {QStringLiteral("main"), {}, b.forms},
+                    QString(), agreement, out);
+    return out;
+}
+
+// The element names of a tree, the root's included.
+QSet<QString> elementNames(const TXmlElement &element)
+{
+    QSet<QString> names{element.name};
+    for (const TXmlElement &child : element.children)
+        names.unite(elementNames(child));
+    return names;
+}
+
+const TXmlElement *findElement(const TXmlElement &within, const QString &name)
+{
+    for (const TXmlElement &child : within.children) {
+        if (child.attribute(QStringLiteral("Name")) == name)
+            return &child;
+        if (const TXmlElement *found = findElement(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// A document as the designer writes it: UTF-16 little-endian with its mark, declared "unicode".
+QByteArray utf16Document(QString text)
+{
+    text.replace(QLatin1String("encoding=\"UTF-8\""), QLatin1String("encoding=\"unicode\""));
+    QStringEncoder encoder(QStringConverter::Utf16LE);
+    return QByteArray("\xFF\xFE", 2) + QByteArray(encoder.encode(text));
+}
+
+// A table model as lines: the table, whether it is a dictionary, each key and value.
+QStringList modelLines(const QList<formats::TTableModelTable> &model)
+{
+    QStringList lines;
+    for (const formats::TTableModelTable &table : model) {
+        lines.append(QStringLiteral("[%1] %2").arg(table.name).arg(table.isDictionary));
+        for (const auto &key : table.keys)
+            lines.append(key.key + QLatin1Char('=') + key.value);
+    }
+    return lines;
+}
+
+// A project folder holding its project file and the given forms file; the project file's path.
+QString writeProject(DesignerFixture &f, const QString &name, const QByteArray &forms,
+                     const QByteArray &tables = QByteArray())
+{
+    const QString folder = f.path(name);
+    QDir().mkpath(folder);
+    writeBytes(QDir(folder).filePath(name + QStringLiteral(".crv")),
+               "[info]\r\nverTables=1\r\nverForms=1\r\n");
+    if (!forms.isNull())
+        writeBytes(QDir(folder).filePath(QStringLiteral("forms.xml")), forms);
+    if (!tables.isNull())
+        writeBytes(QDir(folder).filePath(QStringLiteral("tables.ini")), tables);
+    return QDir(folder).filePath(name + QStringLiteral(".crv"));
+}
+
+void openProject(DesignerFixture &f, const QString &projectFile)
+{
+    f.host.fileAnswers = {projectFile};
+    f.main()->mniOpenProject->trigger();
+}
+
+// The design controls of a container, by name, in child order.
+QStringList controlsOn(const QWidget *container)
+{
+    QStringList names;
+    for (const QObject *child : container->children())
+        if (const auto *widget = qobject_cast<const QWidget *>(child); widget && DesignClassOf(widget))
+            names.append(widget->objectName());
+    return names;
+}
+
+// The controls of a container in tab order.
+QStringList tabOrderOn(const QWidget *container)
+{
+    QList<QPair<int, QString>> ordered;
+    for (QObject *child : container->children())
+        if (auto *widget = qobject_cast<QWidget *>(child))
+            if (TDesignControl *design = DesignControlOf(widget); design && design->TabOrder() >= 0)
+                ordered.append({design->TabOrder(), widget->objectName()});
+    std::sort(ordered.begin(), ordered.end());
+    QStringList names;
+    for (const auto &item : ordered)
+        names.append(item.second);
+    return names;
+}
+
+// The lines runtime_probe prints for the folder.
+QStringList probe(const QString &folder)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(CORVINA_RUNTIME_PROBE), {folder});
+    if (!process.waitForFinished(60000))
+        return {QStringLiteral("probe did not finish")};
+    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'),
+                                                                      Qt::SkipEmptyParts);
+}
+
+const QString formsTemplate =
+    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<main><Form1 Caption=\"F\" "
+                   "Width=\"600\" Height=\"400\" Color=\"-16777201\" Sizeable=\"False\">%1"
+                   "</Form1></main>");
+
+} // namespace
 
 class tst_FormsFile : public QObject {
     Q_OBJECT
 private slots:
-    void startsAndStops()
-    {
-        DesignerFixture f;
-        QVERIFY(f.main());
-    }
+    void projectRoundTripThroughTheRuntime();
+    void heldOutFilesOpenAndSaveBack();
+    void writtenElements();
+    void readingRules_data();
+    void readingRules();
+    void projectWithoutFormsWritesNoFile();
+    void damagedFileOpensNothing_data();
+    void damagedFileOpensNothing();
+    void failedWriteKeepsThePreviousFiles_data();
+    void failedWriteKeepsThePreviousFiles();
+    void copyPasteLiesOverTheCopy();
+    void cutPasteRestoresTheName();
+    void pasteKeepsInsideTheContainer_data();
+    void pasteKeepsInsideTheContainer();
+    void otherClipboardTextsAreNoPaste_data();
+    void otherClipboardTextsAreNoPaste();
+    void refusedPasteLeavesNothing();
 };
+
+// A project built through the designer's widgets saves, opens to the same controls, saves the
+// same file again, and the runtime builds its database and every form from it.
+void tst_FormsFile::projectRoundTripThroughTheRuntime()
+{
+    FormPage p;
+    DesignerFixture &f = p.f;
+    TfrmMain &m = *p.m;
+    const QString folder = f.path(QStringLiteral("Shop"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString project = QDir(folder).filePath(QStringLiteral("Shop.crv"));
+    QVERIFY(QFile::copy(QStringLiteral(CORVINA_SOURCE_DIR "/examples/Contacts/logo.png"),
+                        QDir(folder).filePath(QStringLiteral("logo.png"))));
+
+    m.PageControl->setCurrentIndex(0);
+    addTable(f, QStringLiteral("Cities"), {{QStringLiteral("title"), TEXT}});
+    addTable(f, QStringLiteral("People"),
+             {{QStringLiteral("name"), TEXT}, {QStringLiteral("born"), DATE},
+              {QStringLiteral("active"), BOOLEAN}, {QStringLiteral("photo"), IMAGE},
+              {QStringLiteral("contract"), FILE_}, {QStringLiteral("children"), INTEGER}});
+    // The type list's closed window keeps the activation offscreen.
+    reactivate(m.PageControl);
+    // Saved once first, so that the picture is named within the project folder.
+    f.host.saveAnswers = {project};
+    m.mniSaveAs->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList());
+
+    QTest::mouseClick(m.PageControl->tabBar(), Qt::LeftButton, {},
+                      m.PageControl->tabBar()->tabRect(1).center());
+    p.form->SetClientSize(QSize(900, 720));
+    TInspectorGrid *grid = p.grid;
+    const auto bind = [&](const QString &table, const QString &field) {
+        chooseItem(grid, QStringLiteral("TableName"), table);
+        if (!field.isEmpty())
+            chooseItem(grid, QStringLiteral("FieldName"), field);
+    };
+    auto *label = p.place<TdbLabel>("tbLabel", QPoint(8, 8));
+    typeInto(grid, QStringLiteral("Caption"), QStringLiteral("Name:"));
+    auto *edit = p.place<TdbEdit>("tbEdit", QPoint(80, 8));
+    bind(QStringLiteral("People"), QStringLiteral("name"));
+    typeInto(grid, QStringLiteral("Name"), QStringLiteral("edName"));
+    p.place<TdbMemo>("tbMemo", QPoint(8, 48));
+    p.place<TdbComboBox>("tbComboBox", QPoint(208, 8));
+    bind(QStringLiteral("Cities"), QStringLiteral("title"));
+    p.place<TdbCheckBox>("tbCheckBox", QPoint(8, 144));
+    bind(QStringLiteral("People"), QStringLiteral("active"));
+    typeInto(grid, QStringLiteral("Caption"), QStringLiteral("Active"));
+    auto *picker = p.place<TdbDateTimePicker>("tbDateTimePicker", QPoint(208, 48));
+    bind(QStringLiteral("People"), QStringLiteral("born"));
+    picker->setChecked(true);
+    p.place<TdbImageDataBase>("tbDBImage", QPoint(400, 8));
+    bind(QStringLiteral("People"), QStringLiteral("photo"));
+    p.place<TdbFileToDatabase>("tbDbFile", QPoint(400, 120));
+    bind(QStringLiteral("People"), QStringLiteral("contract"));
+    p.place<TdbMonthCalendar>("tbCalendar", QPoint(600, 8));
+    auto *table = p.place<TdbStringGrid>("tbStringGrid", QPoint(8, 320));
+    table->dbGeneralTable = QStringLiteral("People");
+    table->dbListFields = QStringLiteral("People.name,People.born");
+    table->dbListFieldsNames = QStringLiteral("Name,");
+    p.place<TdbEditCount>("tbEditCount", QPoint(208, 88));
+    bind(QStringLiteral("People"), QString());
+    auto *search = p.place<TdbButton>("tbButton", QPoint(8, 176));
+    typeInto(grid, QStringLiteral("Caption"), QStringLiteral("Search"));
+    chooseItem(grid, QStringLiteral("Icon"), QStringLiteral("Search"));
+    search->dbActionType = formats::TActionDbType::adbSearch;
+    search->dbGeneralTable = QStringLiteral("People");
+    search->dbListControls = edit->objectName();
+    search->dbListFields = table->dbListFields;
+    search->dbResultControl = table->objectName();
+    auto *query = p.place<TdbButton>("tbButton", QPoint(96, 176));
+    query->dbActionType = formats::TActionDbType::adbSQL;
+    query->dbSQL = QStringLiteral("UPDATE People SET active = 1\r\nWHERE name = \"a<b\"");
+    // Nested panels, the inner one holding a text box.
+    auto *outer = p.place<TdbPanel>("tbPanel", QPoint(400, 200));
+    typeInto(grid, QStringLiteral("Width"), QStringLiteral("200"));
+    typeInto(grid, QStringLiteral("Height"), QStringLiteral("112"));
+    auto *inner = p.place<TdbPanel>("tbPanel", QPoint(8, 8), outer);
+    typeInto(grid, QStringLiteral("Width"), QStringLiteral("176"));
+    typeInto(grid, QStringLiteral("Height"), QStringLiteral("64"));
+    p.place<TdbEdit>("tbEdit", QPoint(8, 8), inner);
+    auto *group = p.place<TdbGroupBox>("tbGroupBox", QPoint(640, 200));
+    p.place<TdbCheckBox>("tbCheckBox", QPoint(16, 24), group);
+    // A page control of three pages, a button on the second.
+    auto *pages = p.place<TdbPageControl>("tbPageControl", QPoint(8, 464));
+    QTest::mouseClick(pages, Qt::RightButton, {}, QPoint(60, 60));
+    DesignGrabHandle->PopupMenu->findChild<QAction *>(QStringLiteral("mniNewPage"))->trigger();
+    DesignGrabHandle->PopupMenu->hide();
+    reactivate(grid);
+    QCOMPARE(pages->count(), 3);
+    pages->setCurrentIndex(1);
+    p.place<TdbButton>("tbButton", QPoint(16, 16), pages->widget(1));
+    pages->setCurrentIndex(0);
+    // The static picture, chosen in the project folder.
+    auto *image = p.place<TdbImage>("tbImage", QPoint(640, 464));
+    f.host.fileAnswers = {QDir(folder).filePath(QStringLiteral("logo.png"))};
+    pressEditButton(grid, QStringLiteral("Picture"));
+    QCOMPARE(image->dbFileName, QStringLiteral("logo.png"));
+    QVERIFY(!image->Picture().data.isEmpty());
+    label->raise();
+
+    // The second form.
+    f.host.inputAnswers = {QStringLiteral("Orders")};
+    m.tbNewForm->trigger();
+    FormPage::placeOn(m, m.GetActiveDesignPanelForm(), "tbStringGrid", QPoint(8, 8));
+    auto *close = FormPage::placeOn(m, m.GetActiveDesignPanelForm(), "tbButton", QPoint(8, 160));
+    static_cast<TdbButton *>(close)->dbActionType = formats::TActionDbType::adbCloseForm;
+    QCOMPARE(f.host.messageTexts(), QStringList());
+
+    m.mniSave->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    const QString formsPath = QDir(folder).filePath(QStringLiteral("forms.xml"));
+    const QByteArray saved = readBytes(formsPath);
+    QVERIFY(saved.startsWith("\xFF\xFE<\0?\0x\0m\0l\0"));
+    const TFormsDocument written = formats::readFormsFile(formsPath);
+    QCOMPARE(written.forms.size(), 2);
+    QCOMPARE(written.forms[1].name, QStringLiteral("Orders"));
+    QSet<QString> classes;
+    for (const TXmlElement &form : written.forms)
+        classes.unite(elementNames(form));
+    for (const formats::TControlClassInfo &info : formats::controlClasses())
+        QVERIFY2(classes.contains(info.name), qPrintable(info.name));
+    const TXmlElement &first = written.forms[0];
+    // Labels and pictures first, then the others, back to front.
+    QCOMPARE(first.children.first().attribute(QStringLiteral("Name")),
+             QStringLiteral("DBImage1"));
+    QCOMPARE(first.children[2].attribute(QStringLiteral("Name")), QStringLiteral("Label1"));
+    const TXmlElement *pagesElement = findElement(first, pages->objectName());
+    QCOMPARE(pagesElement->children.size(), 3);
+    QCOMPARE(pagesElement->children[1].children.value(0).name, QStringLiteral("TdbButton"));
+    QCOMPARE(findElement(first, inner->objectName())->children.value(0).name,
+             QStringLiteral("TdbEdit"));
+    QCOMPARE(findElement(first, QStringLiteral("edName"))->attribute(QStringLiteral("dbField")),
+             QStringLiteral("name"));
+    QCOMPARE(findElement(first, query->objectName())->attribute(QStringLiteral("dbSQL")),
+             QStringLiteral("UPDATE People SET active = 1\\r\\nWHERE name = \"a<b\""));
+    QCOMPARE(findElement(first, picker->objectName())->attribute(QStringLiteral("dbDefaultChecked")),
+             QStringLiteral("True"));
+
+    // Opened again: the same forms and controls, and saved they give the same file.
+    const int controls = p.form->Components.Count();
+    const QString imageName = image->objectName();
+    m.mniCloseProject->trigger();
+    openProject(f, project);
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    QCOMPARE(m.PageControl->count(), 3);
+    TAForm *reopened = m.Components.FindAs<TAForm>(QStringLiteral("Form1"));
+    QVERIFY(reopened);
+    QCOMPARE(reopened->Components.Count(), controls);
+    auto *reopenedImage = reopened->Components.FindAs<TdbImage>(imageName);
+    QVERIFY(reopenedImage && !reopenedImage->Picture().data.isEmpty());
+    QVERIFY(QFile::remove(formsPath));
+    m.mniSave->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    QCOMPARE(differences(written, formats::readFormsFile(formsPath)), QStringList());
+
+    // The runtime makes the database from the tables file and builds every form silently.
+    const QString runtime = QDir(folder).filePath(QStringLiteral("ShopRun"));
+    QFile::remove(runtime);
+    QVERIFY(QFile::copy(QStringLiteral(CORVINA_RUNTIME_EXE), runtime));
+    const QStringList schema = runtimeSchema(runtime, 2);
+    QCOMPARE(schema.size(), 2);
+    QVERIFY2(schema[0].startsWith(QStringLiteral("CREATE TABLE Cities")), qPrintable(schema[0]));
+    QVERIFY2(schema[1].startsWith(QStringLiteral("CREATE TABLE People")), qPrintable(schema[1]));
+    const QStringList lines = probe(folder);
+    QCOMPARE(lines.value(0), QStringLiteral("forms\tForm1,Orders"));
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^(message|error)\t"))), QStringList());
+    QVERIFY(lines.contains(QStringLiteral("done\t")));
+}
+
+// The forms of the sample project in UTF-16 declared "unicode" and a tables file in code page
+// 1251 open, and save back to the same forms and tables.
+void tst_FormsFile::heldOutFilesOpenAndSaveBack()
+{
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const QString sample = QStringLiteral(CORVINA_SOURCE_DIR "/examples/Contacts/");
+    const QByteArray tables = "[\xEB\xFE\xE4\xE8]\r\nisdictionary=0\r\n_\xE8\xEC\xFF=TEXT\r\n"
+                              "-\xE3\xEE\xF0\xEE\xE4=TEXT\r\n%\xEF\xEE\xEB\xED\xEE\xE5=\xE8\xEC\xFF"
+                              " || \xE3\xEE\xF0\xEE\xE4\r\n";
+    const QString project = writeProject(
+        f, QStringLiteral("Contacts"),
+        utf16Document(QString::fromUtf8(readBytes(sample + QStringLiteral("forms.xml")))), tables);
+    const QString folder = QFileInfo(project).absolutePath();
+    QVERIFY(QFile::copy(sample + QStringLiteral("logo.png"),
+                        QDir(folder).filePath(QStringLiteral("logo.png"))));
+    const TFormsDocument original = formats::readFormsFile(QDir(folder).filePath("forms.xml"));
+    const QList<formats::TTableModelTable> model =
+        formats::readTableModel(QDir(folder).filePath("tables.ini"));
+    // Read in the user's code page, as the runtime reads it.
+    QCOMPARE(model.size(), 1);
+
+    openProject(f, project);
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    QCOMPARE(m.PageControl->count(), 1 + int(original.forms.size()));
+    QVERIFY(QFile::remove(QDir(folder).filePath("forms.xml")));
+    QVERIFY(QFile::remove(QDir(folder).filePath("tables.ini")));
+    m.mniSave->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    QCOMPARE(differences(original, formats::readFormsFile(QDir(folder).filePath("forms.xml")),
+                         Agreement::Read),
+             QStringList());
+    QCOMPARE(modelLines(formats::readTableModel(QDir(folder).filePath("tables.ini"))),
+             modelLines(model));
+}
+
+// What the writer makes of the controls: every attribute of the class in its order, the font
+// style's bits, anchors, the picker's check box, no handles.
+void tst_FormsFile::writtenElements()
+{
+    FormPage p;
+    auto *edit = p.place<TdbEdit>("tbEdit", QPoint(16, 16));
+    QFont font = edit->font();
+    font.setBold(true);
+    font.setUnderline(true);
+    edit->setFont(font);
+    edit->dbAnchors = {true, true, true, true};
+    edit->dbFilter = QStringLiteral(">=");
+    auto *picker = p.place<TdbDateTimePicker>("tbDateTimePicker", QPoint(16, 64));
+    picker->setChecked(true);
+    // The edit is selected: its handles stand among the panel's children.
+    p.press(edit);
+    QVERIFY(DesignGrabHandle->Panel(TGrabHandle::pnLeftTop)->parentWidget() == p.panel);
+
+    TXmlElement form{QStringLiteral("Form1"), {}, {}};
+    SaveControlsXml(p.panel, form);
+    QCOMPARE(form.children.size(), 2);
+    const TXmlElement &e = form.children[0];
+    QStringList names;
+    for (const auto &attribute : e.attributes)
+        names.append(attribute.first);
+    QCOMPARE(names, formats::controlClassInfo(TControlClass::TdbEdit).attributes());
+    QCOMPARE(e.attribute(QStringLiteral("FontStyle")), QStringLiteral("5"));
+    QCOMPARE(e.attribute(QStringLiteral("dbAnchors")), QStringLiteral("2222"));
+    QCOMPARE(e.attribute(QStringLiteral("dbFilter")), QStringLiteral(")="));
+    QCOMPARE(e.attribute(QStringLiteral("TabOrder")), QStringLiteral("0"));
+    QCOMPARE(form.children[1].attribute(QStringLiteral("dbDefaultChecked")), QStringLiteral("True"));
+    QCOMPARE(form.children[1].attribute(QStringLiteral("TabOrder")), QStringLiteral("1"));
+    QVERIFY(picker->dbDefaultChecked);
+}
+
+void tst_FormsFile::readingRules_data()
+{
+    QTest::addColumn<QString>("controls"); // the elements inside Form1
+    QTest::addColumn<QString>("control");  // the control looked at, or "" for the form
+    QTest::addColumn<QString>("shown");    // what it shows
+    QTest::newRow("form without attributes")
+        << "" << "" << "caption '' client 640x480 sizeable 0";
+    QTest::newRow("pages stored 2, 0, 1 come back in index order, the first current")
+        << "<TdbPageControl Name=\"pc\" Left=\"0\" Top=\"0\" Width=\"300\" Height=\"200\">"
+           "<TdbTabSheet Name=\"c\" Caption=\"C\" PageIndex=\"2\"/>"
+           "<TdbTabSheet Name=\"a\" Caption=\"A\" PageIndex=\"0\"/>"
+           "<TdbTabSheet Name=\"b\" Caption=\"B\" PageIndex=\"1\"/></TdbPageControl>"
+        << "pc" << "pages A B C current 0";
+    QTest::newRow("a page outside a page control creates nothing")
+        << "<TdbTabSheet Name=\"t\"><TdbEdit Name=\"e\"/></TdbTabSheet><TdbPanel Name=\"p\">"
+           "<TdbTabSheet Name=\"u\"/></TdbPanel>"
+        << "" << "caption '' client 640x480 sizeable 0 controls p tab p";
+    QTest::newRow("controls without a tab order come after those below 999")
+        << "<TdbEdit Name=\"a\"/><TdbEdit Name=\"b\" TabOrder=\"1\"/><TdbEdit Name=\"c\" "
+           "TabOrder=\"0\"/>"
+        << "" << "caption '' client 640x480 sizeable 0 controls a b c tab c b a";
+    QTest::newRow("a label's stored width has no effect")
+        << "<TdbLabel Name=\"l\" Caption=\"Text\" Left=\"8\" Top=\"8\" Width=\"999\" "
+           "Height=\"13\"/>"
+        << "l" << "at 8,8 autosized";
+    QTest::newRow("anchors of three characters keep the class's")
+        << "<TdbEdit Name=\"e\" dbAnchors=\"221\"/>" << "e" << "anchors 2211 filter = tabstop 0";
+    QTest::newRow("filter and anchors decoded")
+        << "<TdbEdit Name=\"e\" dbAnchors=\"1122\" dbFilter=\")=\" TabStop=\"True\"/>"
+        << "e" << "anchors 1122 filter >= tabstop 1";
+    QTest::newRow("SQL in two lines, a missing action")
+        << "<TdbButton Name=\"b\" dbSQL=\"SELECT 1\\r\\nFROM t\" dbIconName=\"Save\"/>"
+        << "b" << "action adbNone sql SELECT 1|FROM t icon 8";
+    QTest::newRow("a relative picture name is the project folder's")
+        << "<TdbImage Name=\"i\" dbFileName=\"logo.png\" Width=\"50\" Height=\"40\"/>"
+        << "i" << "picture 96x72";
+}
+
+void tst_FormsFile::readingRules()
+{
+    QFETCH(QString, controls);
+    QFETCH(QString, control);
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    QString forms = QStringLiteral("<main><Form1>%1</Form1></main>").arg(controls);
+    const QString project = writeProject(f, QStringLiteral("P"), forms.toUtf8());
+    QFile::copy(QStringLiteral(CORVINA_SOURCE_DIR "/examples/Contacts/logo.png"),
+                QFileInfo(project).absolutePath() + QStringLiteral("/logo.png"));
+    openProject(f, project);
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    TAForm *form = m.Components.FindAs<TAForm>(QStringLiteral("Form1"));
+    QVERIFY(form);
+    TPanelForm *panel = form->Components.FindAs<TPanelForm>(QStringLiteral("Form1"));
+    QString shown;
+    QWidget *w = control.isEmpty() ? nullptr : qobject_cast<QWidget *>(form->Components.Find(control));
+    if (!w) {
+        shown = QStringLiteral("caption '%1' client %2x%3 sizeable %4")
+                    .arg(panel->Caption)
+                    .arg(form->ClientSize().width())
+                    .arg(form->ClientSize().height())
+                    .arg(panel->Sizeable);
+        if (!controlsOn(panel).isEmpty())
+            shown += QStringLiteral(" controls ") + controlsOn(panel).join(QLatin1Char(' '));
+        if (!tabOrderOn(panel).isEmpty())
+            shown += QStringLiteral(" tab ") + tabOrderOn(panel).join(QLatin1Char(' '));
+    } else if (auto *pc = qobject_cast<TdbPageControl *>(w)) {
+        shown = QStringLiteral("pages");
+        for (TdbTabSheet *page : pc->Pages())
+            shown += QLatin1Char(' ') + page->Caption();
+        shown += QStringLiteral(" current %1").arg(pc->currentIndex());
+    } else if (auto *label = qobject_cast<TdbLabel *>(w)) {
+        shown = QStringLiteral("at %1,%2 %3")
+                    .arg(label->x())
+                    .arg(label->y())
+                    .arg(label->width() == label->sizeHint().width() ? "autosized" : "stored");
+    } else if (auto *edit = qobject_cast<TdbEdit *>(w)) {
+        shown = QStringLiteral("anchors %1 filter %2 tabstop %3")
+                    .arg(formats::writeAnchors(edit->dbAnchors), edit->dbFilter)
+                    .arg(edit->TabStop);
+    } else if (auto *button = qobject_cast<TdbButton *>(w)) {
+        shown = QStringLiteral("action %1 sql %2 icon %3")
+                    .arg(formats::writeEnum(button->dbActionType),
+                         QString(button->dbSQL).replace(QLatin1String("\r\n"), QLatin1String("|")))
+                    .arg(button->imageIndex());
+    } else if (auto *image = qobject_cast<TdbImage *>(w)) {
+        shown = QStringLiteral("picture %1x%2")
+                    .arg(image->Picture().image.width())
+                    .arg(image->Picture().image.height());
+    }
+    QTEST(shown, "shown");
+}
+
+// A project without form pages leaves no forms file, and opens again without forms.
+void tst_FormsFile::projectWithoutFormsWritesNoFile()
+{
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const QString project = writeProject(f, QStringLiteral("Empty"), formsTemplate.arg("").toUtf8());
+    const QString forms = QFileInfo(project).absolutePath() + QStringLiteral("/forms.xml");
+    openProject(f, project);
+    QCOMPARE(m.PageControl->count(), 2);
+    m.PageControl->setCurrentIndex(1);
+    m.DeleteActiveForm();
+    m.mniSave->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    QVERIFY(!QFile::exists(forms));
+    m.mniCloseProject->trigger();
+    openProject(f, project);
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    QCOMPARE(m.PageControl->count(), 1);
+    QVERIFY(m.mniSave->isEnabled());
+}
+
+void tst_FormsFile::damagedFileOpensNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("says"); // what the message holds after the file's name
+    const QString edit = QStringLiteral("<TdbEdit Name=\"%1\"/>");
+    const QByteArray whole = formsTemplate.arg(edit.arg("Edit1")).toUtf8();
+    QTest::newRow("not XML") << QByteArray("forms") << "is not well-formed XML at line 1";
+    QTest::newRow("cut short") << whole.left(whole.size() - 20) << "is not well-formed XML";
+    QTest::newRow("odd byte in UTF-16") << utf16Document(QString::fromUtf8(whole)) + 'x'
+                                        << "is damaged: its text is not valid UTF-16";
+    QTest::newRow("root is not main") << QByteArray("<forms/>") << "is \"forms\", not \"main\"";
+    QTest::newRow("unknown class")
+        << formsTemplate.arg(edit.arg("Edit1") + "<TdbSlider Name=\"s\"/>").toUtf8()
+        << "form Form1: the element TdbSlider is none of the designer's control classes";
+    QTest::newRow("duplicate name")
+        << formsTemplate.arg("<TdbPanel Name=\"p\">" + edit.arg("Edit1") + "</TdbPanel>"
+                             + edit.arg("EDIT1"))
+               .toUtf8()
+        << "form Form1: A component named EDIT1 already exists";
+    QTest::newRow("invalid name") << formsTemplate.arg(edit.arg("my edit")).toUtf8()
+                                  << "form Form1: ''my edit'' is not a valid component name";
+    QTest::newRow("no name") << formsTemplate.arg("<TdbEdit/>").toUtf8()
+                             << "form Form1: '' is not a valid component name";
+    QTest::newRow("a form named twice")
+        << QByteArray("<main><Form1/><form1/></main>")
+        << "form form1: A component named form1 already exists";
+}
+
+// A forms file that cannot be taken as it stands gives one message naming it and what is wrong,
+// and leaves the project closed: nothing half-read can be saved over the file.
+void tst_FormsFile::damagedFileOpensNothing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, says);
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const QString project = writeProject(f, QStringLiteral("Damaged"), file,
+                                         "[T]\r\nisdictionary=0\r\n_a=TEXT\r\n");
+    const QString forms = QFileInfo(project).absolutePath() + QStringLiteral("/forms.xml");
+    openProject(f, project);
+    QCOMPARE(f.host.messages.size(), 1);
+    const QString text = f.host.messages[0].text;
+    QVERIFY2(text.startsWith(Lang.Forms_file_not_opened.section(QLatin1Char('%'), 0, 0)
+                             + QDir::toNativeSeparators(forms)),
+             qPrintable(text));
+    QVERIFY2(text.contains(says), qPrintable(text));
+    QCOMPARE(m.PageControl->count(), 1);
+    QVERIFY(m.TableEditor().Panels().isEmpty());
+    QVERIFY(!m.mniSave->isEnabled() && !m.mniSaveAs->isEnabled() && !m.mniRun->isEnabled());
+    m.mniSave->trigger();
+    QCOMPARE(readBytes(forms), file);
+}
+
+void tst_FormsFile::failedWriteKeepsThePreviousFiles_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<bool>("newTables"); // the tables file was written before the forms failed
+    QTest::newRow("the disk takes part of the forms file") << "forms" << true;
+    QTest::newRow("the disk takes part of the tables file") << "tables" << false;
+    QTest::newRow("read-only project folder") << "folder" << false;
+}
+
+void tst_FormsFile::failedWriteKeepsThePreviousFiles()
+{
+    QFETCH(QString, refusal);
+    QFETCH(bool, newTables);
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const QByteArray oldForms = utf16Document(formsTemplate.arg("<TdbEdit Name=\"Old\"/>"));
+    const QByteArray oldTables("[Old]\r\nisdictionary=0\r\n_a=TEXT\r\n");
+    const QString project = writeProject(f, QStringLiteral("P"), oldForms, oldTables);
+    const QString folder = QFileInfo(project).absolutePath();
+    openProject(f, project);
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    QVERIFY(m.CreateNewTableGrid(QStringLiteral("Newer"), false));
+    FormPage::placeOn(m, m.GetActiveDesignPanelForm(), "tbMemo", QPoint(8, 48));
+    const QFile::Permissions permissions = QFile::permissions(folder);
+    {
+        std::unique_ptr<FileSizeLimit> limit;
+        if (refusal == QLatin1String("forms"))
+            limit = std::make_unique<FileSizeLimit>(oldForms.size() + 100);
+        if (refusal == QLatin1String("tables"))
+            limit = std::make_unique<FileSizeLimit>(oldTables.size() + 10);
+        if (refusal == QLatin1String("folder")) {
+            if (geteuid() == 0)
+                QSKIP("Folder permissions do not hold for the superuser");
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        m.mniSave->trigger();
+        QFile::setPermissions(folder, permissions);
+    }
+    QCOMPARE(f.host.messages.size(), 1);
+    QVERIFY2(f.host.messages[0].text.startsWith(QStringLiteral("Unable to write to ")),
+             qPrintable(f.host.messages[0].text));
+    QCOMPARE(readBytes(folder + QStringLiteral("/forms.xml")), oldForms);
+    QCOMPARE(readBytes(folder + QStringLiteral("/tables.ini")) == oldTables, !newTables);
+    QVERIFY(!ProjectInfo.IsSaved);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
+             (QStringList{"forms.xml", "P.crv", "tables.ini"}));
+}
+
+// A copied control pasted into its own container lies over the copy with a fresh name and
+// takes its place in the tab order.
+void tst_FormsFile::copyPasteLiesOverTheCopy()
+{
+    FormPage p;
+    auto *first = p.place<TdbEdit>("tbEdit", QPoint(16, 16));
+    p.place<TdbEdit>("tbEdit", QPoint(16, 48));
+    first->dbTable = QStringLiteral("People");
+    p.press(first);
+    QTest::keyClick(p.panel, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(platform::clipboardText().contains(QLatin1String("<clipboard>")));
+    QTest::mouseClick(p.panel, Qt::LeftButton, {}, QPoint(300, 300));
+    ProjectInfo.IsSaved = true;
+    QTest::keyClick(p.panel, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(controlsOn(p.panel), (QStringList{"Edit1", "Edit2", "Edit3"}));
+    auto *pasted = p.form->Components.FindAs<TdbEdit>(QStringLiteral("Edit3"));
+    QCOMPARE(pasted->geometry(), first->geometry());
+    QCOMPARE(pasted->dbTable, QStringLiteral("People"));
+    QCOMPARE(tabOrderOn(p.panel), (QStringList{"Edit3", "Edit1", "Edit2"}));
+    QVERIFY(!ProjectInfo.IsSaved);
+}
+
+// Cut and Paste puts the control back under its name; a second paste gives fresh names, to a
+// pasted panel's inner controls too.
+void tst_FormsFile::cutPasteRestoresTheName()
+{
+    FormPage p;
+    auto *panel = p.place<TdbPanel>("tbPanel", QPoint(16, 16));
+    p.place<TdbEdit>("tbEdit", QPoint(8, 8), panel);
+    p.press(panel);
+    QTest::keyClick(p.panel, Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(controlsOn(p.panel).isEmpty());
+    QTest::keyClick(p.panel, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(p.panel, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(controlsOn(p.panel), (QStringList{"Panel1", "Panel2"}));
+    QCOMPARE(controlsOn(p.form->Components.FindAs<QWidget>(QStringLiteral("Panel1"))),
+             QStringList{"Edit1"});
+    auto *second = p.form->Components.FindAs<QWidget>(QStringLiteral("Panel2"));
+    QCOMPARE(controlsOn(second), QStringList{"Edit2"});
+    QCOMPARE(second->findChild<TdbEdit *>()->pos(), QPoint(8, 8));
+    QCOMPARE(p.f.host.messageTexts(), QStringList());
+}
+
+void tst_FormsFile::pasteKeepsInsideTheContainer_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("left");
+    QTest::newRow("100 wide at 300 into 320") << 100 << 220;
+    QTest::newRow("wider than the container") << 400 << 0;
+}
+
+void tst_FormsFile::pasteKeepsInsideTheContainer()
+{
+    QFETCH(int, width);
+    FormPage p;
+    p.form->SetClientSize(QSize(900, 600));
+    auto *container = p.place<TdbPanel>("tbPanel", QPoint(16, 200));
+    typeInto(p.grid, QStringLiteral("Width"), QStringLiteral("320"));
+    typeInto(p.grid, QStringLiteral("Height"), QStringLiteral("100"));
+    auto *button = p.place<TdbButton>("tbButton", QPoint(304, 16));
+    typeInto(p.grid, QStringLiteral("Left"), QStringLiteral("300"));
+    typeInto(p.grid, QStringLiteral("Width"), QString::number(width));
+    QCOMPARE(button->geometry(), QRect(300, 16, width, 25));
+    p.press(button);
+    QTest::keyClick(p.panel, Qt::Key_C, Qt::ControlModifier);
+    p.press(container);
+    QTest::keyClick(p.panel, Qt::Key_V, Qt::ControlModifier);
+    QWidget *pasted = container->findChild<TdbButton *>();
+    QVERIFY(pasted);
+    QTEST(pasted->x(), "left");
+    QCOMPARE(pasted->y(), 16);
+    QCOMPARE(pasted->width(), width);
+}
+
+void tst_FormsFile::otherClipboardTextsAreNoPaste_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("text copied elsewhere") << "Edit1";
+    QTest::newRow("the root spelled with a capital") << "<Clipboard><TdbEdit Name=\"x\"/></Clipboard>";
+}
+
+void tst_FormsFile::otherClipboardTextsAreNoPaste()
+{
+    QFETCH(QString, text);
+    FormPage p;
+    platform::setClipboardText(text);
+    QTest::mouseClick(p.panel, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::keyClick(p.panel, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(controlsOn(p.panel).isEmpty());
+    QCOMPARE(p.f.host.messageTexts(), QStringList());
+}
+
+// A paste that fails on a name, or on a damaged text, leaves nothing of itself behind.
+void tst_FormsFile::refusedPasteLeavesNothing()
+{
+    FormPage p;
+    auto *panel = p.place<TdbPanel>("tbPanel", QPoint(16, 16));
+    p.place<TdbEdit>("tbEdit", QPoint(8, 8), panel);
+    p.press(panel);
+    QTest::keyClick(p.panel, Qt::Key_X, Qt::ControlModifier);
+    // The cut panel's edit gave up its name; a new edit takes it before the paste.
+    p.place<TdbEdit>("tbEdit", QPoint(16, 160));
+    QTest::mouseClick(p.panel, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::keyClick(p.panel, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(p.f.host.messageTexts(), QStringList{"A component named Edit1 already exists."});
+    QCOMPARE(controlsOn(p.panel), QStringList{"Edit1"});
+    QVERIFY(!p.form->Components.Find(QStringLiteral("Panel1")));
+
+    platform::setClipboardText(QStringLiteral("<clipboard><TdbEdit Name=\"x\""));
+    QTest::keyClick(p.panel, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(p.f.host.messages.size(), 2);
+    QVERIFY2(p.f.host.messages[1].text.contains(QLatin1String("not well-formed")),
+             qPrintable(p.f.host.messages[1].text));
+    QCOMPARE(controlsOn(p.panel), QStringList{"Edit1"});
+}
 
 CORVINA_TEST(tst_FormsFile)
 #include "tst_formsFile.moc"
