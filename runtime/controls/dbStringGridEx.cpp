@@ -44,40 +44,82 @@ constexpr qsizetype blockCharacters = 128 * 1024;
 constexpr qsizetype blockCells = 16 * 1024;
 } // namespace
 
-void TGridRows::startBlock(qsizetype characters)
+QString &TGridRows::textWithRoom(qsizetype characters)
 {
-    Block &block = m_blocks.emplaceBack();
-    block.firstCell = m_cells;
-    block.text.reserve(std::max(characters, blockCharacters));
-    block.ends.reserve(blockCells);
+    const bool full = m_blocks.isEmpty()
+                   || m_blocks.last().text.size() + characters > m_blocks.last().text.capacity()
+                   || m_blocks.last().ends.size() == m_blocks.last().ends.capacity();
+    if (full) {
+        Block &block = m_blocks.emplaceBack();
+        block.firstCell = m_cells;
+        block.text.reserve(std::max(characters, blockCharacters));
+        block.ends.reserve(blockCells);
+    }
+    return m_blocks.last().text;
+}
+
+void TGridRows::closeCell()
+{
+    Block &block = m_blocks.last();
+    block.ends.push_back(static_cast<quint32>(block.text.size()));
+    ++m_cells;
 }
 
 void TGridRows::append(QStringView cell)
 {
-    const bool full = m_blocks.isEmpty()
-                   || m_blocks.last().text.size() + cell.size() > m_blocks.last().text.capacity()
-                   || m_blocks.last().ends.size() == m_blocks.last().ends.capacity();
-    if (full)
-        startBlock(cell.size());
-    Block &block = m_blocks.last();
-    block.text.append(cell);
-    block.ends.append(block.text.size());
-    ++m_cells;
+    textWithRoom(cell.size()).append(cell);
+    closeCell();
 }
 
-QString TGridRows::cell(int column, int row) const
+QStringView TGridRows::cellView(int column, int row) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= m_columnCount)
-        return QString();
+        return {};
     const qsizetype at = qsizetype(row) * m_columnCount + column;
     // The last block that starts at or before the cell holds it.
     const auto holder = std::upper_bound(m_blocks.cbegin(), m_blocks.cend(), at,
                                          [](qsizetype cell, const Block &block) {
                                              return cell < block.firstCell;
                                          }) - 1;
-    const qsizetype inBlock = at - holder->firstCell;
+    const size_t inBlock = size_t(at - holder->firstCell);
     const qsizetype start = inBlock == 0 ? 0 : holder->ends[inBlock - 1];
-    return holder->text.mid(start, holder->ends[inBlock] - start);
+    return QStringView(holder->text).mid(start, holder->ends[inBlock] - start);
+}
+
+void TGridIds::append(qint64 id)
+{
+    m_ids.appendWritten([id](QString &text) {
+        char digits[24];
+        int count = 0;
+        quint64 rest = id < 0 ? 0 - quint64(id) : quint64(id);
+        do {
+            digits[count++] = char('0' + rest % 10);
+            rest /= 10;
+        } while (rest != 0);
+        if (id < 0)
+            text += QLatin1Char('-');
+        while (count > 0)
+            text += QLatin1Char(digits[--count]);
+    });
+}
+
+QStringList TGridIds::toList() const
+{
+    QStringList list;
+    list.reserve(size());
+    for (qsizetype row = 0; row < size(); ++row)
+        list.append((*this)[row]);
+    return list;
+}
+
+bool operator==(const TGridIds &ids, const QStringList &list)
+{
+    if (ids.size() != list.size())
+        return false;
+    for (qsizetype row = 0; row < list.size(); ++row)
+        if (ids.view(row) != list[row])
+            return false;
+    return true;
 }
 
 int TGridModel::rowCount(const QModelIndex &parent) const
@@ -171,21 +213,41 @@ TCellKind cellKindOf(const QString &qualifiedName)
     return TCellKind::Text;
 }
 
-QString displayText(TCellKind kind, const QString &value)
+// Appends a stored value to the rows as its column shows it.
+void appendDisplayText(TGridRows &rows, TCellKind kind, QStringView value)
 {
     switch (kind) {
-    case TCellKind::Text: return CapitalizeNonLatin(value);
-    case TCellKind::Date: return ReformatDbDateTime(value, TDateDisplay::ShortDate);
-    case TCellKind::Time: return ReformatDbDateTime(value, TDateDisplay::ShortTime);
-    case TCellKind::DateTime: return ReformatDbDateTime(value, TDateDisplay::DateAndTime);
-    case TCellKind::Boolean:
-        if (value == QLatin1String("1"))
-            return Lang.Yes;
-        if (value == QLatin1String("0"))
-            return Lang.No;
-        return QString();
+    case TCellKind::Text:
+        if (HasNonLatinText(value))
+            rows.append(CapitalizeNonLatin(value.toString()));
+        else
+            rows.append(value);
+        return;
+    case TCellKind::Date:
+    case TCellKind::Time:
+    case TCellKind::DateTime: {
+        const TDateDisplay display = kind == TCellKind::Date   ? TDateDisplay::ShortDate
+                                   : kind == TCellKind::Time ? TDateDisplay::ShortTime
+                                                             : TDateDisplay::DateAndTime;
+        rows.appendWritten([&](QString &text) { AppendDbDateTime(text, value, display); });
+        return;
     }
-    return QString();
+    case TCellKind::Boolean:
+        rows.append(value == QLatin1String("1")   ? QStringView(Lang.Yes)
+                    : value == QLatin1String("0") ? QStringView(Lang.No)
+                                                  : QStringView());
+        return;
+    }
+}
+
+// Calls `use` with the text of a result value, without a copy when the value is text already.
+template <typename Use>
+void withText(const QVariant &value, Use &&use)
+{
+    if (value.typeId() == QMetaType::QString)
+        use(QStringView(*static_cast<const QString *>(value.constData())));
+    else
+        use(QStringView(value.toString()));
 }
 
 QString qualified(const QString &table, const QString &field)
@@ -375,12 +437,19 @@ void loadResult(TdbStringGridEx &grid, QSqlQuery &query, int shownColumns, int i
         columnKinds[column] = kinds[column];
 
     TGridRows rows(shownColumns);
-    QStringList ids;
+    TGridIds ids;
     while (query.next()) {
         for (int column = 0; column < shownColumns; ++column)
-            rows.append(displayText(columnKinds[column], query.value(column).toString()));
-        if (idColumn >= 0)
-            ids.append(query.value(idColumn).toString());
+            withText(query.value(column), [&](QStringView value) {
+                appendDisplayText(rows, columnKinds[column], value);
+            });
+        if (idColumn < 0)
+            continue;
+        const QVariant id = query.value(idColumn);
+        if (id.typeId() == QMetaType::LongLong && !id.isNull())
+            ids.append(id.toLongLong());
+        else
+            withText(id, [&](QStringView text) { ids.append(text); });
     }
     grid.dbListId = std::move(ids);
     grid.gridModel()->setRows(std::move(rows));
@@ -468,7 +537,7 @@ int TdbStringGridEx::dbItemID() const
     if (!current.isValid() || current.row() >= dbListId.size())
         return -1;
     bool ok = false;
-    const int id = dbListId[current.row()].toInt(&ok);
+    const int id = dbListId.view(current.row()).toInt(&ok);
     return ok ? id : -1;
 }
 
@@ -476,7 +545,7 @@ void TdbStringGridEx::setDbItemID(int id)
 {
     for (qsizetype row = 0; row < dbListId.size() && row < m_model->rows().rowCount(); ++row) {
         bool ok = false;
-        if (dbListId[row].toInt(&ok) == id && ok) {
+        if (dbListId.view(row).toInt(&ok) == id && ok) {
             const int column = currentIndex().isValid() ? currentIndex().column() : 0;
             setCurrentIndex(m_model->index(static_cast<int>(row), column));
             scrollTo(currentIndex());

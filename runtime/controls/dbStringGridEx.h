@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <algorithm>
+#include <vector>
 
 class QCheckBox;
 class QLineEdit;
@@ -27,19 +28,54 @@ public:
     int rowCount() const;
     // Appends the next cell; every columnCount cells make a row.
     void append(QStringView cell);
-    QString cell(int column, int row) const;
+    // Appends the next cell as `write(text)` appends it to the end of a text, so that a cell
+    // put together from parts needs no string of its own.
+    template <typename Write>
+    void appendWritten(Write &&write)
+    {
+        write(textWithRoom(writtenRoom));
+        closeCell();
+    }
+    QString cell(int column, int row) const { return cellView(column, row).toString(); }
+    // Valid until the next append.
+    QStringView cellView(int column, int row) const;
 
 private:
     struct Block {
         qsizetype firstCell = 0;
         QString text;
-        QList<qsizetype> ends; // of each cell in text
+        std::vector<quint32> ends; // of each cell in text; SQLite gives no longer text than 2^30
     };
-    void startBlock(qsizetype characters);
+    // Room a written cell is expected to fit in; a longer one grows its block.
+    static constexpr qsizetype writtenRoom = 256;
+    QString &textWithRoom(qsizetype characters);
+    void closeCell();
 
     int m_columnCount;
     QList<Block> m_blocks;
     qsizetype m_cells = 0;
+};
+
+// The record ids of a grid's data rows, as texts, kept in blocks as the rows are: a hundred
+// thousand ids are no hundred thousand strings.
+class TGridIds {
+public:
+    qsizetype size() const { return m_ids.rowCount(); }
+    bool isEmpty() const { return size() == 0; }
+    QString operator[](qsizetype row) const { return m_ids.cell(0, static_cast<int>(row)); }
+    QString first() const { return (*this)[0]; }
+    QString last() const { return (*this)[size() - 1]; }
+    // Valid until the next append.
+    QStringView view(qsizetype row) const { return m_ids.cellView(0, static_cast<int>(row)); }
+    void append(QStringView id) { m_ids.append(id); }
+    // Appends an integer id without a string of its own.
+    void append(qint64 id);
+    void clear() { m_ids = TGridRows(1); }
+    QStringList toList() const;
+    friend bool operator==(const TGridIds &ids, const QStringList &list);
+
+private:
+    TGridRows m_ids{1};
 };
 
 // The rows of a result grid: column titles and rows of text. Row 0 of the grid is the title
@@ -87,7 +123,7 @@ public:
     int dbParentTableId = -1;
     QString dbSQL;
     bool dbIfUsed = false;
-    QStringList dbListId; // entry i belongs to data row i
+    TGridIds dbListId; // entry i belongs to data row i
 
     void setDbSQLConnection(TSQLConnection *connection) { m_connection = connection; }
 

@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <optional>
 
 TSchemaCache SchemaCache;
@@ -244,14 +245,6 @@ public:
         }
     }
 
-    QString format(const QTime &t) const
-    {
-        QString text;
-        text.reserve(16);
-        appendTo(text, t);
-        return text;
-    }
-
     void appendTo(QString &text, const QTime &t) const
     {
         for (const Part &p : m_parts) {
@@ -296,7 +289,7 @@ private:
 // Grids show the same days over and over, so the texts of the latest days are kept.
 class TDateTexts {
 public:
-    QString date(const QDate &value)
+    const QString &date(const QDate &value)
     {
         const qint64 day = value.toJulianDay();
         if (const auto found = m_dates.constFind(day); found != m_dates.constEnd())
@@ -305,16 +298,13 @@ public:
             m_dates.clear();
         return *m_dates.insert(day, m_locale.toString(value, m_shortDate));
     }
-    QString shortTime(const QTime &value) const { return m_shortTime.format(value); }
-    QString dateAndLongTime(const QDate &day, const QTime &value)
+    void appendShortTime(QString &text, const QTime &value) const
     {
-        const QString dayText = date(day);
-        QString text;
-        text.reserve(dayText.size() + 16);
-        text += dayText;
-        text += QLatin1Char(' ');
+        m_shortTime.appendTo(text, value);
+    }
+    void appendLongTime(QString &text, const QTime &value) const
+    {
         m_longTime.appendTo(text, value);
-        return text;
     }
 
 private:
@@ -348,28 +338,38 @@ QString longTimeFormat(const QLocale &locale)
 
 QString ReformatDbDateTime(const QString &stored, TDateDisplay display)
 {
+    QString text;
+    AppendDbDateTime(text, stored, display);
+    return text;
+}
+
+void AppendDbDateTime(QString &text, QStringView stored, TDateDisplay display)
+{
     QDate date;
     QTime time;
     if (!ParseStoredDateParts(stored, date, time))
-        return QString();
+        return;
     TDateTexts &texts = dateTexts();
     switch (display) {
-    case TDateDisplay::ShortDate: return texts.date(date);
-    case TDateDisplay::ShortTime: return texts.shortTime(time);
+    case TDateDisplay::ShortDate: text += texts.date(date); return;
+    case TDateDisplay::ShortTime: texts.appendShortTime(text, time); return;
     case TDateDisplay::DateAndTime:
-        if (time == QTime(0, 0))
-            return texts.date(date);
-        return texts.dateAndLongTime(date, time);
+        text += texts.date(date);
+        if (time != QTime(0, 0)) {
+            text += QLatin1Char(' ');
+            texts.appendLongTime(text, time);
+        }
+        return;
     }
-    return QString();
 }
 
-bool HasNonLatinText(const QString &text)
+bool HasNonLatinText(QStringView text)
 {
+    // No early exit: the loop over a short text is cheaper without one.
+    char16_t highest = 0;
     for (const QChar c : text)
-        if (c.unicode() >= 247)
-            return true;
-    return false;
+        highest = std::max(highest, c.unicode());
+    return highest >= 247;
 }
 
 QString CapitalizeNonLatin(const QString &text)

@@ -66,12 +66,14 @@ enum class TDateDisplay {
 };
 // Stored date text ("yyyy-mm-dd hh:nn:ss.zzz") for display; "" when it is no date.
 QString ReformatDbDateTime(const QString &stored, TDateDisplay display);
+// The same appended to a text; nothing when it is no date.
+void AppendDbDateTime(QString &text, QStringView stored, TDateDisplay display);
 // The locale's long time format without the time zone, which stored times do not have.
 QString longTimeFormat(const QLocale &locale);
 
 // Whether the text holds a character of code 247 or more: non-Latin text, which is stored
 // upper-cased and shown with only its first letter upper-case.
-bool HasNonLatinText(const QString &text);
+bool HasNonLatinText(QStringView text);
 QString CapitalizeNonLatin(const QString &text);
 // The inside of a double-quoted SQL literal for a project author's own SQL text.
 QString PrepareSqlText(const QString &text);

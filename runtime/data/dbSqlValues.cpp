@@ -36,7 +36,7 @@ QString StoredDateText(const QDateTime &value)
 namespace {
 
 // Digits at [from, from + count) of a text, or -1 when any of them is no digit.
-int digitsAt(const QString &text, qsizetype from, qsizetype count)
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
 {
     int value = 0;
     for (qsizetype i = from; i < from + count; ++i) {
@@ -50,7 +50,7 @@ int digitsAt(const QString &text, qsizetype from, qsizetype count)
 
 // The form the runtime itself writes, "yyyy-mm-dd hh:nn:ss.zzz", read without a parser: grids
 // show thousands of these.
-bool parseExactStoredForm(const QString &t, QDate &date, QTime &time)
+bool parseExactStoredForm(QStringView t, QDate &date, QTime &time)
 {
     if (t.size() != 23 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':'
         || t[16] != u':' || t[19] != u'.')
@@ -62,11 +62,11 @@ bool parseExactStoredForm(const QString &t, QDate &date, QTime &time)
 
 } // namespace
 
-bool ParseStoredDateParts(const QString &text, QDate &date, QTime &time)
+bool ParseStoredDateParts(QStringView text, QDate &date, QTime &time)
 {
     if (parseExactStoredForm(text, date, time))
         return true;
-    const QString trimmed = text.trimmed();
+    const QString trimmed = text.trimmed().toString();
     const qsizetype blank = trimmed.indexOf(QLatin1Char(' '));
     // Months, days, hours, minutes and seconds of one digit or two, as the class library reads
     // dates.

@@ -36,4 +36,4 @@ QString StoredDateText(const QDateTime &value);
 // daylight-saving gap can make a stored value unreadable.
 QDateTime ParseStoredDateText(const QString &text);
 // The same, as a date and a time of day; false when it is no date.
-bool ParseStoredDateParts(const QString &text, QDate &date, QTime &time);
+bool ParseStoredDateParts(QStringView text, QDate &date, QTime &time);
