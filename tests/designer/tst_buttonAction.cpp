@@ -1,4 +1,5 @@
 #include "DesignerFixture.h"
+#include "InspectorInput.h"
 #include "QueryEditorInput.h"
 
 #include "designer/app/uLang.h"
@@ -66,12 +67,10 @@ struct ActionProject {
     }
     template <typename T> T *place(const char *button, QPoint pos)
     {
-        m->ToolBarControls->findChild<QAction *>(QString::fromLatin1(button))->trigger();
-        QTest::mouseClick(panel, Qt::LeftButton, {}, pos);
-        return qobject_cast<T *>(m->CurrentCtrlInspector.data());
+        return qobject_cast<T *>(FormPage::placeOn(*m, panel, button, pos));
     }
     TdbButton *button(QPoint pos = QPoint(400, 16)) { return place<TdbButton>("tbButton", pos); }
-    // Opens the editor from the inspector's "Action" row of the button; `drive` works the
+    // Opens the editor with the button of the inspector's "Action" row; `drive` works the
     // dialog while it is shown, and the dialog is closed afterwards if it is still open.
     void edit(TdbButton *b, const std::function<void(TfrmButtonAction &)> &drive)
     {
@@ -81,7 +80,7 @@ struct ActionProject {
             drive(*d);
             driven = true;
         });
-        m->ObjectInspector().InspectorEditButtonClick(QStringLiteral("Action"));
+        pressEditButton(m->Inspector, QStringLiteral("Action"));
         QVERIFY(driven);
     }
     QStringList takeMessages()
@@ -488,6 +487,24 @@ void tst_ButtonAction::closingWithoutOK()
     QCOMPARE(b->dbSortField, QStringLiteral("People.born"));
     QVERIFY(!b->dbSortAsc);
     QCOMPARE(b->dbResultControl, QStringLiteral("grdPeople"));
+    // What the button holds is what the saved forms file keeps.
+    p.f.host.saveAnswers.push_back(p.f.path("Shop/Shop.crv"));
+    QDir().mkpath(p.f.path("Shop"));
+    p.m->SaveAsProject();
+    const TXmlElement *stored = nullptr;
+    const formats::TFormsDocument document = formats::readFormsFile(p.f.path("Shop/forms.xml"));
+    for (const TXmlElement &form : document.forms)
+        for (const TXmlElement &control : form.children)
+            if (control.attribute(QStringLiteral("Name")) == b->objectName())
+                stored = &control;
+    QVERIFY(stored);
+    QCOMPARE(stored->attribute("dbActionType"), QStringLiteral("adbCloseForm"));
+    QCOMPARE(stored->attribute("dbListControls"), QStringLiteral("edName"));
+    QCOMPARE(stored->attribute("dbListFields"), QStringLiteral("People.name,People.born"));
+    QCOMPARE(stored->attribute("dbListFieldsNames"), QStringLiteral("Name,"));
+    QCOMPARE(stored->attribute("dbSortField"), QStringLiteral("People.born"));
+    QCOMPARE(stored->attribute("dbSortAsc"), QStringLiteral("False"));
+    QCOMPARE(stored->attribute("dbResultControl"), QStringLiteral("grdPeople"));
 }
 
 // The report files as the folder gives them, after the designer item; the SQL page's general
