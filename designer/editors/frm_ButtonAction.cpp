@@ -282,15 +282,13 @@ QString TResultFieldList::JoinedKeys() const
     return JoinList(keys);
 }
 
+// Cut as the keys are: one item per row, so an empty last title leaves a trailing ",".
 QString TResultFieldList::JoinedTitles() const
 {
-    // Cut as the keys are: one item per row, so an empty last title leaves a trailing ",".
-    QString text;
+    QStringList titles;
     for (int row = 0; row < rowCount(); ++row)
-        text += Title(row) + listComma;
-    if (!text.isEmpty())
-        text.chop(1);
-    return text;
+        titles.append(Title(row));
+    return JoinList(titles);
 }
 
 bool TResultFieldList::IsEmptyResult() const
