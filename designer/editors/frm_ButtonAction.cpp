@@ -128,6 +128,14 @@ QVBoxLayout *Column(QGroupBox *group, std::initializer_list<QWidget *> widgets)
     return layout;
 }
 
+// A group holding one pick list.
+QComboBox *ListInGroup(QGroupBox *group, const char *name)
+{
+    QComboBox *list = PickList(group, name);
+    Column(group, {list});
+    return list;
+}
+
 QHBoxLayout *OKRow(QPushButton *ok)
 {
     auto *row = new QHBoxLayout;
@@ -433,6 +441,16 @@ void AddTableNode(QTreeWidget &tree, const QString &table, const TTableQueries &
         new QTreeWidgetItem(node, {QStringLiteral("record_count")});
 }
 
+void LoadStoredResult(TResultFieldList &rows, QComboBox &sortList, QComboBox &sortOrder,
+                      const TStoredResult &stored, const TTableQueries &tables)
+{
+    rows.LoadLists(stored.ListFields, stored.ListFieldsNames);
+    FillSortFieldList(sortList, rows, tables);
+    if (!ChooseItem(sortList, stored.SortField))
+        sortList.setCurrentIndex(0);
+    sortOrder.setCurrentIndex(stored.SortAsc ? 0 : 1);
+}
+
 bool ChooseItem(QComboBox &list, const QString &text)
 {
     const int index = list.findText(text, Qt::MatchFixedString);
@@ -484,8 +502,7 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     }
     GroupBoxSearch2 = BoldGroup(pnSearch, "GroupBoxSearch2",
                             " 2. Select the database table for the query ");
-    cbGeneralTableSearch = PickList(GroupBoxSearch2, "cbGeneralTableSearch");
-    Column(GroupBoxSearch2, {cbGeneralTableSearch});
+    cbGeneralTableSearch = ListInGroup(GroupBoxSearch2, "cbGeneralTableSearch");
     GroupBoxSearch3 = BoldGroup(pnSearch, "GroupBoxSearch3", " 3. The result ");
     lbSelectFields = Label(GroupBoxSearch3, "lbSelectFields",
                            "Select the fields from the tables, required in the search result");
@@ -532,8 +549,7 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     }
     GroupBoxSearch4 = BoldGroup(pnSearch, "GroupBoxSearch4",
                             " 4. Select the Table Grid that will display the result ");
-    cbGridsSearch = PickList(GroupBoxSearch4, "cbGridsSearch");
-    Column(GroupBoxSearch4, {cbGridsSearch});
+    cbGridsSearch = ListInGroup(GroupBoxSearch4, "cbGridsSearch");
     bOKSearch = OKButton(pnSearch, "bOKSearch");
     {
         auto *page = new QVBoxLayout(pnSearch);
@@ -549,8 +565,7 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     pnNewRecord = Page(this, "pnNewRecord");
     GroupBoxNewRecord =
         BoldGroup(pnNewRecord, "GroupBoxNewRecord", " Select the form to add record ");
-    cbFormNewRecord = PickList(GroupBoxNewRecord, "cbFormNewRecord");
-    Column(GroupBoxNewRecord, {cbFormNewRecord});
+    cbFormNewRecord = ListInGroup(GroupBoxNewRecord, "cbFormNewRecord");
     bOKNewRecord = OKButton(pnNewRecord, "bOKNewRecord");
 
     // Save Record.
@@ -572,20 +587,17 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     }
     GroupBoxSaveRecord2 = BoldGroup(pnSaveRecord, "GroupBoxSaveRecord2",
                                 " 2. Select the database table to save the record");
-    cbGeneralTableSaveRecord = PickList(GroupBoxSaveRecord2, "cbGeneralTableSaveRecord");
-    Column(GroupBoxSaveRecord2, {cbGeneralTableSaveRecord});
+    cbGeneralTableSaveRecord = ListInGroup(GroupBoxSaveRecord2, "cbGeneralTableSaveRecord");
     bOKSaveRecord = OKButton(pnSaveRecord, "bOKSaveRecord");
 
     // Show Record.
     pnShowRecord = Page(this, "pnShowRecord");
     GroupBoxShowRecord2 =
         BoldGroup(pnShowRecord, "GroupBoxShowRecord2", " 1. Select the Table Grid ");
-    cbGridsShowRecord = PickList(GroupBoxShowRecord2, "cbGridsShowRecord");
-    Column(GroupBoxShowRecord2, {cbGridsShowRecord});
+    cbGridsShowRecord = ListInGroup(GroupBoxShowRecord2, "cbGridsShowRecord");
     GroupBoxShowRecord1 =
         BoldGroup(pnShowRecord, "GroupBoxShowRecord1", " 2. Select the form to show record ");
-    cbFormShowRecord = PickList(GroupBoxShowRecord1, "cbFormShowRecord");
-    Column(GroupBoxShowRecord1, {cbFormShowRecord});
+    cbFormShowRecord = ListInGroup(GroupBoxShowRecord1, "cbFormShowRecord");
     bOKShowRecord = OKButton(pnShowRecord, "bOKShowRecord");
 
     // Delete Record.
@@ -687,8 +699,7 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     pnShowForm = Page(this, "pnShowForm");
     GroupBoxShowForm =
         BoldGroup(pnShowForm, "GroupBoxShowForm", " Select the form you want to show ");
-    cbShowForm = PickList(GroupBoxShowForm, "cbShowForm");
-    Column(GroupBoxShowForm, {cbShowForm});
+    cbShowForm = ListInGroup(GroupBoxShowForm, "cbShowForm");
     bOKShowForm = OKButton(pnShowForm, "bOKShowForm");
 
     // Close Form.
@@ -703,8 +714,7 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     // Open in Excel.
     pnToExcel = Page(this, "pnToExcel");
     GroupBoxToExcel = BoldGroup(pnToExcel, "GroupBoxToExcel", " Select the Table Grid  ");
-    cbGridsExcel = PickList(GroupBoxToExcel, "cbGridsExcel");
-    Column(GroupBoxToExcel, {cbGridsExcel});
+    cbGridsExcel = ListInGroup(GroupBoxToExcel, "cbGridsExcel");
     bOKToExcel = OKButton(pnToExcel, "bOKToExcel");
 
     // The small pages: their groups, then the OK button.
@@ -887,11 +897,10 @@ void TfrmButtonAction::ShowButtonEditor(TdbButton *button)
                 ChooseItem(*cbGeneralTableSearch, button->dbGeneralTable);
             }
             cbGeneralTableSearchChange();
-            vlstFieldsSearch->LoadLists(button->dbListFields, button->dbListFieldsNames);
-            FillSortFieldList(*cbSortSearch, *vlstFieldsSearch, Tables);
-            if (!ChooseItem(*cbSortSearch, button->dbSortField))
-                cbSortSearch->setCurrentIndex(0);
-            cbSortAscDesc->setCurrentIndex(button->dbSortAsc ? 0 : 1);
+            LoadStoredResult(*vlstFieldsSearch, *cbSortSearch, *cbSortAscDesc,
+                             {button->dbListFields, button->dbListFieldsNames,
+                              button->dbSortField, button->dbSortAsc},
+                             Tables);
             ChooseItem(*cbGridsSearch, button->dbResultControl);
             break;
         }

@@ -103,6 +103,17 @@ QVBoxLayout *ButtonColumn(QToolButton *first, QToolButton *second);
 // calculated, in row order; "No" is chosen.
 void FillSortFieldList(QComboBox &sortList, const TResultFieldList &rows,
                        const TTableQueries &tables);
+// A query's stored result: its field and title lists, the sort field and order.
+struct TStoredResult {
+    QString ListFields;
+    QString ListFieldsNames;
+    QString SortField;
+    bool SortAsc = true;
+};
+// Shows a stored result: its rows, the sort list rebuilt from them with the stored field chosen
+// ("No" when it is not a sort item) and the order ("Ascending" first).
+void LoadStoredResult(TResultFieldList &rows, QComboBox &sortList, QComboBox &sortOrder,
+                      const TStoredResult &stored, const TTableQueries &tables);
 // A table's top-level node with one child per plain or calculated field and a last child
 // "record_count" when the table has a counter.
 void AddTableNode(QTreeWidget &tree, const QString &table, const TTableQueries &tables);
