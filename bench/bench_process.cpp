@@ -7,6 +7,9 @@
 //   bench_process run FOLDER       starts the runtime on it as CorvinaRun does, and ends once
 //                                  the window with its filled grid has been shown and painted;
 //                                  exit status 1 when the grid did not get every row
+//   bench_process bare FOLDER      the floor of any Qt program reading that SELECT through Qt's
+//                                  SQL layer: the application object, the connection and the
+//                                  bare forward-only loop, no window and no grid
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "BareLoop.h"
@@ -59,14 +62,20 @@ int prepare(const QDir &folder)
 int main(int argc, char *argv[])
 {
     const QString mode = argc == 3 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (mode != QLatin1String("prepare") && mode != QLatin1String("run")) {
-        std::fprintf(stderr, "usage: bench_process prepare|run FOLDER\n");
+    if (mode != QLatin1String("prepare") && mode != QLatin1String("run")
+        && mode != QLatin1String("bare")) {
+        std::fprintf(stderr, "usage: bench_process prepare|run|bare FOLDER\n");
         return 2;
     }
     platform::Application app(argc, argv);
     const QDir folder(QString::fromLocal8Bit(argv[2]));
     if (mode == QLatin1String("prepare"))
         return prepare(folder);
+    if (mode == QLatin1String("bare")) {
+        TSQLConnection db;
+        db.setDatabaseFile(folder.filePath(QStringLiteral("sqlite.db")));
+        return stepThrough(db, orders::sameSelect(orders::plainFields)) == rowCount ? 0 : 1;
+    }
 
     platform::setExeFolder(folder.absolutePath());
     TRuntimeWindows windows;
