@@ -513,7 +513,9 @@ void TDesignPanel::refresh()
         m_stack->setCurrentWidget(m_bandPanel);
         showText(m_bandName, selectedBand->name);
         m_bandHeight->setValue(selectedBand->height);
-        m_bandDataSet->setEnabled(selectedBand->kind == TBandKind::MasterData);
+        // Every level of data band walks a data set.
+        m_bandDataSet->setEnabled(selectedBand->kind == TBandKind::MasterData
+                                  || dataBandLevel(selectedBand->className) >= 0);
         m_bandDataSet->setCurrentText(selectedBand->dataSetName);
         m_bandCondition->setEnabled(selectedBand->kind == TBandKind::GroupHeader);
         showText(m_bandCondition, selectedBand->condition);

@@ -162,17 +162,6 @@ struct DetailSection {
     std::vector<DetailSection> details;
 };
 
-// How deep below its master data band a band of this class prints; 0 for none.
-int detailLevel(const QString &className)
-{
-    static const char *const levels[] = {"TfrxDetailData", "TfrxSubdetailData", "TfrxDataBand4",
-                                         "TfrxDataBand5", "TfrxDataBand6"};
-    for (int level = 0; level < int(std::size(levels)); ++level)
-        if (className == QLatin1String(levels[level]))
-            return level + 1;
-    return 0;
-}
-
 // Visits every detail section below `details`, outer ones first.
 template <typename Sections, typename Visit> void forEachDetail(Sections &details, Visit visit)
 {
@@ -544,7 +533,7 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
             // Column headers and footers open and close every page, inside the page's.
             const QString &className =
                 reportPage.bands.at(qsizetype(size_t(index) - first)).className;
-            if (const int level = detailLevel(className); level > 0 && !sections.empty()) {
+            if (const int level = dataBandLevel(className); level > 0 && !sections.empty()) {
                 DetailSection detail;
                 detail.band = index;
                 detail.header = pendingHeader;

@@ -1,6 +1,7 @@
 #include "report/ReportModel.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace report {
 
@@ -9,6 +10,17 @@ bool TXmlNode::operator==(const TXmlNode &other) const
     return name == other.name && attributes == other.attributes && text == other.text
         && std::equal(children.begin(), children.end(), other.children.begin(),
                       other.children.end());
+}
+
+int dataBandLevel(const QString &className)
+{
+    static const char *const levels[] = {"TfrxMasterData", "TfrxDetailData",
+                                         "TfrxSubdetailData", "TfrxDataBand4",
+                                         "TfrxDataBand5", "TfrxDataBand6"};
+    for (int level = 0; level < int(std::size(levels)); ++level)
+        if (className == QLatin1String(levels[level]))
+            return level;
+    return -1;
 }
 
 TReportTemplate newReportTemplate()

@@ -168,6 +168,10 @@ struct TReportTemplate {
 
 constexpr double pixelsPerMillimetre = 3.77953;
 
+// How far below its master data a data band of this class prints its rows: 0 for master data,
+// 1 for detail data, 2 for subdetail data, 3 to 5 for data bands 4 to 6; -1 for other bands.
+int dataBandLevel(const QString &className);
+
 // A new report as the designer starts it: one A4 portrait page, 10 mm margins.
 TReportTemplate newReportTemplate();
 

@@ -111,6 +111,7 @@ private slots:
     void fieldCreatesMemoInBandAndPreviews();
     void pageSetupTurnsThePaper();
     void fixtureSavedUnchangedKeepsItsObjects();
+    void everyDataBandTakesADataSet();
     void closeAsksToSaveChanges_data();
     void closeAsksToSaveChanges();
 };
@@ -299,6 +300,32 @@ void tst_Designer::pageSetupTurnsThePaper()
     QCOMPARE(page.paperHeight, 215.9);
     QVERIFY(d.page()->width() > d.page()->height());
     QVERIFY(d.page()->width() > portrait.width());
+}
+
+// Master, detail and subdetail data bands each walk a data set chosen in the panel; other
+// bands have none.
+void tst_Designer::everyDataBandTakesADataSet()
+{
+    Designer d;
+    d.window->show();
+    d.host.fileAnswers.push_back(
+        QStringLiteral(CORVINA_FIXTURES_DIR "/fr3-public/branches-employees-subdetail.fr3"));
+    d.trigger("fileOpen");
+    auto *dataSet = d.child<QComboBox>("bandDataSet");
+    for (const auto &[name, enabled] :
+         {std::pair{"ReportTitle1", false}, {"MasterData1", true}, {"DetailData1", true},
+          {"SubdetailData1", true}}) {
+        const int band = d.bandIndex(QLatin1String(name));
+        QVERIFY2(band >= 0, name);
+        QTest::mouseClick(d.page(), Qt::LeftButton, {}, d.at(band, d.band(band).width - 4, 2));
+        QCOMPARE(d.child<QLineEdit>("bandName")->text(), QLatin1String(name));
+        QCOMPARE(dataSet->isEnabled(), enabled);
+    }
+    QCOMPARE(dataSet->currentText(), QStringLiteral("frxProjekti"));
+    dataSet->lineEdit()->selectAll();
+    QTest::keyClicks(dataSet->lineEdit(), QStringLiteral("Report"));
+    QCOMPARE(d.band(d.bandIndex(QStringLiteral("SubdetailData1"))).dataSetName,
+             QStringLiteral("Report"));
 }
 
 void tst_Designer::fixtureSavedUnchangedKeepsItsObjects()
