@@ -551,8 +551,8 @@ QString pictureFile(const QString &name)
     return ProjectInfo.Path + name;
 }
 
-// Moves the pages so that the page stored with index p stands at position p, as the pages
-// come in; the positions change while the inner loop runs, and it goes on over the new order.
+// Moves the pages so that the page stored with index p stands at position p; the positions
+// change while the inner loop runs, and it goes on over the new order.
 void orderPages(TdbPageControl &pageControl, const QHash<const QWidget *, int> &pageIndexes)
 {
     const int count = pageControl.count();
@@ -779,8 +779,6 @@ void readControl(QWidget *container, const TXmlElement &e, const formats::TContr
     if (info.id == C::TdbPanel || info.id == C::TdbGroupBox || info.id == C::TdbPageControl
         || info.id == C::TdbTabSheet)
         readControls(w, e, r, nullptr);
-    if (info.id == C::TdbTabSheet)
-        orderPages(*pageControl, pageIndexes);
     if (auto *label = qobject_cast<TdbLabel *>(w))
         label->adjustSize();
     if (auto *image = qobject_cast<TdbImage *>(w); image && !image->dbFileName.isEmpty()) {
@@ -811,6 +809,10 @@ void readControls(QWidget *container, const TXmlElement &element, const TReading
             continue;
         readControl(container, child, *info, reading, tabItems, pageIndexes, created);
     }
+    // Once all pages are there, rather than after each one: the same order for the indexes a
+    // page control holds, without a pass over all pages per page.
+    if (!pageIndexes.isEmpty())
+        orderPages(*static_cast<TdbPageControl *>(container), pageIndexes);
     // Sorted once; then each control moves to its key's place, as the keys come.
     std::stable_sort(tabItems.begin(), tabItems.end(), [](const auto &a, const auto &b) {
         return formats::CompareTabOrderItems(a.first, b.first);
