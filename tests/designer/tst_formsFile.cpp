@@ -222,6 +222,15 @@ QStringList probe(const QString &folder)
                                                                       Qt::SkipEmptyParts);
 }
 
+// Places a panel holding a text box and cuts it.
+void cutPanelWithEdit(FormPage &p)
+{
+    auto *panel = p.place<TdbPanel>("tbPanel", QPoint(16, 16));
+    p.place<TdbEdit>("tbEdit", QPoint(8, 8), panel);
+    p.press(panel);
+    QTest::keyClick(p.panel, Qt::Key_X, Qt::ControlModifier);
+}
+
 const QString formsTemplate =
     QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<main><Form1 Caption=\"F\" "
                    "Width=\"600\" Height=\"400\" Color=\"-16777201\" Sizeable=\"False\">%1"
@@ -731,10 +740,7 @@ void tst_FormsFile::copyPasteLiesOverTheCopy()
 void tst_FormsFile::cutPasteRestoresTheName()
 {
     FormPage p;
-    auto *panel = p.place<TdbPanel>("tbPanel", QPoint(16, 16));
-    p.place<TdbEdit>("tbEdit", QPoint(8, 8), panel);
-    p.press(panel);
-    QTest::keyClick(p.panel, Qt::Key_X, Qt::ControlModifier);
+    cutPanelWithEdit(p);
     QVERIFY(controlsOn(p.panel).isEmpty());
     QTest::keyClick(p.panel, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(p.panel, Qt::Key_V, Qt::ControlModifier);
@@ -800,10 +806,7 @@ void tst_FormsFile::otherClipboardTextsAreNoPaste()
 void tst_FormsFile::refusedPasteLeavesNothing()
 {
     FormPage p;
-    auto *panel = p.place<TdbPanel>("tbPanel", QPoint(16, 16));
-    p.place<TdbEdit>("tbEdit", QPoint(8, 8), panel);
-    p.press(panel);
-    QTest::keyClick(p.panel, Qt::Key_X, Qt::ControlModifier);
+    cutPanelWithEdit(p);
     // The cut panel's edit gave up its name; a new edit takes it before the paste.
     p.place<TdbEdit>("tbEdit", QPoint(16, 160));
     QTest::mouseClick(p.panel, Qt::LeftButton, {}, QPoint(300, 300));
