@@ -368,9 +368,9 @@ void TfrmMain::FormShow()
         return true;
     };
     DesignGrabHandle->PasteClipboardInto = [this](QWidget *target, bool skipNames) {
-        ClipboardXmlToControls(target, platform::clipboardText(), skipNames,
-                               FPages->ImageListButtonIcons);
-        MarkProjectChanged();
+        if (ClipboardXmlToControls(target, platform::clipboardText(), skipNames,
+                                   FPages->ImageListButtonIcons))
+            MarkProjectChanged();
     };
     FInspector->SplitterVertMoved();
     CreateNewProject();

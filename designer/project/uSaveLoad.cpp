@@ -932,15 +932,15 @@ QString ControlToClipboardXml(QWidget *control)
     return decoder.decode(QByteArrayView(bytes).sliced(2));
 }
 
-void ClipboardXmlToControls(QWidget *container, const QString &text, bool skipNames,
+bool ClipboardXmlToControls(QWidget *container, const QString &text, bool skipNames,
                             const TImageList &buttonIcons)
 {
     // Whatever else was copied, elsewhere, is no paste.
     if (!text.contains(QLatin1String("<clipboard>")))
-        return;
+        return false;
     TAForm *owner = ownerFormOf(container);
     if (!owner)
-        return;
+        return false;
     const TXmlElement root =
         formats::readElementDocument(text.toUtf8(), clipboardRoot, clipboardRoot);
     QList<QPointer<QWidget>> created;
@@ -957,4 +957,5 @@ void ClipboardXmlToControls(QWidget *container, const QString &text, bool skipNa
         }
         throw;
     }
+    return !created.isEmpty();
 }

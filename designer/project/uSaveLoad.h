@@ -40,7 +40,8 @@ void KeepInsideParent(QWidget *control);
 
 // The clipboard document of a control: the root "clipboard" holding the control's element.
 QString ControlToClipboardXml(QWidget *control);
-// Pastes a clipboard document into the container; any other text is passed over. When a name
-// or the text is refused, nothing of the paste stays and platform::Error says why.
-void ClipboardXmlToControls(QWidget *container, const QString &text, bool skipNames,
+// Pastes a clipboard document into the container; any other text is passed over. Whether it
+// pasted anything. When a name or the text is refused, nothing of the paste stays and
+// platform::Error says why.
+bool ClipboardXmlToControls(QWidget *container, const QString &text, bool skipNames,
                             const TImageList &buttonIcons);

@@ -797,8 +797,10 @@ void tst_FormsFile::otherClipboardTextsAreNoPaste()
     FormPage p;
     platform::setClipboardText(text);
     QTest::mouseClick(p.panel, Qt::LeftButton, {}, QPoint(300, 300));
+    ProjectInfo.IsSaved = true;
     QTest::keyClick(p.panel, Qt::Key_V, Qt::ControlModifier);
     QVERIFY(controlsOn(p.panel).isEmpty());
+    QVERIFY(ProjectInfo.IsSaved);
     QCOMPARE(p.f.host.messageTexts(), QStringList());
 }
 
