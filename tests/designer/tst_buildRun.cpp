@@ -9,9 +9,11 @@
 #include "formats/PictureArchive.h"
 #include "tests/support/Files.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/Programs.h"
 #include "tests/support/TestMain.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QTabBar>
 #include <QTabWidget>
@@ -94,6 +96,7 @@ private slots:
     void missingRuntimeIsToldAndTheRunGoesOn();
     void failingSaveStopsTheRun();
     void copiedRuntimeMakesTheDatabase();
+    void builtProjectShowsItsPicture();
 };
 
 void tst_BuildRun::neverSavedProjectIsSavedFirstAndNotStarted()
@@ -298,6 +301,25 @@ void tst_BuildRun::copiedRuntimeMakesTheDatabase()
     QCOMPARE(b.f.host.startedPrograms, QStringList{b.started()});
     QCOMPARE(runtimeSchema(b.runtimeCopy, 1),
              QStringList{"CREATE TABLE Clients (id INTEGER PRIMARY KEY ASC, Name TEXT)"});
+}
+
+void tst_BuildRun::builtProjectShowsItsPicture()
+{
+    BuildFixture b;
+    b.saveAs();
+    const QByteArray logo = pictureBytes(QSize(24, 16), Qt::darkGreen, "PNG");
+    writeBytes(b.folder + QStringLiteral("logo.png"), logo);
+    QVERIFY(b.placeImage(QPoint(16, 16), QStringLiteral("logo.png")));
+    b.m->mniRun->trigger();
+    QCOMPARE(b.f.host.messageTexts(), QStringList());
+
+    // The runtime builds the form from the saved project and puts the packed picture on it.
+    const QString output = QString::fromUtf8(programOutput(
+        QStringLiteral(CORVINA_RUNTIME_PROBE), {b.folder, QStringLiteral("picture:main.Image1")}));
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(logo, QCryptographicHash::Sha1).toHex());
+    QCOMPARE(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{"forms\tForm1", "picture\t24x16\t" + hash, "done\t"}));
 }
 
 CORVINA_TEST(tst_BuildRun)
