@@ -151,11 +151,10 @@ void TfrmGridAutoQuery::ShowAutoQueryEditor(TdbStringGrid *grid)
         ChooseItem(*cbGeneralTable, grid->dbGeneralTable);
     }
     cbGeneralTableChange();
-    vlstFields->LoadLists(grid->dbListFields, grid->dbListFieldsNames);
-    FillSortFieldList(*cbSortSearch, *vlstFields, Tables);
-    if (!ChooseItem(*cbSortSearch, grid->dbSortField))
-        cbSortSearch->setCurrentIndex(0);
-    cbSortAscDesc->setCurrentIndex(grid->dbSortAsc ? 0 : 1);
+    LoadStoredResult(*vlstFields, *cbSortSearch, *cbSortAscDesc,
+                     {grid->dbListFields, grid->dbListFieldsNames, grid->dbSortField,
+                      grid->dbSortAsc},
+                     Tables);
     cbGeneralTable->setFocus();
     platform::showModal(*this);
 }
