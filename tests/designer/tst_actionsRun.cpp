@@ -59,6 +59,15 @@ void copyFolder(const QString &from, const QString &to)
     }
 }
 
+// An action set up by choosing items of the editor's lists, then its page's OK.
+struct ListedAction {
+    const char *button;
+    int row;
+    const char *action;
+    QList<std::pair<QComboBox *TfrmButtonAction::*, const char *>> choices;
+    QPushButton *TfrmButtonAction::*ok;
+};
+
 // The project built through the designer's windows: the forms, their controls, the grid's
 // query and every button's action set up by hand and saved.
 class ProjectBuilder {
@@ -111,24 +120,28 @@ public:
             choose(d.cbGridsSearch, QStringLiteral("grdPeople"));
             click(d.bOKSearch);
         });
-        setUp(button("btnNew", 1), [](TfrmButtonAction &d) {
-            choose(d.cbButtonAction, QStringLiteral("New Record"));
-            choose(d.cbFormNewRecord, QStringLiteral("frmPerson"));
-            click(d.bOKNewRecord);
-        });
-        setUp(button("btnShow", 2), [](TfrmButtonAction &d) {
-            choose(d.cbButtonAction, QStringLiteral("Show Record"));
-            choose(d.cbGridsShowRecord, QStringLiteral("grdPeople"));
-            choose(d.cbFormShowRecord, QStringLiteral("frmPerson"));
-            click(d.bOKShowRecord);
-        });
-        setUp(button("btnDelete", 3), [](TfrmButtonAction &d) {
-            choose(d.cbButtonAction, QStringLiteral("Delete Record"));
-            choose(d.cbGridsDelete, QStringLiteral("grdPeople"));
-            if (!d.chbConformDelete->isChecked())
-                click(d.chbConformDelete);
-            click(d.bOKDelete);
-        });
+        // The delete button asks first: the editor's check box is set at its first use.
+        const QList<ListedAction> listed{
+            {"btnNew", 1, "New Record", {{&TfrmButtonAction::cbFormNewRecord, "frmPerson"}},
+             &TfrmButtonAction::bOKNewRecord},
+            {"btnShow", 2, "Show Record",
+             {{&TfrmButtonAction::cbGridsShowRecord, "grdPeople"},
+              {&TfrmButtonAction::cbFormShowRecord, "frmPerson"}},
+             &TfrmButtonAction::bOKShowRecord},
+            {"btnDelete", 3, "Delete Record", {{&TfrmButtonAction::cbGridsDelete, "grdPeople"}},
+             &TfrmButtonAction::bOKDelete},
+            {"btnShowForm", 6, "Show Form", {{&TfrmButtonAction::cbShowForm, "frmAbout"}},
+             &TfrmButtonAction::bOKShowForm},
+            {"btnExcel", 7, "Open in Excel", {{&TfrmButtonAction::cbGridsExcel, "grdPeople"}},
+             &TfrmButtonAction::bOKToExcel},
+        };
+        for (const ListedAction &action : listed)
+            setUp(button(action.button, action.row), [&action](TfrmButtonAction &d) {
+                choose(d.cbButtonAction, QString::fromLatin1(action.action));
+                for (const auto &[list, item] : action.choices)
+                    choose(d.*list, QString::fromLatin1(item));
+                click(d.*action.ok);
+            });
         setUp(button("btnSql", 4), [](TfrmButtonAction &d) {
             choose(d.cbButtonAction, QStringLiteral("SQL query"));
             d.mmSQL->setFocus();
@@ -142,16 +155,6 @@ public:
             choose(d.cbReportFile, QStringLiteral("people.fr3"));
             choose(d.cbOpenIn, QStringLiteral("HTML"));
             click(d.bReportOk);
-        });
-        setUp(button("btnShowForm", 6), [](TfrmButtonAction &d) {
-            choose(d.cbButtonAction, QStringLiteral("Show Form"));
-            choose(d.cbShowForm, QStringLiteral("frmAbout"));
-            click(d.bOKShowForm);
-        });
-        setUp(button("btnExcel", 7), [](TfrmButtonAction &d) {
-            choose(d.cbButtonAction, QStringLiteral("Open in Excel"));
-            choose(d.cbGridsExcel, QStringLiteral("grdPeople"));
-            click(d.bOKToExcel);
         });
         m->mniSave->trigger();
         QVERIFY2(f.host.messages.isEmpty(), qPrintable(f.host.messageTexts().join('|')));
