@@ -7,10 +7,10 @@
 #include "runtime/controls/dbStringGridEx.h"
 #include "runtime/controls/frm_CorvinaRunImageViewer.h"
 #include "runtime/data/dbSchema.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/Typing.h"
 
-#include <QBuffer>
 #include <QEnterEvent>
 #include <QtEndian>
 #include <QMenu>
@@ -51,17 +51,6 @@ const QByteArray formsXml = R"xml(<?xml version="1.0" encoding="UTF-8"?>
   </frmPerson>
 </main>
 )xml";
-
-// A picture file's bytes in a format Qt writes.
-QByteArray pictureBytes(const QSize &size, const QColor &color, const char *format)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return buffer.data();
-}
 
 // One red pixel: Qt reads GIF files but does not write them.
 const QByteArray redGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
