@@ -76,6 +76,7 @@ private slots:
     void sqlTakesMainTable_data();
     void sqlTakesMainTable();
     void sqlFill();
+    void rowsKeepEveryWidthOfText();
     void itemId();
     void clearAndColumnNames();
     void popupMenuItems();
@@ -508,6 +509,33 @@ void tst_Grid::sqlFill()
         if (grid->Cells(0, row) != QString::number(row))
             QFAIL(qPrintable(QStringLiteral("id of row %1 reads \"%2\"").arg(row).arg(grid->Cells(0, row))));
     }
+}
+
+void tst_Grid::rowsKeepEveryWidthOfText()
+{
+    // Latin-1 cells, one beyond Latin-1 part-way (every later block is wide), cells longer than
+    // a block, cells appended whole and cells written in place: each reads back as it went in.
+    TGridRows rows(2);
+    QStringList cells;
+    for (int i = 0; i < 60000; ++i) {
+        const QString cell = i == 7       ? QStringLiteral("café")
+                           : i == 20001   ? QString(300000, QLatin1Char('x'))
+                           : i == 30000   ? QStringLiteral("Ωmega")
+                           : i == 45001   ? QString(200000, QChar(0x416))
+                           : i % 5 == 0   ? QString()
+                                          : QStringLiteral("cell %1").arg(i);
+        if (i % 3 == 0)
+            rows.appendWritten([&cell](QString &text) { text += cell; });
+        else
+            rows.append(cell);
+        cells.append(cell);
+    }
+    QCOMPARE(rows.rowCount(), 30000);
+    for (int i = 0; i < 60000; ++i)
+        if (const QString read = rows.cell(i % 2, i / 2); read != cells[i])
+            QFAIL(qPrintable(QStringLiteral("cell %1 reads \"%2\"").arg(i).arg(read.left(20))));
+    QCOMPARE(rows.cell(2, 0), QString());
+    QCOMPARE(rows.cell(0, 30000), QString());
 }
 
 void tst_Grid::itemId()
