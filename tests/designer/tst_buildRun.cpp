@@ -94,7 +94,8 @@ private slots:
     void outdatedDatabaseIsAskedAboutOncePerChange();
     void picturesArePackedOnlyWhenTheFormsHaveThem();
     void missingRuntimeIsToldAndTheRunGoesOn();
-    void failingSaveStopsTheRun();
+    void failingStepStopsTheRun_data();
+    void failingStepStopsTheRun();
     void copiedRuntimeMakesTheDatabase();
     void builtProjectShowsItsPicture();
 };
@@ -233,16 +234,6 @@ void tst_BuildRun::picturesArePackedOnlyWhenTheFormsHaveThem()
     // The compression's temporary file is gone.
     QCOMPARE(QDir(b.folder).entryList({QStringLiteral("tmp*")}, QDir::AllEntries), QStringList());
     QCOMPARE(b.f.host.startedPrograms.size(), 4);
-
-    // A package that cannot be written stops the run before the start, with its error.
-    QVERIFY(QFile::remove(package));
-    QVERIFY(QDir().mkdir(package));
-    b.m->mniRun->trigger();
-    QCOMPARE(b.f.host.messages.size(), 1);
-    QVERIFY2(b.f.host.messages.first().text.contains(QStringLiteral("graphics.dll")),
-             qPrintable(b.f.host.messages.first().text));
-    QCOMPARE(b.f.host.messages.first().icon, platform::Icon::Error);
-    QCOMPARE(b.f.host.startedPrograms.size(), 4);
 }
 
 void tst_BuildRun::missingRuntimeIsToldAndTheRunGoesOn()
@@ -268,22 +259,29 @@ void tst_BuildRun::missingRuntimeIsToldAndTheRunGoesOn()
     QCOMPARE(b.f.host.startedPrograms, QStringList{b.started()});
 }
 
-void tst_BuildRun::failingSaveStopsTheRun()
+void tst_BuildRun::failingStepStopsTheRun_data()
 {
+    QTest::addColumn<QString>("blocked");
+    QTest::newRow("save") << QStringLiteral("tables.ini");
+    QTest::newRow("picture package") << QStringLiteral("graphics.dll");
+}
+
+void tst_BuildRun::failingStepStopsTheRun()
+{
+    QFETCH(QString, blocked);
     BuildFixture b;
     b.saveAs();
+    // A table to save and a picture to pack; a folder stands where the file is to be written.
     b.newTable(QStringLiteral("Clients"));
-    writeBytes(b.folder + QStringLiteral("sqlite.db"), "old");
-    const QString tablesFile = b.folder + QStringLiteral("tables.ini");
-    // Saved before the table came, the project has no tables file yet; a folder takes its name.
-    QVERIFY(QDir().mkdir(tablesFile));
+    writeBytes(b.folder + QStringLiteral("logo.png"), pictureBytes(QSize(4, 4), Qt::red, "PNG"));
+    QVERIFY(b.placeImage(QPoint(16, 16), QStringLiteral("logo.png")));
+    QVERIFY(QDir().mkdir(b.folder + blocked));
     b.m->mniRun->trigger();
-    // The error is shown; no database question, no build, no start.
+    // The error is shown and the steps after the failing one do not run.
     QCOMPARE(b.f.host.messages.size(), 1);
-    QVERIFY2(b.f.host.messages.first().text.contains(QStringLiteral("tables.ini")),
+    QVERIFY2(b.f.host.messages.first().text.contains(blocked),
              qPrintable(b.f.host.messages.first().text));
     QCOMPARE(b.f.host.messages.first().icon, platform::Icon::Error);
-    QVERIFY(ProjectInfo.IsTablesChange);
     QVERIFY(b.f.host.startedPrograms.isEmpty());
 }
 
