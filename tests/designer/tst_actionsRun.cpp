@@ -1,4 +1,5 @@
 #include "DesignerFixture.h"
+#include "InspectorInput.h"
 #include "QueryEditorInput.h"
 
 #include "designer/editors/frm_ButtonAction.h"
@@ -169,9 +170,7 @@ private:
     }
     QWidget *place(const char *paletteButton, QPoint pos)
     {
-        m->ToolBarControls->findChild<QAction *>(QString::fromLatin1(paletteButton))->trigger();
-        QTest::mouseClick(m->GetActiveDesignPanelForm(), Qt::LeftButton, {}, pos);
-        return m->CurrentCtrlInspector.data();
+        return FormPage::placeOn(*m, m->GetActiveDesignPanelForm(), paletteButton, pos);
     }
     TdbEdit *edit(const char *name, const char *field, QPoint pos)
     {
@@ -190,7 +189,7 @@ private:
             button->setObjectName(QString::fromLatin1(name));
         return button;
     }
-    // The button's action set up in its editor, opened from the inspector's "Action" row.
+    // The button's action set up in its editor, opened by the inspector's "Action" row.
     void setUp(TdbButton *button, const std::function<void(TfrmButtonAction &)> &drive)
     {
         QVERIFY(button);
@@ -201,7 +200,7 @@ private:
             drive(*d);
             driven = !d->isVisible();
         });
-        m->ObjectInspector().InspectorEditButtonClick(QStringLiteral("Action"));
+        pressEditButton(m->Inspector, QStringLiteral("Action"));
         QVERIFY2(driven, qPrintable(button->objectName()));
     }
     // The grid shows everyone at the start, by name, from its own query.
@@ -224,7 +223,7 @@ private:
             click(d->bOK);
             driven = !d->isVisible();
         });
-        m->ObjectInspector().InspectorEditButtonClick(QStringLiteral("Settings"));
+        pressEditButton(m->Inspector, QStringLiteral("Settings"));
         QVERIFY(driven);
     }
 

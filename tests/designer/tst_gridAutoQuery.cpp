@@ -1,4 +1,5 @@
 #include "DesignerFixture.h"
+#include "InspectorInput.h"
 #include "QueryEditorInput.h"
 
 #include "designer/app/uLang.h"
@@ -36,23 +37,17 @@ const QByteArray tablesFile = "[Country]\r\nisdictionary=1\r\n-name=TEXT\r\n"
                               "[Shop]\r\nisdictionary=0\r\n_title=TEXT\r\n^id_City=City\r\n";
 
 // A project with the tables above and a grid on its first form, shown in the inspector.
-struct GridPage {
-    DesignerFixture f;
-    TfrmMain *m = f.main();
+struct GridPage : FormPage {
     TfrmGridAutoQuery &dialog = *f.windows->gridAutoQuery;
-    TdbStringGrid *grid = nullptr;
+    TdbStringGrid *dbGrid = nullptr;
     GridPage()
     {
         writeBytes(f.path("tables.ini"), tablesFile);
         LoadTablesIni(f.path("tables.ini"), m->TableEditor(), m);
-        QTabBar *bar = m->PageControl->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-        m->ToolBarControls->findChild<QAction *>(QStringLiteral("tbStringGrid"))->trigger();
-        QTest::mouseClick(m->GetActiveDesignPanelForm(), Qt::LeftButton, {}, QPoint(16, 16));
-        grid = qobject_cast<TdbStringGrid *>(m->CurrentCtrlInspector.data());
+        dbGrid = place<TdbStringGrid>("tbStringGrid", QPoint(16, 16));
     }
-    // Opens the editor from the grid's "Settings" row and drives it while it runs; what `drive`
-    // leaves open is closed with the window's close button.
+    // Opens the editor with the button of the grid's "Settings" row and drives it while it
+    // runs; what `drive` leaves open is closed with the window's close button.
     void edit(const std::function<void(TfrmGridAutoQuery *)> &drive)
     {
         bool driven = false;
@@ -61,7 +56,7 @@ struct GridPage {
             driven = true;
             drive(d);
         });
-        m->ObjectInspector().InspectorEditButtonClick(QStringLiteral("Settings"));
+        pressEditButton(grid, QStringLiteral("Settings"));
         QVERIFY(driven);
         QVERIFY(!dialog.isVisible());
     }
@@ -144,18 +139,18 @@ void tst_GridAutoQuery::storedListsOpenAsRows()
     QFETCH(QStringList, rows);
     QFETCH(QString, writtenNames);
     GridPage p;
-    p.grid->dbGeneralTable = QStringLiteral("city");
-    p.grid->dbListFields = fields;
-    p.grid->dbListFieldsNames = names;
+    p.dbGrid->dbGeneralTable = QStringLiteral("city");
+    p.dbGrid->dbListFields = fields;
+    p.dbGrid->dbListFieldsNames = names;
     p.edit([&](TfrmGridAutoQuery *d) {
         // The stored table is found whatever its letter case.
         QCOMPARE(d->cbGeneralTable->currentText(), QStringLiteral("City"));
         QCOMPARE(rowsOf(d->vlstFields), rows);
         clickOK(d);
     });
-    QCOMPARE(p.grid->dbGeneralTable, QStringLiteral("City"));
-    QCOMPARE(p.grid->dbListFields, fields);
-    QCOMPARE(p.grid->dbListFieldsNames, writtenNames);
+    QCOMPARE(p.dbGrid->dbGeneralTable, QStringLiteral("City"));
+    QCOMPARE(p.dbGrid->dbListFields, fields);
+    QCOMPARE(p.dbGrid->dbListFieldsNames, writtenNames);
 }
 
 // Rows come from the tree by double click, the add button or Enter, titles are typed in place,
@@ -183,11 +178,11 @@ void tst_GridAutoQuery::rowsAddedTitledAndWritten()
         QCOMPARE(rowsOf(d->vlstFields), (QStringList{"City.name=Town", "City.record_count="}));
         clickOK(d);
     });
-    QCOMPARE(p.grid->dbListFields, QStringLiteral("City.name,City.record_count"));
-    QCOMPARE(p.grid->dbListFieldsNames, QStringLiteral("Town,"));
-    QCOMPARE(p.grid->dbSortField, QString());
-    QVERIFY(p.grid->dbSortAsc);
-    QCOMPARE(p.m->Inspector->Value("Settings"), QStringLiteral("[") + Lang.Settings + "]");
+    QCOMPARE(p.dbGrid->dbListFields, QStringLiteral("City.name,City.record_count"));
+    QCOMPARE(p.dbGrid->dbListFieldsNames, QStringLiteral("Town,"));
+    QCOMPARE(p.dbGrid->dbSortField, QString());
+    QVERIFY(p.dbGrid->dbSortAsc);
+    QCOMPARE(p.grid->Value("Settings"), QStringLiteral("[") + Lang.Settings + "]");
 }
 
 // A table that is gone: no table chosen, no tree, the stored rows; OK is refused; choosing a
@@ -195,8 +190,8 @@ void tst_GridAutoQuery::rowsAddedTitledAndWritten()
 void tst_GridAutoQuery::staleTableOpensWithoutTable()
 {
     GridPage p;
-    p.grid->dbGeneralTable = QStringLiteral("Gone");
-    p.grid->dbListFields = QStringLiteral("Gone.a,Gone.b");
+    p.dbGrid->dbGeneralTable = QStringLiteral("Gone");
+    p.dbGrid->dbListFields = QStringLiteral("Gone.a,Gone.b");
     p.edit([&](TfrmGridAutoQuery *d) {
         QCOMPARE(d->cbGeneralTable->currentIndex(), -1);
         QCOMPARE(d->treeFields->topLevelItemCount(), 0);
@@ -208,8 +203,8 @@ void tst_GridAutoQuery::staleTableOpensWithoutTable()
         QCOMPARE(d->vlstFields->rowCount(), 0);
         QCOMPARE(itemsOf(d->cbSortSearch), QStringList{Lang.No});
     });
-    QCOMPARE(p.grid->dbGeneralTable, QStringLiteral("Gone"));
-    QCOMPARE(p.grid->dbListFields, QStringLiteral("Gone.a,Gone.b"));
+    QCOMPARE(p.dbGrid->dbGeneralTable, QStringLiteral("Gone"));
+    QCOMPARE(p.dbGrid->dbListFields, QStringLiteral("Gone.a,Gone.b"));
 }
 
 // The checks in their order, each leaving the dialog open as it was; the close button writes
@@ -234,10 +229,10 @@ void tst_GridAutoQuery::checksBeforeWriting()
     QCOMPARE(first.owner, &p.dialog);
     QCOMPARE(p.f.host.messageTexts(), (QStringList{Lang.No_table_is_selected_for_search,
                                                    Lang.You_did_not_select_table_field_for_result}));
-    QVERIFY(!p.grid->dbAutoExecute);
-    QCOMPARE(p.grid->dbGeneralTable, QString());
-    QCOMPARE(p.grid->dbListFields, QString());
-    QCOMPARE(p.grid->dbListFieldsNames, QString());
+    QVERIFY(!p.dbGrid->dbAutoExecute);
+    QCOMPARE(p.dbGrid->dbGeneralTable, QString());
+    QCOMPARE(p.dbGrid->dbListFields, QString());
+    QCOMPARE(p.dbGrid->dbListFieldsNames, QString());
 }
 
 // The sort items are the rows but calculated fields; the counter's column is one. A stored sort
@@ -263,10 +258,10 @@ void tst_GridAutoQuery::sortChoice()
     QFETCH(QString, shown);
     QFETCH(QString, written);
     GridPage p;
-    p.grid->dbGeneralTable = QStringLiteral("City");
-    p.grid->dbListFields = QStringLiteral("City.name,City.size,City.label,City.record_count");
-    p.grid->dbSortField = stored;
-    p.grid->dbSortAsc = ascending;
+    p.dbGrid->dbGeneralTable = QStringLiteral("City");
+    p.dbGrid->dbListFields = QStringLiteral("City.name,City.size,City.label,City.record_count");
+    p.dbGrid->dbSortField = stored;
+    p.dbGrid->dbSortAsc = ascending;
     p.edit([&](TfrmGridAutoQuery *d) {
         QCOMPARE(itemsOf(d->cbSortSearch),
                  (QStringList{"No", "City.name", "City.size", "City.record_count"}));
@@ -275,8 +270,8 @@ void tst_GridAutoQuery::sortChoice()
                  QString::fromLatin1(ascending ? "Ascending" : "Descending"));
         clickOK(d);
     });
-    QCOMPARE(p.grid->dbSortField, written);
-    QCOMPARE(p.grid->dbSortAsc, ascending);
+    QCOMPARE(p.dbGrid->dbSortField, written);
+    QCOMPARE(p.dbGrid->dbSortAsc, ascending);
 }
 
 // Moving rows (buttons, keys, a drag) keeps the sort choice; adding or removing a row resets
@@ -284,10 +279,10 @@ void tst_GridAutoQuery::sortChoice()
 void tst_GridAutoQuery::rowsMoveAndTheSortStays()
 {
     GridPage p;
-    p.grid->dbGeneralTable = QStringLiteral("City");
-    p.grid->dbListFields = QStringLiteral("City.name,City.size,City.record_count");
-    p.grid->dbListFieldsNames = QStringLiteral("N,S,C");
-    p.grid->dbSortField = QStringLiteral("City.size");
+    p.dbGrid->dbGeneralTable = QStringLiteral("City");
+    p.dbGrid->dbListFields = QStringLiteral("City.name,City.size,City.record_count");
+    p.dbGrid->dbListFieldsNames = QStringLiteral("N,S,C");
+    p.dbGrid->dbSortField = QStringLiteral("City.size");
     p.edit([&](TfrmGridAutoQuery *d) {
         TResultFieldList *list = d->vlstFields;
         clickKey(list, 0);
@@ -313,8 +308,8 @@ void tst_GridAutoQuery::rowsMoveAndTheSortStays()
         QCOMPARE(d->cbSortSearch->currentText(), QStringLiteral("City.size"));
         clickOK(d);
     });
-    QCOMPARE(p.grid->dbSortField, QStringLiteral("City.size"));
-    QCOMPARE(p.grid->dbListFields, QStringLiteral("City.name,City.size,City.record_count"));
+    QCOMPARE(p.dbGrid->dbSortField, QStringLiteral("City.size"));
+    QCOMPARE(p.dbGrid->dbListFields, QStringLiteral("City.name,City.size,City.record_count"));
 
     p.edit([&](TfrmGridAutoQuery *d) {
         QCOMPARE(d->cbSortSearch->currentText(), QStringLiteral("City.size"));
@@ -328,9 +323,9 @@ void tst_GridAutoQuery::rowsMoveAndTheSortStays()
         QCOMPARE(d->cbSortSearch->currentIndex(), 0);
         clickOK(d);
     });
-    QCOMPARE(p.grid->dbListFields, QStringLiteral("City.size,City.record_count,Shop.title"));
-    QCOMPARE(p.grid->dbListFieldsNames, QStringLiteral("S,C,"));
-    QCOMPARE(p.grid->dbSortField, QString());
+    QCOMPARE(p.dbGrid->dbListFields, QStringLiteral("City.size,City.record_count,Shop.title"));
+    QCOMPARE(p.dbGrid->dbListFieldsNames, QStringLiteral("S,C,"));
+    QCOMPARE(p.dbGrid->dbSortField, QString());
 }
 
 // The check box shows the grid's value and is written on every OK, touched or not, whatever an
@@ -352,18 +347,18 @@ void tst_GridAutoQuery::autoExecuteWrittenOnEveryOK()
     QFETCH(bool, click);
     QFETCH(bool, after);
     GridPage p;
-    p.grid->dbGeneralTable = QStringLiteral("Other");
-    p.grid->dbListFields = QStringLiteral("Other.x");
+    p.dbGrid->dbGeneralTable = QStringLiteral("Other");
+    p.dbGrid->dbListFields = QStringLiteral("Other.x");
     // An opening of another grid leaves the opposite state behind.
     p.dialog.chbAutoExec->setChecked(!before);
-    p.grid->dbAutoExecute = before;
+    p.dbGrid->dbAutoExecute = before;
     p.edit([&](TfrmGridAutoQuery *d) {
         QCOMPARE(d->chbAutoExec->isChecked(), before);
         if (click)
             QTest::mouseClick(d->chbAutoExec, Qt::LeftButton);
         clickOK(d);
     });
-    QCOMPARE(p.grid->dbAutoExecute, after);
+    QCOMPARE(p.dbGrid->dbAutoExecute, after);
     QVERIFY(!ProjectInfo.IsSaved);
 }
 
