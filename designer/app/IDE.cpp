@@ -541,15 +541,18 @@ void TfrmMain::OpenProject()
     const formats::IniFile project(ProjectInfo.ProjectFile);
     ProjectInfo.verTables = project.readInteger(QStringLiteral("info"), QStringLiteral("verTables"), 0);
     ProjectInfo.verForms = project.readInteger(QStringLiteral("info"), QStringLiteral("verForms"), 0);
-    LoadTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables, this);
+    // A project file not taken whole is left as it is: with the project closed, no save can
+    // write what could be read over it.
     try {
+        LoadTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables, this);
         LoadFormsXml(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
     } catch (const platform::Error &e) {
-        // A forms file not taken whole is left as it is: with the project closed, no save
-        // can write the forms that could be read over it.
         CloseProject();
         platform::messageBox(this, e.message(), Lang.Error, platform::Icon::Warning);
         return;
+    } catch (...) {
+        CloseProject();
+        throw;
     }
     FPages->UpdateTabIcons();
     EnableProject(true);

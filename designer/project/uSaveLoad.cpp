@@ -896,6 +896,9 @@ void LoadFormsXml(const QString &FileName, TDesignPages &pages)
         // Nothing of a file that was not taken whole stays to be saved over it.
         pages.DeleteAllForms();
         throw refuse(Lang.Forms_file_in_form.arg(formName, e.message()));
+    } catch (...) {
+        pages.DeleteAllForms();
+        throw;
     }
 }
 

@@ -249,6 +249,7 @@ private slots:
     void projectWithoutFormsWritesNoFile();
     void damagedFileOpensNothing_data();
     void damagedFileOpensNothing();
+    void unreadableTablesFileOpensNothing();
     void failedWriteKeepsThePreviousFiles_data();
     void failedWriteKeepsThePreviousFiles();
     void copyPasteLiesOverTheCopy();
@@ -663,6 +664,26 @@ void tst_FormsFile::damagedFileOpensNothing()
     QVERIFY(!m.mniSave->isEnabled() && !m.mniSaveAs->isEnabled() && !m.mniRun->isEnabled());
     m.mniSave->trigger();
     QCOMPARE(readBytes(forms), file);
+}
+
+// A tables file that cannot be read leaves the project closed as well, its forms unread.
+void tst_FormsFile::unreadableTablesFileOpensNothing()
+{
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const QByteArray forms = formsTemplate.arg("<TdbEdit Name=\"Edit1\"/>").toUtf8();
+    const QString project = writeProject(f, QStringLiteral("P"), forms);
+    const QString folder = QFileInfo(project).absolutePath();
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/tables.ini/inside")));
+    openProject(f, project);
+    QCOMPARE(f.host.messages.size(), 1);
+    QVERIFY2(f.host.messages[0].text.startsWith(QStringLiteral("Unable to read ")
+                                                + QDir::toNativeSeparators(folder)),
+             qPrintable(f.host.messages[0].text));
+    QCOMPARE(m.PageControl->count(), 1);
+    QVERIFY(!m.mniSave->isEnabled());
+    m.mniSave->trigger();
+    QCOMPARE(readBytes(folder + QStringLiteral("/forms.xml")), forms);
 }
 
 void tst_FormsFile::failedWriteKeepsThePreviousFiles_data()
