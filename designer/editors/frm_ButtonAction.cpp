@@ -955,16 +955,22 @@ void TfrmButtonAction::showEvent(QShowEvent *event)
 
 void TfrmButtonAction::FormShow()
 {
-    bAddCtrlSearch->setToolTip(Lang.ButtonAction_Add);
-    bAddCtrlSaveRecord->setToolTip(Lang.ButtonAction_Add);
-    bAddFieldSearch->setToolTip(Lang.ButtonAction_Add);
-    bDelCtrlSearch->setToolTip(Lang.ButtonAction_Remove);
-    bDeleteCtrlSaveRecord->setToolTip(Lang.ButtonAction_Remove);
-    bDeleteFieldSearch->setToolTip(Lang.ButtonAction_Remove);
-    bRowUpSearch->setToolTip(Lang.ButtonAction_Up);
-    bRowDownSearch->setToolTip(Lang.ButtonAction_Down);
-    bInsertSQL->setToolTip(Lang.ButtonAction_Insert);
-    bInsertReport->setToolTip(Lang.ButtonAction_Insert);
+    // The picture buttons have no caption: the hint names them, for screen readers too.
+    const QList<std::pair<QToolButton *, const QString *>> hints{
+        {bAddCtrlSearch, &Lang.ButtonAction_Add},
+        {bAddCtrlSaveRecord, &Lang.ButtonAction_Add},
+        {bAddFieldSearch, &Lang.ButtonAction_Add},
+        {bDelCtrlSearch, &Lang.ButtonAction_Remove},
+        {bDeleteCtrlSaveRecord, &Lang.ButtonAction_Remove},
+        {bDeleteFieldSearch, &Lang.ButtonAction_Remove},
+        {bRowUpSearch, &Lang.ButtonAction_Up},
+        {bRowDownSearch, &Lang.ButtonAction_Down},
+        {bInsertSQL, &Lang.ButtonAction_Insert},
+        {bInsertReport, &Lang.ButtonAction_Insert}};
+    for (const auto &[button, hint] : hints) {
+        button->setToolTip(*hint);
+        button->setAccessibleName(*hint);
+    }
     cbButtonActionChange();
     cbGridSQLChange();
     setResult(QDialog::Rejected);
