@@ -44,62 +44,37 @@ constexpr qsizetype blockCharacters = 128 * 1024;
 constexpr qsizetype blockCells = 16 * 1024;
 } // namespace
 
-TGridRows::Block &TGridRows::blockWithRoom(qsizetype characters)
+QString &TGridRows::textWithRoom(qsizetype characters)
 {
-    const bool full = m_blocks.isEmpty() || m_blocks.last().wide != m_wide
-                   || m_blocks.last().size() + characters > m_blocks.last().capacity()
+    const bool full = m_blocks.isEmpty()
+                   || m_blocks.last().text.size() + characters > m_blocks.last().text.capacity()
                    || m_blocks.last().ends.size() == m_blocks.last().ends.capacity();
     if (full) {
         Block &block = m_blocks.emplaceBack();
         block.firstCell = m_cells;
-        block.wide = m_wide;
-        if (m_wide)
-            block.text.reserve(std::max(characters, blockCharacters));
-        else
-            block.narrow.reserve(std::max(characters, blockCharacters));
+        block.text.reserve(std::max(characters, blockCharacters));
         block.ends.reserve(blockCells);
     }
-    return m_blocks.last();
+    return m_blocks.last().text;
 }
 
 void TGridRows::closeCell()
 {
     Block &block = m_blocks.last();
-    block.ends.push_back(static_cast<quint32>(block.size()));
+    block.ends.push_back(static_cast<quint32>(block.text.size()));
     ++m_cells;
 }
 
-namespace {
-bool fitsLatin1(QStringView text)
-{
-    // No early exit: the loop over a short text is cheaper without one.
-    char16_t highest = 0;
-    for (const QChar c : text)
-        highest = std::max(highest, c.unicode());
-    return highest < 256;
-}
-} // namespace
-
 void TGridRows::append(QStringView cell)
 {
-    m_wide = m_wide || !fitsLatin1(cell);
-    Block &block = blockWithRoom(cell.size());
-    if (block.wide) {
-        block.text.append(cell);
-    } else {
-        const qsizetype at = block.narrow.size();
-        block.narrow.resize(at + cell.size());
-        char *out = block.narrow.data() + at;
-        for (const QChar c : cell)
-            *out++ = char(c.unicode());
-    }
+    textWithRoom(cell.size()).append(cell);
     closeCell();
 }
 
-QString TGridRows::cell(int column, int row) const
+QStringView TGridRows::cellView(int column, int row) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= m_columnCount)
-        return QString();
+        return {};
     const qsizetype at = qsizetype(row) * m_columnCount + column;
     // The last block that starts at or before the cell holds it.
     const auto holder = std::upper_bound(m_blocks.cbegin(), m_blocks.cend(), at,
@@ -108,10 +83,7 @@ QString TGridRows::cell(int column, int row) const
                                          }) - 1;
     const size_t inBlock = size_t(at - holder->firstCell);
     const qsizetype start = inBlock == 0 ? 0 : holder->ends[inBlock - 1];
-    const qsizetype length = holder->ends[inBlock] - start;
-    if (holder->wide)
-        return holder->text.mid(start, length);
-    return QString::fromLatin1(holder->narrow.constData() + start, length);
+    return QStringView(holder->text).mid(start, holder->ends[inBlock] - start);
 }
 
 void TGridIds::append(qint64 id)
@@ -145,7 +117,7 @@ bool operator==(const TGridIds &ids, const QStringList &list)
     if (ids.size() != list.size())
         return false;
     for (qsizetype row = 0; row < list.size(); ++row)
-        if (ids[row] != list[row])
+        if (ids.view(row) != list[row])
             return false;
     return true;
 }
@@ -565,7 +537,7 @@ int TdbStringGridEx::dbItemID() const
     if (!current.isValid() || current.row() >= dbListId.size())
         return -1;
     bool ok = false;
-    const int id = dbListId[current.row()].toInt(&ok);
+    const int id = dbListId.view(current.row()).toInt(&ok);
     return ok ? id : -1;
 }
 
@@ -573,7 +545,7 @@ void TdbStringGridEx::setDbItemID(int id)
 {
     for (qsizetype row = 0; row < dbListId.size() && row < m_model->rows().rowCount(); ++row) {
         bool ok = false;
-        if (dbListId[row].toInt(&ok) == id && ok) {
+        if (dbListId.view(row).toInt(&ok) == id && ok) {
             const int column = currentIndex().isValid() ? currentIndex().column() : 0;
             setCurrentIndex(m_model->index(static_cast<int>(row), column));
             scrollTo(currentIndex());

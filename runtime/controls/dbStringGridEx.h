@@ -19,8 +19,7 @@ class TSQLConnection;
 // The data rows of a result grid: the cells in a few large blocks of text, each with the end of
 // every cell in it, so that a hundred thousand rows are a few dozen allocations rather than a
 // million small strings. The blocks are kept as they were filled: rows whose count is known only
-// after the last are never copied into a larger buffer. Until a cell needs more, blocks hold one
-// byte per character (Latin-1): half the memory to fill, which is most of a fill's cost.
+// after the last are never copied into a larger buffer.
 class TGridRows {
 public:
     explicit TGridRows(int columnCount = 0) : m_columnCount(std::max(0, columnCount)) {}
@@ -34,38 +33,27 @@ public:
     template <typename Write>
     void appendWritten(Write &&write)
     {
-        if (m_wide) {
-            write(wideWithRoom(writtenRoom));
-            closeCell();
-            return;
-        }
-        m_written.resize(0); // keeps its room for the next cell
-        write(m_written);
-        append(m_written);
+        write(textWithRoom(writtenRoom));
+        closeCell();
     }
-    QString cell(int column, int row) const;
+    QString cell(int column, int row) const { return cellView(column, row).toString(); }
+    // Valid until the next append.
+    QStringView cellView(int column, int row) const;
 
 private:
     struct Block {
         qsizetype firstCell = 0;
-        bool wide = false;
-        QString text;       // a wide block's characters
-        QByteArray narrow;  // a Latin-1 block's characters
-        std::vector<quint32> ends; // of each cell; SQLite gives no longer text than 2^30
-        qsizetype size() const { return wide ? text.size() : narrow.size(); }
-        qsizetype capacity() const { return wide ? text.capacity() : narrow.capacity(); }
+        QString text;
+        std::vector<quint32> ends; // of each cell in text; SQLite gives no longer text than 2^30
     };
     // Room a written cell is expected to fit in; a longer one grows its block.
     static constexpr qsizetype writtenRoom = 256;
-    Block &blockWithRoom(qsizetype characters);
-    QString &wideWithRoom(qsizetype characters) { return blockWithRoom(characters).text; }
+    QString &textWithRoom(qsizetype characters);
     void closeCell();
 
     int m_columnCount;
     QList<Block> m_blocks;
     qsizetype m_cells = 0;
-    bool m_wide = false; // from the first cell beyond Latin-1 on, every block is wide
-    QString m_written;
 };
 
 // The record ids of a grid's data rows, as texts, kept in blocks as the rows are: a hundred
@@ -77,6 +65,8 @@ public:
     QString operator[](qsizetype row) const { return m_ids.cell(0, static_cast<int>(row)); }
     QString first() const { return (*this)[0]; }
     QString last() const { return (*this)[size() - 1]; }
+    // Valid until the next append.
+    QStringView view(qsizetype row) const { return m_ids.cellView(0, static_cast<int>(row)); }
     void append(QStringView id) { m_ids.append(id); }
     // Appends an integer id without a string of its own.
     void append(qint64 id);

@@ -513,8 +513,8 @@ void tst_Grid::sqlFill()
 
 void tst_Grid::rowsKeepEveryWidthOfText()
 {
-    // Latin-1 cells, one beyond Latin-1 part-way (every later block is wide), cells longer than
-    // a block, cells appended whole and cells written in place: each reads back as it went in.
+    // Latin-1 cells and cells beyond it, empty cells, cells longer than a block, cells appended
+    // whole and cells written in place: each reads back as it went in, across every block.
     TGridRows rows(2);
     QStringList cells;
     for (int i = 0; i < 60000; ++i) {
