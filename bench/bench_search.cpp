@@ -3,7 +3,8 @@
 // Prints, for a grid of text, number, Boolean and dictionary columns and for one that also shows
 // a DATETIME column, the time of both and their ratio run by run as median and range (goal:
 // at most 1.3), and the process's peak memory (goal: under 100 MB). Run with
-// QT_QPA_PLATFORM=offscreen where there is no display.
+// QT_QPA_PLATFORM=offscreen where there is no display; the one argument, if any, is the number
+// of rounds (default 7): more of them steady the median on a busy machine.
 
 #include "BareLoop.h"
 #include "OrdersData.h"
@@ -71,7 +72,7 @@ int main(int argc, char *argv[])
 
     // The four measurements take turns, each round starting with the next, so that neither
     // scenario nor the grid or the bare loop always runs first.
-    const int runs = 7;
+    const int runs = argc > 1 ? std::clamp(QByteArray(argv[1]).toInt(), 1, 100) : 7;
     bool wrong = false;
     std::vector<std::function<void()>> cases;
     for (const Scenario &scenario : scenarios) {
