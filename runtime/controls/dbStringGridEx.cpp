@@ -46,37 +46,21 @@ constexpr qsizetype blockCells = 16 * 1024;
 
 QString &TGridRows::textWithRoom(qsizetype characters)
 {
-    const auto fits = [characters](const Block &block) {
-        return block.text.size() + characters <= block.text.capacity()
-            && block.ends.size() < block.ends.capacity();
-    };
-    if (m_used > 0 && fits(m_blocks[m_used - 1]))
-        return m_blocks[m_used - 1].text;
-    if (m_used == m_blocks.size() || !fits(m_blocks[m_used])) {
-        Block block;
+    const bool full = m_blocks.isEmpty()
+                   || m_blocks.last().text.size() + characters > m_blocks.last().text.capacity()
+                   || m_blocks.last().ends.size() == m_blocks.last().ends.capacity();
+    if (full) {
+        Block &block = m_blocks.emplaceBack();
+        block.firstCell = m_cells;
         block.text.reserve(std::max(characters, blockCharacters));
         block.ends.reserve(blockCells);
-        m_blocks.insert(m_used, std::move(block));
     }
-    Block &block = m_blocks[m_used++];
-    block.firstCell = m_cells;
-    return block.text;
-}
-
-void TGridRows::reuse(int columnCount)
-{
-    m_columnCount = std::max(0, columnCount);
-    for (qsizetype i = 0; i < m_used; ++i) {
-        m_blocks[i].text.resize(0); // keeps its room
-        m_blocks[i].ends.clear();
-    }
-    m_used = 0;
-    m_cells = 0;
+    return m_blocks.last().text;
 }
 
 void TGridRows::closeCell()
 {
-    Block &block = m_blocks[m_used - 1];
+    Block &block = m_blocks.last();
     block.ends.push_back(static_cast<quint32>(block.text.size()));
     ++m_cells;
 }
@@ -93,7 +77,7 @@ QStringView TGridRows::cellView(int column, int row) const
         return {};
     const qsizetype at = qsizetype(row) * m_columnCount + column;
     // The last block that starts at or before the cell holds it.
-    const auto holder = std::upper_bound(m_blocks.cbegin(), m_blocks.cbegin() + m_used, at,
+    const auto holder = std::upper_bound(m_blocks.cbegin(), m_blocks.cend(), at,
                                          [](qsizetype cell, const Block &block) {
                                              return cell < block.firstCell;
                                          }) - 1;
@@ -191,13 +175,6 @@ void TGridModel::setRows(TGridRows rows)
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
-}
-
-TGridRows TGridModel::takeRows()
-{
-    TGridRows rows = std::move(m_rows);
-    setRows(TGridRows(rows.columnCount()));
-    return rows;
 }
 
 QString TGridModel::cell(int column, int dataRow) const
@@ -438,11 +415,11 @@ TSQLConnection &requireConnection(TSQLConnection *connection)
     return *connection;
 }
 
-// Fills the cleared grid from a result read forward only, in one pass and one model reset, into
-// the blocks of `rows`. `kinds` gives the display of the first columns (the rest are text);
-// `idColumn` feeds the id list, -1 for none.
+// Fills the grid from a result read forward only, in one pass and one model reset.
+// `kinds` gives the display of the first columns (the rest are text); `idColumn` feeds the id
+// list, -1 for none.
 void loadResult(TdbStringGridEx &grid, QSqlQuery &query, int shownColumns, int idColumn,
-                const QList<TCellKind> &kinds, TGridRows rows)
+                const QList<TCellKind> &kinds)
 {
     const QSqlRecord record = query.record();
     QStringList titles;
@@ -459,8 +436,8 @@ void loadResult(TdbStringGridEx &grid, QSqlQuery &query, int shownColumns, int i
     for (int column = 0; column < shownColumns && column < kinds.size(); ++column)
         columnKinds[column] = kinds[column];
 
-    rows.reuse(shownColumns);
-    TGridIds &ids = grid.dbListId;
+    TGridRows rows(shownColumns);
+    TGridIds ids;
     while (query.next()) {
         for (int column = 0; column < shownColumns; ++column)
             withText(query.value(column), [&](QStringView value) {
@@ -474,6 +451,7 @@ void loadResult(TdbStringGridEx &grid, QSqlQuery &query, int shownColumns, int i
         else
             withText(id, [&](QStringView text) { ids.append(text); });
     }
+    grid.dbListId = std::move(ids);
     grid.gridModel()->setRows(std::move(rows));
 }
 
@@ -643,7 +621,7 @@ void TdbStringGridEx::dbExecute()
     dbClear();
     QSqlQuery query = requireConnection(m_connection).Open(sql, values);
     const int columns = query.record().count();
-    loadResult(*this, query, columns - 1, columns - 1, kinds, std::move(m_spareRows));
+    loadResult(*this, query, columns - 1, columns - 1, kinds);
 }
 
 void TdbStringGridEx::dbSQLExecute()
@@ -673,16 +651,13 @@ void TdbStringGridEx::dbSQLExecute()
     for (int column = 0; column < record.count() && idColumn < 0; ++column)
         if (record.fieldName(column).compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
             idColumn = column;
-    loadResult(*this, query, record.count(), idColumn, {}, std::move(m_spareRows));
+    loadResult(*this, query, record.count(), idColumn, {});
 }
 
 void TdbStringGridEx::dbClear()
 {
     dbListId.clear();
-    TGridRows rows = m_model->takeRows();
-    // A grid cleared twice keeps the larger set of blocks.
-    if (rows.rowCount() > 0 || m_spareRows.rowCount() == 0)
-        m_spareRows = std::move(rows);
+    m_model->setRows(TGridRows(ColCount()));
 }
 
 void TdbStringGridEx::dbFillColumnsName()

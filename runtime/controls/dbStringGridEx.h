@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QTableView>
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -24,22 +23,6 @@ class TSQLConnection;
 class TGridRows {
 public:
     explicit TGridRows(int columnCount = 0) : m_columnCount(std::max(0, columnCount)) {}
-    TGridRows(const TGridRows &) = default;
-    TGridRows &operator=(const TGridRows &) = default;
-    // What is moved from is left without rows or blocks.
-    TGridRows(TGridRows &&other) noexcept
-        : m_columnCount(other.m_columnCount), m_blocks(std::move(other.m_blocks)),
-          m_used(std::exchange(other.m_used, 0)), m_cells(std::exchange(other.m_cells, 0))
-    {
-    }
-    TGridRows &operator=(TGridRows &&other) noexcept
-    {
-        m_columnCount = other.m_columnCount;
-        m_blocks = std::move(other.m_blocks);
-        m_used = std::exchange(other.m_used, 0);
-        m_cells = std::exchange(other.m_cells, 0);
-        return *this;
-    }
 
     int columnCount() const { return m_columnCount; }
     int rowCount() const;
@@ -56,10 +39,6 @@ public:
     QString cell(int column, int row) const { return cellView(column, row).toString(); }
     // Valid until the next append.
     QStringView cellView(int column, int row) const;
-    // Empties the rows for a new column count but keeps their blocks for the cells to come: a
-    // search repeated on a large grid refills memory it has, rather than memory fresh from the
-    // system, which costs more to touch than to fill.
-    void reuse(int columnCount);
 
 private:
     struct Block {
@@ -74,7 +53,6 @@ private:
 
     int m_columnCount;
     QList<Block> m_blocks;
-    qsizetype m_used = 0; // blocks holding cells; the rest wait to be reused
     qsizetype m_cells = 0;
 };
 
@@ -92,7 +70,7 @@ public:
     void append(QStringView id) { m_ids.append(id); }
     // Appends an integer id without a string of its own.
     void append(qint64 id);
-    void clear() { m_ids.reuse(1); }
+    void clear() { m_ids = TGridRows(1); }
     QStringList toList() const;
     friend bool operator==(const TGridIds &ids, const QStringList &list);
 
@@ -118,8 +96,6 @@ public:
     const QStringList &titles() const { return m_titles; }
     // Replaces every data row at once; columns beyond the rows' own count are empty.
     void setRows(TGridRows rows);
-    // Empties the model and gives its rows for reuse.
-    TGridRows takeRows();
     const TGridRows &rows() const { return m_rows; }
     QString cell(int column, int dataRow) const;
 
@@ -194,7 +170,6 @@ private:
     void FindDialogClose();
 
     TGridModel *m_model;
-    TGridRows m_spareRows; // the rows cleared last, whose blocks the next fill reuses
     TSQLConnection *m_connection = nullptr;
     formats::TGridDrawingStyle m_drawingStyle = formats::TGridDrawingStyle::gdsGradient;
     int m_currentColumn = 0; // kept while the model is reset

@@ -76,7 +76,7 @@ private slots:
     void sqlTakesMainTable_data();
     void sqlTakesMainTable();
     void sqlFill();
-    void rowsKeepEveryCell();
+    void rowsKeepEveryWidthOfText();
     void itemId();
     void clearAndColumnNames();
     void popupMenuItems();
@@ -511,11 +511,10 @@ void tst_Grid::sqlFill()
     }
 }
 
-void tst_Grid::rowsKeepEveryCell()
+void tst_Grid::rowsKeepEveryWidthOfText()
 {
     // Latin-1 cells and cells beyond it, empty cells, cells longer than a block, cells appended
-    // whole and cells written in place: each reads back as it went in, across every block; and
-    // so do the cells of rows reused.
+    // whole and cells written in place: each reads back as it went in, across every block.
     TGridRows rows(2);
     QStringList cells;
     for (int i = 0; i < 60000; ++i) {
@@ -537,26 +536,6 @@ void tst_Grid::rowsKeepEveryCell()
             QFAIL(qPrintable(QStringLiteral("cell %1 reads \"%2\"").arg(i).arg(read.left(20))));
     QCOMPARE(rows.cell(2, 0), QString());
     QCOMPARE(rows.cell(0, 30000), QString());
-
-    // Reused for fewer rows of another width, then for more than at first: only the new cells.
-    for (const int count : {9000, 90000}) {
-        rows.reuse(3);
-        QCOMPARE(rows.rowCount(), 0);
-        QCOMPARE(rows.cell(0, 0), QString());
-        for (int i = 0; i < count; ++i)
-            rows.append(QString::number(i));
-        QCOMPARE(rows.rowCount(), count / 3);
-        for (int i = 0; i < count; ++i)
-            if (const QString read = rows.cell(i % 3, i / 3); read != QString::number(i))
-                QFAIL(qPrintable(QStringLiteral("reused cell %1 reads \"%2\"").arg(i).arg(read)));
-    }
-    // A cell larger than every kept block goes into a block of its own before them.
-    rows.reuse(1);
-    rows.append(QString(400000, QLatin1Char('z')));
-    rows.append(QStringLiteral("after"));
-    QCOMPARE(rows.cell(0, 0), QString(400000, QLatin1Char('z')));
-    QCOMPARE(rows.cell(0, 1), QStringLiteral("after"));
-    QCOMPARE(rows.rowCount(), 2);
 }
 
 void tst_Grid::itemId()
