@@ -898,4 +898,8 @@ void TfrmMain::OnMouseUpControl(QWidget *, Qt::MouseButton Button, Qt::KeyboardM
     RefreshActiveStructureTree();
 }
 
-void TfrmMain::OnDeleteControl(const QString &) { RefreshActiveStructureTree(); }
+void TfrmMain::OnDeleteControl(const QString &)
+{
+    RefreshActiveStructureTree();
+    MarkProjectChanged();
+}

@@ -589,9 +589,12 @@ void TGrabHandle::PopupMenuCutClick()
     if (!control || !CopyControlToClipboard || !CopyControlToClipboard(control))
         return;
     PasteTarget = containerOf(control);
+    const QString name = control->objectName();
     FreeControl(control);
     isCut = true;
     VisiblePanels(false);
+    // The control has left the form as a deleted one has, until it is pasted back.
+    DoDeleteControl(name);
 }
 
 void TGrabHandle::PopupMenuCopyClick()

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTreeWidget>
 
 #include <unistd.h>
 
@@ -761,8 +762,18 @@ void tst_FormsFile::copyPasteLiesOverTheCopy()
 void tst_FormsFile::cutPasteRestoresTheName()
 {
     FormPage p;
-    cutPanelWithEdit(p);
+    auto *panel = p.place<TdbPanel>("tbPanel", QPoint(16, 16));
+    p.place<TdbEdit>("tbEdit", QPoint(8, 8), panel);
+    p.press(panel);
+    QVERIFY(!p.m->treeControls->findItems(QStringLiteral("Panel1"),
+                                          Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+    ProjectInfo.IsSaved = true;
+    QTest::keyClick(p.panel, Qt::Key_X, Qt::ControlModifier);
     QVERIFY(controlsOn(p.panel).isEmpty());
+    // A cut is an edit, and the Structure tree no longer shows what it took away.
+    QVERIFY(!ProjectInfo.IsSaved);
+    QVERIFY(p.m->treeControls->findItems(QStringLiteral("Panel1"),
+                                         Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
     QTest::keyClick(p.panel, Qt::Key_V, Qt::ControlModifier);
     QTest::keyClick(p.panel, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(controlsOn(p.panel), (QStringList{"Panel1", "Panel2"}));
