@@ -232,6 +232,18 @@ QVBoxLayout *ButtonColumn(QToolButton *first, QToolButton *second)
     return column;
 }
 
+// A group's two control lists side by side, the add and remove buttons between them.
+static void ListPairRow(QGroupBox *group, QListWidget *from, QToolButton *add,
+                        QToolButton *remove, QListWidget *to)
+{
+    auto *row = new QHBoxLayout(group);
+    PlainFont(from);
+    PlainFont(to);
+    row->addWidget(from);
+    row->addLayout(ButtonColumn(add, remove));
+    row->addWidget(to);
+}
+
 // ---- The result list -------------------------------------------------------------------------
 
 TResultFieldList::TResultFieldList(QWidget *parent) : QTableWidget(0, 2, parent)
@@ -492,14 +504,8 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     bAddCtrlSearch = ArrowButton(GroupBoxSearch1, "bAddCtrlSearch", TArrow::Add);
     bDelCtrlSearch = ArrowButton(GroupBoxSearch1, "bDelCtrlSearch", TArrow::Remove);
     lbControlSearch2 = NameList(GroupBoxSearch1, "lbControlSearch2");
-    {
-        auto *row = new QHBoxLayout(GroupBoxSearch1);
-        PlainFont(lbControlSearch1);
-        PlainFont(lbControlSearch2);
-        row->addWidget(lbControlSearch1);
-        row->addLayout(ButtonColumn(bAddCtrlSearch, bDelCtrlSearch));
-        row->addWidget(lbControlSearch2);
-    }
+    ListPairRow(GroupBoxSearch1, lbControlSearch1, bAddCtrlSearch, bDelCtrlSearch,
+                lbControlSearch2);
     GroupBoxSearch2 = BoldGroup(pnSearch, "GroupBoxSearch2",
                             " 2. Select the database table for the query ");
     cbGeneralTableSearch = ListInGroup(GroupBoxSearch2, "cbGeneralTableSearch");
@@ -577,14 +583,8 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     bDeleteCtrlSaveRecord =
         ArrowButton(GroupBoxSaveRecord1, "bDeleteCtrlSaveRecord", TArrow::Remove);
     lbControlSaveRecord2 = NameList(GroupBoxSaveRecord1, "lbControlSaveRecord2");
-    {
-        auto *row = new QHBoxLayout(GroupBoxSaveRecord1);
-        PlainFont(lbControlSaveRecord1);
-        PlainFont(lbControlSaveRecord2);
-        row->addWidget(lbControlSaveRecord1);
-        row->addLayout(ButtonColumn(bAddCtrlSaveRecord, bDeleteCtrlSaveRecord));
-        row->addWidget(lbControlSaveRecord2);
-    }
+    ListPairRow(GroupBoxSaveRecord1, lbControlSaveRecord1, bAddCtrlSaveRecord,
+                bDeleteCtrlSaveRecord, lbControlSaveRecord2);
     GroupBoxSaveRecord2 = BoldGroup(pnSaveRecord, "GroupBoxSaveRecord2",
                                 " 2. Select the database table to save the record");
     cbGeneralTableSaveRecord = ListInGroup(GroupBoxSaveRecord2, "cbGeneralTableSaveRecord");

@@ -11,6 +11,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Programs.h"
+#include "tests/support/ReportTemplates.h"
 #include "tests/support/TestMain.h"
 
 #include <QAction>
@@ -36,18 +37,7 @@ namespace {
 const QByteArray tablesFile = "[people]\r\nisdictionary=0\r\n_name=TEXT\r\n_age=INTEGER\r\n";
 
 // One row per person of the report's data set.
-const QByteArray peopleTemplate = R"xml(<?xml version="1.0" encoding="utf-8"?>
-<TfrxReport Version="4.15">
-  <TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="297" PaperSize="9"
-    LeftMargin="10" RightMargin="10" TopMargin="10" BottomMargin="10">
-    <TfrxMasterData Name="MasterData1" Height="20" Left="0" Top="20" Width="700"
-      DataSetName="Report">
-      <TfrxMemoView Name="Memo1" Left="0" Top="0" Width="300" Height="20"
-        Text="Person [Report.&#34;name&#34;]"/>
-    </TfrxMasterData>
-  </TfrxReportPage>
-</TfrxReport>
-)xml";
+const QByteArray peopleTemplate = nameListTemplate("Person");
 
 void copyFolder(const QString &from, const QString &to)
 {

@@ -7,6 +7,7 @@
 #include "runtime/controls/uLang.h"
 #include "tests/support/Modal.h"
 #include "tests/support/Programs.h"
+#include "tests/support/ReportTemplates.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/Typing.h"
 
@@ -35,18 +36,7 @@ const QStringList sampleNames{QStringLiteral("Adams"), QStringLiteral("Brown"),
 const QByteArray itemTables = "[items]\r\nisdictionary=0\r\n_name=TEXT\r\n";
 
 // One master data band over the data set "Report".
-const QByteArray itemTemplate = R"xml(<?xml version="1.0" encoding="utf-8"?>
-<TfrxReport Version="4.15">
-  <TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="297" PaperSize="9"
-    LeftMargin="10" RightMargin="10" TopMargin="10" BottomMargin="10">
-    <TfrxMasterData Name="MasterData1" Height="20" Left="0" Top="20" Width="700"
-      DataSetName="Report">
-      <TfrxMemoView Name="Memo1" Left="0" Top="0" Width="300" Height="20"
-        Text="Item [Report.&#34;name&#34;]"/>
-    </TfrxMasterData>
-  </TfrxReportPage>
-</TfrxReport>
-)xml";
+const QByteArray itemTemplate = nameListTemplate("Item");
 
 const QByteArray itemForms = R"xml(<?xml version="1.0" encoding="UTF-8"?>
 <main>
