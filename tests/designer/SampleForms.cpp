@@ -1,0 +1,3 @@
+#include "SampleProject.h"
+
+void buildSampleForms(TfrmMain &, TestHost &, const QString &) {}

@@ -1,0 +1,3 @@
+#include "SampleProject.h"
+
+void buildSampleTables(TfrmMain &, TestHost &) {}
