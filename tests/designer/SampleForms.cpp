@@ -4,6 +4,7 @@
 #include "QueryEditorInput.h"
 
 #include "designer/app/IDE.h"
+#include "designer/app/uLang.h"
 #include "designer/app/uProjectInfo.h"
 #include "designer/editors/frm_Anchors.h"
 #include "designer/editors/frm_ButtonAction.h"
@@ -631,6 +632,10 @@ private:
         pressEditButton(grid, QStringLiteral("Action"));
         reactivate(grid);
         QVERIFY2(driven, a.button);
+        // The editor shows the button again, with its action.
+        QVERIFY2(grid->Value(QStringLiteral("Action"))
+                     != QLatin1Char('[') + designer::Lang.bAction_no_action + QLatin1Char(']'),
+                 a.button);
     }
 
     static void typeSql(QPlainTextEdit *memo, const char *sql)
@@ -698,6 +703,8 @@ private:
 
 } // namespace
 
+// The project has been saved, so that its report folder holds contacts.fr3 for the report
+// buttons; a picture chosen inside the project folder is stored relative to it.
 void buildSampleForms(TfrmMain &main, TestHost &host, const QString &assets)
 {
     FormBuilder(main, host, assets).build();
