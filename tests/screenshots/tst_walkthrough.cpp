@@ -1,0 +1,194 @@
+// The README's walk-through, "Your first application in five minutes", done as it is written:
+// the keys it names, the palette, the inspector and the action editor, Save and Run; then the
+// saved application used in the runtime (its probe, a program of its own), where the person
+// typed into the edit form is found by the search.
+#include "tests/designer/GridInput.h"
+#include "tests/designer/InspectorInput.h"
+#include "tests/designer/QueryEditorInput.h"
+
+#include "designer/editors/frm_ButtonAction.h"
+#include "designer/tables/uStringGridTable.h"
+#include "tests/support/Modal.h"
+#include "tests/support/TestMain.h"
+
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+QStringList runProbe(const QString &folder, const QStringList &steps)
+{
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral(CORVINA_RUNTIME_PROBE), QStringList{folder} + steps);
+    if (!probe.waitForFinished(60000))
+        probe.kill();
+    QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines;
+}
+
+} // namespace
+
+class tst_Walkthrough : public QObject {
+    Q_OBJECT
+private slots:
+    void firstApplication();
+
+private:
+    void key(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : m;
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QCoreApplication::processEvents();
+    }
+    void typeKeys(const QString &text)
+    {
+        for (const QChar c : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
+    // A field typed into the new-field row: its name, Enter, Right to its type, F4, TEXT.
+    void addField(TStringGridTable *grid, int row, const QString &name)
+    {
+        clickCell(grid, TStringGridTable::ColName, row);
+        typeKeys(name);
+        key(Qt::Key_Return);
+        key(Qt::Key_Right);
+        QVERIFY(grid->ComboBox->isVisible());
+        key(Qt::Key_F4);
+        QAbstractItemView *list = grid->ComboBox->view();
+        QVERIFY(list->isVisible());
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->Cells(TStringGridTable::ColName, row), name);
+        QCOMPARE(grid->Cells(TStringGridTable::ColType, row), QStringLiteral("TEXT"));
+    }
+    QString place(const char *palette, QPoint at)
+    {
+        QWidget *placed = FormPage::placeOn(*m, m->GetActiveDesignPanelForm(), palette, at);
+        return placed ? placed->objectName() : QString();
+    }
+    QString textBox(QPoint at, const QString &field)
+    {
+        const QString name = place("tbEdit", at);
+        chooseItem(m->Inspector, QStringLiteral("TableName"), QStringLiteral("people"));
+        chooseItem(m->Inspector, QStringLiteral("FieldName"), field);
+        return name;
+    }
+    // A button with its caption, its action set up in the editor behind the Action row.
+    QString button(QPoint at, const QString &caption,
+                   const std::function<void(TfrmButtonAction &)> &setUp)
+    {
+        const QString name = place("tbButton", at);
+        typeInto(m->Inspector, QStringLiteral("Caption"), caption, Qt::Key_Return);
+        bool done = false;
+        whenModal<TfrmButtonAction>([&](TfrmButtonAction *d) {
+            setUp(*d);
+            done = !d->isVisible();
+        });
+        pressEditButton(m->Inspector, QStringLiteral("Action"));
+        reactivate(m->Inspector);
+        if (!done)
+            refused.append(caption);
+        return name;
+    }
+
+    std::unique_ptr<DesignerFixture> f;
+    TfrmMain *m = nullptr;
+    // The buttons whose action editor did not take what was set up.
+    QStringList refused;
+};
+
+void tst_Walkthrough::firstApplication()
+{
+    f = std::make_unique<DesignerFixture>();
+    m = f->main();
+    m->resize(1100, 720);
+    QVERIFY(QTest::qWaitForWindowActive(m));
+
+    // 1. New project.
+    key(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(m->PageControl->currentIndex(), 0);
+    QCOMPARE(m->PageControl->tabText(1), QStringLiteral("Form1"));
+
+    // 2. A table with two fields.
+    f->host.inputAnswers = {QStringLiteral("people")};
+    key(Qt::Key_T, Qt::ControlModifier);
+    // The button's key presses it as a click does, a moment later.
+    TStringGridTable *table = nullptr;
+    QTRY_VERIFY((table = m->findChild<TStringGridTable *>(QStringLiteral("grid_people"))));
+    addField(table, 1, QStringLiteral("name"));
+    addField(table, 2, QStringLiteral("phone"));
+
+    // 3. The edit form with a text box per field.
+    f->host.inputAnswers = {QStringLiteral("Person")};
+    key(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m->PageControl->tabText(m->PageControl->currentIndex()), QStringLiteral("Person"));
+    const QString nameBox = textBox(QPoint(16, 16), QStringLiteral("name"));
+    const QString phoneBox = textBox(QPoint(16, 56), QStringLiteral("phone"));
+
+    // 4. Its Save button.
+    const QString save = button(QPoint(16, 96), QStringLiteral("Save"), [&](TfrmButtonAction &d) {
+        choose(d.cbButtonAction, QStringLiteral("Save Record"));
+        doubleClickItem(d.lbControlSaveRecord1, nameBox);
+        doubleClickItem(d.lbControlSaveRecord1, phoneBox);
+        choose(d.cbGeneralTableSaveRecord, QStringLiteral("people"));
+        click(d.bOKSaveRecord);
+    });
+
+    // 5. The main form: a search box, a grid, New and Search.
+    QTabBar *tabs = m->PageControl->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    const QString searchBox = textBox(QPoint(16, 16), QStringLiteral("name"));
+    const QString grid = place("tbStringGrid", QPoint(16, 56));
+    const QString create = button(QPoint(16, 200), QStringLiteral("New"), [&](TfrmButtonAction &d) {
+        choose(d.cbButtonAction, QStringLiteral("New Record"));
+        choose(d.cbFormNewRecord, QStringLiteral("Person"));
+        click(d.bOKNewRecord);
+    });
+    const QString search =
+        button(QPoint(104, 200), QStringLiteral("Search"), [&](TfrmButtonAction &d) {
+            choose(d.cbButtonAction, QStringLiteral("Search"));
+            doubleClickItem(d.lbControlSearch1, searchBox);
+            choose(d.cbGeneralTableSearch, QStringLiteral("people"));
+            doubleClickField(d.treeFieldsSearch, QStringLiteral("people"), QStringLiteral("name"));
+            doubleClickField(d.treeFieldsSearch, QStringLiteral("people"), QStringLiteral("phone"));
+            choose(d.cbGridsSearch, grid);
+            click(d.bOKSearch);
+        });
+    QVERIFY2(refused.isEmpty(), qPrintable(refused.join(',') + f->host.messageTexts().join('|')));
+    QVERIFY2(f->host.messages.isEmpty(), qPrintable(f->host.messageTexts().join('|')));
+
+    // 6. Save: the first time, under a name, in a folder of its own.
+    const QString folder = f->path(QStringLiteral("Documents/Corvina/People"));
+    QVERIFY(QDir().mkpath(folder));
+    f->host.saveAnswers = {folder + QStringLiteral("/People.crv")};
+    m->activateWindow();
+    key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/People.crv")));
+
+    // 7. Run starts the application the designer built beside the project.
+    key(Qt::Key_F9);
+    QCOMPARE(f->host.startedPrograms,
+             QStringList{folder + QStringLiteral("/People.exe|") + folder + QLatin1Char('/')});
+    QVERIFY2(f->host.messages.isEmpty(), qPrintable(f->host.messageTexts().join('|')));
+
+    // The application: New opens the edit form, Save writes the person, Search lists it.
+    const QStringList printed = runProbe(
+        folder, {QStringLiteral("click:main.") + create,
+                 QStringLiteral("type:Person.") + nameBox + QStringLiteral("=Ada Lovelace"),
+                 QStringLiteral("type:Person.") + phoneBox + QStringLiteral("=555-0199"),
+                 QStringLiteral("click:Person.") + save, QStringLiteral("click:main.") + search,
+                 QStringLiteral("grid:main.") + grid});
+    QVERIFY2(printed.contains(QStringLiteral("grid\tAda Lovelace\t555-0199")),
+             qPrintable(printed.join(QLatin1Char('\n'))));
+    QCOMPARE(printed.last(), QStringLiteral("done\t"));
+}
+
+CORVINA_TEST(tst_Walkthrough)
+#include "tst_walkthrough.moc"
