@@ -945,6 +945,9 @@ void TDesignImage::DrawPlaceholder(const QColor &fill)
 TdbImage::TdbImage(TAForm &owner, QWidget *parent) : TDesignImage(TControlClass::TdbImage, parent)
 {
     InitDesignControl(owner);
+    // Only the placeholder's dotted frame shows on the form. Set once: a resize redraws the
+    // placeholder but keeps the Transparent the user chose or the forms file stored.
+    setTransparent(true);
     DrawImagePlaceholder();
 }
 
@@ -965,8 +968,6 @@ void TdbImage::DrawImagePlaceholder()
     if (width() < 1 || height() < 1 || !dbFileName.isEmpty())
         return;
     DrawPlaceholder(QColor(0x80, 0x80, 0x80));
-    // Only the dotted frame shows on the form.
-    setTransparent(true);
 }
 
 void TdbImage::resizeEvent(QResizeEvent *event)

@@ -429,7 +429,7 @@ public:
     // .jpeg; a missing file or another extension changes nothing. dbFileName stays as it is.
     // Throws platform::Error for a file that is no picture of its kind.
     void LoadPicture(const QString &FileName);
-    // Without a picture file: a grey picture with a dotted frame, grey drawn transparent.
+    // Without a picture file: a grey picture with a dotted frame; Transparent is left alone.
     void DrawImagePlaceholder();
 
 protected:

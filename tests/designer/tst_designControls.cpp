@@ -356,6 +356,11 @@ void tst_DesignControls::placeholdersAndLoadedPictures()
     QVERIFY(image->Transparent());
     image->resize(60, 40);
     QCOMPARE(image->Picture().image.size(), QSize(60, 40));
+    // A Transparent switched off, by the user or a forms file, stays off through a resize.
+    image->setTransparent(false);
+    image->resize(64, 48);
+    QCOMPARE(image->Picture().image.size(), QSize(64, 48));
+    QVERIFY(!image->Transparent());
     dbImage->resize(70, 30);
     QCOMPARE(dbImage->Picture().image.size(), QSize(70, 30));
     QVERIFY(!dbImage->Transparent());

@@ -536,7 +536,10 @@ void tst_FormsFile::readingRules_data()
         << "b" << "action adbNone sql SELECT 1|FROM t icon 8";
     QTest::newRow("a relative picture name is the project folder's")
         << "<TdbImage Name=\"i\" dbFileName=\"logo.png\" Width=\"50\" Height=\"40\"/>"
-        << "i" << "picture 96x72";
+        << "i" << "picture 96x72 transparent 0";
+    QTest::newRow("a picture without a file keeps its stored Transparent")
+        << "<TdbImage Name=\"i\" Transparent=\"False\" Width=\"50\" Height=\"40\"/>"
+        << "i" << "picture 50x40 transparent 0";
 }
 
 void tst_FormsFile::readingRules()
@@ -586,9 +589,10 @@ void tst_FormsFile::readingRules()
                          QString(button->dbSQL).replace(QLatin1String("\r\n"), QLatin1String("|")))
                     .arg(button->imageIndex());
     } else if (auto *image = qobject_cast<TdbImage *>(w)) {
-        shown = QStringLiteral("picture %1x%2")
+        shown = QStringLiteral("picture %1x%2 transparent %3")
                     .arg(image->Picture().image.width())
-                    .arg(image->Picture().image.height());
+                    .arg(image->Picture().image.height())
+                    .arg(image->Transparent());
     }
     QTEST(shown, "shown");
 }
