@@ -162,6 +162,14 @@ void TAForm::paintEvent(QPaintEvent *event)
                      Qt::AlignVCenter | Qt::AlignLeft, windowTitle());
 }
 
+// The caption strip is painted here, not by a window manager: a new title needs a repaint.
+void TAForm::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange)
+        update(0, 0, width(), formFrameWidth + captionHeight());
+}
+
 void TAForm::mousePressEvent(QMouseEvent *event)
 {
     const THitTest hit = HitTest(event->position().toPoint());

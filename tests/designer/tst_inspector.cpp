@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPaintEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -33,6 +34,25 @@ namespace {
 const QByteArray tablesFile = "[People]\r\nisdictionary=0\r\n-name=TEXT\r\n_active=BOOLEAN\r\n"
                               "_born=DATE\r\n_photo=IMAGE\r\n_contract=FILE\r\n"
                               "*record_count=1\r\n%total=1 + 1\r\n";
+
+// Counts the paint events that reach a widget's area.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QWidget *widget, QRect area) : m_area(area) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint
+            && static_cast<QPaintEvent *>(event)->region().intersects(m_area))
+            ++count;
+        return false;
+    }
+
+private:
+    QRect m_area;
+};
 
 } // namespace
 
@@ -408,8 +428,12 @@ void tst_Inspector::renameForm()
         QCOMPARE(name, QStringLiteral("Customers"));
 
     // Caption and size go to the design window too.
+    // The caption strip above the panel is painted again with the new caption.
+    QCoreApplication::processEvents();
+    PaintCounter captionPaints(p.form, QRect(0, 0, p.form->width(), p.panel->y() - p.form->y()));
     typeInto(p.grid, "Caption", "Our customers");
     QCOMPARE(p.form->windowTitle(), QStringLiteral("Our customers"));
+    QTRY_VERIFY(captionPaints.count > 0);
     typeInto(p.grid, "Width", "320", Qt::Key_Return);
     QCOMPARE(p.form->ClientSize().width(), 320);
     QCOMPARE(p.panel->width(), 320);
