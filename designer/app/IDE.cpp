@@ -683,32 +683,45 @@ void TfrmMain::mniAboutClick()
         platform::showModal(*FAbout);
 }
 
+// A refused name is offered again as it was typed, to be mended rather than typed anew.
 void TfrmMain::bNewTableClick()
 {
-    const std::optional<QString> answer =
-        platform::inputBox(this, Lang.The_new_database_table, Lang.Enter_name_of_table);
-    const QString name = answer.value_or(QString());
-    if (name.isEmpty() || !IsValidTableName(name))
-        return;
-    if (Components.Find(QStringLiteral("grid_") + name)) {
-        platform::messageBox(this, Lang.This_table_name_already_exists, Lang.Error,
-                             platform::Icon::Information);
-        return;
-    }
-    if (name.toLower() == QLatin1String("group")) {
-        platform::messageBox(this, Lang.You_can_not_use_this_name_for_table, Lang.Error,
-                             platform::Icon::Information);
-        return;
+    QString name;
+    for (;;) {
+        name = platform::inputBox(this, Lang.The_new_database_table, Lang.Enter_name_of_table, name)
+                   .value_or(QString());
+        if (name.isEmpty())
+            return;
+        if (!IsValidTableName(name))
+            continue;
+        QString refusal;
+        if (Components.Find(QStringLiteral("grid_") + name))
+            refusal = Lang.This_table_name_already_exists;
+        else if (name.toLower() == QLatin1String("group"))
+            refusal = Lang.You_can_not_use_this_name_for_table;
+        if (refusal.isEmpty())
+            break;
+        platform::messageBox(this, refusal, Lang.Error, platform::Icon::Information);
     }
     CreateNewTableGrid(name, false);
 }
 
 void TfrmMain::tbNewFormClick()
 {
-    const QString name =
-        platform::inputBox(this, Lang.The_new_form, Lang.Enter_name_of_form).value_or(QString());
-    if (!name.isEmpty())
-        CreateNewForm(name);
+    QString name;
+    for (;;) {
+        name = platform::inputBox(this, Lang.The_new_form, Lang.Enter_name_of_form, name)
+                   .value_or(QString());
+        if (name.isEmpty())
+            return;
+        // The name check comes before anything of the form is made.
+        try {
+            CreateNewForm(name);
+            return;
+        } catch (const platform::Error &) {
+            platform::showException(std::current_exception());
+        }
+    }
 }
 
 void TfrmMain::tbDeleteFormClick()

@@ -317,6 +317,9 @@ void tst_MainWindow::newTableNames()
     QCOMPARE(f.host.inputs.last().caption, QStringLiteral("The new database table"));
     QCOMPARE(f.host.inputs.last().prompt, QStringLiteral("Enter the name of the table"));
     QCOMPARE(f.host.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+    // A refused name is asked for again, as it was typed.
+    QCOMPARE(f.host.inputs.size(), message.isEmpty() ? 2 : 3);
+    QCOMPARE(f.host.inputs.last().value, message.isEmpty() ? QString() : name);
     const bool created = message.isEmpty() && !name.isEmpty();
     QCOMPARE(!ProjectInfo.IsSaved, created);
     QCOMPARE(ProjectInfo.IsTablesChange, created);
@@ -329,11 +332,14 @@ void tst_MainWindow::newAndDeletedForms()
     DesignerFixture f;
     TfrmMain *m = f.main();
     // A name that is no component name, or one the main window has, creates nothing.
+    // A refused name is asked for again, as it was typed.
     f.host.inputAnswers = {QStringLiteral("2nd"), QStringLiteral("FORM1"), QStringLiteral("Orders")};
-    for (int i = 0; i < 3; ++i)
-        clickToolButton(m->ToolBar, m->tbNewForm);
+    clickToolButton(m->ToolBar, m->tbNewForm);
     QCOMPARE(f.host.messageTexts(), (QStringList{QStringLiteral("''2nd'' is not a valid component name."),
                                                  QStringLiteral("A component named FORM1 already exists.")}));
+    QCOMPARE(f.host.inputs.size(), 3);
+    QCOMPARE(f.host.inputs[1].value, QStringLiteral("2nd"));
+    QCOMPARE(f.host.inputs[2].value, QStringLiteral("FORM1"));
     QCOMPARE(f.host.inputs[0].caption, QStringLiteral("The new form"));
     QCOMPARE(f.host.inputs[0].prompt, QStringLiteral("Enter the name of the form"));
     QCOMPARE(m->PageControl->count(), 3);
