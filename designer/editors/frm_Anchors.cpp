@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace {
@@ -100,7 +101,17 @@ void TfrmAnchors::FormClose()
 
 void TfrmAnchors::Button1Click() { accept(); }
 
-// OK, Esc and the close button (through reject()) alike: there is nothing to cancel.
+// Esc is the keyboard's way to leave a dialog without a change.
+void TfrmAnchors::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        QDialog::done(formats::writeAnchors(Anchors).toInt());
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// OK and the close button (through reject()) alike.
 void TfrmAnchors::done(int)
 {
     FormClose();

@@ -8,8 +8,8 @@ class QCheckBox;
 class QPushButton;
 
 // Chooses the sides of its parent a control keeps its distance to. The result is the anchors
-// code as a number, 1111 to 2222 (digits left, top, right, bottom; "2" anchored), however the
-// dialog was closed: there is no way to cancel.
+// code as a number, 1111 to 2222 (digits left, top, right, bottom; "2" anchored). OK and the
+// close button give the checked sides; Esc gives back the sides it opened with.
 class TfrmAnchors : public QDialog {
     Q_OBJECT
 public:
@@ -33,5 +33,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
 };

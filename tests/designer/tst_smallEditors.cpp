@@ -94,7 +94,8 @@ void tst_SmallEditors::anchorsGiveTheirCodeHoweverClosed_data()
     QTest::newRow("all four")
         << "1111" << QStringList{"chbTop", "chbLeft", "chbRight", "chbBottom"} << "enter" << 2222;
     QTest::newRow("close button") << "2211" << QStringList{"chbLeft"} << "close" << 1211;
-    QTest::newRow("Esc") << "2211" << QStringList{"chbLeft"} << "esc" << 1211;
+    QTest::newRow("Esc gives back the sides it opened with")
+        << "2211" << QStringList{"chbLeft"} << "esc" << 2211;
     QTest::newRow("right and bottom") << "1122" << none << "close" << 1122;
 }
 
