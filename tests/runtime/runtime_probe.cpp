@@ -9,6 +9,9 @@
 // that form):
 //   click:<form>.<button>      a mouse click on a button; form "main" is the main window
 //   type:<form>.<control>=<t>  the text typed key by key into an edit or memo
+//   key:<form>.<control>=<k>   keys pressed on a control, as QKeySequence names them ("Space",
+//                              "Down, Down"): a check box toggled, a list's next item chosen
+//   tab:<form>.<pages>=<t>     a mouse click on the tab of a page control with that caption
 //   close:<form>               closes a shown form
 //   yes / no                   the answer to the next question
 //   input:<text>               the answer to the next input box
@@ -18,6 +21,9 @@
 //   shown                      prints the forms shown at that moment
 //   picture:<form>.<control>   prints a picture control's picture: its size and the SHA-1 of
 //                              the picture file's bytes it was read from
+// A control may be followed by "/" and the object name of a widget inside it
+// ("click:frmContact.imgContactPhoto/ToolButtonOpen"): the pointer rests on the control first,
+// as a user's does, so that what shows on hovering is there to click.
 //
 // Output lines: "forms\t<names>", "message\t<text>", "opened\t<document>",
 // "started\t<program>", "modal\t<window>", "grid\t<cell>\t<cell>..." (one per row),
@@ -30,12 +36,16 @@
 #include "runtime/app/RuntimeWindows.h"
 #include "runtime/app/main.h"
 #include "runtime/controls/dbComponents.h"
+#include "runtime/controls/dbPictureControls.h"
 #include "runtime/controls/dbStringGridEx.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/Typing.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
+#include <QKeySequence>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -77,6 +87,24 @@ QObject *controlNamed(const QString &path)
     return found;
 }
 
+// A control, or with "/" a widget inside it, which the pointer then rests on.
+QWidget *widgetNamed(const QString &path)
+{
+    const qsizetype slash = path.indexOf(QLatin1Char('/'));
+    auto *control = qobject_cast<QWidget *>(controlNamed(path.left(slash)));
+    if (!control || slash < 0)
+        return control;
+    QTest::mouseMove(control);
+    // A picture's toolbar lies over the picture, a widget beside it.
+    QWidget *scope = control;
+    if (auto *picture = qobject_cast<TdbImageDataBase *>(control))
+        scope = picture->ToolBar();
+    auto *inner = scope ? scope->findChild<QWidget *>(path.mid(slash + 1)) : nullptr;
+    if (!inner)
+        print(QStringLiteral("error"), QStringLiteral("no widget ") + path);
+    return inner;
+}
+
 // The test host's records are printed as they grow, so that what a step showed comes before
 // what the next one shows.
 void flushRecords()
@@ -102,17 +130,30 @@ void flushRecords()
 
 void runStep(const QString &step)
 {
+    const qsizetype equals = step.indexOf(QLatin1Char('='));
+    const qsizetype colon = step.indexOf(QLatin1Char(':'));
     if (step.startsWith(QLatin1String("click:"))) {
-        if (auto *button = qobject_cast<QWidget *>(controlNamed(step.mid(6))))
+        if (QWidget *button = widgetNamed(step.mid(6)))
             QTest::mouseClick(button, Qt::LeftButton);
-    } else if (step.startsWith(QLatin1String("type:"))) {
-        const qsizetype equals = step.indexOf(QLatin1Char('='));
-        if (auto *widget = qobject_cast<QWidget *>(controlNamed(step.mid(5, equals - 5)))) {
+    } else if (step.startsWith(QLatin1String("type:")) || step.startsWith(QLatin1String("key:"))) {
+        if (QWidget *widget = widgetNamed(step.mid(colon + 1, equals - colon - 1))) {
             QWidget *target = widget->focusProxy() ? widget->focusProxy() : widget;
-            typeText(target, step.mid(equals + 1));
+            if (step.startsWith(QLatin1String("type:"))) {
+                typeText(target, step.mid(equals + 1));
+            } else {
+                const QKeySequence keys(step.mid(equals + 1));
+                for (int i = 0; i < keys.count(); ++i)
+                    QTest::keyClick(target, keys[i].key(), keys[i].keyboardModifiers());
+            }
+        }
+    } else if (step.startsWith(QLatin1String("tab:"))) {
+        if (auto *pages = qobject_cast<QTabWidget *>(widgetNamed(step.mid(4, equals - 4)))) {
+            QTabBar *bar = pages->tabBar();
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->tabText(i) == step.mid(equals + 1))
+                    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
         }
     } else if (step.startsWith(QLatin1String("row:"))) {
-        const qsizetype equals = step.indexOf(QLatin1Char('='));
         if (auto *grid = qobject_cast<TdbStringGridEx *>(controlNamed(step.mid(4, equals - 4)))) {
             const QModelIndex cell = grid->model()->index(step.mid(equals + 1).toInt() - 1, 0);
             grid->scrollTo(cell);
