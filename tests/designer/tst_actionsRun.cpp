@@ -1,6 +1,7 @@
 #include "DesignerFixture.h"
 #include "InspectorInput.h"
 #include "QueryEditorInput.h"
+#include "RuntimeProbe.h"
 
 #include "designer/editors/frm_ButtonAction.h"
 #include "designer/editors/frm_GridAutoQuery.h"
@@ -17,18 +18,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QUuid>
 
 using formats::TActionDbType;
 
@@ -38,17 +32,6 @@ const QByteArray tablesFile = "[people]\r\nisdictionary=0\r\n_name=TEXT\r\n_age=
 
 // One row per person of the report's data set.
 const QByteArray peopleTemplate = nameListTemplate("Person");
-
-void copyFolder(const QString &from, const QString &to)
-{
-    QDirIterator entries(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QString file = entries.next();
-        const QString target = to + QDir(from).relativeFilePath(file).prepend(QLatin1Char('/'));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QVERIFY(QFile::copy(file, target));
-    }
-}
 
 // An action set up by choosing items of the editor's lists, then its page's OK.
 struct ListedAction {
@@ -221,57 +204,6 @@ private:
     TfrmMain *m = f.main();
     QString m_file;
 };
-
-// What the runtime printed, each opened document as its extension; the documents in `opened`.
-QStringList runProbe(const QString &folder, const QStringList &steps, QStringList *opened = nullptr)
-{
-    QProcess probe;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // What the runtime writes for the desktop's programs stays in the project's case.
-    environment.insert(QStringLiteral("TMPDIR"), folder);
-    probe.setProcessEnvironment(environment);
-    probe.start(QStringLiteral(CORVINA_RUNTIME_PROBE), QStringList{folder} + steps);
-    if (!probe.waitForFinished(60000))
-        probe.kill();
-    QStringList lines;
-    for (const QString &line : QString::fromUtf8(probe.readAllStandardOutput()).split('\n')) {
-        if (line.isEmpty() || line.startsWith(QLatin1String("forms\t")))
-            continue;
-        if (line.startsWith(QLatin1String("opened\t"))) {
-            if (opened)
-                opened->append(line.mid(7));
-            lines.append(QStringLiteral("opened\t*.") + QFileInfo(line.mid(7)).suffix());
-        } else {
-            lines.append(line);
-        }
-    }
-    return lines;
-}
-
-// Every row of a query on the project's database, its values joined by "|".
-QStringList databaseRows(const QString &folder, const QString &sql)
-{
-    QStringList rows;
-    const QString connection = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(folder + QStringLiteral("/sqlite.db"));
-        if (!db.open())
-            return {QStringLiteral("not opened")};
-        QSqlQuery query(db);
-        if (!query.exec(sql))
-            return {query.lastError().text()};
-        while (query.next()) {
-            QStringList values;
-            for (int i = 0; i < query.record().count(); ++i)
-                values.append(query.value(i).toString());
-            rows.append(values.join(QLatin1Char('|')));
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return rows;
-}
 
 } // namespace
 
