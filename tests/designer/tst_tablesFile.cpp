@@ -1,6 +1,6 @@
 #include "DesignerFixture.h"
-#include "GridInput.h"
 #include "RuntimeSchema.h"
+#include "TableInput.h"
 
 #include "designer/app/uLang.h"
 #include "designer/editors/frm_CalcField.h"
@@ -26,19 +26,8 @@ using designer::Lang;
 
 namespace {
 
-struct Row {
-    QString name;
-    QString type;
-    bool notNull = false;
-    bool operator==(const Row &) const = default;
-};
-
-struct Table {
-    QString name;
-    bool dictionary = false;
-    QList<Row> rows;
-    bool operator==(const Table &) const = default;
-};
+using Row = EditorRow;
+using Table = EditorTable;
 
 // The shop as the grids show it in the current interface language: every field kind, Cyrillic
 // names, a dictionary, a cascading link and a counter with a begin value.
@@ -110,74 +99,6 @@ QList<Table> shownTables(TfrmMain &m)
     return tables;
 }
 
-// Enters the rows as a user does: the name typed, the type chosen in the type list with its
-// dialog answered, the "Not null" box clicked.
-void enterRows(DesignerFixture &f, TStringGridTable &grid, const QList<Row> &rows)
-{
-    const QStringList plainTypes{Lang.type_TEXT,      Lang.type_NUMBER, Lang.type_REAL,
-                                 Lang.type_BOOLEAN,   Lang.type_DATE_TIME, Lang.type_DATE,
-                                 Lang.type_TIME,      Lang.type_IMAGE,  Lang.type_FILE};
-    for (const Row &row : rows) {
-        const int r = grid.RowCount() - 1;
-        std::function<void(QDialog &)> answer;
-        int item = int(plainTypes.indexOf(row.type));
-        if (row.type.startsWith(TableCells::counterPrefix)) {
-            item = TStringGridTable::TypeCounter;
-            const QString begin = row.type.mid(TableCells::counterPrefix.size()).chopped(1);
-            answer = [begin](QDialog &dialog) {
-                static_cast<TfrmCounter &>(dialog).edBeginValue->setText(begin);
-            };
-        } else if (row.type.startsWith(QLatin1Char('['))) {
-            item = TStringGridTable::TypeRelationship;
-            const bool cascade = row.type.endsWith(QLatin1Char('^'));
-            const QString parent = row.type.mid(1, row.type.indexOf(QLatin1Char(']')) - 1);
-            answer = [parent, cascade](QDialog &dialog) {
-                auto &link = static_cast<TfrmForeignKey &>(dialog);
-                link.lbTables->setCurrentItem(
-                    link.lbTables->findItems(parent, Qt::MatchExactly).value(0));
-                link.chbIntegrity->setChecked(cascade);
-            };
-        } else if (row.type.startsWith(TableCells::calculatedPrefix)) {
-            item = TStringGridTable::TypeCalculated;
-            const QString expression = TableCells::calculatedExpression(row.type);
-            answer = [expression](QDialog &dialog) {
-                static_cast<TfrmCalcField &>(dialog).mmExpression->setPlainText(expression);
-            };
-        }
-        QVERIFY2(item >= 0, qPrintable(row.type));
-        f.host.onModal = [answer](QDialog &dialog) -> std::optional<int> {
-            if (dialog.objectName() == QLatin1String("frmDevelopDB") || !answer)
-                return QDialog::Rejected;
-            answer(dialog);
-            return QDialog::Accepted;
-        };
-        // Links and the counter get their names from the editor.
-        if (!row.name.startsWith(QLatin1Char('(')))
-            typeName(&grid, r, row.name);
-        chooseType(&grid, r, item);
-        if (row.notNull)
-            clickCell(&grid, TStringGridTable::ColCheck, r);
-        QCOMPARE(grid.Cells(TStringGridTable::ColName, r), row.name);
-        QCOMPARE(grid.Cells(TStringGridTable::ColType, r), row.type);
-        QCOMPARE(grid.CheckValue(r), row.notNull);
-    }
-}
-
-// Adds the tables through "+ New table" and fills their grids through the widgets.
-void enterModel(DesignerFixture &f, const QList<Table> &model)
-{
-    TfrmMain &m = *f.main();
-    for (const Table &table : model) {
-        f.host.inputAnswers = {table.name};
-        m.bNewTable->click();
-        TTablePanel *panel = m.TableEditor().Panels().last();
-        QCOMPARE(panel->Grid->TableName(), table.name);
-        if (table.dictionary)
-            panel->DictionaryCheck->click();
-        enterRows(f, *panel->Grid, table.rows);
-    }
-}
-
 // The tables the runtime made: each one's statement as sqlite_master keeps it.
 QStringList shopSchema(const QString &folder)
 {
@@ -219,7 +140,7 @@ void tst_TablesFile::roundTripThroughTheRuntime()
     // Typed in under the Russian interface and saved through the project command.
     designer::SetRussianTexts(Lang);
     const QList<Table> russian = shopModel();
-    enterModel(f, russian);
+    enterModel(m, f.host, russian);
     QCOMPARE(shownTables(m), russian);
     f.host.saveAnswers = {project};
     m.mniSaveAs->trigger();
