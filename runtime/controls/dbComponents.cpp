@@ -3,8 +3,10 @@
 #include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QShowEvent>
 #include <QWidget>
@@ -39,6 +41,22 @@ bool TFormOwner::HandleDialogKey(QKeyEvent *event)
 }
 
 TRunForm::TRunForm(QWidget *parent) : QDialog(parent) {}
+
+// A dialog being shown hands its focus widget a Tab focus, and a line edit selects its whole
+// text on that, so the first key typed into a form just opened to edit a record would wipe
+// the field. The caret goes to the end instead; a field reached by Tab still selects.
+void TRunForm::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (!visible)
+        return;
+    QWidget *focused = focusWidget();
+    auto *edit = qobject_cast<QLineEdit *>(focused);
+    if (auto *combo = qobject_cast<QComboBox *>(focused))
+        edit = combo->lineEdit();
+    if (edit && edit->hasSelectedText() && edit->selectedText() == edit->text())
+        edit->end(false);
+}
 
 void TRunForm::showEvent(QShowEvent *event)
 {

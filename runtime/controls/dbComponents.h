@@ -50,6 +50,8 @@ public:
     // Run each time the form is shown.
     std::function<void(TRunForm *)> OnShow;
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

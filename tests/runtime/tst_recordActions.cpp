@@ -102,6 +102,7 @@ private slots:
     void textsStoredAsTyped();
     void rejectedInsertKeepsForm();
     void showRecordUpdatesThatRecord();
+    void typingIntoShownRecordAppends();
     void closingWithoutSaveKeepsGrid();
     void deleteRecord_data();
     void deleteRecord();
@@ -257,6 +258,26 @@ void tst_RecordActions::showRecordUpdatesThatRecord()
              (QList<QStringList>{{"1", "one", "n1"}, {"2", "TWO", "<NULL>"},
                                  {"3", "three", "n3"}}));
     QVERIFY(grid->Cells(0, 1) == QLatin1String("TWO") || grid->Cells(0, 2) == "TWO");
+}
+
+// The form opens with the caret after the first field's text: the first key adds to it.
+void tst_RecordActions::typingIntoShownRecordAppends()
+{
+    execute(QStringLiteral("INSERT INTO masters (id, name) VALUES (1, 'one')"));
+    auto *grid = control<TdbStringGridEx>(nullptr, "grdMasters");
+    grid->dbExecute();
+    grid->setDbItemID(1);
+    QWidget *focused = nullptr;
+    whenShown("frmMaster", [&] {
+        focused = form("frmMaster")->focusWidget();
+        if (!focused)
+            return;
+        typeText(focused, QStringLiteral("s"));
+        click("frmMaster", "btnSave");
+    });
+    click(nullptr, "btnShow");
+    QCOMPARE(focused, control<TdbEdit>("frmMaster", "edName"));
+    QCOMPARE(rows(QStringLiteral("SELECT name FROM masters")), QList<QStringList>{{"ones"}});
 }
 
 void tst_RecordActions::closingWithoutSaveKeepsGrid()
