@@ -1,5 +1,6 @@
 #include "designer/tables/frm_Counter.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,4 +30,11 @@ TfrmCounter::TfrmCounter(QWidget *parent)
     layout->addWidget(bOK, 0, Qt::AlignHCenter);
     setFixedSize(153, 97);
     connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+// The dialog has no Cancel button: its close button takes the value, as OK does.
+void TfrmCounter::closeEvent(QCloseEvent *event)
+{
+    accept();
+    event->accept();
 }

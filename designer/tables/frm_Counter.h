@@ -2,12 +2,13 @@
 
 #include <QDialog>
 
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Asks the first value of a table's counter. However it is closed, the value in its box is
-// taken.
+// Asks the first value of a table's counter. OK and the window's close button take the value
+// in its box (the result is Accepted); Esc leaves the field as it was (Rejected).
 class TfrmCounter : public QDialog {
     Q_OBJECT
 public:
@@ -18,4 +19,7 @@ public:
     // Digits only.
     QLineEdit *edBeginValue = nullptr;
     QPushButton *bOK = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 };

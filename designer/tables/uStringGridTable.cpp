@@ -809,8 +809,8 @@ void TTableEditor::GridCounterTypeSelect(TStringGridTable *Sender, int, int ARow
     if (!m_counter)
         return;
     m_counter->edBeginValue->setText(QStringLiteral("0"));
-    // However the dialog is closed, the value in its box is taken.
-    platform::showModal(*m_counter);
+    if (platform::showModal(*m_counter) != QDialog::Accepted)
+        return;
     Sender->SetCells(TStringGridTable::ColType, ARow,
                      TableCells::counterType(m_counter->edBeginValue->text()));
     Sender->SetCells(TStringGridTable::ColName, ARow, TableCells::counterName());

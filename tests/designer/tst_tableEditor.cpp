@@ -293,35 +293,48 @@ void tst_TableEditor::newRowOnlyWhenNameAndType()
 void tst_TableEditor::counter_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("typeCell");
-    QTest::newRow("closed with a value") << "17x" << "(COUNTER:17)";
-    QTest::newRow("emptied box") << "" << "(COUNTER:)";
+    QTest::addColumn<QString>("how"); // "close": the window's close button; "esc"
+    QTest::addColumn<QString>("typeCell"); // empty: the row is left as it was
+    QTest::newRow("closed with a value") << "17x" << "close" << "(COUNTER:17)";
+    QTest::newRow("emptied box") << "" << "close" << "(COUNTER:)";
+    QTest::newRow("Esc leaves the field") << "5" << "esc" << "";
 }
 
 void tst_TableEditor::counter()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, how);
     QFETCH(QString, typeCell);
     DesignerFixture f;
     TStringGridTable *grid = makeTable(f.main(), QStringLiteral("Orders"));
+    const QStringList before{grid->Cells(0, 1), grid->Cells(1, 1)};
+    const int rowsBefore = grid->RowCount();
     QString shownValue;
-    answerDialogs(f, [&](QDialog &dialog) -> std::optional<int> {
-        auto *counter = qobject_cast<TfrmCounter *>(&dialog);
+    whenModal<TfrmCounter>([&](TfrmCounter *counter) {
+        QVERIFY(QTest::qWaitForWindowActive(counter));
         shownValue = counter->edBeginValue->text();
         counter->edBeginValue->clear();
         QTest::keyClicks(counter->edBeginValue, typed);
-        // The window's close button, not OK.
-        return QDialog::Rejected;
+        if (how == QLatin1String("esc"))
+            QTest::keyClick(counter->edBeginValue, Qt::Key_Escape);
+        else
+            counter->close();
     });
     clearFlags();
     chooseType(grid, 1, TStringGridTable::TypeCounter);
     QCOMPARE(f.host.modalWindows.last(), QStringLiteral("frmCounter"));
     QCOMPARE(shownValue, QStringLiteral("0"));
+    QVERIFY(!grid->ComboBox->isVisible());
+    if (typeCell.isEmpty()) {
+        QCOMPARE((QStringList{grid->Cells(0, 1), grid->Cells(1, 1)}), before);
+        QCOMPARE(grid->RowCount(), rowsBefore);
+        QVERIFY(unmarked());
+        return;
+    }
     QCOMPARE(grid->Cells(1, 1), typeCell);
     QCOMPARE(grid->Cells(0, 1), QStringLiteral("(COUNTER)"));
     QCOMPARE(grid->RowCount(), 3);
     QVERIFY(marked());
-    QVERIFY(!grid->ComboBox->isVisible());
 }
 
 void tst_TableEditor::secondCounterRefused_data()
