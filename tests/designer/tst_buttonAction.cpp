@@ -463,6 +463,13 @@ void tst_ButtonAction::closingWithoutOK()
         d.close();
     });
     QCOMPARE(b->dbActionType, TActionDbType::adbSearch);
+    p.edit(b, [&](TfrmButtonAction &d) {
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        choose(d.cbButtonAction, QStringLiteral("Close Form"));
+        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+    });
+    QCOMPARE(b->dbActionType, TActionDbType::adbSearch);
     p.edit(b, [&](TfrmButtonAction &d) { choose(d.cbButtonAction, QStringLiteral("Close Form")); });
     QCOMPARE(b->dbActionType, TActionDbType::adbSearch);
     p.edit(b, [&](TfrmButtonAction &d) {

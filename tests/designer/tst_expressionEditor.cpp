@@ -230,7 +230,7 @@ void tst_ExpressionEditor::catalogueIsComplete()
 }
 
 // The calculated-field dialog's insert button through the nested editor: OK inserts at the
-// caret, Cancel and the window's close button leave the memo as it was.
+// caret, Cancel, Esc and the window's close button leave the memo as it was.
 void tst_ExpressionEditor::calculatedFieldTakesTheExpressionOnOkOnly_data()
 {
     QTest::addColumn<QString>("how");
@@ -238,6 +238,7 @@ void tst_ExpressionEditor::calculatedFieldTakesTheExpressionOnOkOnly_data()
     QTest::newRow("OK") << "ok" << "price * abs()";
     QTest::newRow("Cancel") << "cancel" << "price * total";
     QTest::newRow("close") << "close" << "price * total";
+    QTest::newRow("Esc") << "esc" << "price * total";
 }
 
 void tst_ExpressionEditor::calculatedFieldTakesTheExpressionOnOkOnly()
@@ -255,6 +256,8 @@ void tst_ExpressionEditor::calculatedFieldTakesTheExpressionOnOkOnly()
             paste->bOK->click();
         else if (how == QLatin1String("cancel"))
             paste->bCancel->click();
+        else if (how == QLatin1String("esc"))
+            QTest::keyClick(paste->focusWidget() ? paste->focusWidget() : paste, Qt::Key_Escape);
         else
             paste->close();
         return paste->result();

@@ -207,8 +207,8 @@ void tst_GridAutoQuery::staleTableOpensWithoutTable()
     QCOMPARE(p.dbGrid->dbListFields, QStringLiteral("Gone.a,Gone.b"));
 }
 
-// The checks in their order, each leaving the dialog open as it was; the close button writes
-// nothing.
+// The checks in their order, each leaving the dialog open as it was; the close button and Esc
+// write nothing.
 void tst_GridAutoQuery::checksBeforeWriting()
 {
     GridPage p;
@@ -233,6 +233,16 @@ void tst_GridAutoQuery::checksBeforeWriting()
     QCOMPARE(p.dbGrid->dbGeneralTable, QString());
     QCOMPARE(p.dbGrid->dbListFields, QString());
     QCOMPARE(p.dbGrid->dbListFieldsNames, QString());
+
+    // Esc writes nothing either.
+    p.edit([&](TfrmGridAutoQuery *d) {
+        choose(d->cbGeneralTable, QStringLiteral("Street"));
+        doubleClickField(d->treeFields, QStringLiteral("Street"), QStringLiteral("name"));
+        QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+        QVERIFY(!d->isVisible());
+    });
+    QCOMPARE(p.dbGrid->dbGeneralTable, QString());
+    QCOMPARE(p.dbGrid->dbListFields, QString());
 }
 
 // The sort items are the rows but calculated fields; the counter's column is one. A stored sort
