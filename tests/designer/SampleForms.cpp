@@ -468,6 +468,10 @@ private:
         const TInspectorRow shown = grid->Row(index);
         if (shown.Value == value)
             return;
+        // The cell's editor takes the keys of the active window: a popup or dialog of an
+        // earlier step may have kept the activation.
+        if (QApplication::activeWindow() != m.window())
+            reactivate(grid);
         if (shown.EditStyle == TEditStyle::esSimple) {
             typeInto(grid, row, value, Qt::Key_Return);
         } else if (!pick(row, value)) {
