@@ -6,7 +6,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+namespace {
+const QSize designedSize(281, 285);
+} // namespace
 
 TfrmForeignKey::TfrmForeignKey(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
@@ -39,7 +44,7 @@ TfrmForeignKey::TfrmForeignKey(QWidget *parent)
     integrity->addWidget(lbIntegrity, 1);
     layout->addLayout(integrity);
     layout->addWidget(bOK, 0, Qt::AlignHCenter);
-    setFixedSize(281, 285);
+    setFixedSize(designedSize);
     connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(lbTables, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 }
@@ -51,4 +56,11 @@ bool TfrmForeignKey::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// The texts are the language's by now: the dialog grows where they need more room.
+void TfrmForeignKey::showEvent(QShowEvent *event)
+{
+    setFixedSize(designedSize.expandedTo(minimumSizeHint()));
+    QDialog::showEvent(event);
 }

@@ -3,8 +3,12 @@
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
 #include "designer/app/uLang.h"
+#include "designer/editors/frm_Anchors.h"
 #include "designer/editors/frm_ButtonAction.h"
+#include "designer/editors/frm_CalcField.h"
 #include "designer/editors/frm_GridAutoQuery.h"
+#include "designer/editors/frm_MaskEditor.h"
+#include "designer/editors/frm_Paste.h"
 #include "designer/inspector/uInspectorGrid.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
@@ -19,6 +23,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -35,6 +40,7 @@ private slots:
     void inspectorMarkers();
     void gridAutoQueryTexts();
     void buttonActionTexts();
+    void windowsFitTheirTextsOnScreen();
 
 private:
     bool m_russian = false;
@@ -227,6 +233,38 @@ void tst_DesignerLanguage::buttonActionTexts()
     QCOMPARE(b.cbOpenIn->itemText(2), QStringLiteral("Excel (xls)"));
     QCOMPARE(b.bOKSearch->text(), QStringLiteral("OK"));
     QVERIFY(b.lbSQLLink->text().contains(QLatin1String("SQL keywords")));
+}
+
+// Every window of the designer opens on the screen, and at least as large as its layout needs
+// for the texts of the language, so that no caption is cut.
+void tst_DesignerLanguage::windowsFitTheirTextsOnScreen()
+{
+    DesignerFixture f;
+    const QRect screen = f.main()->screen()->availableGeometry();
+    QVERIFY2(screen.contains(f.main()->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+        .arg(f.main()->x()).arg(f.main()->y()).arg(f.main()->width()).arg(f.main()->height())));
+    const TDesignerWindows &w = *f.windows;
+    const QList<QDialog *> dialogs{w.foreignKey.get(),  w.counter.get(),    w.about.get(),
+                                   w.developDB.get(),   w.paste.get(),      w.calcField.get(),
+                                   w.anchors.get(),     w.maskEditor.get(), w.buttonAction.get(),
+                                   w.gridAutoQuery.get()};
+    QStringList misfits;
+    for (QDialog *dialog : dialogs) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QSize needed = dialog->minimumSizeHint();
+        if (dialog->width() < needed.width() || dialog->height() < needed.height())
+            misfits.append(QStringLiteral("%1 %2x%3 needs %4x%5")
+                               .arg(dialog->objectName())
+                               .arg(dialog->width())
+                               .arg(dialog->height())
+                               .arg(needed.width())
+                               .arg(needed.height()));
+        if (!screen.contains(dialog->frameGeometry()))
+            misfits.append(dialog->objectName() + QStringLiteral(" off the screen"));
+        dialog->hide();
+    }
+    QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
 }
 
 CORVINA_TEST(tst_DesignerLanguage)
