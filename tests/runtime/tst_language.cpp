@@ -3,6 +3,7 @@
 #include "platform/Locale.h"
 #include "report/Designer.h"
 #include "report/Preview.h"
+#include "runtime/app/frm_CorvinaRunAbout.h"
 #include "runtime/app/frm_OptionsCorvinaRun.h"
 #include "runtime/controls/frm_CorvinaRunImageViewer.h"
 #include "runtime/controls/uLang.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTimer>
 
@@ -34,6 +36,7 @@ private slots:
     void tableModelInWindowsCodePage();
     void qtButtonsInInterfaceLanguage();
     void reportWindowsInInterfaceLanguage();
+    void windowsFitTheirTextsOnScreen();
 
 private:
     bool m_russian = false;
@@ -295,6 +298,35 @@ void tst_Language::reportWindowsInInterfaceLanguage()
         QCOMPARE(latinWords(designerTexts), QStringList());
         QCOMPARE(latinWords(previewTexts), QStringList());
     }
+}
+
+// The main window and the small windows open on the screen, at least as large as their layouts
+// need for the texts of the language.
+void tst_Language::windowsFitTheirTextsOnScreen()
+{
+    RuntimeFixture f;
+    TfrmMainCorvinaRun &main = f.start();
+    const QRect screen = main.screen()->availableGeometry();
+    QStringList misfits;
+    if (!screen.contains(main.frameGeometry()))
+        misfits.append(QStringLiteral("main window off the screen"));
+    const QList<QDialog *> dialogs{f.windows->options.get(), f.windows->about.get()};
+    for (QDialog *dialog : dialogs) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QSize needed = dialog->minimumSizeHint();
+        if (dialog->width() < needed.width() || dialog->height() < needed.height())
+            misfits.append(QStringLiteral("%1 %2x%3 needs %4x%5")
+                               .arg(dialog->objectName())
+                               .arg(dialog->width())
+                               .arg(dialog->height())
+                               .arg(needed.width())
+                               .arg(needed.height()));
+        if (!screen.contains(dialog->frameGeometry()))
+            misfits.append(dialog->objectName() + QStringLiteral(" off the screen"));
+        dialog->hide();
+    }
+    QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
 }
 
 CORVINA_TEST(tst_Language)
