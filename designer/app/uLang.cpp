@@ -155,6 +155,10 @@ void SetEnglishTexts(TLang &l)
     l.ButtonAction_Up = QStringLiteral("Move up (Ctrl+Up)");
     l.ButtonAction_Down = QStringLiteral("Move down (Ctrl+Down)");
     l.ButtonAction_Insert = QStringLiteral("Insert from the expression editor (Ctrl+E)");
+    l.Folder_holds_another_project = QStringLiteral(
+        "The folder %1 already holds the tables and forms of another project. Replace them with "
+        "this project's?\r\nChoose No to pick another folder: each project needs a folder of its "
+        "own.");
 }
 
 // Every field has a Russian text, the two expression dialogs' excepted.
@@ -273,6 +277,10 @@ void SetRussianTexts(TLang &l)
     l.ButtonAction_Up = QStringLiteral("Переместить вверх (Ctrl+Up)");
     l.ButtonAction_Down = QStringLiteral("Переместить вниз (Ctrl+Down)");
     l.ButtonAction_Insert = QStringLiteral("Вставить из редактора выражений (Ctrl+E)");
+    l.Folder_holds_another_project = QStringLiteral(
+        "В папке %1 уже есть таблицы и формы другого проекта. Заменить их таблицами и формами "
+        "этого проекта?\r\nВыберите «Нет», чтобы указать другую папку: каждому проекту нужна своя "
+        "папка.");
 }
 
 bool IsRussianSpeakingLocale()

@@ -114,6 +114,9 @@ struct TLang {
     QString ButtonAction_Up;
     QString ButtonAction_Down;
     QString ButtonAction_Insert;
+
+    // Save As into a folder that holds another project's files; "%1" is the folder.
+    QString Folder_holds_another_project;
 };
 
 extern TLang Lang;
