@@ -83,11 +83,12 @@ struct GridQuery {
     bool autoExecute;
 };
 
-constexpr const char *tl = "2211"; // the default: left and top
-constexpr const char *tlr = "2221";
-constexpr const char *all = "2222";
-constexpr const char *lb = "2112";
-constexpr const char *tr = "1221";
+// Anchors codes; left and top is the default.
+constexpr const char *leftTop = "2211";
+constexpr const char *leftTopRight = "2221";
+constexpr const char *allSides = "2222";
+constexpr const char *leftBottom = "2112";
+constexpr const char *topRight = "1221";
 
 Rows bound(const char *table, const char *field, Rows more = {})
 {
@@ -106,12 +107,13 @@ Rows caption(const QString &text) { return {{"Caption", text}}; }
 QList<Control> dictionary(const QString &noun, const QString &plural, int x)
 {
     return {
-        {"tbLabel", "lbl" + plural, "tsLists", {x, 8, 200, 13}, tl, caption(plural + ':')},
+        {"tbLabel", "lbl" + plural, "tsLists", {x, 8, 200, 13}, leftTop, caption(plural + ':')},
         {"tbStringGrid", "grd" + plural, "tsLists", {x, 24, 420, 330}, "2212"},
-        {"tbButton", "btnNew" + noun, "tsLists", {x, 362, 110, 30}, lb, button("New", "New")},
-        {"tbButton", "btnShow" + noun, "tsLists", {x + 118, 362, 110, 30}, lb,
+        {"tbButton", "btnNew" + noun, "tsLists", {x, 362, 110, 30}, leftBottom,
+         button("New", "New")},
+        {"tbButton", "btnShow" + noun, "tsLists", {x + 118, 362, 110, 30}, leftBottom,
          button("Show", "Edit")},
-        {"tbButton", "btnDelete" + noun, "tsLists", {x + 236, 362, 110, 30}, lb,
+        {"tbButton", "btnDelete" + noun, "tsLists", {x + 236, 362, 110, 30}, leftBottom,
          button("Delete", "Delete")},
     };
 }
@@ -124,7 +126,7 @@ QList<Control> iconButtons()
     QList<Control> buttons;
     for (int i = 0; i < 12; ++i)
         buttons.append({"tbButton", "btnIcon" + QString::fromLatin1(icons[i]), "tsIcons",
-                        {8 + (i % 4) * 120, 8 + (i / 4) * 40, 110, 30}, tl,
+                        {8 + (i % 4) * 120, 8 + (i / 4) * 40, 110, 30}, leftTop,
                         button(icons[i], icons[i])});
     return buttons;
 }
@@ -132,137 +134,143 @@ QList<Control> iconButtons()
 QList<Form> sampleForms()
 {
     QList<Control> main{
-        {"tbPanel", "pnlSearch", {}, {8, 8, 884, 112}, tlr},
-        {"tbLabel", "lblName", "pnlSearch", {12, 10, 60, 13}, tl, caption("Last name:")},
-        {"tbEdit", "edName", "pnlSearch", {12, 28, 180, 21}, tl,
+        {"tbPanel", "pnlSearch", {}, {8, 8, 884, 112}, leftTopRight},
+        {"tbLabel", "lblName", "pnlSearch", {12, 10, 60, 13}, leftTop, caption("Last name:")},
+        {"tbEdit", "edName", "pnlSearch", {12, 28, 180, 21}, leftTop,
          bound("contacts", "last_name", {{"Filter", "%s%"}})},
-        {"tbLabel", "lblCity", "pnlSearch", {204, 10, 30, 13}, tl, caption("City:")},
-        {"tbComboBox", "cbCity", "pnlSearch", {204, 28, 160, 21}, tl,
+        {"tbLabel", "lblCity", "pnlSearch", {204, 10, 30, 13}, leftTop, caption("City:")},
+        {"tbComboBox", "cbCity", "pnlSearch", {204, 28, 160, 21}, leftTop,
          bound("cities", "name", {{"Sort", "True"}})},
-        {"tbCheckBox", "chkActive", "pnlSearch", {380, 30, 90, 17}, tl,
+        {"tbCheckBox", "chkActive", "pnlSearch", {380, 30, 90, 17}, leftTop,
          bound("contacts", "active",
                {{"Caption", "Active"}, {"AllowGrayed", "True"}, {"DefaultState", "Grayed"}})},
-        {"tbLabel", "lblBirthday", "pnlSearch", {484, 10, 60, 13}, tl, caption("Born on:")},
-        {"tbDateTimePicker", "dtpBirthday", "pnlSearch", {484, 28, 130, 21}, tl,
+        {"tbLabel", "lblBirthday", "pnlSearch", {484, 10, 60, 13}, leftTop, caption("Born on:")},
+        {"tbDateTimePicker", "dtpBirthday", "pnlSearch", {484, 28, 130, 21}, leftTop,
          bound("contacts", "birthday")},
-        {"tbButton", "btnSearch", "pnlSearch", {12, 64, 110, 30}, tl, button("Search", "Search")},
-        {"tbButton", "btnNewContact", "pnlSearch", {130, 64, 110, 30}, tl, button("New", "New")},
-        {"tbButton", "btnShowContact", "pnlSearch", {248, 64, 110, 30}, tl,
+        {"tbButton", "btnSearch", "pnlSearch", {12, 64, 110, 30}, leftTop,
+         button("Search", "Search")},
+        {"tbButton", "btnNewContact", "pnlSearch", {130, 64, 110, 30}, leftTop,
+         button("New", "New")},
+        {"tbButton", "btnShowContact", "pnlSearch", {248, 64, 110, 30}, leftTop,
          button("Show", "Edit")},
-        {"tbButton", "btnDeleteContact", "pnlSearch", {366, 64, 110, 30}, tl,
+        {"tbButton", "btnDeleteContact", "pnlSearch", {366, 64, 110, 30}, leftTop,
          button("Delete", "Delete")},
-        {"tbButton", "btnNotes", "pnlSearch", {484, 64, 110, 30}, tl, button("Notes", "Report")},
-        {"tbButton", "btnExport", "pnlSearch", {602, 64, 110, 30}, tl, button("Export", "Excel")},
-        {"tbImage", "imgLogo", "pnlSearch", {776, 20, 96, 72}, tr,
+        {"tbButton", "btnNotes", "pnlSearch", {484, 64, 110, 30}, leftTop,
+         button("Notes", "Report")},
+        {"tbButton", "btnExport", "pnlSearch", {602, 64, 110, 30}, leftTop,
+         button("Export", "Excel")},
+        {"tbImage", "imgLogo", "pnlSearch", {776, 20, 96, 72}, topRight,
          {{"Picture", "logo.png"}, {"Proportional", "True"}}},
-        {"tbPageControl", "pcMain", {}, {8, 128, 884, 464}, all},
+        {"tbPageControl", "pcMain", {}, {8, 128, 884, 464}, allSides},
         {"page", "tsContacts", "pcMain", {}, nullptr, caption("Contacts")},
         {"page", "tsLists", "pcMain", {}, nullptr, caption("Cities and categories")},
         {"page", "tsCalls", "pcMain", {}, nullptr, caption("Calls")},
         {"page", "tsIcons", "pcMain", {}, nullptr, caption("Buttons")},
-        {"tbStringGrid", "grdContacts", "tsContacts", {8, 8, 860, 400}, all},
-        {"tbCalendar", "calDay", "tsCalls", {8, 8, 240, 180}, tl, bound("calls", "call_date")},
-        {"tbButton", "btnCalls", "tsCalls", {8, 196, 110, 30}, tl,
+        {"tbStringGrid", "grdContacts", "tsContacts", {8, 8, 860, 400}, allSides},
+        {"tbCalendar", "calDay", "tsCalls", {8, 8, 240, 180}, leftTop, bound("calls", "call_date")},
+        {"tbButton", "btnCalls", "tsCalls", {8, 196, 110, 30}, leftTop,
          button("Calls that day", "Search")},
-        {"tbStringGrid", "grdCalls", "tsCalls", {256, 8, 612, 400}, all},
-        {"tbLabel", "lblCallSubject", "tsCalls", {8, 236, 100, 13}, tl, caption("Subject holds:")},
-        {"tbEdit", "edCallSubject", "tsCalls", {8, 252, 240, 21}, tl},
-        {"tbButton", "btnFindCalls", "tsCalls", {8, 280, 110, 30}, tl,
+        {"tbStringGrid", "grdCalls", "tsCalls", {256, 8, 612, 400}, allSides},
+        {"tbLabel", "lblCallSubject", "tsCalls", {8, 236, 100, 13}, leftTop,
+         caption("Subject holds:")},
+        {"tbEdit", "edCallSubject", "tsCalls", {8, 252, 240, 21}, leftTop},
+        {"tbButton", "btnFindCalls", "tsCalls", {8, 280, 110, 30}, leftTop,
          button("Find calls", "Database")},
     };
     main += dictionary("City", "Cities", 8) + dictionary("Category", "Categories", 440)
             + iconButtons();
 
     const QList<Control> contact{
-        {"tbLabel", "lblLastName", {}, {8, 8, 80, 13}, tl, caption("Last name:")},
-        {"tbEdit", "edLastName", {}, {8, 24, 180, 21}, tl, bound("contacts", "last_name")},
-        {"tbLabel", "lblFirstName", {}, {196, 8, 80, 13}, tl, caption("First name:")},
-        {"tbEdit", "edFirstName", {}, {196, 24, 180, 21}, tl,
+        {"tbLabel", "lblLastName", {}, {8, 8, 80, 13}, leftTop, caption("Last name:")},
+        {"tbEdit", "edLastName", {}, {8, 24, 180, 21}, leftTop, bound("contacts", "last_name")},
+        {"tbLabel", "lblFirstName", {}, {196, 8, 80, 13}, leftTop, caption("First name:")},
+        {"tbEdit", "edFirstName", {}, {196, 24, 180, 21}, leftTop,
          bound("contacts", "first_name")},
-        {"tbLabel", "lblPhone", {}, {384, 8, 60, 13}, tl, caption("Phone:")},
-        {"tbEdit", "edPhone", {}, {384, 24, 140, 21}, tl, bound("contacts", "phone")},
-        {"tbLabel", "lblContactCity", {}, {8, 56, 40, 13}, tl, caption("City:")},
+        {"tbLabel", "lblPhone", {}, {384, 8, 60, 13}, leftTop, caption("Phone:")},
+        {"tbEdit", "edPhone", {}, {384, 24, 140, 21}, leftTop, bound("contacts", "phone")},
+        {"tbLabel", "lblContactCity", {}, {8, 56, 40, 13}, leftTop, caption("City:")},
         // The list shows a template of the city's fields.
-        {"tbComboBox", "cbContactCity", {}, {8, 72, 180, 21}, tl,
+        {"tbComboBox", "cbContactCity", {}, {8, 72, 180, 21}, leftTop,
          bound("cities", "{name} - {country}", {{"Sort", "True"}})},
-        {"tbLabel", "lblContactCategory", {}, {196, 56, 60, 13}, tl, caption("Category:")},
-        {"tbComboBox", "cbContactCategory", {}, {196, 72, 180, 21}, tl,
+        {"tbLabel", "lblContactCategory", {}, {196, 56, 60, 13}, leftTop, caption("Category:")},
+        {"tbComboBox", "cbContactCategory", {}, {196, 72, 180, 21}, leftTop,
          bound("categories", "title", {{"DefaultIndex", "1"}})},
-        {"tbCheckBox", "chkContactActive", {}, {384, 74, 90, 17}, tl,
+        {"tbCheckBox", "chkContactActive", {}, {384, 74, 90, 17}, leftTop,
          bound("contacts", "active", {{"Caption", "Active"}, {"DefaultState", "True"}})},
-        {"tbLabel", "lblRecordCount", {}, {196, 104, 60, 13}, tl, caption("Number:")},
-        {"tbLabel", "lblContactBirthday", {}, {8, 104, 60, 13}, tl, caption("Born on:")},
-        {"tbDateTimePicker", "dtpContactBirthday", {}, {8, 120, 130, 21}, tl,
+        {"tbLabel", "lblRecordCount", {}, {196, 104, 60, 13}, leftTop, caption("Number:")},
+        {"tbLabel", "lblContactBirthday", {}, {8, 104, 60, 13}, leftTop, caption("Born on:")},
+        {"tbDateTimePicker", "dtpContactBirthday", {}, {8, 120, 130, 21}, leftTop,
          bound("contacts", "birthday")},
-        {"tbButton", "btnSaveContact", {}, {412, 116, 110, 30}, tr, button("Save", "Save")},
-        {"tbStringGrid", "grdContactCalls", {}, {8, 156, 514, 200}, all},
-        {"tbButton", "btnNewCall", {}, {8, 364, 110, 30}, lb, button("New call", "New")},
-        {"tbButton", "btnShowCall", {}, {126, 364, 110, 30}, lb, button("Show call", "Edit")},
-        {"tbButton", "btnDeleteCall", {}, {244, 364, 110, 30}, lb,
+        {"tbButton", "btnSaveContact", {}, {412, 116, 110, 30}, topRight, button("Save", "Save")},
+        {"tbStringGrid", "grdContactCalls", {}, {8, 156, 514, 200}, allSides},
+        {"tbButton", "btnNewCall", {}, {8, 364, 110, 30}, leftBottom, button("New call", "New")},
+        {"tbButton", "btnShowCall", {}, {126, 364, 110, 30}, leftBottom,
+         button("Show call", "Edit")},
+        {"tbButton", "btnDeleteCall", {}, {244, 364, 110, 30}, leftBottom,
          button("Delete call", "Delete")},
         {"tbButton", "btnCloseContact", {}, {412, 364, 110, 30}, "1122",
          button("Close", "Exit")},
-        {"tbEditCount", "ecRecordCount", {}, {196, 120, 80, 21}, tl,
+        {"tbEditCount", "ecRecordCount", {}, {196, 120, 80, 21}, leftTop,
          {{"TableName", "contacts"}, {"ReadOnly", "True"}}},
-        {"tbLabel", "lblContactPhoto", {}, {540, 8, 60, 13}, tl, caption("Photo:")},
-        {"tbDBImage", "imgContactPhoto", {}, {540, 24, 168, 126}, tl,
+        {"tbLabel", "lblContactPhoto", {}, {540, 8, 60, 13}, leftTop, caption("Photo:")},
+        {"tbDBImage", "imgContactPhoto", {}, {540, 24, 168, 126}, leftTop,
          bound("contacts", "photo", {{"Proportional", "True"}})},
-        {"tbLabel", "lblContactCv", {}, {540, 156, 60, 13}, tl, caption("CV:")},
-        {"tbButton", "btnAllAnswered", {}, {8, 404, 228, 30}, lb,
+        {"tbLabel", "lblContactCv", {}, {540, 156, 60, 13}, leftTop, caption("CV:")},
+        {"tbButton", "btnAllAnswered", {}, {8, 404, 228, 30}, leftBottom,
          button("Mark every call answered", "OK")},
-        {"tbButton", "btnContactsReport", {}, {244, 404, 160, 30}, lb,
+        {"tbButton", "btnContactsReport", {}, {244, 404, 160, 30}, leftBottom,
          button("Contacts report", "Report")},
-        {"tbDbFile", "fdContactCv", {}, {540, 172, 168, 21}, tl, bound("contacts", "cv")},
-        {"tbButton", "btnContactsPdf", {}, {412, 404, 110, 30}, lb,
+        {"tbDbFile", "fdContactCv", {}, {540, 172, 168, 21}, leftTop, bound("contacts", "cv")},
+        {"tbButton", "btnContactsPdf", {}, {412, 404, 110, 30}, leftBottom,
          button("Contacts as PDF", "Report")},
     };
 
     const QList<Control> call{
-        {"tbLabel", "lblSubject", {}, {8, 8, 60, 13}, tl, caption("Subject:")},
-        {"tbEdit", "edSubject", {}, {8, 24, 300, 21}, tl, bound("calls", "subject")},
-        {"tbLabel", "lblMinutes", {}, {8, 56, 60, 13}, tl, caption("Minutes:")},
-        {"tbEdit", "edMinutes", {}, {8, 72, 80, 21}, tl,
+        {"tbLabel", "lblSubject", {}, {8, 8, 60, 13}, leftTop, caption("Subject:")},
+        {"tbEdit", "edSubject", {}, {8, 24, 300, 21}, leftTop, bound("calls", "subject")},
+        {"tbLabel", "lblMinutes", {}, {8, 56, 60, 13}, leftTop, caption("Minutes:")},
+        {"tbEdit", "edMinutes", {}, {8, 72, 80, 21}, leftTop,
          bound("calls", "minutes", {{"DefaultValue", "0"}})},
-        {"tbLabel", "lblCost", {}, {100, 56, 60, 13}, tl, caption("Cost:")},
-        {"tbEdit", "edCost", {}, {100, 72, 80, 21}, tl,
+        {"tbLabel", "lblCost", {}, {100, 56, 60, 13}, leftTop, caption("Cost:")},
+        {"tbEdit", "edCost", {}, {100, 72, 80, 21}, leftTop,
          bound("calls", "cost", {{"DefaultValue", "0"}})},
-        {"tbCheckBox", "chkAnswered", {}, {200, 74, 90, 17}, tl,
+        {"tbCheckBox", "chkAnswered", {}, {200, 74, 90, 17}, leftTop,
          bound("calls", "answered", caption("Answered"))},
-        {"tbLabel", "lblStarted", {}, {8, 104, 60, 13}, tl, caption("Started:")},
-        {"tbDateTimePicker", "dtpStarted", {}, {8, 120, 130, 21}, tl,
+        {"tbLabel", "lblStarted", {}, {8, 104, 60, 13}, leftTop, caption("Started:")},
+        {"tbDateTimePicker", "dtpStarted", {}, {8, 120, 130, 21}, leftTop,
          bound("calls", "started", {{"DefaultChecked", "True"}})},
-        {"tbLabel", "lblCallDate", {}, {146, 104, 60, 13}, tl, caption("Day:")},
-        {"tbDateTimePicker", "dtpCallDate", {}, {146, 120, 130, 21}, tl,
+        {"tbLabel", "lblCallDate", {}, {146, 104, 60, 13}, leftTop, caption("Day:")},
+        {"tbDateTimePicker", "dtpCallDate", {}, {146, 120, 130, 21}, leftTop,
          bound("calls", "call_date", {{"DefaultChecked", "True"}})},
-        {"tbLabel", "lblCallTime", {}, {284, 104, 60, 13}, tl, caption("Time:")},
-        {"tbDateTimePicker", "dtpCallTime", {}, {284, 120, 120, 21}, tl,
+        {"tbLabel", "lblCallTime", {}, {284, 104, 60, 13}, leftTop, caption("Time:")},
+        {"tbDateTimePicker", "dtpCallTime", {}, {284, 120, 120, 21}, leftTop,
          bound("calls", "call_time",
                {{"Calendar", "dtpCallDate"}, {"DefaultChecked", "True"}, {"Kind", "Time"}})},
-        {"tbButton", "btnSaveCall", {}, {8, 160, 110, 30}, tl, button("Save", "Save")},
-        {"tbButton", "btnCloseCall", {}, {294, 160, 110, 30}, tl, button("Close", "Exit")},
+        {"tbButton", "btnSaveCall", {}, {8, 160, 110, 30}, leftTop, button("Save", "Save")},
+        {"tbButton", "btnCloseCall", {}, {294, 160, 110, 30}, leftTop, button("Close", "Exit")},
     };
 
     const QList<Control> notes{
-        {"tbLabel", "lblNotes", {}, {8, 8, 300, 13}, tl,
+        {"tbLabel", "lblNotes", {}, {8, 8, 300, 13}, leftTop,
          caption("Contacts: a sample project of every control and action.")},
-        {"tbButton", "btnCloseNotes", {}, {8, 40, 110, 30}, tl, button("Close", "Exit")},
+        {"tbButton", "btnCloseNotes", {}, {8, 40, 110, 30}, leftTop, button("Close", "Exit")},
     };
 
     const QList<Control> city{
-        {"tbLabel", "lblCityName", {}, {8, 8, 60, 13}, tl, caption("City:")},
-        {"tbEdit", "edCityName", {}, {8, 24, 200, 21}, tl, bound("cities", "name")},
-        {"tbLabel", "lblCityCountry", {}, {216, 8, 60, 13}, tl, caption("Country:")},
-        {"tbEdit", "edCityCountry", {}, {216, 24, 160, 21}, tl, bound("cities", "country")},
-        {"tbButton", "btnSaveCity", {}, {8, 60, 110, 30}, tl, button("Save", "Save")},
-        {"tbButton", "btnCloseCity", {}, {266, 60, 110, 30}, tl, button("Close", "Exit")},
+        {"tbLabel", "lblCityName", {}, {8, 8, 60, 13}, leftTop, caption("City:")},
+        {"tbEdit", "edCityName", {}, {8, 24, 200, 21}, leftTop, bound("cities", "name")},
+        {"tbLabel", "lblCityCountry", {}, {216, 8, 60, 13}, leftTop, caption("Country:")},
+        {"tbEdit", "edCityCountry", {}, {216, 24, 160, 21}, leftTop, bound("cities", "country")},
+        {"tbButton", "btnSaveCity", {}, {8, 60, 110, 30}, leftTop, button("Save", "Save")},
+        {"tbButton", "btnCloseCity", {}, {266, 60, 110, 30}, leftTop, button("Close", "Exit")},
     };
 
     const QList<Control> category{
-        {"tbLabel", "lblCategoryTitle", {}, {8, 8, 60, 13}, tl, caption("Category:")},
-        {"tbEdit", "edCategoryTitle", {}, {8, 24, 240, 21}, tl,
+        {"tbLabel", "lblCategoryTitle", {}, {8, 8, 60, 13}, leftTop, caption("Category:")},
+        {"tbEdit", "edCategoryTitle", {}, {8, 24, 240, 21}, leftTop,
          bound("categories", "title")},
-        {"tbButton", "btnSaveCategory", {}, {8, 60, 110, 30}, tl, button("Save", "Save")},
-        {"tbButton", "btnCloseCategory", {}, {138, 60, 110, 30}, tl,
+        {"tbButton", "btnSaveCategory", {}, {8, 60, 110, 30}, leftTop, button("Save", "Save")},
+        {"tbButton", "btnCloseCategory", {}, {138, 60, 110, 30}, leftTop,
          button("Close", "Exit")},
     };
 
@@ -393,6 +401,7 @@ public:
     void build()
     {
         const QList<Form> forms = sampleForms();
+        const qsizetype messagesBefore = host.messages.size();
         // The forms first, so that the buttons' actions can name every one of them.
         showPage(1);
         clickEmptyForm();
@@ -424,7 +433,9 @@ public:
             if (QTest::currentTestFailed())
                 return;
         }
-        QVERIFY2(host.messages.isEmpty(), qPrintable(host.messageTexts().join(QLatin1Char('|'))));
+        // No step was refused with a message.
+        QVERIFY2(host.messages.size() == messagesBefore,
+                 qPrintable(host.messageTexts().mid(messagesBefore).join(QLatin1Char('|'))));
     }
 
 private:
@@ -452,7 +463,8 @@ private:
     void clickEmptyForm()
     {
         TPanelForm *panel = m.GetActiveDesignPanelForm();
-        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() - 2, panel->height() - 2));
+        QTest::mouseClick(panel, Qt::LeftButton, {},
+                          QPoint(panel->width() - 2, panel->height() - 2));
         QCOMPARE(m.CurrentCtrlInspector.data(), panel);
     }
 
@@ -479,7 +491,8 @@ private:
             typeInto(grid, row, value, Qt::Key_Return);
         }
         QVERIFY2(grid->Value(row) == value,
-                 qPrintable(row + QLatin1Char('=') + grid->Value(row) + QLatin1String(" not ") + value));
+                 qPrintable(row + QLatin1Char('=') + grid->Value(row) + QLatin1String(" not ")
+                            + value));
     }
     bool pick(const QString &row, const QString &value)
     {
@@ -586,7 +599,8 @@ private:
         tree->scrollToItem(found.first());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                           tree->visualItemRect(found.first()).center());
-        QVERIFY2(m.CurrentCtrlInspector && m.CurrentCtrlInspector->objectName() == QLatin1String(name),
+        QVERIFY2(m.CurrentCtrlInspector
+                     && m.CurrentCtrlInspector->objectName() == QLatin1String(name),
                  name);
     }
 
@@ -612,7 +626,8 @@ private:
         bool driven = false;
         whenModal<TfrmGridAutoQuery>([&](TfrmGridAutoQuery *d) {
             QVERIFY(QTest::qWaitForWindowActive(d));
-            chooseResult(d->cbGeneralTable, d->treeFields, d->vlstFields, d->cbSortSearch, q.result);
+            chooseResult(d->cbGeneralTable, d->treeFields, d->vlstFields, d->cbSortSearch,
+                         q.result);
             if (d->chbAutoExec->isChecked() != q.autoExecute)
                 click(d->chbAutoExec);
             click(d->bOK);
