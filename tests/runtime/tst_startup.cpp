@@ -353,6 +353,13 @@ void tst_Startup::optionsCancelSavesNothing()
     QVERIFY(!options.isVisible());
     QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("settings.ini"))));
     QVERIFY(f.host.messages.isEmpty());
+    // Esc is Cancel from the keyboard.
+    options.show();
+    QTest::mouseClick(options.rbDBFilename, Qt::LeftButton);
+    QTest::keyClicks(options.edFileName, QStringLiteral("/data/other.db"));
+    QTest::keyClick(options.edFileName, Qt::Key_Escape);
+    QVERIFY(!options.isVisible());
+    QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("settings.ini"))));
 }
 
 void tst_Startup::menuOpensOptionsModally()
