@@ -40,6 +40,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using designer::Lang;
 
@@ -574,11 +575,32 @@ void TfrmMain::SaveProject()
     ProjectInfo.IsSaved = true;
 }
 
+// The project's files have fixed names, so a folder holds one project: Save As into a folder
+// with the tables or forms of another (a project file of another name beside them, or a folder
+// this project was not opened from) would write over them.
+namespace {
+bool holdsAnotherProject(const QFileInfo &chosen)
+{
+    const QDir folder = chosen.absoluteDir();
+    if (!folder.exists(QStringLiteral("tables.ini")) && !folder.exists(QStringLiteral("forms.xml")))
+        return false;
+    const QString own = ProjectInfo.Path.isEmpty() ? QString()
+                                                   : QFileInfo(ProjectInfo.Path).canonicalFilePath();
+    if (own.isEmpty() || own != QFileInfo(folder.absolutePath()).canonicalFilePath())
+        return true;
+    const QStringList projects = folder.entryList({QStringLiteral("*.crv")}, QDir::Files);
+    return std::any_of(projects.begin(), projects.end(), [&](const QString &name) {
+        return name.compare(chosen.fileName(), Qt::CaseInsensitive) != 0;
+    });
+}
+} // namespace
+
 void TfrmMain::SaveAsProject()
 {
     Inspector->ApplyEdit();
     QString fileName;
-    // The dialog comes back until the name has no blank or the user cancels.
+    // The dialog comes back until the name has no blank and the folder holds no other
+    // project's files (or the user lets them be replaced), or the user cancels.
     for (;;) {
         fileName = platform::saveFileDialog(this, QString(), platform::qtFileFilter(projectFilter),
                                             SaveDialog.FileName, QStringLiteral("crv"),
@@ -586,10 +608,17 @@ void TfrmMain::SaveAsProject()
         if (fileName.isEmpty())
             return;
         const QFileInfo chosen(fileName);
-        if (!chosen.fileName().contains(QLatin1Char(' ')))
+        if (chosen.fileName().contains(QLatin1Char(' '))) {
+            platform::messageBox(this, Lang.Name_project_can_not_contain_spaces, Lang.Error,
+                                 platform::Icon::Information);
+        } else if (!holdsAnotherProject(chosen)
+                   || platform::messageBox(
+                          this, Lang.Folder_holds_another_project.arg(
+                                    QDir::toNativeSeparators(chosen.absolutePath())),
+                          Lang.Confirm, platform::Icon::Question, platform::Buttons::YesNo)
+                          == platform::Answer::Yes) {
             break;
-        platform::messageBox(this, Lang.Name_project_can_not_contain_spaces, Lang.Error,
-                             platform::Icon::Information);
+        }
         // The dialog comes back with what was typed, to be mended rather than typed again.
         SaveDialog.Folder = chosen.absolutePath();
         SaveDialog.FileName = chosen.fileName();

@@ -65,6 +65,7 @@ class tst_MainWindow : public QObject {
 private slots:
     void startsWithNewProject();
     void saveAsRefusesBlankInNameAndWritesProjectFile();
+    void saveAsAsksBeforeAnotherProjectsFiles();
     void openReadsVersionsAndNamesTheProject();
     void promptBeforeCommands_data();
     void promptBeforeCommands();
@@ -138,6 +139,42 @@ void tst_MainWindow::saveAsRefusesBlankInNameAndWritesProjectFile()
     f.main()->mniSaveAs->trigger();
     QCOMPARE(f.host.saveDialogs.last().folder, f.path(QStringLiteral("My Files/")));
     QCOMPARE(f.host.saveDialogs.last().fileName, QStringLiteral("Proj"));
+}
+
+// Another project's tables and forms in the chosen folder are replaced only on Yes; No brings the
+// dialog back. A project saved again into its own folder is not asked about.
+void tst_MainWindow::saveAsAsksBeforeAnotherProjectsFiles()
+{
+    DesignerFixture f;
+    const QString first = f.path(QStringLiteral("First.crv"));
+    writeBytes(first, "[info]\r\nverTables=1\r\nverForms=1\r\n");
+    writeBytes(f.path(QStringLiteral("tables.ini")), "[kept]\r\nisdictionary=0\r\n");
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("Second"))));
+    const QString second = f.path(QStringLiteral("Second/Second.crv"));
+    f.host.saveAnswers = {f.path(QStringLiteral("Second.crv")), second};
+    f.host.messageAnswers = {platform::Answer::No};
+    f.main()->mniSaveAs->trigger();
+    QCOMPARE(f.host.messageTexts(),
+             QStringList{Lang.Folder_holds_another_project.arg(
+                 QDir::toNativeSeparators(f.folder.path()))});
+    QCOMPARE(f.host.messages[0].buttons, platform::Buttons::YesNo);
+    QCOMPARE(f.host.saveDialogs.size(), 2);
+    QCOMPARE(f.host.saveDialogs[1].fileName, QStringLiteral("Second.crv"));
+    QCOMPARE(readBytes(f.path(QStringLiteral("tables.ini"))),
+             QByteArray("[kept]\r\nisdictionary=0\r\n"));
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("Second.crv"))));
+    QVERIFY(QFile::exists(second));
+    QVERIFY(QFile::exists(f.path(QStringLiteral("Second/forms.xml"))));
+    QCOMPARE(ProjectInfo.ProjectFile, second);
+
+    // Its own folder, under its own name: no question. Yes replaces the other project's files.
+    f.host.messages.clear();
+    f.host.saveAnswers = {second, f.path(QStringLiteral("Third.crv"))};
+    f.main()->mniSaveAs->trigger();
+    QVERIFY(f.host.messages.isEmpty());
+    f.main()->mniSaveAs->trigger();
+    QCOMPARE(f.host.messages.size(), 1);
+    QVERIFY(readBytes(f.path(QStringLiteral("tables.ini"))) != "[kept]\r\nisdictionary=0\r\n");
 }
 
 void tst_MainWindow::openReadsVersionsAndNamesTheProject()
