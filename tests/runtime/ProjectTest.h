@@ -4,6 +4,7 @@
 
 #include "runtime/controls/dbComponents.h"
 #include "runtime/controls/dbControls.h"
+#include "tests/support/Typing.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -71,6 +72,19 @@ protected:
             if (shown->isVisible())
                 shown->close();
         });
+    }
+
+    // Opens an edit form with its New button on the main window, types the texts into its
+    // edits and saves.
+    void addEntry(const char *newButton, const char *formName,
+                  const QList<std::pair<const char *, QString>> &texts, const char *saveButton)
+    {
+        whenShown(formName, [=, this] {
+            for (const auto &[edit, text] : texts)
+                typeText(control<TdbEdit>(formName, edit), text);
+            click(formName, saveButton);
+        });
+        click(nullptr, newButton);
     }
 
     void execute(const QString &sql) const { m_main->SQLConnection.Execute(sql); }

@@ -32,18 +32,6 @@ private:
                 pages->setCurrentIndex(i);
         QCOMPARE(pages->tabText(pages->currentIndex()), caption);
     }
-    // Opens a dictionary's edit form with its New button, types the texts and saves.
-    void addEntry(const char *newButton, const char *formName,
-                  const QList<std::pair<const char *, QString>> &texts, const char *saveButton)
-    {
-        whenShown(formName, [=, this] {
-            for (const auto &[edit, text] : texts)
-                typeText(control<TdbEdit>(formName, edit), text);
-            click(formName, saveButton);
-        });
-        click(nullptr, newButton);
-        QVERIFY2(m_f->host.messages.isEmpty(), qPrintable(m_f->host.messageTexts().join('|')));
-    }
 };
 
 void tst_Sample::wholeRoadOnFreshDatabase()
@@ -59,6 +47,7 @@ void tst_Sample::wholeRoadOnFreshDatabase()
              "btnSaveCity");
     addEntry("btnNewCategory", "frmCategory", {{"edCategoryTitle", QStringLiteral("Friends")}},
              "btnSaveCategory");
+    QVERIFY2(m_f->host.messages.isEmpty(), qPrintable(m_f->host.messageTexts().join('|')));
     QCOMPARE(rows(QStringLiteral("SELECT name, country FROM cities")),
              (QList<QStringList>{{"Paris", "France"}}));
     QCOMPARE(rows(QStringLiteral("SELECT title FROM categories")),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ExceptionHandler.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -16,14 +18,6 @@
 namespace shots {
 
 inline QString sampleFolder() { return QStringLiteral(CORVINA_SOURCE_DIR "/examples/Contacts"); }
-
-// The pictures are taken offscreen, where no desktop theme or window frame changes them, unless
-// the caller chose a platform.
-inline void useOffscreenPlatform()
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
 
 // Copies a folder with its subfolders; false when a file cannot be copied.
 inline bool copyTree(const QString &from, const QString &to)
@@ -85,6 +79,19 @@ inline QString outputFolder(int argc, char **argv, const char *what)
         return {};
     }
     return folder;
+}
+
+// The body of both programs: offscreen, where no desktop theme or window frame changes the
+// pictures (unless the caller chose a platform), the programs' own application object, and
+// `take` run with the output folder named on the command line.
+template <typename Take>
+int takePictures(int argc, char **argv, const char *what, Take take)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::Application app(argc, argv);
+    const QString out = outputFolder(argc, argv, what);
+    return out.isEmpty() ? 2 : take(out);
 }
 
 } // namespace shots

@@ -8,7 +8,6 @@
 
 #include "designer/editors/frm_ButtonAction.h"
 #include "formats/IniFile.h"
-#include "platform/ExceptionHandler.h"
 
 #include <QTabBar>
 #include <cstdio>
@@ -82,10 +81,5 @@ int run(const QString &out)
 
 int main(int argc, char *argv[])
 {
-    shots::useOffscreenPlatform();
-    platform::Application app(argc, argv);
-    const QString out = shots::outputFolder(argc, argv, "the designer");
-    if (out.isEmpty())
-        return 2;
-    return run(out);
+    return shots::takePictures(argc, argv, "the designer", run);
 }

@@ -4,9 +4,7 @@
 #include "Shots.h"
 
 #include "tests/runtime/ProjectTest.h"
-#include "tests/support/Typing.h"
 
-#include "platform/ExceptionHandler.h"
 #include "runtime/controls/dbStringGridEx.h"
 
 #include <QTabWidget>
@@ -75,18 +73,6 @@ private:
                 pages->setCurrentIndex(i);
     }
 
-    // Opens a dictionary's edit form with its New button, types the texts and saves.
-    void addEntry(const char *newButton, const char *formName,
-                  const QList<std::pair<const char *, QString>> &texts, const char *saveButton)
-    {
-        whenShown(formName, [=, this] {
-            for (const auto &[edit, text] : texts)
-                typeText(control<TdbEdit>(formName, edit), text);
-            click(formName, saveButton);
-        });
-        click(nullptr, newButton);
-    }
-
     // Steps down a look-up list with the arrow key until it shows the item that begins so.
     static void chooseWithKeys(QComboBox *list, const QString &start)
     {
@@ -117,11 +103,8 @@ private:
 
 int main(int argc, char *argv[])
 {
-    shots::useOffscreenPlatform();
-    platform::Application app(argc, argv);
-    const QString out = shots::outputFolder(argc, argv, "the runtime");
-    if (out.isEmpty())
-        return 2;
-    RuntimeShots shots;
-    return shots.run(out);
+    return shots::takePictures(argc, argv, "the runtime", [](const QString &out) {
+        RuntimeShots shots;
+        return shots.run(out);
+    });
 }
