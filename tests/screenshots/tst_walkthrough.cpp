@@ -5,6 +5,7 @@
 #include "tests/designer/GridInput.h"
 #include "tests/designer/InspectorInput.h"
 #include "tests/designer/QueryEditorInput.h"
+#include "tests/designer/RuntimeProbe.h"
 
 #include "designer/editors/frm_ButtonAction.h"
 #include "designer/tables/uStringGridTable.h"
@@ -12,27 +13,8 @@
 #include "tests/support/TestMain.h"
 
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
-
-namespace {
-
-QStringList runProbe(const QString &folder, const QStringList &steps)
-{
-    QProcess probe;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    probe.setProcessEnvironment(environment);
-    probe.start(QStringLiteral(CORVINA_RUNTIME_PROBE), QStringList{folder} + steps);
-    if (!probe.waitForFinished(60000))
-        probe.kill();
-    QStringList lines = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
-    lines.removeAll(QString());
-    return lines;
-}
-
-} // namespace
 
 class tst_Walkthrough : public QObject {
     Q_OBJECT
@@ -188,6 +170,8 @@ void tst_Walkthrough::firstApplication()
     QVERIFY2(printed.contains(QStringLiteral("grid\tAda Lovelace\t555-0199")),
              qPrintable(printed.join(QLatin1Char('\n'))));
     QCOMPARE(printed.last(), QStringLiteral("done\t"));
+    QCOMPARE(databaseRows(folder, QStringLiteral("SELECT name, phone FROM people")),
+             QStringList{QStringLiteral("Ada Lovelace|555-0199")});
 }
 
 CORVINA_TEST(tst_Walkthrough)
