@@ -442,7 +442,7 @@ void tst_FormsFile::heldOutFilesOpenAndSaveBack()
                               " || \xE3\xEE\xF0\xEE\xE4\r\n";
     const QString project = writeProject(
         f, QStringLiteral("Contacts"),
-        utf16Document(QString::fromUtf8(readBytes(sample + QStringLiteral("forms.xml")))), tables);
+        utf16Document(readText(sample + QStringLiteral("forms.xml"))), tables);
     const QString folder = QFileInfo(project).absolutePath();
     QVERIFY(QFile::copy(sample + QStringLiteral("logo.png"),
                         QDir(folder).filePath(QStringLiteral("logo.png"))));

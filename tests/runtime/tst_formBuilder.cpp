@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace {
@@ -271,17 +272,22 @@ void tst_FormBuilder::encodingsBuildTheSameForms()
         return lines;
     };
     m_f->copySampleProject();
+    QString text = readText(m_f->path(QStringLiteral("forms.xml")));
+    const auto declared = [&text](const char *encoding) {
+        static const QRegularExpression declaration(QStringLiteral("encoding=\"[^\"]*\""));
+        text.replace(declaration, QStringLiteral("encoding=\"%1\"").arg(QLatin1String(encoding)));
+        return text;
+    };
+
+    // The file in UTF-8, declared so.
+    m_f->writeFile(QStringLiteral("forms.xml"), declared("UTF-8").toUtf8());
     const QStringList fromUtf8 = describe(m_f->start());
     QVERIFY(fromUtf8.size() > 20);
 
     // The same file as the designer writes it: UTF-16 with its mark, declared "unicode".
-    QFile sample(m_f->path(QStringLiteral("forms.xml")));
-    QVERIFY(sample.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(sample.readAll()).replace(
-        QLatin1String("encoding=\"UTF-8\""), QLatin1String("encoding=\"unicode\""));
-    sample.close();
+    const QString utf16Text = declared("unicode");
     QByteArray utf16("\xFF\xFE", 2);
-    utf16.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    utf16.append(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2);
     m_f->writeFile(QStringLiteral("forms.xml"), utf16);
     QCOMPARE(describe(m_f->start()), fromUtf8);
     QVERIFY(m_f->host.messages.isEmpty());

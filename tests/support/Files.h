@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTest>
 #include <QtGlobal>
 
@@ -20,6 +21,15 @@ inline QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A text file's text in the encoding its byte-order mark names (a forms file as the designer
+// writes it is UTF-16), else UTF-8.
+inline QString readText(const QString &path)
+{
+    const QByteArray bytes = readBytes(path);
+    QStringDecoder decode(QStringDecoder::encodingForData(bytes).value_or(QStringConverter::Utf8));
+    return decode(bytes);
 }
 
 // Points the temporary folder (TMPDIR) at `folder` for its own lifetime.
