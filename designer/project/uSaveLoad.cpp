@@ -779,8 +779,10 @@ void readControl(QWidget *container, const TXmlElement &e, const formats::TContr
     if (info.id == C::TdbPanel || info.id == C::TdbGroupBox || info.id == C::TdbPageControl
         || info.id == C::TdbTabSheet)
         readControls(w, e, r, nullptr);
+    // The label's width follows its caption and font; its stored height stays, so that a
+    // project opened and saved again keeps its labels as they were.
     if (auto *label = qobject_cast<TdbLabel *>(w))
-        label->adjustSize();
+        label->resize(label->sizeHint().width(), label->height());
     if (auto *image = qobject_cast<TdbImage *>(w); image && !image->dbFileName.isEmpty()) {
         const QString file = pictureFile(image->dbFileName);
         // A picture that cannot be read leaves the placeholder; its name is kept.

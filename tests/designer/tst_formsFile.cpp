@@ -522,10 +522,10 @@ void tst_FormsFile::readingRules_data()
         << "<TdbEdit Name=\"a\"/><TdbEdit Name=\"b\" TabOrder=\"1\"/><TdbEdit Name=\"c\" "
            "TabOrder=\"0\"/>"
         << "" << "caption '' client 640x480 sizeable 0 controls a b c tab c b a";
-    QTest::newRow("a label's stored width has no effect")
+    QTest::newRow("a label's stored width has no effect, its height stays")
         << "<TdbLabel Name=\"l\" Caption=\"Text\" Left=\"8\" Top=\"8\" Width=\"999\" "
-           "Height=\"13\"/>"
-        << "l" << "at 8,8 autosized";
+           "Height=\"31\"/>"
+        << "l" << "at 8,8 autosized height 31";
     QTest::newRow("anchors of three characters keep the class's")
         << "<TdbEdit Name=\"e\" dbAnchors=\"221\"/>" << "e" << "anchors 2211 filter = tabstop 0";
     QTest::newRow("filter and anchors decoded")
@@ -575,10 +575,11 @@ void tst_FormsFile::readingRules()
             shown += QLatin1Char(' ') + page->Caption();
         shown += QStringLiteral(" current %1").arg(pc->currentIndex());
     } else if (auto *label = qobject_cast<TdbLabel *>(w)) {
-        shown = QStringLiteral("at %1,%2 %3")
+        shown = QStringLiteral("at %1,%2 %3 height %4")
                     .arg(label->x())
                     .arg(label->y())
-                    .arg(label->width() == label->sizeHint().width() ? "autosized" : "stored");
+                    .arg(label->width() == label->sizeHint().width() ? "autosized" : "stored")
+                    .arg(label->height());
     } else if (auto *edit = qobject_cast<TdbEdit *>(w)) {
         shown = QStringLiteral("anchors %1 filter %2 tabstop %3")
                     .arg(formats::writeAnchors(edit->dbAnchors), edit->dbFilter)
