@@ -295,6 +295,9 @@ void TGrabHandle::SetDesignControl(QWidget *designControl)
         QPalette black = panel->palette();
         black.setColor(QPalette::Window, Qt::black);
         panel->setPalette(black);
+        // Set, not inherited: a container that fills with another role (a panel's button
+        // face) would hand that role to the handles and grey them out.
+        panel->setBackgroundRole(QPalette::Window);
         panel->setAutoFillBackground(true);
         m_panels[which] = panel;
     }

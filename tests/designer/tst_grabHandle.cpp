@@ -134,6 +134,15 @@ void tst_GrabHandle::handlesFrameTheControl()
         QVERIFY(handle->isVisible());
         QCOMPARE(handle->palette().color(QPalette::Window), QColor(Qt::black));
     }
+    // Black inside a panel too, whose button face the handles do not take on.
+    QWidget *box = s.place(TControlClass::TdbPanel, QRect(16, 200, 200, 100));
+    QWidget *inside = s.place(TControlClass::TdbButton, QRect(16, 16, 75, 25), box);
+    QTest::mouseClick(inside, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(DesignGrabHandle->ControlForWork(), inside);
+    QFrame *handleInBox = DesignGrabHandle->Panel(TGrabHandle::pnLeftTop);
+    QCOMPARE(handleInBox->parentWidget(), box);
+    QCOMPARE(handleInBox->grab().toImage().pixelColor(3, 3), QColor(Qt::black));
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(DesignGrabHandle->Panel(TGrabHandle::pnLeftTop)->cursor().shape(), Qt::SizeFDiagCursor);
     QCOMPARE(DesignGrabHandle->Panel(TGrabHandle::pnRightMiddle)->cursor().shape(), Qt::SizeHorCursor);
     // A new selection hides the handles until the release.
