@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 using formats::TControlClass;
 
@@ -313,8 +315,9 @@ TControlPalette::TControlPalette(QToolBar &bar) : QObject(&bar), m_bar(bar)
         if (QWidget *widget = bar.widgetForAction(action)) {
             widget->setObjectName(name);
             widget->setFixedSize(32, 30);
-            // Tab reaches the buttons; Space chooses one.
+            // Tab reaches the buttons; Space chooses one, Enter places one on the form.
             widget->setFocusPolicy(Qt::TabFocus);
+            widget->installEventFilter(this);
         }
         return action;
     };
@@ -327,6 +330,24 @@ TControlPalette::TControlPalette(QToolBar &bar) : QObject(&bar), m_bar(bar)
             ->setData(static_cast<int>(controlClass));
     }
     ChooseCursor();
+}
+
+bool TControlPalette::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        || (key->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    auto *button = qobject_cast<QToolButton *>(watched);
+    QAction *action = button ? button->defaultAction() : nullptr;
+    if (!action || !action->data().isValid())
+        return false;
+    action->setChecked(true);
+    if (OnPlaceByKey)
+        OnPlaceByKey();
+    return true;
 }
 
 QAction *TControlPalette::Button(TControlClass controlClass) const
@@ -626,6 +647,44 @@ void TDesignPages::PutOnFormControl(int X, int Y)
         Palette->ChooseCursor();
     DesignerFocus();
     MarkProjectChanged();
+}
+
+void TDesignPages::PutOnFormControlByKey()
+{
+    TPanelForm *panel = GetActiveDesignPanelForm();
+    const std::optional<TControlClass> chosen = Palette ? Palette->ChosenClass() : std::nullopt;
+    if (!panel || !chosen)
+        return;
+    if (!PasteTarget || !(PasteTarget == panel || panel->isAncestorOf(PasteTarget)))
+        PasteTarget = panel;
+    QWidget *target = PasteTarget;
+    QList<QRect> taken;
+    for (QWidget *child : target->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (DesignControlOf(child))
+            taken.append(child->geometry());
+    const QSize size = designClassInfo(*chosen).defaultSize;
+    // One grid step in from the edges, as a click there would place it; the first point when
+    // nothing is free.
+    const int step = 8;
+    QPoint at(step, step);
+    for (int y = step; y + size.height() <= target->height(); y += step) {
+        bool found = false;
+        for (int x = step; x + size.width() <= target->width() && !found; x += step) {
+            const QRect place(QPoint(x, y), size);
+            found = std::none_of(taken.begin(), taken.end(),
+                                 [&](const QRect &r) { return r.intersects(place); });
+            if (found)
+                at = place.topLeft();
+        }
+        if (found)
+            break;
+    }
+    PutOnFormControl(at.x(), at.y());
+    if (OnStructureChanged)
+        OnStructureChanged();
+    // The surface has the keyboard, as after a click: Delete, Ctrl+C and the arrows of the
+    // new control's editing follow there.
+    panel->setFocus(Qt::OtherFocusReason);
 }
 
 // --- Reordering pages by their tabs ------------------------------------------------------------

@@ -99,6 +99,11 @@ public:
     // The class whose button is down; none while the pointer is.
     std::optional<formats::TControlClass> ChosenClass() const;
     void ChooseCursor();
+    // Enter on a class's button: the button is down, and a control of it is to be placed.
+    std::function<void()> OnPlaceByKey;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QToolBar &m_bar;
@@ -140,6 +145,10 @@ public:
     // Places a control of the palette's chosen class into the paste target at (X, Y) and
     // selects it; the pointer is chosen again in any case.
     void PutOnFormControl(int X, int Y);
+    // The keyboard's placing: PutOnFormControl at the first grid point of the paste target
+    // (the active form when it lies elsewhere) where the chosen class's default size covers
+    // none of the controls already there.
+    void PutOnFormControlByKey();
 
     TControlPalette *Palette = nullptr;
     // The pictures of the buttons placed on a form.

@@ -123,6 +123,22 @@ void tst_DesignForms::paletteButtons()
     QTest::keyClick(edit, Qt::Key_Space);
     QVERIFY(buttons[3]->isChecked());
 
+    // Enter places one at the first free grid point and gives the surface the keyboard.
+    buttons[0]->trigger();
+    const QList<TdbEdit *> before = p.panel->findChildren<TdbEdit *>();
+    const int width = designClassInfo(TControlClass::TdbEdit).defaultSize.width();
+    for (const QPoint at : {QPoint(8, 8), QPoint((8 + width + 7) / 8 * 8, 8)}) {
+        edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(edit, Qt::Key_Return);
+        auto *placed = qobject_cast<TdbEdit *>(p.m->CurrentCtrlInspector.data());
+        QVERIFY(placed && !before.contains(placed));
+        QCOMPARE(placed->parentWidget(), p.panel);
+        QCOMPARE(placed->pos(), at);
+        QVERIFY(buttons[0]->isChecked());
+        QVERIFY(p.m->isDesignerFocused);
+        QCOMPARE(QApplication::focusWidget(), p.panel);
+    }
+
     // Enabled on form pages only.
     QVERIFY(p.m->ToolBarControls->isEnabled());
     clickTab(p.m->PageControl, 0);
