@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -144,6 +145,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     FPages->setParent(this);
     Palette = new TControlPalette(*ToolBarControls);
     FPages->Palette = Palette;
+    Palette->OnPlaceByKey = platform::guarded([this] { FPages->PutOnFormControlByKey(); });
     createInspector();
     FPages->OnInspect = [this](QWidget *object) { InspectorControl(object); };
     FPages->OnDesignerFocus = [this] { isDesignerFocused = true; };
@@ -222,6 +224,17 @@ void TfrmMain::createMenu()
     connect(mniHelpVideo, &QAction::triggered, this,
             [] { platform::openDocument(QStringLiteral(CORVINA_VIDEO_RU_URL)); });
     connect(mniAbout, &QAction::triggered, this, platform::guarded([this] { mniAboutClick(); }));
+
+    // Alt with a menu's first letter opens it, F10 the first menu, as on other desktops; the
+    // captions stay as the texts give them, so no mnemonic marks them.
+    const auto menuKey = [this](const QKeySequence &keys, QMenu *menu) {
+        auto *shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, menu] { menuBar()->setActiveAction(menu->menuAction()); });
+    };
+    menuKey(QKeySequence(Qt::ALT | Qt::Key_F), mnFile);
+    menuKey(QKeySequence(Qt::ALT | Qt::Key_P), mnProject);
+    menuKey(QKeySequence(Qt::Key_F10), mnFile);
 }
 
 void TfrmMain::createToolBars()
@@ -441,6 +454,8 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
             isDesignerFocused = false;
         else if (watched == treeControls)
             FInspector->treeControlsEnter();
+        else if (auto *widget = qobject_cast<QWidget *>(watched); widget && LeavesSurface(widget))
+            isDesignerFocused = false;
         break;
     case QEvent::FocusOut:
         if (watched == treeControls)
@@ -452,11 +467,27 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+// A widget of this window that took the keyboard away from the design surface: neither the
+// active form page, the Structure tree nor the inspector (which tells its own coming and going).
+bool TfrmMain::LeavesSurface(QWidget *widget) const
+{
+    if (widget->window() != this || widget == treeControls || widget == Inspector
+        || Inspector->isAncestorOf(widget))
+        return false;
+    QWidget *page = PageControl->currentWidget();
+    return PageControl->currentIndex() > 0 && page && widget != page && !page->isAncestorOf(widget);
+}
+
 bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers shift, bool onlyCommands)
 {
     if (!isDesignerFocused || PageControl->currentIndex() < 1)
         return false;
     shift &= ~Qt::KeypadModifier;
+    // Tab and Ctrl+Tab move the keyboard on (to the next widget, to another page): they are
+    // not the surface's to keep, or the keyboard could not leave it.
+    const bool moves = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    if (moves && (shift & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier)
+        return false;
     const bool command = (shift == Qt::ControlModifier
                           && (key == Qt::Key_X || key == Qt::Key_C || key == Qt::Key_V))
                          || (shift == Qt::NoModifier && key == Qt::Key_Delete);

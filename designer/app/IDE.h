@@ -165,6 +165,7 @@ private:
     // True when the key was the design surface's; with onlyCommands, only its clipboard and
     // delete keys are.
     bool FormKeyDown(int key, Qt::KeyboardModifiers shift, bool onlyCommands = false);
+    bool LeavesSurface(QWidget *widget) const;
     // Asks about unsaved changes; false when the user cancelled the command.
     bool QuerySaveChanges();
     // Puts a chosen project file into the project record and the caption.

@@ -11,11 +11,13 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <tuple>
 
 using designer::Lang;
 using platform::Answer;
@@ -446,6 +448,36 @@ void tst_MainWindow::designSurfaceKeys()
     QVERIFY(m->isDesignerFocused);
     QTest::keyClick(m->Inspector, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(inspectorKeys.keys, 2);
+
+    // The keyboard moves on from the surface: Ctrl+Tab to another page, Tab to the next
+    // widget.
+    clickTab(m->PageControl, 1);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(m->isDesignerFocused);
+    QTest::keyClick(panel, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(m->PageControl->currentIndex(), 0);
+    clickTab(m->PageControl, 1);
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(QApplication::focusWidget(), panel);
+    QTest::keyClick(panel, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != panel);
+    // Whatever widget outside the page takes the keyboard has its keys, the page's tabs too.
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(m->isDesignerFocused);
+    m->PageControl->tabBar()->setFocus(Qt::TabFocusReason);
+    QVERIFY(!m->isDesignerFocused);
+
+    // Alt and a menu's first letter open it, F10 the first.
+    for (const auto &[key, modifiers, menu] :
+         std::initializer_list<std::tuple<Qt::Key, Qt::KeyboardModifiers, QMenu *>>{
+             {Qt::Key_F, Qt::AltModifier, m->mnFile},
+             {Qt::Key_P, Qt::AltModifier, m->mnProject},
+             {Qt::Key_F10, {}, m->mnFile}}) {
+        QTest::keyClick(m, key, modifiers);
+        QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+    }
 }
 
 void tst_MainWindow::promotionalWindowOncePerStart()
