@@ -16,6 +16,7 @@
 #include "designer/tables/frm_ForeignKey.h"
 #include "platform/Locale.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowFit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -248,22 +249,7 @@ void tst_DesignerLanguage::windowsFitTheirTextsOnScreen()
                                    w.developDB.get(),   w.paste.get(),      w.calcField.get(),
                                    w.anchors.get(),     w.maskEditor.get(), w.buttonAction.get(),
                                    w.gridAutoQuery.get()};
-    QStringList misfits;
-    for (QDialog *dialog : dialogs) {
-        dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        const QSize needed = dialog->minimumSizeHint();
-        if (dialog->width() < needed.width() || dialog->height() < needed.height())
-            misfits.append(QStringLiteral("%1 %2x%3 needs %4x%5")
-                               .arg(dialog->objectName())
-                               .arg(dialog->width())
-                               .arg(dialog->height())
-                               .arg(needed.width())
-                               .arg(needed.height()));
-        if (!screen.contains(dialog->frameGeometry()))
-            misfits.append(dialog->objectName() + QStringLiteral(" off the screen"));
-        dialog->hide();
-    }
+    const QStringList misfits = windowMisfits(dialogs, screen);
     QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/controls/uLang.h"
 #include "tests/support/Modal.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WindowFit.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -311,21 +312,7 @@ void tst_Language::windowsFitTheirTextsOnScreen()
     if (!screen.contains(main.frameGeometry()))
         misfits.append(QStringLiteral("main window off the screen"));
     const QList<QDialog *> dialogs{f.windows->options.get(), f.windows->about.get()};
-    for (QDialog *dialog : dialogs) {
-        dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        const QSize needed = dialog->minimumSizeHint();
-        if (dialog->width() < needed.width() || dialog->height() < needed.height())
-            misfits.append(QStringLiteral("%1 %2x%3 needs %4x%5")
-                               .arg(dialog->objectName())
-                               .arg(dialog->width())
-                               .arg(dialog->height())
-                               .arg(needed.width())
-                               .arg(needed.height()));
-        if (!screen.contains(dialog->frameGeometry()))
-            misfits.append(dialog->objectName() + QStringLiteral(" off the screen"));
-        dialog->hide();
-    }
+    misfits += windowMisfits(dialogs, screen);
     QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
 }
 
