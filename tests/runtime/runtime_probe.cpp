@@ -19,6 +19,7 @@
 //   row:<form>.<grid>=<n>      a mouse click on data row n (from 1) of a grid
 //   grid:<form>.<grid>         prints the grid's rows, the titles first
 //   shown                      prints the forms shown at that moment
+//   text:<form>.<control>      prints the text a box or list shows
 //   picture:<form>.<control>   prints a picture control's picture: its size and the SHA-1 of
 //                              the picture file's bytes it was read from
 // A control may be followed by "/" and the object name of a widget inside it
@@ -27,7 +28,7 @@
 //
 // Output lines: "forms\t<names>", "message\t<text>", "opened\t<document>",
 // "started\t<program>", "modal\t<window>", "grid\t<cell>\t<cell>..." (one per row),
-// "shown\t<names>", "picture\t<width>x<height>\t<sha1 hex>" (empty: "picture\tnone"),
+// "shown\t<names>", "text\t<text>", "picture\t<width>x<height>\t<sha1 hex>" (empty: "picture\tnone"),
 // "error\t<why>", "done".
 #include "platform/Components.h"
 #include "platform/ExceptionHandler.h"
@@ -42,8 +43,10 @@
 #include "tests/support/Typing.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -180,6 +183,14 @@ void runStep(const QString &step)
                                 QCryptographicHash::hash(picture.data, QCryptographicHash::Sha1)
                                     .toHex())));
         }
+    } else if (step.startsWith(QLatin1String("text:"))) {
+        QWidget *widget = widgetNamed(step.mid(5));
+        if (auto *list = qobject_cast<QComboBox *>(widget))
+            print(QStringLiteral("text"), list->currentText());
+        else if (auto *box = qobject_cast<QLineEdit *>(widget))
+            print(QStringLiteral("text"), box->text());
+        else if (widget)
+            print(QStringLiteral("error"), QStringLiteral("no text in ") + step.mid(5));
     } else if (step == QLatin1String("shown")) {
         QStringList shown;
         for (TFormOwner *owner : g_main->Forms())
