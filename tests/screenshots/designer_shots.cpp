@@ -7,23 +7,10 @@
 #include "tests/designer/InspectorInput.h"
 
 #include "designer/editors/frm_ButtonAction.h"
-#include "formats/IniFile.h"
 
-#include <QTabBar>
 #include <cstdio>
 
 namespace {
-
-// The project file the designer opens a project by; the sample may not hold one.
-void ensureProjectFile(const QString &file)
-{
-    if (QFileInfo::exists(file))
-        return;
-    formats::IniFile project(file);
-    project.writeInteger(QStringLiteral("info"), QStringLiteral("verTables"), 1);
-    project.writeInteger(QStringLiteral("info"), QStringLiteral("verForms"), 1);
-    project.save();
-}
 
 int run(const QString &out)
 {
@@ -39,7 +26,6 @@ int run(const QString &out)
         return 1;
     }
     const QString file = QDir(project).filePath(QStringLiteral("Contacts.crv"));
-    ensureProjectFile(file);
 
     // Open, as the tool bar's button does: the project's first form page comes up.
     f.host.fileAnswers.push_back(file);
