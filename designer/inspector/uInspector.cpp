@@ -580,8 +580,10 @@ void TObjectInspector::InspectorValidate(const QString &name, const QString &val
         else
             applied = ApplyValue(object, name, value);
     } catch (...) {
-        // A refused name: the row shows what the object still holds.
+        // A refused name: the row shows what the object still holds, the open editor what was
+        // typed, to be mended rather than typed again.
         RefreshValues();
+        m_inspector.RestoreEditText(name, value);
         throw;
     }
     if (applied) {

@@ -314,6 +314,16 @@ void TInspectorGrid::SetValue(const QString &name, const QString &value)
         m_editorOrigin = value;
 }
 
+void TInspectorGrid::RestoreEditText(const QString &name, const QString &text)
+{
+    const int i = FindRow(name);
+    QLineEdit *edit = m_editor && i >= 0 && i == m_editorRow ? lineEditOf(m_editor) : nullptr;
+    if (!edit)
+        return;
+    edit->setText(text);
+    edit->selectAll();
+}
+
 int TInspectorGrid::CurrentRow() const
 {
     if (m_hasPendingRows)

@@ -61,6 +61,9 @@ public:
     QString Value(const QString &name) const;
     // Sets the named row's value text (an open editor on it shows it too); raises no handler.
     void SetValue(const QString &name, const QString &value);
+    // Puts a refused text back into the editor open on the named row, selected, so that it can
+    // be mended; the row keeps its value, and the next Enter or leaving the row applies anew.
+    void RestoreEditText(const QString &name, const QString &text);
 
     int CurrentRow() const;
     void SetCurrentRow(int index);

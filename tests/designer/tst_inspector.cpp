@@ -426,6 +426,16 @@ void tst_Inspector::renameForm()
     for (const QString &name : {p.panel->objectName(), p.form->objectName(),
                                 p.m->PageControl->tabText(1), p.grid->Value("Name")})
         QCOMPARE(name, QStringLiteral("Customers"));
+    // Refused on Enter, what was typed stays in the editor, to be mended; Esc gives it up.
+    typeInto(p.grid, "Name", "second", Qt::Key_Return);
+    QCOMPARE(p.f.host.messages.size(), 4);
+    QLineEdit *kept = lineOf(QApplication::focusWidget());
+    QVERIFY(kept);
+    QCOMPARE(kept->text(), QStringLiteral("second"));
+    QCOMPARE(kept->selectedText(), QStringLiteral("second"));
+    QCOMPARE(p.grid->Value("Name"), QStringLiteral("Customers"));
+    QTest::keyClick(kept, Qt::Key_Escape);
+    QCOMPARE(p.grid->Value("Name"), QStringLiteral("Customers"));
 
     // Caption and size go to the design window too.
     // The caption strip above the panel is painted again with the new caption.
