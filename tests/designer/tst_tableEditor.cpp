@@ -491,7 +491,10 @@ void tst_TableEditor::rename()
     f.host.inputAnswers = {answer.isEmpty() ? std::optional<QString>() : answer};
     QTest::mouseClick(panel->bRenameTable, Qt::LeftButton);
 
-    QCOMPARE(f.host.inputs.size(), 1);
+    // A refused name is asked for again, as it was typed; no answer then cancels.
+    QCOMPARE(f.host.inputs.size(), message.isEmpty() ? 1 : 2);
+    if (!message.isEmpty())
+        QCOMPARE(f.host.inputs[1].value, answer);
     QCOMPARE(f.host.inputs[0].caption, QStringLiteral("The new name of the table"));
     QCOMPARE(f.host.inputs[0].prompt, QStringLiteral("The new name of the table"));
     QCOMPARE(f.host.inputs[0].value, QStringLiteral("Orders"));
