@@ -235,6 +235,15 @@ void TfrmMain::createMenu()
     menuKey(QKeySequence(Qt::ALT | Qt::Key_F), mnFile);
     menuKey(QKeySequence(Qt::ALT | Qt::Key_P), mnProject);
     menuKey(QKeySequence(Qt::Key_F10), mnFile);
+
+    // F12 takes the keyboard to the active form's surface, as F11 does to the inspector.
+    auto *toSurface = new QShortcut(QKeySequence(Qt::Key_F12), this);
+    connect(toSurface, &QShortcut::activated, this, [this] {
+        if (TPanelForm *panel = GetActiveDesignPanelForm()) {
+            panel->setFocus(Qt::ShortcutFocusReason);
+            isDesignerFocused = true;
+        }
+    });
 }
 
 void TfrmMain::createToolBars()

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -478,6 +479,15 @@ void tst_MainWindow::designSurfaceKeys()
         QTest::keyClick(menu, Qt::Key_Escape);
         QTRY_VERIFY(!menu->isVisible());
     }
+
+    // A second Esc leaves the menu bar. F11 reaches the inspector, F12 the form's surface.
+    QTest::keyClick(m->menuBar(), Qt::Key_Escape);
+    QTest::keyClick(m, Qt::Key_F11);
+    QVERIFY(m->Inspector->hasFocus() || m->Inspector->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(!m->isDesignerFocused);
+    QTest::keyClick(m, Qt::Key_F12);
+    QCOMPARE(QApplication::focusWidget(), panel);
+    QVERIFY(m->isDesignerFocused);
 }
 
 void tst_MainWindow::promotionalWindowOncePerStart()
