@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
+#include <utility>
 
 class TInspectorGrid::Model : public QAbstractTableModel {
 public:
@@ -108,6 +110,22 @@ void setComboText(QComboBox *combo, const QString &text)
     if (combo->lineEdit()->text() != text)
         combo->lineEdit()->setText(text);
 }
+
+// Hands the events of the whole application to a function while installed there; apart from
+// the grid's own filter, which sees its editors' keys.
+class EventTap : public QObject {
+public:
+    EventTap(QObject *parent, std::function<bool(QObject *, QEvent *)> filter)
+        : QObject(parent), m_filter(std::move(filter))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_filter(watched, event); }
+
+private:
+    std::function<bool(QObject *, QEvent *)> m_filter;
+};
 
 } // namespace
 
@@ -318,10 +336,39 @@ void TInspectorGrid::RestoreEditText(const QString &name, const QString &text)
 {
     const int i = FindRow(name);
     QLineEdit *edit = m_editor && i >= 0 && i == m_editorRow ? lineEditOf(m_editor) : nullptr;
-    if (!edit)
+    if (!edit) {
+        // The editor was closed on the way out of the row: it opens again once the handler
+        // is over (commitEditor).
+        if (m_handlerDepth > 0 && i >= 0) {
+            m_refusedName = name;
+            m_refusedText = text;
+        }
         return;
+    }
     edit->setText(text);
     edit->selectAll();
+}
+
+bool TInspectorGrid::reopenRefused()
+{
+    const QString name = std::exchange(m_refusedName, QString());
+    const QString text = std::exchange(m_refusedText, QString());
+    const int row = name.isEmpty() ? -1 : FindRow(name);
+    if (row < 0 || m_hasPendingRows)
+        return false;
+    const QModelIndex cell = m_model->index(row, 1);
+    // Back to the row that was left; with the keyboard here its editor opens on the way.
+    if (currentIndex() != cell)
+        setCurrentIndex(cell);
+    if (!m_editor)
+        edit(cell, AllEditTriggers, nullptr);
+    QLineEdit *line = m_editor && m_editorRow == row ? lineEditOf(m_editor) : nullptr;
+    if (!line)
+        return false;
+    line->setText(text);
+    line->selectAll();
+    m_editor->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 int TInspectorGrid::CurrentRow() const
@@ -456,10 +503,16 @@ bool TInspectorGrid::commitEditor(bool close)
         return true;
     if (m_model->rows.at(row).Value != text)
         m_model->setValue(row, text);
-    return runHandler([&] {
+    m_refusedName.clear();
+    const bool kept = runHandler([&] {
         if (OnValidate)
             OnValidate(name, text);
     });
+    // A refused text stays to be mended in the row it was typed in, wherever the user went.
+    if (kept && close)
+        reopenRefused();
+    m_refusedName.clear();
+    return kept;
 }
 
 void TInspectorGrid::pressEditButton(int row)
@@ -522,10 +575,16 @@ void TInspectorGrid::focusMoved(QWidget *now)
         return;
     }
     // A dialog opened by a handler takes the keyboard: the editor is closed after it.
-    if (m_handlerDepth > 0)
+    if (m_handlerDepth > 0) {
         m_closePending = true;
-    else
+    } else {
         commitEditor(true);
+        if (m_hasFocus) {
+            // A refused text took the keyboard back: the click that left goes no further.
+            swallowLeavingClick();
+            return;
+        }
+    }
     runHandler([this] {
         if (OnExit)
             OnExit();
@@ -537,6 +596,8 @@ void TInspectorGrid::currentChanged(const QModelIndex &current, const QModelInde
     if (m_editor && (!current.isValid() || current.row() != m_editorRow)) {
         if (!commitEditor(true))
             return; // the rows were rebuilt under the handler: these indexes are gone
+        if (currentIndex() != current)
+            return; // refused: the row left is current again, its editor open
     }
     if (current.isValid() && current.column() == 0) {
         // Names are never edited: the row's value is the current cell.
@@ -572,11 +633,22 @@ void TInspectorGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+    selectEditorRow();
+}
+
+void TInspectorGrid::selectEditorRow()
+{
+    // A refused text brought the row left back as current, under the view's move to the row
+    // asked for; the selection follows it there.
+    if (m_editor && !selectionModel()->isRowSelected(m_editorRow, QModelIndex()))
+        selectionModel()->select(m_model->index(m_editorRow, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TInspectorGrid::mousePressEvent(QMouseEvent *event)
 {
     QTableView::mousePressEvent(event);
+    selectEditorRow();
     // A click on the current row opens its editor at once, without waiting for a second one.
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid() || index.row() != currentIndex().row())
@@ -609,6 +681,54 @@ void TInspectorGrid::fitRowHeight()
 {
     // One text line and a little room, as the native inspectors have it.
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+}
+
+void TInspectorGrid::swallowLeavingClick()
+{
+    // The press being delivered, if the keyboard left on one, and what follows it up to the
+    // release; when nothing is pressed by the next pass of the event loop, nothing is.
+    if (!m_clickTap)
+        m_clickTap = new EventTap(this, [this](QObject *watched, QEvent *event) {
+            return swallowed(watched, event);
+        });
+    m_swallow = Swallow::Press;
+    qApp->installEventFilter(m_clickTap);
+    QTimer::singleShot(0, this, [this] {
+        if (m_swallow == Swallow::Press)
+            stopSwallowing();
+    });
+}
+
+void TInspectorGrid::stopSwallowing()
+{
+    m_swallow = Swallow::Off;
+    qApp->removeEventFilter(m_clickTap);
+}
+
+bool TInspectorGrid::swallowed(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+        || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (m_swallow == Swallow::Off || !mouse || !widget || isInside(widget))
+        return false;
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (m_swallow == Swallow::Press) {
+        if (!press)
+            return false;
+        m_swallow = Swallow::Release;
+        return true;
+    }
+    // A new press: the release was lost (a message box in between takes it), this is the
+    // user's next click.
+    if (press) {
+        stopSwallowing();
+        return false;
+    }
+    if (type == QEvent::MouseButtonRelease)
+        stopSwallowing();
+    return true;
 }
 
 bool TInspectorGrid::eventFilter(QObject *watched, QEvent *event)

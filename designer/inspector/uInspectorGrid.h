@@ -63,6 +63,8 @@ public:
     void SetValue(const QString &name, const QString &value);
     // Puts a refused text back into the editor open on the named row, selected, so that it can
     // be mended; the row keeps its value, and the next Enter or leaving the row applies anew.
+    // Called from OnValidate after the row was left (arrow keys, a click, the focus going), it
+    // makes that row current again, its editor open with the text and the keyboard in it.
     void RestoreEditText(const QString &name, const QString &text);
 
     int CurrentRow() const;
@@ -117,6 +119,13 @@ private:
     bool isInside(const QWidget *widget) const;
     bool keyboardInside() const;
     void focusMoved(QWidget *now);
+    // Opens the editor again on the row a refused text was typed in; false when there was none.
+    bool reopenRefused();
+    void selectEditorRow();
+    // Keeps the mouse press that moved the keyboard away from reaching its widget.
+    void swallowLeavingClick();
+    void stopSwallowing();
+    bool swallowed(QObject *watched, QEvent *event);
 
     Model *m_model;
     Delegate *m_delegate;
@@ -132,6 +141,12 @@ private:
     QList<TInspectorRow> m_pendingRows;
     int m_pendingCurrentRow = -1;
     bool m_closePending = false;
+    // The text refused by OnValidate after its editor closed, and its row.
+    QString m_refusedName;
+    QString m_refusedText;
+    enum class Swallow { Off, Press, Release };
+    Swallow m_swallow = Swallow::Off;
+    QObject *m_clickTap = nullptr;
     // Counts the rebuilds, so that a caller sees one happened under it.
     quint64 m_generation = 0;
 };

@@ -67,6 +67,8 @@ private slots:
     void pageControlStyleAndPosition();
     void renameControlCarriesReferences();
     void renameForm();
+    void refusedNameStaysOnLeaving_data();
+    void refusedNameStaysOnLeaving();
     void pickLists();
     void dialogsBehindButtons();
     void structureTree();
@@ -381,6 +383,8 @@ void tst_Inspector::renameControlCarriesReferences()
     QCOMPARE(memo->objectName(), QStringLiteral("Memo1"));
     QCOMPARE(p.grid->Value("Name"), QStringLiteral("Memo1"));
     QCOMPARE(button->dbListControls, QStringLiteral("Edit2,Memo1"));
+    // The refused text waits in the row until it is mended or given up.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 
     // A caption that is the name follows it, as the class library does.
     p.press(button);
@@ -449,6 +453,88 @@ void tst_Inspector::renameForm()
     QCOMPARE(p.panel->width(), 320);
     chooseItem(p.grid, "Sizeable", "True");
     QVERIFY(p.panel->Sizeable);
+}
+
+// How the user leaves the Name row after typing into it.
+enum class Leave { Key, RowClick, SurfaceClick };
+
+void tst_Inspector::refusedNameStaysOnLeaving_data()
+{
+    QTest::addColumn<Leave>("leave");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << Leave::Key << int(Qt::Key_Return);
+    QTest::newRow("Down") << Leave::Key << int(Qt::Key_Down);
+    QTest::newRow("Up") << Leave::Key << int(Qt::Key_Up);
+    QTest::newRow("Tab") << Leave::Key << int(Qt::Key_Tab);
+    QTest::newRow("click on another row") << Leave::RowClick << 0;
+    QTest::newRow("click on the surface") << Leave::SurfaceClick << 0;
+}
+
+void tst_Inspector::refusedNameStaysOnLeaving()
+{
+    QFETCH(Leave, leave);
+    QFETCH(int, key);
+    FormPage p;
+    p.place<TdbEdit>("tbEdit", QPoint(16, 16));
+    auto *edit = p.place<TdbEdit>("tbEdit", QPoint(16, 64));
+    QCOMPARE(edit->objectName(), QStringLiteral("Edit2"));
+    // A message box takes the keyboard while it is shown and gives it back when it closes.
+    p.f.host.onMessage = [&](const platform::MessageRequest &) {
+        QLineEdit box;
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.close();
+        p.m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.m));
+    };
+    const auto typeAndLeave = [&](const char *text) {
+        QLineEdit *line = lineOf(openCell(p.grid, "Name"));
+        QVERIFY(line);
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        if (leave == Leave::Key) {
+            QTest::keyClick(line, Qt::Key(key));
+        } else if (leave == Leave::RowClick) {
+            const QModelIndex other = p.grid->model()->index(p.grid->FindRow("Left"), 1);
+            QTest::mouseClick(p.grid->viewport(), Qt::LeftButton, {},
+                              p.grid->visualRect(other).center());
+        } else {
+            QTest::mouseClick(p.panel, Qt::LeftButton, {}, QPoint(400, 400));
+        }
+        QCoreApplication::processEvents();
+    };
+
+    // Refused: the message once, and the row's editor keeps the keyboard with what was typed,
+    // selected, to be mended; the click that left does nothing.
+    typeAndLeave("edit1");
+    QCOMPARE(p.f.host.messageTexts(), QStringList{"A component named edit1 already exists."});
+    QLineEdit *kept = lineOf(QApplication::focusWidget());
+    QVERIFY(kept);
+    QVERIFY(p.grid->isAncestorOf(kept));
+    QCOMPARE(kept->text(), QStringLiteral("edit1"));
+    QCOMPARE(kept->selectedText(), QStringLiteral("edit1"));
+    QCOMPARE(p.grid->CurrentRowName(), QStringLiteral("Name"));
+    QVERIFY(p.grid->selectionModel()->isRowSelected(p.grid->FindRow("Name"), {}));
+    QCOMPARE(p.grid->Value("Name"), QStringLiteral("Edit2"));
+    QCOMPARE(edit->objectName(), QStringLiteral("Edit2"));
+    QCOMPARE(p.m->CurrentCtrlInspector.data(), edit);
+    // The keys are the inspector's, not the surface's.
+    QVERIFY(!p.m->isDesignerFocused);
+    QCOMPARE(p.f.host.messages.size(), 1);
+
+    // Esc gives the old name back.
+    QTest::keyClick(kept, Qt::Key_Escape);
+    QCOMPARE(kept->text(), QStringLiteral("Edit2"));
+    QCOMPARE(p.f.host.messages.size(), 1);
+
+    // A name that passes is taken as before, the same way out.
+    typeAndLeave("Edit3");
+    QCOMPARE(edit->objectName(), QStringLiteral("Edit3"));
+    QCOMPARE(p.f.host.messages.size(), 1);
+    // This time the click on the surface selects the form.
+    if (leave == Leave::SurfaceClick)
+        QCOMPARE(p.m->CurrentCtrlInspector.data(), p.panel);
 }
 
 void tst_Inspector::pickLists()
