@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -720,9 +721,11 @@ bool TInspectorGrid::swallowed(QObject *watched, QEvent *event)
         m_swallow = Swallow::Release;
         return true;
     }
-    // A new press: the release was lost (a message box in between takes it), this is the
-    // user's next click.
-    if (press) {
+    // A new press, or a move with no button held: the release was lost (a message box in
+    // between takes it), the mouse is the user's again.
+    if (press
+        || (type == QEvent::MouseMove
+            && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)) {
         stopSwallowing();
         return false;
     }
