@@ -72,7 +72,18 @@ QString decodeText(const QByteArray &bytes, int fallbackCodePage)
         QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
                                                             : QStringDecoder::Utf16BE,
                                QStringDecoder::Flag::ConvertInitialBom);
-        return decoder.decode(bytes.mid(2));
+        QString text = decoder.decode(bytes.mid(2));
+        // A surrogate without its pair is no character: it becomes the replacement character
+        // here, as every other undecodable unit does, so that the text writes and reads back
+        // the same in any encoding.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i;
+            else if (c.isSurrogate())
+                text[i] = QChar::ReplacementCharacter;
+        }
+        return text;
     }
     const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     if (auto text = decodeUtf8Strictly(body))

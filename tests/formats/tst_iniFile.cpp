@@ -177,6 +177,11 @@ void tst_IniFile::textEncodings_data()
         << (cyrillic ? QStringLiteral("Имя") : QStringLiteral("Èìÿ"));
     QTest::newRow("utf-16 with mark") << QByteArray("\xFF\xFE[\0a\0]\0\r\0\n\0k\0=\0\x16\x04", 18)
                                       << QStringLiteral("a") << QStringLiteral("Ж");
+    // A high surrogate without its low half is no character: it reads as the replacement
+    // character and is written back as that. An odd last byte is half a unit, and no text.
+    QTest::newRow("utf-16, broken surrogate")
+        << QByteArray("\xFF\xFE[\0a\0\x01\xD9]\0\r\0\n\0k\0=\0\x01\xD9x\0\xFF", 23)
+        << QStringLiteral("a\uFFFD") << QStringLiteral("\uFFFDx");
 }
 
 void tst_IniFile::textEncodings()
