@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,17 +14,6 @@
 
 // A saved project carried out by the built runtime: tests/runtime/runtime_probe runs the steps
 // on a project folder; its database is read back with plain queries.
-
-inline void copyFolder(const QString &from, const QString &to)
-{
-    QDirIterator entries(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
-        const QString file = entries.next();
-        const QString target = to + QDir(from).relativeFilePath(file).prepend(QLatin1Char('/'));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QVERIFY(QFile::copy(file, target));
-    }
-}
 
 // What the runtime printed, each opened document as its extension; the documents in `opened`.
 inline QStringList runProbe(const QString &folder, const QStringList &steps,

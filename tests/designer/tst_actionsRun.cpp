@@ -286,7 +286,7 @@ void tst_ActionsRun::buttonRunsItsAction()
     QFETCH(QStringList, people);
     QFETCH(QStringList, document);
     QTemporaryDir run;
-    copyFolder(project(), run.path());
+    QVERIFY(copyTree(project(), run.path()));
     // The first start makes the database; the people are there for the second.
     QCOMPARE(runProbe(run.path(), {}), QStringList{"done\t"});
     QCOMPARE(databaseRows(run.path(), QStringLiteral("INSERT INTO people (name, age) VALUES ") + seed),

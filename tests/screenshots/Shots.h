@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/ExceptionHandler.h"
+#include "tests/support/Files.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -18,23 +18,6 @@
 namespace shots {
 
 inline QString sampleFolder() { return QStringLiteral(CORVINA_SOURCE_DIR "/examples/Contacts"); }
-
-// Copies a folder with its subfolders; false when a file cannot be copied.
-inline bool copyTree(const QString &from, const QString &to)
-{
-    if (!QDir().mkpath(to))
-        return false;
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::remove(target);
-        if (!QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
 
 // Lets pending layouts, paints and deferred deletions run.
 inline void settle()

@@ -21,7 +21,7 @@ int run(const QString &out)
     shots::settle();
 
     const QString project = f.path(QStringLiteral("Documents/Corvina/Contacts"));
-    if (!shots::copyTree(shots::sampleFolder(), project)) {
+    if (!copyTree(shots::sampleFolder(), project)) {
         std::fprintf(stderr, "cannot copy the sample project\n");
         return 1;
     }

@@ -22,7 +22,7 @@ public:
     int run(const QString &out)
     {
         m_f = std::make_unique<RuntimeFixture>();
-        if (!shots::copyTree(shots::sampleFolder(), m_f->folder.path()))
+        if (!copyTree(shots::sampleFolder(), m_f->folder.path()))
             return fail("cannot copy the sample project");
         startPrepared();
         if (!m_f->host.messages.isEmpty())
