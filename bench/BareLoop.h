@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/data/dbConnection.h"
+#include "runtime/data/dbCursor.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -18,6 +19,21 @@ inline int stepThrough(TSQLConnection &db, const QString &sql)
     while (query.next()) {
         for (int column = 0; column < columns; ++column)
             characters += query.value(column).toString().size();
+        ++rows;
+    }
+    return characters > 0 ? rows : 0;
+}
+
+// The same through the cursor the grid reads with: every cell's text, nothing kept.
+inline int stepThroughCursor(TSQLConnection &db, const QString &sql)
+{
+    QSqlQuery query = db.Open(sql);
+    TResultCursor cursor(query);
+    int rows = 0;
+    qsizetype characters = 0;
+    while (cursor.next()) {
+        for (int column = 0; column < cursor.columnCount(); ++column)
+            characters += cursor.text(column).size();
         ++rows;
     }
     return characters > 0 ? rows : 0;

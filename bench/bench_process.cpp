@@ -9,7 +9,9 @@
 //                                  exit status 1 when the grid did not get every row
 //   bench_process bare FOLDER      the floor of any Qt program reading that SELECT through Qt's
 //                                  SQL layer: the application object, the connection and the
-//                                  bare forward-only loop, no window and no grid
+//                                  bare forward-only loop over QSqlQuery's values, no window and
+//                                  no grid
+//   bench_process cursor FOLDER    the same loop through the cursor the grid reads with
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "BareLoop.h"
@@ -63,18 +65,21 @@ int main(int argc, char *argv[])
 {
     const QString mode = argc == 3 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode != QLatin1String("prepare") && mode != QLatin1String("run")
-        && mode != QLatin1String("bare")) {
-        std::fprintf(stderr, "usage: bench_process prepare|run|bare FOLDER\n");
+        && mode != QLatin1String("bare") && mode != QLatin1String("cursor")) {
+        std::fprintf(stderr, "usage: bench_process prepare|run|bare|cursor FOLDER\n");
         return 2;
     }
     platform::Application app(argc, argv);
     const QDir folder(QString::fromLocal8Bit(argv[2]));
     if (mode == QLatin1String("prepare"))
         return prepare(folder);
-    if (mode == QLatin1String("bare")) {
+    if (mode == QLatin1String("bare") || mode == QLatin1String("cursor")) {
         TSQLConnection db;
         db.setDatabaseFile(folder.filePath(QStringLiteral("sqlite.db")));
-        return stepThrough(db, orders::sameSelect(orders::plainFields)) == rowCount ? 0 : 1;
+        const QString sql = orders::sameSelect(orders::plainFields);
+        const int rows =
+            mode == QLatin1String("bare") ? stepThrough(db, sql) : stepThroughCursor(db, sql);
+        return rows == rowCount ? 0 : 1;
     }
 
     platform::setExeFolder(folder.absolutePath());

@@ -1,7 +1,8 @@
 // A grid search over 100,000 rows must cost little more than stepping through the same SELECT:
 // the grid builds one statement, reads it forward only and fills its model once.
 // Prints, for a grid of text, number, Boolean and dictionary columns and for one that also shows
-// a DATETIME column, the time of both and their ratio run by run as median and range (goal:
+// a DATETIME column, the time of the grid and of two bare loops (through QSqlQuery's values, and
+// through the cursor the grid reads with) and the ratios run by run as median and range (goal:
 // at most 1.3), and the process's peak memory (goal: under 100 MB). Run with
 // QT_QPA_PLATFORM=offscreen where there is no display; the one argument, if any, is the number
 // of rounds (default 7): more of them steady the median on a busy machine.
@@ -70,8 +71,8 @@ int main(int argc, char *argv[])
     grid->dbListFieldsNames = QStringLiteral("Name,Qty,Paid,Note,Reference or date,City");
     grid->dbListControls = QStringLiteral("edName");
 
-    // The four measurements take turns, each round starting with the next, so that neither
-    // scenario nor the grid or the bare loop always runs first.
+    // The six measurements take turns, each round starting with the next, so that neither
+    // scenario nor the grid or a bare loop always runs first.
     const int runs = argc > 1 ? std::clamp(QByteArray(argv[1]).toInt(), 1, 100) : 7;
     bool wrong = false;
     std::vector<std::function<void()>> cases;
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
         const QString fields = scenario.fields;
         const QString sql = orders::sameSelect(fields);
         cases.push_back([&db, sql, &wrong] { wrong |= stepThrough(db, sql) != rowCount; });
+        cases.push_back([&db, sql, &wrong] { wrong |= stepThroughCursor(db, sql) != rowCount; });
         cases.push_back([grid, fields, &wrong] {
             grid->dbListFields = fields;
             grid->dbExecute();
@@ -92,12 +94,15 @@ int main(int argc, char *argv[])
     }
     std::printf("Search of %d rows, 6 columns, one LEFT OUTER JOIN; cases in turn\n", rowCount);
     for (size_t i = 0; i < std::size(scenarios); ++i) {
-        const std::vector<double> &bare = times[2 * i];
-        const std::vector<double> &search = times[2 * i + 1];
+        const std::vector<double> &bare = times[3 * i];
+        const std::vector<double> &cursor = times[3 * i + 1];
+        const std::vector<double> &search = times[3 * i + 2];
         std::printf("%s:\n", scenarios[i].name);
-        printSpread("bare forward-only loop", bare, "ms");
+        printSpread("bare loop, QSqlQuery values", bare, "ms");
+        printSpread("bare loop, the grid's cursor", cursor, "ms");
         printSpread("grid dbExecute", search, "ms");
         printRatio("grid/bare", search, bare, 1.3);
+        printRatio("grid/cursor loop", search, cursor, 1.3);
     }
     std::printf("peak memory (VmHWM): %.1f MB (goal < 100)\n", peakMemoryKilobytes() / 1024.0);
     return 0;

@@ -9,6 +9,7 @@
 #include "runtime/controls/dbControls.h"
 #include "runtime/controls/uLang.h"
 #include "runtime/data/dbConnection.h"
+#include "runtime/data/dbCursor.h"
 #include "runtime/data/dbSchema.h"
 #include "runtime/data/dbSqlValues.h"
 
@@ -240,16 +241,6 @@ void appendDisplayText(TGridRows &rows, TCellKind kind, QStringView value)
     }
 }
 
-// Calls `use` with the text of a result value, without a copy when the value is text already.
-template <typename Use>
-void withText(const QVariant &value, Use &&use)
-{
-    if (value.typeId() == QMetaType::QString)
-        use(QStringView(*static_cast<const QString *>(value.constData())));
-    else
-        use(QStringView(value.toString()));
-}
-
 QString qualified(const QString &table, const QString &field)
 {
     return table + QLatin1Char('.') + field;
@@ -438,18 +429,16 @@ void loadResult(TdbStringGridEx &grid, QSqlQuery &query, int shownColumns, int i
 
     TGridRows rows(shownColumns);
     TGridIds ids;
-    while (query.next()) {
+    TResultCursor cursor(query);
+    while (cursor.next()) {
         for (int column = 0; column < shownColumns; ++column)
-            withText(query.value(column), [&](QStringView value) {
-                appendDisplayText(rows, columnKinds[column], value);
-            });
+            appendDisplayText(rows, columnKinds[column], cursor.text(column));
         if (idColumn < 0)
             continue;
-        const QVariant id = query.value(idColumn);
-        if (id.typeId() == QMetaType::LongLong && !id.isNull())
-            ids.append(id.toLongLong());
+        if (const std::optional<qint64> id = cursor.integer(idColumn))
+            ids.append(*id);
         else
-            withText(id, [&](QStringView text) { ids.append(text); });
+            ids.append(cursor.text(idColumn));
     }
     grid.dbListId = std::move(ids);
     grid.gridModel()->setRows(std::move(rows));

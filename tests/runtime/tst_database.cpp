@@ -1,6 +1,7 @@
 #include "RuntimeFixture.h"
 
 #include "platform/Error.h"
+#include "runtime/data/dbCursor.h"
 #include "runtime/data/dbSchema.h"
 #include "runtime/data/dbSqlValues.h"
 #include "tests/support/TestMain.h"
@@ -47,6 +48,8 @@ private slots:
     void counterAndLastInsertId();
     void valuesAreBound();
     void sampleProjectCreatesEveryKind();
+    void cursorReadsCellsAsTheQuery();
+    void cursorEndsAndFails();
 };
 
 void tst_Database::firstStartCreatesEveryTable()
@@ -188,6 +191,98 @@ void tst_Database::sampleProjectCreatesEveryKind()
     QCOMPARE(tableNames(main), (QStringList{"attachments", "calls", "categories", "cities", "contacts"}));
     QVERIFY(IsCalculatedField(QStringLiteral("contacts.full_name")));
     QVERIFY(IsDictionaryTable(QStringLiteral("cities")));
+}
+
+namespace {
+
+// One stored value of every kind SQLite keeps, bound as the runtime binds values.
+const QList<QVariant> storedKinds{
+    QVariant(), 0, -1, qint64(9007199254740993), 0.1, 100.0, -2.5, 1e20, 1.0 / 3,
+    QString(""), QStringLiteral("plain"), QStringLiteral("Привет, мир"),
+    QStringLiteral("emoji \U0001F600 and \u00e9"), QString(QChar(0xFEFF)) + QStringLiteral("bom"),
+    QByteArray("blob text"), QByteArray("\xd0\x9f\xd1\x80\xd0\xb8"), QByteArray("\xff\xfe bad", 6)};
+
+TfrmMainCorvinaRun &startWithKinds(RuntimeFixture &f)
+{
+    f.writeFile(QStringLiteral("tables.ini"), "[things]\r\n_name=TEXT\r\n");
+    TfrmMainCorvinaRun &main = f.start();
+    main.SQLConnection.Execute(QStringLiteral("CREATE TABLE kinds (v)"));
+    for (const QVariant &value : storedKinds) {
+        TSqlValues values;
+        main.SQLConnection.Execute(
+            QStringLiteral("INSERT INTO kinds (v) VALUES (") + values.Value(value) + ')', values);
+    }
+    return main;
+}
+
+} // namespace
+
+void tst_Database::cursorReadsCellsAsTheQuery()
+{
+    // The first row comes through the query, every later one from SQLite's statement: each cell
+    // reads as the query's own value would, integers are told apart, and the query sees the same
+    // number of rows.
+    RuntimeFixture f;
+    TfrmMainCorvinaRun &main = startWithKinds(f);
+    const QString sql = QStringLiteral("SELECT rowid, v, typeof(v) FROM kinds ORDER BY rowid");
+
+    QSqlQuery query = main.SQLConnection.Open(sql);
+    QStringList expected;
+    QList<bool> integers;
+    while (query.next()) {
+        expected.append(query.value(1).toString() + '|' + query.value(2).toString());
+        integers.append(query.value(1).typeId() == QMetaType::LongLong && !query.value(1).isNull());
+    }
+    QCOMPARE(expected.size(), storedKinds.size());
+
+    QSqlQuery read = main.SQLConnection.Open(sql);
+    TResultCursor cursor(read);
+    QCOMPARE(cursor.columnCount(), 3);
+    QStringList got;
+    while (cursor.next()) {
+        const qsizetype row = got.size();
+        got.append(cursor.text(1).toString() + '|' + cursor.text(2).toString());
+        QCOMPARE(cursor.integer(0), std::optional<qint64>(row + 1));
+        QCOMPARE(cursor.integer(1).has_value(), integers[row]);
+        QVERIFY(cursor.text(3).isEmpty());
+        QVERIFY(!cursor.integer(-1));
+    }
+    QCOMPARE(got, expected);
+}
+
+void tst_Database::cursorEndsAndFails()
+{
+    RuntimeFixture f;
+    TfrmMainCorvinaRun &main = startWithKinds(f);
+
+    // No row, one row: once at the end the statement is not run again.
+    for (const QString &limit : {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}) {
+        QSqlQuery query =
+            main.SQLConnection.Open(QStringLiteral("SELECT v FROM kinds ORDER BY rowid LIMIT ") + limit);
+        TResultCursor cursor(query);
+        int rows = 0;
+        while (cursor.next())
+            ++rows;
+        QCOMPARE(rows, limit.toInt());
+        QVERIFY(!cursor.next());
+        QVERIFY(!cursor.next());
+        QVERIFY(cursor.text(0).isEmpty());
+    }
+
+    // A row that cannot be read ends the reading with the database's message, not with fewer
+    // rows as if that were all.
+    QSqlQuery query = main.SQLConnection.Open(QStringLiteral(
+        "SELECT json(CASE WHEN rowid = 3 THEN '{' ELSE '1' END) FROM kinds ORDER BY rowid"));
+    TResultCursor cursor(query);
+    QVERIFY(cursor.next());
+    QVERIFY(cursor.next());
+    try {
+        cursor.next();
+        QFAIL("the third row was read");
+    } catch (const platform::Error &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("malformed JSON")), qPrintable(error.message()));
+    }
+    QVERIFY(!cursor.next());
 }
 
 CORVINA_TEST(tst_Database)
