@@ -39,37 +39,47 @@ int TGridRows::rowCount() const
 }
 
 namespace {
-// Characters and cells of one block: large enough that blocks are few, small enough that a
-// short result takes little.
-constexpr qsizetype blockCharacters = 128 * 1024;
-constexpr qsizetype blockCells = 16 * 1024;
+// The first block is small, as most results are; a result that outgrows it goes on in huge pages.
+constexpr std::size_t firstBlockBytes = 256 * 1024;
+// A fifth of a block holds the ends of its cells: about what a typical cell's text leaves.
+constexpr std::size_t bytesPerCellEnd = 20;
+// Room for the cells that follow a cell too long for an ordinary block, in its own block.
+constexpr qsizetype cellsBesideLongCell = 64;
 } // namespace
 
-QString &TGridRows::textWithRoom(qsizetype characters)
+TGridRows::Block &TGridRows::blockWithRoom(qsizetype characters)
 {
-    const bool full = m_blocks.isEmpty()
-                   || m_blocks.last().text.size() + characters > m_blocks.last().text.capacity()
-                   || m_blocks.last().ends.size() == m_blocks.last().ends.capacity();
-    if (full) {
-        Block &block = m_blocks.emplaceBack();
-        block.firstCell = m_cells;
-        block.text.reserve(std::max(characters, blockCharacters));
-        block.ends.reserve(blockCells);
+    if (!m_blocks.empty()) {
+        Block &last = m_blocks.back();
+        if (last.cells < last.cellRoom && last.characters + characters <= last.characterRoom)
+            return last;
     }
-    return m_blocks.last().text;
-}
-
-void TGridRows::closeCell()
-{
-    Block &block = m_blocks.last();
-    block.ends.push_back(static_cast<quint32>(block.text.size()));
-    ++m_cells;
+    if (m_nextBlockBytes == 0)
+        m_nextBlockBytes = firstBlockBytes;
+    std::size_t bytes = m_nextBlockBytes;
+    qsizetype cellRoom = qsizetype(bytes / bytesPerCellEnd);
+    if (characters > qsizetype((bytes - cellRoom * sizeof(quint32)) / sizeof(char16_t))) {
+        cellRoom = cellsBesideLongCell;
+        bytes = cellRoom * sizeof(quint32) + std::size_t(characters) * sizeof(char16_t);
+    } else {
+        m_nextBlockBytes = platform::LargeBlock::hugeSize;
+    }
+    Block &block = m_blocks.emplace_back();
+    block.memory = platform::LargeBlock(bytes);
+    block.firstCell = m_cells;
+    block.cellRoom = cellRoom;
+    block.characterRoom =
+        qsizetype((block.memory.size() - cellRoom * sizeof(quint32)) / sizeof(char16_t));
+    return block;
 }
 
 void TGridRows::append(QStringView cell)
 {
-    textWithRoom(cell.size()).append(cell);
-    closeCell();
+    Block &block = blockWithRoom(cell.size());
+    std::copy(cell.utf16(), cell.utf16() + cell.size(), block.text() + block.characters);
+    block.characters += cell.size();
+    block.ends()[block.cells++] = quint32(block.characters);
+    ++m_cells;
 }
 
 QStringView TGridRows::cellView(int column, int row) const
@@ -82,9 +92,10 @@ QStringView TGridRows::cellView(int column, int row) const
                                          [](qsizetype cell, const Block &block) {
                                              return cell < block.firstCell;
                                          }) - 1;
-    const size_t inBlock = size_t(at - holder->firstCell);
-    const qsizetype start = inBlock == 0 ? 0 : holder->ends[inBlock - 1];
-    return QStringView(holder->text).mid(start, holder->ends[inBlock] - start);
+    const qsizetype inBlock = at - holder->firstCell;
+    const quint32 *ends = holder->ends();
+    const qsizetype start = inBlock == 0 ? 0 : ends[inBlock - 1];
+    return QStringView(holder->text() + start, ends[inBlock] - start);
 }
 
 void TGridIds::append(qint64 id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/FormsFile.h"
+#include "platform/LargeBlock.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -19,7 +20,8 @@ class TSQLConnection;
 // The data rows of a result grid: the cells in a few large blocks of text, each with the end of
 // every cell in it, so that a hundred thousand rows are a few dozen allocations rather than a
 // million small strings. The blocks are kept as they were filled: rows whose count is known only
-// after the last are never copied into a larger buffer.
+// after the last are never copied into a larger buffer. Blocks grow to the size that can be had
+// in huge pages, so that a large result is few page faults.
 class TGridRows {
 public:
     explicit TGridRows(int columnCount = 0) : m_columnCount(std::max(0, columnCount)) {}
@@ -28,13 +30,14 @@ public:
     int rowCount() const;
     // Appends the next cell; every columnCount cells make a row.
     void append(QStringView cell);
-    // Appends the next cell as `write(text)` appends it to the end of a text, so that a cell
-    // put together from parts needs no string of its own.
+    // Appends the next cell as `write(text)` appends it to the end of an empty text, so that a
+    // cell put together from parts needs no string of its own.
     template <typename Write>
     void appendWritten(Write &&write)
     {
-        write(textWithRoom(writtenRoom));
-        closeCell();
+        m_written.clear();
+        write(m_written);
+        append(m_written);
     }
     QString cell(int column, int row) const { return cellView(column, row).toString(); }
     // Valid until the next append.
@@ -42,18 +45,23 @@ public:
 
 private:
     struct Block {
+        platform::LargeBlock memory;
         qsizetype firstCell = 0;
-        QString text;
-        std::vector<quint32> ends; // of each cell in text; SQLite gives no longer text than 2^30
+        qsizetype cells = 0;
+        qsizetype cellRoom = 0;
+        qsizetype characters = 0;
+        qsizetype characterRoom = 0;
+        // The cells' ends first, then their text.
+        quint32 *ends() const { return static_cast<quint32 *>(memory.data()); }
+        char16_t *text() const { return reinterpret_cast<char16_t *>(ends() + cellRoom); }
     };
-    // Room a written cell is expected to fit in; a longer one grows its block.
-    static constexpr qsizetype writtenRoom = 256;
-    QString &textWithRoom(qsizetype characters);
-    void closeCell();
+    Block &blockWithRoom(qsizetype characters);
 
     int m_columnCount;
-    QList<Block> m_blocks;
+    std::vector<Block> m_blocks;
     qsizetype m_cells = 0;
+    std::size_t m_nextBlockBytes = 0;
+    QString m_written;
 };
 
 // The record ids of a grid's data rows, as texts, kept in blocks as the rows are: a hundred

@@ -519,9 +519,11 @@ void tst_Grid::rowsKeepEveryWidthOfText()
     QStringList cells;
     for (int i = 0; i < 60000; ++i) {
         const QString cell = i == 7       ? QStringLiteral("café")
+                           : i == 9       ? QString(150000, QLatin1Char('z'))
                            : i == 20001   ? QString(300000, QLatin1Char('x'))
                            : i == 30000   ? QStringLiteral("Ωmega")
                            : i == 45001   ? QString(200000, QChar(0x416))
+                           : i == 50001   ? QString(1200000, QLatin1Char('y'))
                            : i % 5 == 0   ? QString()
                                           : QStringLiteral("cell %1").arg(i);
         if (i % 3 == 0)
