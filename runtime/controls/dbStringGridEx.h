@@ -30,8 +30,8 @@ public:
     int rowCount() const;
     // Appends the next cell; every columnCount cells make a row.
     void append(QStringView cell);
-    // Appends the next cell as `write(text)` appends it to the end of an empty text, so that a
-    // cell put together from parts needs no string of its own.
+    // Appends the next cell as `write(text)` appends it to an empty text, so that a cell put
+    // together from parts needs no string of its own: the one text is reused.
     template <typename Write>
     void appendWritten(Write &&write)
     {

@@ -220,8 +220,7 @@ TfrmMainCorvinaRun &startWithKinds(RuntimeFixture &f)
 void tst_Database::cursorReadsCellsAsTheQuery()
 {
     // The first row comes through the query, every later one from SQLite's statement: each cell
-    // reads as the query's own value would, integers are told apart, and the query sees the same
-    // number of rows.
+    // reads as the query's own value would, and integers are told apart.
     RuntimeFixture f;
     TfrmMainCorvinaRun &main = startWithKinds(f);
     const QString sql = QStringLiteral("SELECT rowid, v, typeof(v) FROM kinds ORDER BY rowid");
@@ -255,7 +254,8 @@ void tst_Database::cursorEndsAndFails()
     RuntimeFixture f;
     TfrmMainCorvinaRun &main = startWithKinds(f);
 
-    // No row, one row: once at the end the statement is not run again.
+    // No row, one row, two rows: at the end the cursor stays there, with no cell to read, and
+    // does not run the statement again.
     for (const QString &limit : {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}) {
         QSqlQuery query =
             main.SQLConnection.Open(QStringLiteral("SELECT v FROM kinds ORDER BY rowid LIMIT ") + limit);

@@ -80,6 +80,7 @@ private slots:
     void resultInGrid();
     void statementWithoutGrid_data();
     void statementWithoutGrid();
+    void failingStatementIsShown_data();
     void failingStatementIsShown();
     void showFormPreparesForm();
     void showFormByExactName_data();
@@ -230,13 +231,36 @@ void tst_QueryActions::statementWithoutGrid()
                                  {QStringLiteral("3"), null}}));
 }
 
+void tst_QueryActions::failingStatementIsShown_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("statement") << QStringLiteral("btnRun")
+                               << QStringLiteral("UPDATE nowhere SET v = 1")
+                               << QStringLiteral("nowhere");
+    // Not two rows shown as if they were the whole result.
+    QTest::newRow("third row of a result")
+        << QStringLiteral("btnFind")
+        << QStringLiteral("SELECT json(CASE WHEN id = 3 THEN '{' ELSE '1' END), id FROM items "
+                          "ORDER BY id")
+        << QStringLiteral("malformed JSON");
+}
+
 void tst_QueryActions::failingStatementIsShown()
 {
-    control<TdbButton>(nullptr, "btnRun")->dbSQL = QStringLiteral("UPDATE nowhere SET v = 1");
-    click(nullptr, "btnRun");
+    QFETCH(QString, button);
+    QFETCH(QString, sql);
+    QFETCH(QString, message);
+
+    control<TdbButton>(nullptr, qPrintable(button))->dbSQL = sql;
+    click(nullptr, qPrintable(button));
     QCOMPARE(m_f->host.messages.size(), 1);
-    QVERIFY2(m_f->host.messageTexts().first().contains(QStringLiteral("nowhere")),
+    QVERIFY2(m_f->host.messageTexts().first().contains(message),
              qPrintable(m_f->host.messageTexts().first()));
+    auto *grid = control<TdbStringGridEx>(nullptr, "grdResult");
+    QVERIFY(grid->dbListId.isEmpty());
+    QCOMPARE(grid->Cells(0, 1), QString());
 }
 
 void tst_QueryActions::showFormPreparesForm()
