@@ -271,6 +271,12 @@ int main(int argc, char *argv[])
         std::printf("%s:\n", cases[i].name);
         printSpread("runtime start-up", start, "ms");
         printSpread("same widgets from memory", limit, "ms");
+        // What the runtime does beyond the widgets (its own windows, the files, the database)
+        // is much the same for every project: at one small form it outweighs the form.
+        std::vector<double> beyond;
+        for (size_t run = 0; run < start.size() && run < limit.size(); ++run)
+            beyond.push_back(start[run] - limit[run]);
+        printSpread("start-up beyond the limit", beyond, "ms");
         printRatio("start-up/limit", start, limit, 1.3);
     }
     return 0;
