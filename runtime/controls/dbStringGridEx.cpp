@@ -2,6 +2,7 @@
 
 #include "formats/IniFile.h"
 #include "formats/TableModel.h"
+#include "platform/Clipboard.h"
 #include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
@@ -15,8 +16,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -737,7 +736,7 @@ void TdbStringGridEx::mniCopyClick()
     QStringList lines;
     for (int column = 0; column < ColCount(); ++column)
         lines.append(Cells(column, 0) + QStringLiteral(": ") + Cells(column, current.row() + 1));
-    QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
+    platform::setClipboardText(lines.join(QStringLiteral("\r\n")));
 }
 
 void TdbStringGridEx::mniCopyAllClick()
@@ -751,7 +750,7 @@ void TdbStringGridEx::mniCopyAllClick()
         }
         text += QStringLiteral("\r\n");
     }
-    QGuiApplication::clipboard()->setText(text);
+    platform::setClipboardText(text);
 }
 
 void TdbStringGridEx::mniFindClick()
@@ -822,7 +821,7 @@ void TdbStringGridEx::mousePressEvent(QMouseEvent *event)
 {
     if (event->modifiers() & Qt::ControlModifier) {
         const QModelIndex index = indexAt(event->position().toPoint());
-        QGuiApplication::clipboard()->setText(
+        platform::setClipboardText(
             index.isValid() ? Cells(index.column(), index.row() + 1) : QString());
         // The press still moves to the cell; with Ctrl the view would unselect the row.
         event->setModifiers(event->modifiers() & ~Qt::ControlModifier);
@@ -843,7 +842,7 @@ bool TdbStringGridEx::eventFilter(QObject *watched, QEvent *event)
         const auto *press = static_cast<QMouseEvent *>(event);
         if (press->modifiers() & Qt::ControlModifier) {
             const int column = horizontalHeader()->logicalIndexAt(press->position().toPoint());
-            QGuiApplication::clipboard()->setText(Cells(column, 0));
+            platform::setClipboardText(Cells(column, 0));
         }
     }
     return QTableView::eventFilter(watched, event);
