@@ -1,5 +1,8 @@
 #include "platform/Host.h"
 
+#include "platform/Error.h"
+#include "platform/ExceptionHandler.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -187,6 +190,23 @@ std::optional<QString> inputBox(QWidget *owner, const QString &caption, const QS
                                 const QString &value)
 {
     return host().input({owner, caption, prompt, value});
+}
+
+void inputBoxUntilTaken(QWidget *owner, const QString &caption, const QString &prompt,
+                        const QString &value, const std::function<bool(const QString &)> &take)
+{
+    QString text = value;
+    for (;;) {
+        text = inputBox(owner, caption, prompt, text).value_or(QString());
+        if (text.isEmpty())
+            return;
+        try {
+            if (take(text))
+                return;
+        } catch (const Error &) {
+            showException(std::current_exception());
+        }
+    }
 }
 
 QString openFileDialog(QWidget *owner, const QString &title, const QString &filter,

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QDialog;
@@ -80,6 +81,12 @@ Answer messageBox(QWidget *owner, const QString &text, const QString &caption, I
 void showMessage(const QString &text);
 std::optional<QString> inputBox(QWidget *owner, const QString &caption, const QString &prompt,
                                 const QString &value = QString());
+// Asks for a text until `take` accepts it (returns true), or the user cancels or leaves it
+// empty. A refused text is offered again as it was typed, to be mended rather than typed anew:
+// `take` refuses by returning false once it has told why, or by throwing platform::Error, whose
+// message is shown.
+void inputBoxUntilTaken(QWidget *owner, const QString &caption, const QString &prompt,
+                        const QString &value, const std::function<bool(const QString &)> &take);
 QString openFileDialog(QWidget *owner, const QString &title = QString(),
                        const QString &filter = QString(), const QString &folder = QString(),
                        const QString &fileName = QString());

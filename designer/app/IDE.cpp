@@ -752,55 +752,35 @@ void TfrmMain::mniAboutClick()
         platform::showModal(*FAbout);
 }
 
-namespace {
-// Asks for a name until `take` accepts it (true) or the user cancels. A refused name is offered
-// again as it was typed, to be mended rather than typed anew; `take` tells why it refused.
-template <typename Take>
-void askNameUntilTaken(QWidget *owner, const QString &title, const QString &prompt, Take take)
-{
-    QString name;
-    for (;;) {
-        name = platform::inputBox(owner, title, prompt, name).value_or(QString());
-        if (name.isEmpty() || take(name))
-            return;
-    }
-}
-} // namespace
-
 void TfrmMain::bNewTableClick()
 {
-    askNameUntilTaken(this, Lang.The_new_database_table, Lang.Enter_name_of_table,
-                      [this](const QString &name) {
-                          if (!IsValidTableName(name))
-                              return false;
-                          QString refusal;
-                          if (Components.Find(QStringLiteral("grid_") + name))
-                              refusal = Lang.This_table_name_already_exists;
-                          else if (name.toLower() == QLatin1String("group"))
-                              refusal = Lang.You_can_not_use_this_name_for_table;
-                          if (!refusal.isEmpty()) {
-                              platform::messageBox(this, refusal, Lang.Error,
-                                                   platform::Icon::Information);
-                              return false;
-                          }
-                          CreateNewTableGrid(name, false);
-                          return true;
-                      });
+    platform::inputBoxUntilTaken(
+        this, Lang.The_new_database_table, Lang.Enter_name_of_table, QString(),
+        [this](const QString &name) {
+            if (!IsValidTableName(name))
+                return false;
+            QString refusal;
+            if (Components.Find(QStringLiteral("grid_") + name))
+                refusal = Lang.This_table_name_already_exists;
+            else if (name.toLower() == QLatin1String("group"))
+                refusal = Lang.You_can_not_use_this_name_for_table;
+            if (!refusal.isEmpty()) {
+                platform::messageBox(this, refusal, Lang.Error, platform::Icon::Information);
+                return false;
+            }
+            CreateNewTableGrid(name, false);
+            return true;
+        });
 }
 
 void TfrmMain::tbNewFormClick()
 {
-    askNameUntilTaken(this, Lang.The_new_form, Lang.Enter_name_of_form,
-                      [this](const QString &name) {
-                          // The name check comes before anything of the form is made.
-                          try {
-                              CreateNewForm(name);
-                              return true;
-                          } catch (const platform::Error &) {
-                              platform::showException(std::current_exception());
-                              return false;
-                          }
-                      });
+    // The name check comes before anything of the form is made.
+    platform::inputBoxUntilTaken(this, Lang.The_new_form, Lang.Enter_name_of_form, QString(),
+                                 [this](const QString &name) {
+                                     CreateNewForm(name);
+                                     return true;
+                                 });
 }
 
 void TfrmMain::tbDeleteFormClick()

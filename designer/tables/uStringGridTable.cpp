@@ -7,7 +7,6 @@
 #include "designer/tables/frm_ForeignKey.h"
 #include "formats/TableModel.h"
 #include "platform/Colors.h"
-#include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
 
@@ -777,29 +776,27 @@ void TTableEditor::RenameTableClick(TTablePanel *panel)
 {
     const QString current = panel->Label->text();
     const QLocale locale = QLocale::system();
-    // A refused name is offered again as it was typed, to be mended rather than typed anew.
-    QString answer = current;
-    for (;;) {
-        answer = platform::inputBox(&m_messageOwner, Lang.The_new_name_of_table,
-                                    Lang.The_new_name_of_table, answer)
-                     .value_or(current);
-        // An empty answer would leave a table without a name in the project files.
-        if (answer.isEmpty() || locale.toLower(answer) == locale.toLower(current))
-            return;
-        if (TableExists(answer)) {
-            platform::messageBox(&m_messageOwner, Lang.This_table_name_already_exists,
-                                 Lang.Enter_name_of_table, platform::Icon::Information);
-            continue;
-        }
-        // A name the grid cannot bear is refused before the label shows it, so that label, grid
-        // and flags keep telling the same table.
-        try {
-            CheckComponentName(m_owner, gridPrefix + answer);
-            break;
-        } catch (const platform::Error &) {
-            platform::showException(std::current_exception());
-        }
-    }
+    QString answer;
+    // Cancel and an empty answer change nothing: a table without a name could not be written
+    // to the project files.
+    platform::inputBoxUntilTaken(
+        &m_messageOwner, Lang.The_new_name_of_table, Lang.The_new_name_of_table, current,
+        [&](const QString &name) {
+            if (locale.toLower(name) == locale.toLower(current))
+                return true;
+            if (TableExists(name)) {
+                platform::messageBox(&m_messageOwner, Lang.This_table_name_already_exists,
+                                     Lang.Enter_name_of_table, platform::Icon::Information);
+                return false;
+            }
+            // A name the grid cannot bear is refused before the label shows it, so that
+            // label, grid and flags keep telling the same table.
+            CheckComponentName(m_owner, gridPrefix + name);
+            answer = name;
+            return true;
+        });
+    if (answer.isEmpty())
+        return;
     panel->Label->setText(answer);
     panel->Label->adjustSize();
     panel->Grid->setObjectName(gridPrefix + answer);
