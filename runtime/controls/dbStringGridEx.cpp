@@ -99,19 +99,7 @@ QStringView TGridRows::cellView(int column, int row) const
 
 void TGridIds::append(qint64 id)
 {
-    m_ids.appendWritten([id](QString &text) {
-        char digits[24];
-        int count = 0;
-        quint64 rest = id < 0 ? 0 - quint64(id) : quint64(id);
-        do {
-            digits[count++] = char('0' + rest % 10);
-            rest /= 10;
-        } while (rest != 0);
-        if (id < 0)
-            text += QLatin1Char('-');
-        while (count > 0)
-            text += QLatin1Char(digits[--count]);
-    });
+    m_ids.appendWritten([id](QString &text) { AppendInteger(text, id); });
 }
 
 QStringList TGridIds::toList() const

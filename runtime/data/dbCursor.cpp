@@ -12,6 +12,21 @@
 #include <sqlite3.h>
 #endif
 
+void AppendInteger(QString &text, qint64 value)
+{
+    char digits[24];
+    int count = 0;
+    quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[count++] = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0)
+        text += QLatin1Char('-');
+    while (count > 0)
+        text += QLatin1Char(digits[--count]);
+}
+
 TResultCursor::TResultCursor(QSqlQuery &query) : m_query(query), m_columns(query.record().count())
 {
 #if CORVINA_STEP_SQLITE
@@ -67,17 +82,20 @@ QStringView TResultCursor::text(int column)
         return m_text;
     }
 #if CORVINA_STEP_SQLITE
-    // As the query would: integers and doubles through their QVariant texts, text and blobs
-    // as UTF-8.
+    // As the query would: integers as QString::number writes them, doubles through their
+    // QVariant text, text and blobs as UTF-8. Each goes into the one buffer, which keeps its
+    // room from cell to cell.
     const int type = sqlite3_column_type(m_statement, column);
     switch (type) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
-        m_text.setNum(sqlite3_column_int64(m_statement, column));
+        m_text.truncate(0);
+        AppendInteger(m_text, sqlite3_column_int64(m_statement, column));
         return m_text;
     case SQLITE_FLOAT:
-        m_text = QVariant(sqlite3_column_double(m_statement, column)).toString();
+        m_text.truncate(0);
+        m_text += QVariant(sqlite3_column_double(m_statement, column)).toString();
         return m_text;
     default: {
         // The pointer first, then its size, as SQLite asks.
