@@ -1,9 +1,12 @@
 #include "formats/FormsFile.h"
 
+#include "formats/ComponentName.h"
+
 #include "platform/Error.h"
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QXmlStreamReader>
@@ -46,7 +49,62 @@ QString decodeDocument(const QByteArray &bytes, const QString &fileName)
     return text;
 }
 
-bool isValidName(const QString &name);
+bool isNameStartChar(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':'
+        || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF)
+        || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C
+        || c == 0x200D || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF)
+        || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
+        || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isNameChar(char32_t c)
+{
+    return isNameStartChar(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7
+        || (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
+}
+
+// The names of the XML standard's current edition, which parsers of other tools take.
+bool isStandardName(const QString &name)
+{
+    bool valid = !name.isEmpty();
+    for (qsizetype i = 0; valid && i < name.size(); ++i) {
+        const bool first = i == 0;
+        char32_t c = name[i].unicode();
+        if (QChar::isSurrogate(c)) {
+            valid = QChar::isHighSurrogate(c) && i + 1 < name.size()
+                 && name[i + 1].isLowSurrogate();
+            if (!valid)
+                break;
+            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
+            ++i;
+        }
+        valid = first ? isNameStartChar(c) : isNameChar(c);
+    }
+    return valid;
+}
+
+} // namespace
+
+// Qt's parser goes by the standard's older, narrower tables of letters, so beyond plain ASCII
+// a name is asked of the parser that reads the file back.
+bool isValidXmlName(const QString &name)
+{
+    if (!isStandardName(name))
+        return false;
+    const bool ascii = std::all_of(name.begin(), name.end(),
+                                   [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return true;
+    QXmlStreamReader reader(QLatin1Char('<') + name + QLatin1String("/>"));
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+namespace {
 
 // Builds the tree without recursion; text, comments and processing instructions carry nothing.
 TXmlElement parseDocument(const QString &text, const QString &rootName, const QString &fileName)
@@ -69,7 +127,7 @@ TXmlElement parseDocument(const QString &text, const QString &rootName, const QS
             // The parser takes names that the writer refuses; a file read with them could not
             // be saved again.
             const auto refuseName = [&](const QString &name) {
-                if (!isValidName(name))
+                if (!isValidXmlName(name))
                     throw platform::Error(
                         QStringLiteral("%1 is damaged at line %2, column %3: \"%4\" is not a "
                                        "valid XML name")
@@ -106,46 +164,9 @@ TXmlElement parseDocument(const QString &text, const QString &rootName, const QS
     return root;
 }
 
-bool isNameStartChar(char32_t c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':'
-        || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF)
-        || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C
-        || c == 0x200D || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF)
-        || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF)
-        || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
-}
-
-bool isNameChar(char32_t c)
-{
-    return isNameStartChar(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7
-        || (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
-}
-
-// A name that no parser takes back would make the whole file unreadable, so it is refused
-// before anything is written.
-bool isValidName(const QString &name)
-{
-    bool valid = !name.isEmpty();
-    for (qsizetype i = 0; valid && i < name.size(); ++i) {
-        const bool first = i == 0;
-        char32_t c = name[i].unicode();
-        if (QChar::isSurrogate(c)) {
-            valid = QChar::isHighSurrogate(c) && i + 1 < name.size()
-                 && name[i + 1].isLowSurrogate();
-            if (!valid)
-                break;
-            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
-            ++i;
-        }
-        valid = first ? isNameStartChar(c) : isNameChar(c);
-    }
-    return valid;
-}
-
 void checkName(const QString &name)
 {
-    if (!isValidName(name))
+    if (!isValidXmlName(name))
         throw platform::Error(QStringLiteral("\"%1\" is not a valid XML name").arg(name));
 }
 
@@ -268,10 +289,56 @@ TXmlElement readElementDocument(const QByteArray &bytes, const QString &rootName
     return parseDocument(decodeDocument(bytes, fileName), rootName, fileName);
 }
 
+namespace {
+
+// The names of a form's controls, at every depth where a reader creates controls, against the
+// form's name and each other: both readers keep them in the one list of the form's components.
+void checkControlNames(const TXmlElement &element, QSet<QString> &taken)
+{
+    for (const TXmlElement &child : element.children) {
+        if (!controlClassByName(child.name))
+            continue;
+        const QString name = child.attribute(QStringLiteral("Name"));
+        if (!IsValidComponentName(name))
+            throw platform::Error(InvalidComponentNameMessage(name));
+        const QString key = name.toCaseFolded();
+        if (taken.contains(key))
+            throw platform::Error(DuplicateComponentNameMessage(name));
+        taken.insert(key);
+        checkControlNames(child, taken);
+    }
+}
+
+// Whatever the readers would refuse to open is refused before anything is written.
+void checkComponentNames(const TFormsDocument &document)
+{
+    QSet<QString> forms;
+    for (const TXmlElement &form : document.forms) {
+        const auto refuse = [&](const QString &message) {
+            throw platform::Error(QStringLiteral("form %1: %2").arg(form.name, message));
+        };
+        if (!IsValidComponentName(form.name))
+            refuse(InvalidComponentNameMessage(form.name));
+        const QString key = form.name.toCaseFolded();
+        if (forms.contains(key))
+            refuse(DuplicateComponentNameMessage(form.name));
+        forms.insert(key);
+        QSet<QString> taken{key};
+        try {
+            checkControlNames(form, taken);
+        } catch (const platform::Error &e) {
+            refuse(e.message());
+        }
+    }
+}
+
+} // namespace
+
 void writeFormsFile(const QString &fileName, const TFormsDocument &document)
 {
     QByteArray bytes;
     try {
+        checkComponentNames(document);
         bytes = formsDocumentBytes(document);
     } catch (const platform::Error &e) {
         platform::failWrite(fileName, e.message());

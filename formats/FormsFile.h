@@ -42,6 +42,10 @@ TFormsDocument readFormsDocument(const QByteArray &bytes, const QString &fileNam
 // root element with everything inside it. Throws as readFormsDocument does.
 TXmlElement readElementDocument(const QByteArray &bytes, const QString &rootName,
                                 const QString &fileName);
+// Whether a text can be an element's or an attribute's name in a file that reads back: the
+// writer refuses any other name, and so does the reader.
+bool isValidXmlName(const QString &name);
+
 // Writes the document as the designer always has: declaration version "1.0", encoding
 // "unicode", UTF-16 little-endian with a byte-order mark, written atomically. Throws
 // platform::Error when it cannot be written.

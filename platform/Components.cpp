@@ -1,7 +1,5 @@
 #include "platform/Components.h"
 
-#include "platform/Error.h"
-
 #include <algorithm>
 
 TComponentList::TComponentList() : m_watch(std::make_unique<QObject>()) {}
@@ -59,27 +57,4 @@ QList<QObject *> TComponentList::Items() const
         if (item)
             alive.append(item);
     return alive;
-}
-
-bool IsValidComponentName(const QString &name)
-{
-    if (name.isEmpty() || !(name.front().isLetter() || name.front() == QLatin1Char('_')))
-        return false;
-    for (const QChar c : name)
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')))
-            return false;
-    return true;
-}
-
-void CheckComponentName(const TComponentList &components, const QString &name,
-                        const QObject *renamed)
-{
-    if (name.isEmpty())
-        return;
-    if (!IsValidComponentName(name))
-        throw platform::Error(QStringLiteral("''%1'' is not a valid component name").arg(name));
-    if (renamed && QString::compare(renamed->objectName(), name, Qt::CaseInsensitive) == 0)
-        return;
-    if (components.Find(name))
-        throw platform::Error(QStringLiteral("A component named %1 already exists").arg(name));
 }

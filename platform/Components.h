@@ -49,13 +49,3 @@ private:
     // The context of the rename connections: they end with the list.
     std::unique_ptr<QObject> m_watch;
 };
-
-// Whether a text is a component name as the class library takes them: a letter or underscore,
-// then letters, digits and underscores.
-bool IsValidComponentName(const QString &name);
-
-// Checks a component name as the class library does: empty, or a valid identifier that no
-// other component of the form bears. Throws platform::Error otherwise. A component being
-// renamed may take its own name in another letter case.
-void CheckComponentName(const TComponentList &components, const QString &name,
-                        const QObject *renamed = nullptr);

@@ -502,17 +502,24 @@ bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers shift, bool onlyComman
                          || (shift == Qt::NoModifier && key == Qt::Key_Delete);
     if (onlyCommands && !command)
         return false;
+    // Cut, Copy and Delete take only a control of the form that is shown: a control selected
+    // on another form page stays where it is.
+    const auto onShownForm = [this] {
+        const QWidget *control = DesignGrabHandle ? DesignGrabHandle->SelectedControl() : nullptr;
+        const TPanelForm *panel = GetActiveDesignPanelForm();
+        return control && panel && panel->isAncestorOf(control);
+    };
     if (shift == Qt::ControlModifier) {
-        if (key == Qt::Key_X) {
+        if (key == Qt::Key_X && onShownForm()) {
             DesignGrabHandle->PopupMenuCutClick();
             RefreshActiveStructureTree();
-        } else if (key == Qt::Key_C) {
+        } else if (key == Qt::Key_C && onShownForm()) {
             DesignGrabHandle->PopupMenuCopyClick();
         } else if (key == Qt::Key_V) {
             DesignGrabHandle->PopupMenuPasteClick();
             RefreshActiveStructureTree();
         }
-    } else if (shift == Qt::NoModifier && key == Qt::Key_Delete) {
+    } else if (shift == Qt::NoModifier && key == Qt::Key_Delete && onShownForm()) {
         DesignGrabHandle->PopupMenuDeleteClick();
         RefreshActiveStructureTree();
     }

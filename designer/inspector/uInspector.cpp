@@ -8,6 +8,7 @@
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "designer/surface/uGrabHandle.h"
+#include "formats/ComponentName.h"
 #include "platform/Colors.h"
 #include "platform/Components.h"
 #include "platform/Host.h"
@@ -638,7 +639,7 @@ bool TObjectInspector::ApplyValue(QWidget *o, const QString &n, const QString &v
             page->setCaption(v);
         } else if (n == QLatin1String("Name")) {
             if (TAForm *form = m_pages.GetActiveDesignForm())
-                CheckComponentName(form->Components, v, page);
+                formats::CheckComponentName(form->Components, v, page);
             renameComponent(page, v);
         } else if (n == QLatin1String("PageIndex")) {
             page->setPageIndex(integer(page->PageIndex()));
@@ -649,7 +650,7 @@ bool TObjectInspector::ApplyValue(QWidget *o, const QString &n, const QString &v
     if (n == QLatin1String("Name")) {
         const QString oldName = o->objectName();
         if (TAForm *form = m_pages.GetActiveDesignForm())
-            CheckComponentName(form->Components, v, o);
+            formats::CheckComponentName(form->Components, v, o);
         renameComponent(o, v);
         RefreshStructureTree(m_pages.GetActiveDesignPanelForm());
         ApplyRenameControl(oldName, v, o);

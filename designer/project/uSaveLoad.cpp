@@ -6,6 +6,7 @@
 #include "designer/surface/uDesigner.h"
 #include "designer/surface/uGrabHandle.h"
 #include "designer/tables/uStringGridTable.h"
+#include "formats/ComponentName.h"
 #include "formats/FormsFile.h"
 #include "formats/IniFile.h"
 #include "formats/TableModel.h"
@@ -581,10 +582,7 @@ void readControl(QWidget *container, const TXmlElement &e, const formats::TContr
     const TElementValues v(e);
     if (!r.skipNames) {
         const QString name = v.text("Name");
-        // A control is stored and referred to by its name: it cannot go without one.
-        if (name.isEmpty())
-            throw platform::Error(QStringLiteral("'' is not a valid component name"));
-        CheckComponentName(r.owner.Components, name, w);
+        formats::CheckComponentName(r.owner.Components, name, w);
         w->setObjectName(name);
     }
     const auto keepInside = [&] {

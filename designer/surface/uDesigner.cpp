@@ -3,6 +3,7 @@
 #include "designer/app/uLang.h"
 #include "designer/app/uProjectInfo.h"
 #include "designer/surface/uDesignControls.h"
+#include "formats/ComponentName.h"
 #include "platform/Colors.h"
 #include "platform/Error.h"
 
@@ -379,7 +380,7 @@ TDesignPages::TDesignPages(QTabWidget &pageControl, TComponentList &owner)
 
 TPanelForm *TDesignPages::CreateNewForm(const QString &formName)
 {
-    CheckComponentName(m_owner, formName);
+    formats::CheckComponentName(m_owner, formName);
 
     // The page is built before it joins the page control, so that all of it shows with it.
     auto *page = new QWidget;
@@ -442,12 +443,9 @@ void TDesignPages::RenameActiveForm(const QString &formName)
     TPanelForm *panel = GetActiveDesignPanelForm();
     if (!form || !panel)
         return;
-    // A form is stored under its name: it cannot go without one.
-    if (formName.isEmpty())
-        throw platform::Error(QStringLiteral("'' is not a valid component name"));
     // Both owners are asked first, so that window, tab and panel keep one name.
-    CheckComponentName(m_owner, formName, form);
-    CheckComponentName(form->Components, formName, panel);
+    formats::CheckComponentName(m_owner, formName, form);
+    formats::CheckComponentName(form->Components, formName, panel);
     form->setObjectName(formName);
     m_pageControl.setTabText(m_pageControl.currentIndex(), formName);
     panel->setObjectName(formName);
@@ -569,16 +567,18 @@ void TDesignPages::DesignerFocus()
 }
 
 namespace {
-void hideHandles()
+// A click on the form itself selects no control: Delete, Cut and Copy must not reach the
+// control that was selected before, which may not even be on this form.
+void releaseSelection()
 {
     if (DesignGrabHandle)
-        DesignGrabHandle->VisiblePanels(false);
+        DesignGrabHandle->SetDesignControl(nullptr);
 }
 } // namespace
 
 void TDesignPages::PanelFormClick(TPanelForm *panel)
 {
-    hideHandles();
+    releaseSelection();
     PasteTarget = panel;
     Inspect(panel);
     panel->setFocus(Qt::MouseFocusReason);
@@ -598,7 +598,7 @@ void TDesignPages::PanelFormMouseUp(TPanelForm *panel, Qt::MouseButton button, Q
 
 void TDesignPages::FormNonClientPress(TAForm *)
 {
-    hideHandles();
+    releaseSelection();
     PasteTarget = GetActiveDesignPanelForm();
     Inspect(GetActiveDesignPanelForm());
     DesignerFocus();
@@ -606,7 +606,7 @@ void TDesignPages::FormNonClientPress(TAForm *)
 
 void TDesignPages::FormClick(TAForm *form)
 {
-    hideHandles();
+    releaseSelection();
     PasteTarget = form;
     Inspect(form);
 }

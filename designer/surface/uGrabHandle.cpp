@@ -575,20 +575,20 @@ void TGrabHandle::PopupMenuBringFrontClick()
 {
     // raise() also moves the control to the end of its parent's children, the order in which
     // the forms file lists a container's controls.
-    if (QWidget *control = movedControlOf(m_controlForWork); control && m_controlForWork)
+    if (QWidget *control = movedControlOf(SelectedControl()))
         control->raise();
 }
 
 void TGrabHandle::PopupMenuSendBackClick()
 {
     // lower() moves it to the front of the children: it is written first.
-    if (QWidget *control = movedControlOf(m_controlForWork); control && m_controlForWork)
+    if (QWidget *control = movedControlOf(SelectedControl()))
         control->lower();
 }
 
 void TGrabHandle::PopupMenuCutClick()
 {
-    QWidget *control = m_controlForWork;
+    QWidget *control = SelectedControl();
     if (!control || !CopyControlToClipboard || !CopyControlToClipboard(control))
         return;
     PasteTarget = containerOf(control);
@@ -602,7 +602,7 @@ void TGrabHandle::PopupMenuCutClick()
 
 void TGrabHandle::PopupMenuCopyClick()
 {
-    QWidget *control = m_controlForWork;
+    QWidget *control = SelectedControl();
     if (!control || !CopyControlToClipboard || !CopyControlToClipboard(control))
         return;
     isCut = false;
@@ -620,7 +620,7 @@ void TGrabHandle::PopupMenuPasteClick()
 
 void TGrabHandle::PopupMenuDeleteClick()
 {
-    QWidget *control = m_controlForWork;
+    QWidget *control = SelectedControl();
     if (!control)
         return;
     PasteTarget = nullptr;
@@ -639,6 +639,14 @@ void TGrabHandle::PopupMenuDeleteClick()
     FreeControl(control);
     VisiblePanels(false);
     DoDeleteControl(name);
+}
+
+// The form itself can be selected (from the Structure tree) but is no control: it is neither
+// cut, copied, deleted nor moved in the stacking order, as its context menu says.
+QWidget *TGrabHandle::SelectedControl() const
+{
+    QWidget *control = m_controlForWork;
+    return control && DesignClassOf(control) ? control : nullptr;
 }
 
 // Frees a control with everything inside it; nothing here refers to it afterwards.

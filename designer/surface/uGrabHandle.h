@@ -44,6 +44,9 @@ public:
     // Frees the handles; the selection stays.
     void DestroyPanels();
     QWidget *ControlForWork() const { return m_controlForWork; }
+    // The selected design control that the clipboard and stacking commands act on: none when
+    // nothing or the form itself is selected.
+    QWidget *SelectedControl() const;
     // One of the handles, or none.
     QFrame *Panel(THandle which) const { return m_panels[which]; }
 

@@ -5,6 +5,7 @@
 #include "designer/editors/frm_CalcField.h"
 #include "designer/tables/frm_Counter.h"
 #include "designer/tables/frm_ForeignKey.h"
+#include "formats/ComponentName.h"
 #include "formats/TableModel.h"
 #include "platform/Colors.h"
 #include "platform/ExceptionHandler.h"
@@ -655,7 +656,7 @@ TStringGridTable *TTableEditor::CreateNewTableGrid(const QString &nameTable, boo
     if (m_owner.Find(gridPrefix + nameTable))
         return nullptr;
     // The name is checked before anything exists, so that a refused name leaves no panel.
-    CheckComponentName(m_owner, gridPrefix + nameTable);
+    formats::CheckComponentName(m_owner, gridPrefix + nameTable);
     auto *panel = new TTablePanel(nameTable, isDictionary, m_scrollBox.widget());
     TStringGridTable *grid = panel->Grid;
     grid->setObjectName(gridPrefix + nameTable);
@@ -791,7 +792,7 @@ void TTableEditor::RenameTableClick(TTablePanel *panel)
             }
             // A name the grid cannot bear is refused before the label shows it, so that
             // label, grid and flags keep telling the same table.
-            CheckComponentName(m_owner, gridPrefix + name);
+            formats::CheckComponentName(m_owner, gridPrefix + name);
             answer = name;
             return true;
         });

@@ -1,5 +1,6 @@
 #include "runtime/app/dbLoadForm.h"
 
+#include "formats/ComponentName.h"
 #include "formats/FormsFile.h"
 #include "platform/Colors.h"
 #include "platform/ExceptionHandler.h"
@@ -192,7 +193,7 @@ void FormBuilder::build(QWidget *container, const TXmlElement &element)
         if (info->id == TControlClass::TdbTabSheet && !qobject_cast<QTabWidget *>(container))
             continue;
         const QString name = child.attribute(QStringLiteral("Name"));
-        CheckComponentName(m_form.Components, name);
+        formats::CheckComponentName(m_form.Components, name);
         QWidget *control = create(*info, container, child);
         m_form.Components.Add(control);
         // The main window is already on the screen when its controls arrive; a page control
@@ -553,8 +554,11 @@ void CreateFormsFromXml(TRunProject &project, const QString &fileName)
     const formats::TFormsDocument document = formats::readFormsFile(fileName);
     TFormOwner &mainForm = project.MainForm();
     QWidget *mainWindow = mainForm.FormWidget();
+    // Forms are looked up by name: each bears a name of its own, as the designer gives them.
+    TComponentList forms;
     for (qsizetype i = 0; i < document.forms.size(); ++i) {
         const TXmlElement &e = document.forms[i];
+        formats::CheckComponentName(forms, e.name);
         const bool sizeable = formats::readBoolean(e.attribute(QStringLiteral("Sizeable")));
         const QSize clientSize(extent(e, "Width", 640), extent(e, "Height", 480));
         if (i == 0) {
@@ -563,6 +567,7 @@ void CreateFormsFromXml(TRunProject &project, const QString &fileName)
             CreateControlsFromXml(project, mainForm, mainForm.ClientArea(), e);
             mainWindow->setWindowTitle(text(e, "Caption"));
             mainWindow->setObjectName(e.name);
+            forms.Add(mainWindow);
             setFormColor(mainWindow, e);
             fixSizeUnlessSizeable(mainWindow, sizeable);
             CenterOnScreen(mainWindow);
@@ -570,6 +575,7 @@ void CreateFormsFromXml(TRunProject &project, const QString &fileName)
         }
         TRunForm *form = project.AddForm();
         form->setObjectName(e.name);
+        forms.Add(form);
         setFormColor(form, e);
         form->setWindowTitle(text(e, "Caption"));
         applyBorder(form, sizeable);

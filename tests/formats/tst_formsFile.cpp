@@ -1,3 +1,4 @@
+#include "formats/ComponentName.h"
 #include "formats/FormsFile.h"
 #include "platform/Error.h"
 #include "tests/support/Files.h"
@@ -97,6 +98,9 @@ private slots:
     void tabOrderItems();
     void tabOrderSort();
     void elementAttributes();
+    void componentNames_data();
+    void componentNames();
+    void componentNamesOfAForm();
 
 private:
     QTemporaryDir m_dir;
@@ -632,6 +636,102 @@ void tst_FormsFile::elementAttributes()
     QCOMPARE(element.attributes, (QList<QPair<QString, QString>>{{"Name", "Edit2"},
                                                                  {"Empty", ""},
                                                                  {"Top", "8"}}));
+}
+
+void tst_FormsFile::componentNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("ASCII") << "Edit_1" << true;
+    QTest::newRow("underscore first") << "_total" << true;
+    QTest::newRow("Cyrillic") << "Форма1" << true;
+    QTest::newRow("Greek") << "Ωmega" << true;
+    QTest::newRow("Arabic-Indic digit") << "A\u0663" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("digit first") << "1memo" << false;
+    QTest::newRow("blank") << "my edit" << false;
+    QTest::newRow("dot") << "a.b" << false;
+    // A letter number and a superscript digit are no letters or digits to the class library.
+    QTest::newRow("Roman numeral") << "F\u2160" << false;
+    QTest::newRow("superscript two") << "Form\u00B2" << false;
+    // Letters and digits that the forms file's reader does not take in a name.
+    QTest::newRow("long s") << "A\u017F" << false;
+    QTest::newRow("NKo digit") << "A\u07C0" << false;
+    QTest::newRow("beyond the basic plane") << "A\U0001D400" << false;
+}
+
+// One rule for every name: what it takes, written as a form's and a control's name, reads back;
+// what it refuses the writer refuses before touching the file.
+void tst_FormsFile::componentNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, valid);
+    QCOMPARE(formats::IsValidComponentName(name), valid);
+    TComponentList none;
+    const QString refusal = errorOf([&] { formats::CheckComponentName(none, name); });
+    QCOMPARE(refusal, valid ? QString()
+                            : name.isEmpty() ? QStringLiteral("'' is not a valid component name")
+                                             : "''" + name + "'' is not a valid component name");
+
+    const QByteArray old("kept");
+    for (const bool asForm : {true, false}) {
+        writeBytes(m_path, old);
+        const TXmlElement edit{QStringLiteral("TdbEdit"),
+                               {{QStringLiteral("Name"), asForm ? QStringLiteral("Edit1") : name}},
+                               {}};
+        const TFormsDocument document{
+            {{asForm ? name : QStringLiteral("Form1"), {{"Caption", "c"}}, {edit}}}};
+        const QString message = errorOf([&] { formats::writeFormsFile(m_path, document); });
+        if (valid) {
+            QCOMPARE(message, QString());
+            QCOMPARE(formats::readFormsFile(m_path), document);
+        } else {
+            QVERIFY2(message.startsWith(QLatin1String("Unable to write to "))
+                         && message.endsWith(refusal),
+                     qPrintable(message));
+            QCOMPARE(readBytes(m_path), old);
+        }
+    }
+}
+
+// The names of one form's controls and of the forms: each once, letter case aside, the form's
+// own name included, at every depth; the readers refuse a second bearer.
+void tst_FormsFile::componentNamesOfAForm()
+{
+    QObject owner;
+    TComponentList list;
+    for (const char *name : {"Edit1", "Button1"}) {
+        auto *component = new QObject(&owner);
+        component->setObjectName(QLatin1String(name));
+        list.Add(component);
+    }
+    QCOMPARE(errorOf([&] { formats::CheckComponentName(list, QStringLiteral("edit1")); }),
+             QStringLiteral("A component named edit1 already exists"));
+    formats::CheckComponentName(list, QStringLiteral("Memo1"));
+    // A component may take its own name in another letter case.
+    formats::CheckComponentName(list, QStringLiteral("BUTTON1"), list.Find(QStringLiteral("Button1")));
+
+    const auto control = [](const char *cls, const QString &name, QList<TXmlElement> inside = {}) {
+        return TXmlElement{QLatin1String(cls), {{QStringLiteral("Name"), name}}, inside};
+    };
+    const QList<QPair<TFormsDocument, QString>> refused{
+        {{{{"Form1", {}, {control("TdbPanel", "P", {control("TdbEdit", "e")}), control("TdbMemo", "E")}}}},
+         "form Form1: A component named E already exists"},
+        {{{{"Form1", {}, {control("TdbEdit", "FORM1")}}}},
+         "form Form1: A component named FORM1 already exists"},
+        {{{{"Form1", {}, {}}, {"form1", {}, {}}}}, "form form1: A component named form1 already exists"},
+    };
+    for (const auto &[document, says] : refused) {
+        writeBytes(m_path, "kept");
+        const QString message = errorOf([&] { formats::writeFormsFile(m_path, document); });
+        QVERIFY2(message.endsWith(says), qPrintable(message));
+        QCOMPARE(readBytes(m_path), QByteArray("kept"));
+    }
+    // The same name on two forms is no clash, nor is an element of no control class.
+    const TFormsDocument fine{{{"Form1", {}, {control("TdbEdit", "Edit1")}},
+                               {"Form2", {}, {control("TdbEdit", "Edit1"), control("Other", "Edit1")}}}};
+    formats::writeFormsFile(m_path, fine);
+    QCOMPARE(formats::readFormsFile(m_path), fine);
 }
 
 CORVINA_TEST(tst_FormsFile)

@@ -226,8 +226,6 @@ void tst_Platform::componentNamesFollowRenames()
     delete made[1];
     QCOMPARE(list.Find(QStringLiteral("Total")), made[3]);
     QCOMPARE(list.Items(), (QList<QObject *>{made[0], made[2], made[3]}));
-    QVERIFY_THROWS_EXCEPTION(platform::Error, CheckComponentName(list, QStringLiteral("edit1")));
-    CheckComponentName(list, QStringLiteral("Button1"));
 }
 
 CORVINA_TEST(tst_Platform)
