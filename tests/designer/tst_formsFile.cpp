@@ -14,6 +14,7 @@
 #include "platform/Clipboard.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/Typing.h"
 
 #include <QDir>
 #include <QMenu>
@@ -260,6 +261,8 @@ private slots:
     void otherClipboardTextsAreNoPaste_data();
     void otherClipboardTextsAreNoPaste();
     void refusedPasteLeavesNothing();
+    void typedNamesOpenAgain_data();
+    void typedNamesOpenAgain();
 };
 
 // A project built through the designer's widgets saves, opens to the same controls, saves the
@@ -860,6 +863,109 @@ void tst_FormsFile::refusedPasteLeavesNothing()
     QVERIFY2(p.f.host.messages[1].text.contains(QLatin1String("not well-formed")),
              qPrintable(p.f.host.messages[1].text));
     QCOMPARE(controlsOn(p.panel), QStringList{"Edit1"});
+}
+
+void tst_FormsFile::typedNamesOpenAgain_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("Roman numeral") << "F\u2160" << false;
+    QTest::newRow("superscript two") << "Form\u00B2" << false;
+    QTest::newRow("blank") << "my edit" << false;
+    QTest::newRow("letter the reader does not take") << "A\u017F" << false;
+    QTest::newRow("ASCII") << "Customers_2" << true;
+    QTest::newRow("Cyrillic") << "Клиенты" << true;
+}
+
+// A name typed into the inspector's Name row, for a control and for the form, or given to a new
+// form, is taken only when the saved project opens again with it, in the designer and in the
+// runtime; any other is refused where it was typed, the typed text kept for mending.
+void tst_FormsFile::typedNamesOpenAgain()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    FormPage p;
+    DesignerFixture &f = p.f;
+    TfrmMain &m = *p.m;
+    auto *edit = p.place<TdbEdit>("tbEdit", QPoint(16, 16));
+    QVERIFY(QTest::qWaitForWindowActive(p.m));
+    const auto refusal = [](const QString &typed) {
+        return (typed.isEmpty() ? QStringLiteral("''") : "''" + typed + "''")
+             + QStringLiteral(" is not a valid component name.");
+    };
+
+    // Typed over the row's text and left with Down, as a user does.
+    const auto enterName = [&](const QString &typed, QObject *renamed, const QString &before) {
+        f.host.messages.clear();
+        QLineEdit *line = lineOf(openCell(p.grid, "Name"));
+        QVERIFY(line);
+        line->selectAll();
+        QTest::keyClick(line, Qt::Key_Backspace);
+        typeText(line, typed);
+        QTest::keyClick(line, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        if (accepted) {
+            QCOMPARE(f.host.messageTexts(), QStringList());
+            QCOMPARE(renamed->objectName(), typed);
+            return;
+        }
+        QCOMPARE(f.host.messageTexts(), QStringList{refusal(typed)});
+        QLineEdit *kept = lineOf(QApplication::focusWidget());
+        QVERIFY(kept && p.grid->isAncestorOf(kept));
+        QCOMPARE(kept->text(), typed);
+        QCOMPARE(renamed->objectName(), before);
+        QTest::keyClick(kept, Qt::Key_Escape);
+    };
+    p.press(edit);
+    enterName(name, edit, QStringLiteral("Edit1"));
+    if (QTest::currentTestFailed())
+        return;
+    QTest::mouseClick(p.panel, Qt::LeftButton, {}, QPoint(400, 400));
+    QCOMPARE(m.CurrentCtrlInspector.data(), p.panel);
+    const QString formName = name.isEmpty() ? name : name + QStringLiteral("_f");
+    enterName(formName, p.panel, QStringLiteral("Form1"));
+    if (QTest::currentTestFailed())
+        return;
+    if (!name.isEmpty()) {
+        // The new-form box asks again with what was typed, and is then cancelled.
+        f.host.messages.clear();
+        f.host.inputAnswers = {name + QStringLiteral("_n")};
+        m.tbNewForm->trigger();
+        QCOMPARE(m.PageControl->count(), accepted ? 3 : 2);
+        QCOMPARE(f.host.inputs.size(), accepted ? 1 : 2);
+        if (!accepted)
+            QCOMPARE(f.host.inputs.last().value, name + QStringLiteral("_n"));
+    }
+
+    const QString folder = f.path(QStringLiteral("Names"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString project = QDir(folder).filePath(QStringLiteral("Names.crv"));
+    f.host.messages.clear();
+    f.host.saveAnswers = {project};
+    m.mniSaveAs->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    const QString form = accepted ? formName : QStringLiteral("Form1");
+    const QString control = accepted ? name : QStringLiteral("Edit1");
+    const TFormsDocument written =
+        formats::readFormsFile(QDir(folder).filePath(QStringLiteral("forms.xml")));
+    QCOMPARE(written.forms.value(0).name, form);
+    QCOMPARE(written.forms.value(0).children.value(0).attribute(QStringLiteral("Name")), control);
+
+    m.mniCloseProject->trigger();
+    openProject(f, project);
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    TAForm *reopened = m.Components.FindAs<TAForm>(form);
+    QVERIFY(reopened);
+    QVERIFY(reopened->Components.FindAs<TdbEdit>(control));
+    QCOMPARE(m.PageControl->count(), accepted ? 3 : 2);
+
+    const QStringList lines = probe(folder);
+    QCOMPARE(lines.value(0), QStringLiteral("forms\t") + form
+                                 + (accepted ? QStringLiteral(",") + name + QStringLiteral("_n")
+                                             : QString()));
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^(message|error)\t"))), QStringList());
+    QVERIFY(lines.contains(QStringLiteral("done\t")));
 }
 
 CORVINA_TEST(tst_FormsFile)

@@ -1,14 +1,18 @@
 #include "DesignerFixture.h"
+#include "InspectorInput.h"
 
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "designer/surface/uGrabHandle.h"
+#include "formats/FormsFile.h"
+#include "platform/Clipboard.h"
 #include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 using formats::TControlClass;
 
@@ -114,6 +118,8 @@ private slots:
     void goneContainerIsForgotten_data();
     void goneContainerIsForgotten();
     void moveRepaintsOnlyNeighbours();
+    void keysNeverTakeTheForm_data();
+    void keysNeverTakeTheForm();
 };
 
 void tst_GrabHandle::handlesFrameTheControl()
@@ -463,6 +469,108 @@ void tst_GrabHandle::moveRepaintsOnlyNeighbours()
             ++paintedOthers;
     QVERIFY2(paintedOthers <= 2, qPrintable(QString::number(paintedOthers)));
     QVERIFY(counter.paints.value(moved) > 0);
+}
+
+namespace {
+
+// What was chosen before the key: the form's own node in the Structure tree, the form's empty
+// surface after a control, or the empty surface of another form after a control of the first.
+enum class Chosen { FormNode, EmptySurface, OtherFormSurface };
+
+// The forms of a file and the controls of each, nested ones after a dot.
+QStringList formsAndControls(const formats::TFormsDocument &document)
+{
+    QStringList names;
+    const std::function<void(const formats::TXmlElement &, const QString &)> walk =
+        [&](const formats::TXmlElement &element, const QString &prefix) {
+            for (const formats::TXmlElement &child : element.children) {
+                names.append(prefix + child.attribute(QStringLiteral("Name")));
+                walk(child, prefix + QLatin1Char('.'));
+            }
+        };
+    for (const formats::TXmlElement &form : document.forms) {
+        names.append(form.name + QLatin1Char(':'));
+        walk(form, QString());
+    }
+    return names;
+}
+
+} // namespace
+
+void tst_GrabHandle::keysNeverTakeTheForm_data()
+{
+    QTest::addColumn<Chosen>("chosen");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const QList<QPair<const char *, Chosen>> ways{{"form node", Chosen::FormNode},
+                                                  {"empty surface", Chosen::EmptySurface},
+                                                  {"other form", Chosen::OtherFormSurface}};
+    for (const auto &[way, chosen] : ways) {
+        QTest::addRow("%s, Delete", way) << chosen << int(Qt::Key_Delete) << int(Qt::NoModifier);
+        QTest::addRow("%s, Ctrl+X", way) << chosen << int(Qt::Key_X) << int(Qt::ControlModifier);
+        QTest::addRow("%s, Ctrl+C", way) << chosen << int(Qt::Key_C) << int(Qt::ControlModifier);
+    }
+}
+
+// Delete, Cut and Copy act on a control the user chose on the form that is shown, never on the
+// form itself nor on a control chosen before a click on the empty surface: every form and
+// control is still saved afterwards, and the clipboard is left as it was.
+void tst_GrabHandle::keysNeverTakeTheForm()
+{
+    QFETCH(Chosen, chosen);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    FormPage p;
+    TfrmMain &m = *p.m;
+    auto *edit = p.place<TdbEdit>("tbEdit", QPoint(16, 16));
+    auto *box = p.place<TdbPanel>("tbPanel", QPoint(16, 64));
+    p.place<TdbButton>("tbButton", QPoint(8, 8), box);
+    TPanelForm *orders = m.CreateNewForm(QStringLiteral("Orders"));
+    FormPage::placeOn(m, orders, "tbMemo", QPoint(16, 16));
+    QTabBar *bar = m.PageControl->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QVERIFY(QTest::qWaitForWindowActive(p.m));
+    platform::setClipboardText(QStringLiteral("kept"));
+
+    p.press(edit);
+    QCOMPARE(DesignGrabHandle->ControlForWork(), edit);
+    QWidget *keys = p.panel;
+    if (chosen == Chosen::FormNode) {
+        QTreeWidget *tree = m.treeControls;
+        QTreeWidgetItem *root = tree->topLevelItem(0);
+        QCOMPARE(root->text(0), p.panel->objectName());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(root).center());
+        QCOMPARE(m.CurrentCtrlInspector.data(), p.panel);
+        keys = tree;
+    } else if (chosen == Chosen::EmptySurface) {
+        QTest::mouseClick(p.panel, Qt::LeftButton, {}, QPoint(400, 400));
+    } else {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+        QTest::mouseClick(orders, Qt::LeftButton, {}, QPoint(400, 400));
+        keys = orders;
+    }
+    QVERIFY(m.isDesignerFocused);
+    QTest::keyClick(keys, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(p.f.host.messageTexts(), QStringList());
+    QCOMPARE(platform::clipboardText(), QStringLiteral("kept"));
+    // The form's own context menu refuses the same.
+    const QPoint surface = QPoint(400, 300);
+    QWidget *shown = m.GetActiveDesignPanelForm();
+    QVERIFY(shown);
+    QTest::mouseClick(shown, Qt::RightButton, {}, surface);
+    QVERIFY(DesignGrabHandle->PopupMenu->isVisible());
+    for (const char *refused : {"mniCut", "mniCopy", "mniDelete"})
+        QVERIFY(!DesignGrabHandle->PopupMenu->findChild<QAction *>(refused)->isEnabled());
+    DesignGrabHandle->PopupMenu->hide();
+
+    const QString project = p.f.path(QStringLiteral("Keys/Keys.crv"));
+    QVERIFY(QDir().mkpath(QFileInfo(project).absolutePath()));
+    p.f.host.saveAnswers = {project};
+    m.mniSaveAs->trigger();
+    QCOMPARE(p.f.host.messageTexts(), QStringList());
+    const QString forms = QFileInfo(project).absolutePath() + QStringLiteral("/forms.xml");
+    QCOMPARE(formsAndControls(formats::readFormsFile(forms)),
+             (QStringList{"Form1:", "Edit1", "Panel1", ".Button1", "Orders:", "Memo1"}));
 }
 
 CORVINA_TEST(tst_GrabHandle)
