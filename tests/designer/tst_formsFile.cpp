@@ -645,6 +645,9 @@ void tst_FormsFile::damagedFileOpensNothing_data()
                                   << "form Form1: ''my edit'' is not a valid component name";
     QTest::newRow("no name") << formsTemplate.arg("<TdbEdit/>").toUtf8()
                              << "form Form1: '' is not a valid component name";
+    QTest::newRow("letter number in a name")
+        << formsTemplate.arg(edit.arg(QStringLiteral("F\u2160"))).toUtf8()
+        << QStringLiteral("form Form1: ''F\u2160'' is not a valid component name");
     QTest::newRow("a form named twice")
         << QByteArray("<main><Form1/><form1/></main>")
         << "form form1: A component named form1 already exists";

@@ -306,6 +306,14 @@ void tst_FormBuilder::damagedFiles_data()
     QTest::newRow("invalid name")
         << QByteArray("<main><frmA><TdbEdit Name=\"my edit\"/></frmA></main>")
         << "''my edit'' is not a valid component name";
+    // The rule the designer saves by: no letter numbers, no name left empty.
+    QTest::newRow("letter number in a name")
+        << QByteArray("<main><frmA><TdbEdit Name=\"F\xE2\x85\xA0\"/></frmA></main>")
+        << QStringLiteral("''F\u2160'' is not a valid component name");
+    QTest::newRow("no name") << QByteArray("<main><frmA><TdbLabel Caption=\"c\"/></frmA></main>")
+                             << "'' is not a valid component name";
+    QTest::newRow("two forms of one name") << QByteArray("<main><frmA/><frmB/><FRMA/></main>")
+                                           << "A component named FRMA already exists";
 }
 
 void tst_FormBuilder::damagedFiles()
