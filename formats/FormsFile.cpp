@@ -291,8 +291,8 @@ TXmlElement readElementDocument(const QByteArray &bytes, const QString &rootName
 
 namespace {
 
-// The names of a form's controls, at every depth where a reader creates controls, against the
-// form's name and each other: both readers keep them in the one list of the form's components.
+// The names of a form's controls, at every depth, against the form's name and each other: both
+// readers keep a form and its controls in one list of components.
 void checkControlNames(const TXmlElement &element, QSet<QString> &taken)
 {
     for (const TXmlElement &child : element.children) {
