@@ -31,8 +31,9 @@ public:
     const QString &fileName() const { return m_fileName; }
     TReportTemplate &reportTemplate() { return m_template; }
 
-    // Prepares afresh (the earlier prepared report is cleared). Texts that cannot be evaluated
-    // are reported in one message box (the preview shows them in its status line instead).
+    // Prepares afresh (the earlier prepared report is cleared), without asking anything. Texts
+    // that cannot be evaluated are reported in one message box once the report is printed or
+    // exported (the preview shows them in its status line instead).
     void prepareReport();
     const TPreparedReport &prepared() const { return m_prepared; }
 
@@ -57,6 +58,10 @@ private:
     TReportTemplate m_template;
     QString m_fileName;
     TPreparedReport m_prepared;
+    // The prepared report's problems are still to be told after printing or exporting.
+    bool m_problemsToTell = false;
+
+    void tellProblems(QWidget *owner);
 };
 
 } // namespace report

@@ -292,11 +292,13 @@ void tst_ReportFile::valueFormsAndUnknownElements()
             "<TfrxShapeView Name=\"Shape2\" Shape=\"skEllipse\"/>\n"
             "<TfrxBarCodeView Name=\"BarCode1\" Left=\"5.5\" BarType=\"bcCode39\">"
             "<Extra>some text</Extra></TfrxBarCodeView>"));
-    // One band of a class nothing lays out, and an object placed on the page itself.
+    // One band of a class nothing lays out, an object placed on the page itself and an
+    // element nothing here knows.
     QByteArray withMore = xml;
     withMore.replace("</TfrxReportPage>",
                      "<TfrxDetailData Name=\"DetailData1\" Height=\"10\"/>\n"
-                     "<TfrxMemoView Name=\"Loose\"/>\n</TfrxReportPage>");
+                     "<TfrxMemoView Name=\"Loose\"/>\n<PageExtra Name=\"Extra\"/>\n"
+                     "</TfrxReportPage>");
     const TReportTemplate report = readReportXml(withMore, QStringLiteral("forms.fr3"));
     const TReportPage &page = report.pages[0];
     QVERIFY(page.landscape);
@@ -304,8 +306,10 @@ void tst_ReportFile::valueFormsAndUnknownElements()
     QCOMPARE(page.bands[0].dataSetName, QStringLiteral("Report"));
     QCOMPARE(page.bands[1].kind, TBandKind::Unknown);
     QCOMPARE(page.bands[1].className, QStringLiteral("TfrxDetailData"));
+    QCOMPARE(page.objects.size(), 1);
+    QCOMPARE(page.objects[0].name, QStringLiteral("Loose"));
     QCOMPARE(page.children.size(), 1);
-    QCOMPARE(page.children[0].name, QStringLiteral("TfrxMemoView"));
+    QCOMPARE(page.children[0].name, QStringLiteral("PageExtra"));
 
     const QList<TReportObject> &objects = page.bands[0].objects;
     QCOMPARE(objects.size(), 4);
@@ -321,7 +325,7 @@ void tst_ReportFile::valueFormsAndUnknownElements()
     QCOMPARE(memo.children.size(), 1);
     QCOMPARE(memo.children[0].name, QStringLiteral("TfrxHighlight"));
     QCOMPARE(objects[1].kind, TObjectKind::Shape);
-    QCOMPARE(objects[1].shape, TShapeKind::skRectangle);
+    QCOMPARE(objects[1].shape, TShapeKind::skDiagonal1);
     QCOMPARE(objects[2].shape, TShapeKind::skEllipse);
     const TReportObject &barCode = objects[3];
     QCOMPARE(barCode.kind, TObjectKind::Unknown);
