@@ -196,6 +196,7 @@ private slots:
     void picturesKeepTheirProportions();
     void pageColumnsFillDownThenAcross();
     void bandColumnsFillAcross();
+    void publicCatalogueInColumns();
     void pageFooterTotalsItsOwnPage();
     void shapesAndFramesWithoutOutline();
     void rotatedTexts();
@@ -1252,6 +1253,51 @@ void tst_Renderer::bandColumnsFillAcross()
     // What follows goes below the last row of columns.
     QCOMPARE(findText(page, QStringLiteral("End"))->rect.topLeft(),
              QPointF(pageLeft, pageTop + 60));
+}
+
+void tst_Renderer::publicCatalogueInColumns()
+{
+    const TReportTemplate report = readReportFile(
+        QStringLiteral(CORVINA_FIXTURES_DIR "/fr3-public/sweepstakes-columns.fr3"));
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 200; ++i)
+        rows.append({QStringLiteral("C"), QStringLiteral("2024-01-01"), QStringLiteral("D"),
+                     i, QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0')),
+                     QStringLiteral("R")});
+    TReportDataSet numbers = dataSet({QStringLiteral("cliente"), QStringLiteral("dataSorteio"),
+                                      QStringLiteral("descricao"), QStringLiteral("idcontrol"),
+                                      QStringLiteral("milhar"), QStringLiteral("reponsavel")},
+                                     rows);
+    numbers.UserName = QStringLiteral("frxDBDataset1");
+    TReportDataSet total = dataSet({QStringLiteral("TOTAL")}, {{200}});
+    total.UserName = QStringLiteral("frxDBTotalMilhar");
+    const TPreparedReport prepared = prepareReport(report, {&numbers, &total});
+    QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
+
+    // Four columns of 47.5 mm under the title and the page header, filled down then across.
+    const double rowHeight = 22.67718, title = 164.07885, header = 21.23624;
+    const int firstColumn = int((pageBottom - pageTop - title - header) / rowHeight);
+    const int nextColumn = int((pageBottom - pageTop - header) / rowHeight);
+    QCOMPARE(int(prepared.pages.size()), 200 <= 4 * firstColumn ? 1 : 2);
+    double memoTop = -1; // the number's place in its band
+    for (const TReportBand &band : report.pages[0].bands)
+        for (const TReportObject &object : band.objects)
+            if (object.name == QLatin1String("frxDBDataset1milhar"))
+                memoTop = object.top;
+    QVERIFY(memoTop >= 0);
+    for (int i = 0; i < 200; ++i) {
+        const bool first = i < 4 * firstColumn;
+        const int onPage = first ? i : i - 4 * firstColumn;
+        const int perColumn = first ? firstColumn : nextColumn;
+        const TPrimitive *cell = findText(prepared.pages[first ? 0 : 1],
+                                          QStringLiteral("M%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+        QVERIFY2(cell, qPrintable(QString::number(i)));
+        QCOMPARE(cell->rect.left(),
+                 pageLeft + (onPage / perColumn) * 47.5 * pixelsPerMillimetre + 90.70872);
+        QVERIFY(qAbs(cell->rect.top() - (pageTop + (first ? title : 0) + header
+                                          + (onPage % perColumn) * rowHeight + memoTop))
+                < 0.001);
+    }
 }
 
 void tst_Renderer::pageFooterTotalsItsOwnPage()
