@@ -485,7 +485,8 @@ template <typename Visit> void objectFields(Visit &&visit)
 {
     visit(QStringLiteral("Name"), nameCodec, CORVINA_FIELD(name));
     geometryFields(visit, positionCodec);
-    visit(QStringLiteral("Text"), memoTextCodec, CORVINA_FIELD(text));
+    // Templates of older versions hold a memo's text in Memo.Text.
+    visit(QStringLiteral("Text"), memoTextCodec, CORVINA_FIELD(text), QStringLiteral("Memo.Text"));
     fontFields(visit);
     visit(QStringLiteral("HAlign"), hAlignCodec, CORVINA_FIELD(hAlign));
     visit(QStringLiteral("VAlign"), vAlignCodec, CORVINA_FIELD(vAlign));

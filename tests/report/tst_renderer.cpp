@@ -201,6 +201,7 @@ private slots:
     void shapesAndFramesWithoutOutline();
     void rotatedTexts();
     void filterAndParentFont();
+    void masterRowKeptWithItsDetails();
 };
 
 void tst_Renderer::pagesOfList_data()
@@ -1419,6 +1420,27 @@ void tst_Renderer::filterAndParentFont()
              QStringList({"Row 2", "own", "- Row 1", "- Row 2", "Row 4", "own", "- Row 1",
                           "- Row 2", "- Row 3", "Row 6", "own", "- Row 1", "- Row 2",
                           "- Row 3"}));
+}
+
+void tst_Renderer::masterRowKeptWithItsDetails()
+{
+    // Rows of 20 pixels, fifteen to a page: three masters with their three items each fit,
+    // the fourth master and two of its items would too.
+    const TReportDataSet masters = numberedRows(5);
+    TReportDataSet items = numberedRows(3);
+    items.UserName = QStringLiteral("Items");
+    for (const bool kept : {true, false}) {
+        TReportTemplate report = ownTemplate("keep-together.fr3");
+        report.pages[0].bands[0].keepTogether = kept;
+        const TPreparedReport prepared = prepareReport(report, {&masters, &items});
+        QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
+        QCOMPARE(int(prepared.pages.size()), 2);
+        const QStringList second = textsOf(prepared.pages[1]);
+        QCOMPARE(second.first(), kept ? QStringLiteral("Row 4") : QStringLiteral("Row 4 Row 3"));
+        QCOMPARE(textsOf(prepared.pages[0]).contains(QStringLiteral("Row 4")), !kept);
+        QCOMPARE(second.size(), kept ? 8 : 5);
+        QCOMPARE(prepared.pages[1].items.front().rect.top(), pageTop);
+    }
 }
 
 CORVINA_TEST(tst_Renderer)

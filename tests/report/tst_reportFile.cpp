@@ -119,6 +119,7 @@ private slots:
     void realFilesWithLoadingFaults_data();
     void realFilesWithLoadingFaults();
     void unwritableFile();
+    void olderMemoText();
 
 private:
     QTemporaryDir m_dir;
@@ -653,6 +654,31 @@ void tst_ReportFile::unwritableFile()
     const QString message = errorOf([&] { writeReportFile(path, newReportTemplate()); });
     QVERIFY2(message.startsWith(QStringLiteral("Unable to write to ")), qPrintable(message));
     QVERIFY(errorOf([&] { readReportFile(path); }).startsWith(QStringLiteral("Unable to read ")));
+}
+
+// Older versions keep a memo's text in Memo.Text: it is read as the text, and a changed text is
+// written to both attributes.
+void tst_ReportFile::olderMemoText()
+{
+    const TReportTemplate report = readReportFile(
+        QStringLiteral(CORVINA_FIXTURES_DIR "/fr3-public/suppliers-memo-text.fr3"));
+    QStringList texts;
+    for (const TReportBand &band : report.pages.at(0).bands)
+        for (const TReportObject &object : band.objects)
+            texts.append(object.text);
+    QVERIFY2(texts.contains(QStringLiteral("idpostav")), qPrintable(texts.join(u'|')));
+    QVERIFY(texts.contains(QStringLiteral("[frxDBDataset1.\"idpostav\"]")));
+
+    TReportTemplate changed = report;
+    for (TReportBand &band : changed.pages[0].bands)
+        for (TReportObject &object : band.objects)
+            if (object.text == QLatin1String("idpostav"))
+                object.text = QStringLiteral("Number");
+    const QByteArray written = writeReportXml(changed);
+    QVERIFY(written.contains("Memo.Text=\"Number\""));
+    QVERIFY(!written.contains("Memo.Text=\"idpostav\""));
+    QVERIFY(writeReportXml(report) == writeReportXml(readReportXml(writeReportXml(report),
+                                                                   QStringLiteral("again"))));
 }
 
 CORVINA_TEST(tst_ReportFile)
