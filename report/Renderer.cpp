@@ -106,15 +106,15 @@ double decimalAttribute(const TAttributes &attributes, const char *name)
 }
 
 // Where a picture of `image` pixels is drawn in its box: stretched to it, or, keeping its
-// proportions, as large as fits; left at its own size (shrunk to fit) when not stretched; at
-// the box's top-left corner or its centre.
+// proportions, as large as fits; at its own size when not stretched (it may then stand out of
+// the box); at the box's top-left corner or its centre.
 QRectF pictureRect(const QRectF &box, const QSizeF &image, bool stretched, bool keepAspect,
                    bool center)
 {
     if (image.isEmpty() || box.isEmpty() || (stretched && !keepAspect))
         return box;
     QSizeF size = image;
-    if (stretched || size.width() > box.width() || size.height() > box.height())
+    if (stretched)
         size = image.scaled(box.size(), Qt::KeepAspectRatio);
     const QPointF origin = center ? box.center() - QPointF(size.width(), size.height()) / 2
                                   : box.topLeft();
@@ -367,6 +367,9 @@ struct TReportPreparer::Impl : TExpressionScope {
     int cachedPicture(QHash<Key, int> &cache, const Key &key, Load load);
     int pictureOfBytes(const QByteArray &bytes);
     int pictureOfFile(const QString &fileName);
+    // The part `part` of picture `image`, cut out once.
+    int croppedPicture(int image, const QRect &part);
+    QHash<QString, int> pictureParts;
 
     void startPass();
     void step();
@@ -940,6 +943,18 @@ int TReportPreparer::Impl::pictureOfFile(const QString &fileName)
     return cachedPicture(pictureFiles, fileName, [&] { return QImage(fileName); });
 }
 
+int TReportPreparer::Impl::croppedPicture(int image, const QRect &part)
+{
+    const QString key = QStringLiteral("%1:%2,%3,%4,%5")
+                            .arg(image)
+                            .arg(part.x())
+                            .arg(part.y())
+                            .arg(part.width())
+                            .arg(part.height());
+    return cachedPicture(pictureParts, key,
+                         [&] { return result.images[size_t(image)].copy(part); });
+}
+
 void TReportPreparer::Impl::startPass()
 {
     layoutIndex = 0;
@@ -1453,10 +1468,19 @@ void TReportPreparer::Impl::emitBand(int index, double top, double clip)
             image = pictureOfFile(object.pictureFile->evaluate(state).trimmed());
         if (object.kind == TPrimitiveKind::Image) {
             const QRectF box = rect;
-            if (image >= 0)
+            if (image >= 0) {
                 rect = pictureRect(box, QSizeF(result.images[size_t(image)].size()),
-                                   object.stretched, object.keepAspect, object.center)
-                           .intersected(box);
+                                   object.stretched, object.keepAspect, object.center);
+                // A picture at its own size larger than its box shows the part inside it.
+                if (!box.contains(rect)) {
+                    const QRectF shown = rect.intersected(box);
+                    const QRect part =
+                        shown.translated(-rect.topLeft()).toAlignedRect().intersected(
+                            result.images[size_t(image)].rect());
+                    image = croppedPicture(image, part);
+                    rect = shown;
+                }
+            }
             page.items.push_back({object.kind, rect, QString(), object.style, image});
             if (object.frameStyle >= 0)
                 page.items.push_back({TPrimitiveKind::Text, box, QString(), object.frameStyle});

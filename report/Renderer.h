@@ -28,7 +28,7 @@
 // every page inside the page header and footer; TfrxGradientView fills its box from BeginColor to EndColor; pictures come from their own
 // data, a data set's field (DataSet, DataField) or a file (FileLink, may hold "[...]"), keep
 // their proportions unless KeepAspectRatio="False", keep their own size with
-// Stretched="False" (shrunk to fit a smaller box) and stand in the box's centre with
+// Stretched="False" (cut off at a smaller box) and stand in the box's centre with
 // Center="True".
 //
 // Objects placed on a page outside every band print on every page at their place, under the

@@ -1174,6 +1174,8 @@ void tst_Renderer::picturesKeepTheirProportions_data()
     QTest::newRow("its own size, centred") << "PictureOwnSizeCentered" << QRectF(520, 45, 20, 10);
     // A round logo of 20 by 20 in a box of 100 by 60 stays round.
     QTest::newRow("round logo") << "Logo" << QRectF(20, 120, 60, 60);
+    // At its own size in a box of 10 by 6, centred: its middle, cut off at the box.
+    QTest::newRow("cut off at its box") << "PictureCut" << QRectF(120, 120, 10, 6);
 }
 
 void tst_Renderer::picturesKeepTheirProportions()
@@ -1199,6 +1201,9 @@ void tst_Renderer::picturesKeepTheirProportions()
             image = &item;
     QVERIFY(image);
     QCOMPARE(image->rect, drawn.translated(pageLeft, pageTop));
+    // Pictures at their own size are drawn one pixel to a pixel.
+    if (attributeValue(object.attributes, QStringLiteral("Stretched")) == u"False")
+        QCOMPARE(QSizeF(prepared.imageOf(*image)->size()), drawn.size());
     // The frame goes round the box, not the picture.
     if (object.frame.typ != 0) {
         const QRectF box = QRectF(object.left, object.top, object.width, object.height)
