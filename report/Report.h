@@ -42,11 +42,13 @@ public:
     void showReport(QWidget *owner);
     // Prints the prepared report (preparing it first when nothing is prepared) after the
     // system print dialog (platform::choosePrinter); nothing when the dialog is cancelled.
+    // Then, once per prepared report, the message naming the texts that could not be evaluated.
     void print(QWidget *owner);
     // Exports the prepared report (preparing it first when nothing is prepared). With
     // `showDialog` the user picks the file through platform::saveFileDialog, `fileName`
     // proposed (cancel: nothing); otherwise to `fileName`. With `openResult` the written file
-    // is opened through platform::openDocument. Shows the export's progress.
+    // is opened through platform::openDocument. Shows the export's progress, then the message
+    // about texts that could not be evaluated as print() does.
     void exportTo(TExportFormat format, const QString &fileName, bool showDialog,
                   bool openResult, QWidget *owner);
     // The report designer, modal, on the current template and data sets; its open and save
