@@ -333,6 +333,13 @@ private:
             return add(makeNode(Op::Constant, false, -1, -1));
         if (QString value; !call && m_scope.variable(word, &value))
             return parseVariable(word, value);
+        // The system variables also go without "#" where no variable of the template has
+        // their name.
+        for (const auto &[variable, op] : {std::pair{"Page", Op::Page},
+                                           std::pair{"TotalPages", Op::TotalPages},
+                                           std::pair{"Line", Op::Line}})
+            if (!call && is(word, variable))
+                return add(makeNode(op, {}, -1, -1));
         for (const FunctionInfo &info : functions) {
             if (!is(word, info.name))
                 continue;

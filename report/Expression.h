@@ -15,9 +15,9 @@
 // arguments of aggregates. A text is compiled once, with its names looked up then, and
 // evaluated for every band printed; evaluating never throws.
 //
-// Forms: DataSet."field" (also in <...>), Page#, TotalPages#, Line#, the template's variables
-// (their values are expressions; one that names itself gives an empty text), string literals '...'
-// ('' for a quote), numbers, True, False, parentheses; the operators of the dialect by its
+// Forms: DataSet."field" (also in <...>), Page#, TotalPages#, Line# (also without "#"), the
+// template's variables (their values are expressions; one that names itself gives an empty
+// text), string literals '...' ('' for a quote), numbers, True, False, parentheses; the operators of the dialect by its
 // precedence (lowest first: = <> < > <= >=; + - or xor; * / div mod and; unary - and not; "+"
 // adds numbers and joins anything else as text); the aggregates SUM, AVG, MIN, MAX(expression
 // [,Band[,Flags]]) and COUNT([Band[,Flags]]) (flags: 1 rows of hidden bands count too, 2 a

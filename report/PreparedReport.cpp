@@ -87,6 +87,17 @@ QBrush fillBrush(const QRectF &rect, const TPreparedStyle &style)
 
 } // namespace
 
+QPolygonF shapeOutline(const QRectF &rect, int shape)
+{
+    const double middle = rect.center().x(), centre = rect.center().y();
+    if (shape == psTriangle)
+        return QPolygonF({QPointF(middle, rect.top()), rect.bottomRight(), rect.bottomLeft()});
+    if (shape == psDiamond)
+        return QPolygonF({QPointF(middle, rect.top()), QPointF(rect.right(), centre),
+                          QPointF(middle, rect.bottom()), QPointF(rect.left(), centre)});
+    return QPolygonF(rect);
+}
+
 void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
 {
     if (pageIndex < 0 || size_t(pageIndex) >= report.pages.size())
@@ -106,7 +117,20 @@ void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
             painter.setPen(style.textColor);
             QTextOption option(style.alignment);
             option.setWrapMode(style.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-            painter.drawText(item.rect.adjusted(textGap, 0, -textGap, 0), item.text, option);
+            if (style.rotation % 360 != 0) {
+                // The text runs in a box turned with it: a quarter turn swaps its sides.
+                const bool quarter = (style.rotation / 90) % 2 != 0;
+                const QSizeF size = quarter ? item.rect.size().transposed() : item.rect.size();
+                painter.save();
+                painter.translate(item.rect.center());
+                painter.rotate(-style.rotation);
+                painter.drawText(QRectF(QPointF(-size.width() / 2, -size.height() / 2), size)
+                                     .adjusted(textGap, 0, -textGap, 0),
+                                 item.text, option);
+                painter.restore();
+            } else {
+                painter.drawText(item.rect.adjusted(textGap, 0, -textGap, 0), item.text, option);
+            }
             drawFrame(painter, item.rect, style);
             break;
         }
@@ -119,7 +143,9 @@ void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
             painter.setPen(style.frameWidth > 0 ? QPen(style.frameColor, style.frameWidth)
                                                 : QPen(Qt::NoPen));
             painter.setBrush(fillBrush(item.rect, style));
-            if (item.kind == TPrimitiveKind::Rectangle && style.cornerRadius > 0)
+            if (item.kind == TPrimitiveKind::Rectangle && style.shape != psBox)
+                painter.drawPolygon(shapeOutline(item.rect, style.shape));
+            else if (item.kind == TPrimitiveKind::Rectangle && style.cornerRadius > 0)
                 painter.drawRoundedRect(item.rect, style.cornerRadius, style.cornerRadius);
             else if (item.kind == TPrimitiveKind::Rectangle)
                 painter.drawRect(item.rect);

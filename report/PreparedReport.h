@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPageLayout>
+#include <QPolygonF>
 #include <QRectF>
 #include <QString>
 #include <QVariant>
@@ -38,7 +39,10 @@ struct TPreparedStyle {
     double cornerRadius = 0;
     QColor gradientEnd;
     int gradientStyle = 0; // TGradientStyle
-
+    // Texts: turned this many degrees counter-clockwise (90, 180, 270) inside their box.
+    int rotation = 0;
+    // Rectangles: the outline drawn in the box (outputs that know no other draw the box).
+    int shape = 0; // TPreparedShape
 
     bool operator==(const TPreparedStyle &other) const = default;
 };
@@ -47,6 +51,10 @@ struct TPreparedStyle {
 // the centre out in an ellipse or a rectangle, and from the middle out across or down.
 enum TGradientStyle { gsHorizontal, gsVertical, gsElliptic, gsRectangle, gsVertCenter,
                       gsHorizCenter };
+
+// The outlines a Rectangle primitive may stand for: the box itself, a triangle standing on the
+// box's bottom side with its tip at the top's middle, a diamond through the sides' middles.
+enum TPreparedShape { psBox, psTriangle, psDiamond };
 
 enum class TPrimitiveKind { Text, Line, Rectangle, Ellipse, Image };
 
@@ -86,6 +94,9 @@ struct TPreparedReport {
     const QImage *imageOf(const TPrimitive &item) const;
     void clear();
 };
+
+// The outline of a Rectangle primitive of that TPreparedShape, corner after corner.
+QPolygonF shapeOutline(const QRectF &rect, int shape);
 
 // Draws one page at the painter's current transformation (1 unit = 1 pixel at 96 dpi); the
 // page's background is white. Every screen and raster output uses it.

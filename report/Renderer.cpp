@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -76,14 +77,48 @@ TPreparedStyle frameStyle(const TReportFrame &frame)
 {
     TPreparedStyle style;
     style.frameColor = colorOr(frame.color, Qt::black);
-    style.frameWidth = qMin(nonNegative(frame.width), 100.0);
+    // A frame coloured clNone is not drawn at all.
+    style.frameWidth = frame.color == clNone ? 0 : qMin(nonNegative(frame.width), 100.0);
     return style;
 }
 
 // The sides a memo or picture draws of its frame.
 int frameLinesOf(const TReportFrame &frame)
 {
-    return frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
+    return frame.color == clNone ? 0 : frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
+}
+
+bool isTrue(const TAttributes &attributes, const char *name, bool fallback)
+{
+    const QString value = attributeValue(attributes, QLatin1String(name));
+    if (value.isEmpty())
+        return fallback;
+    return value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+}
+
+double decimalAttribute(const TAttributes &attributes, const char *name)
+{
+    bool ok = false;
+    const double value = attributeValue(attributes, QLatin1String(name))
+                             .replace(QLatin1Char(','), QLatin1Char('.'))
+                             .toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+// Where a picture of `image` pixels is drawn in its box: stretched to it, or, keeping its
+// proportions, as large as fits; at its own size when not stretched (it may then stand out of
+// the box); at the box's top-left corner or its centre.
+QRectF pictureRect(const QRectF &box, const QSizeF &image, bool stretched, bool keepAspect,
+                   bool center)
+{
+    if (image.isEmpty() || box.isEmpty() || (stretched && !keepAspect))
+        return box;
+    QSizeF size = image;
+    if (stretched)
+        size = image.scaled(box.size(), Qt::KeepAspectRatio);
+    const QPointF origin = center ? box.center() - QPointF(size.width(), size.height()) / 2
+                                  : box.topLeft();
+    return QRectF(origin, size);
 }
 
 TValueFormat displayFormatOf(const TReportObject &object)
@@ -118,6 +153,11 @@ struct CompiledObject {
     // Pictures of each row: the bytes of a data set's field, or a file named by a text.
     TExpression pictureField;
     std::optional<TCompiledText> pictureFile;
+    // Pictures: how they fit their box, and the style of their frame (-1: none), drawn over
+    // the box as an empty text.
+    bool stretched = true, keepAspect = true, center = false;
+    int frameStyle = -1;
+    bool hidden = false; // draws nothing (a line coloured clNone)
 };
 
 struct CompiledBand {
@@ -136,6 +176,15 @@ struct CompiledBand {
     // A group or detail footer or one of its children: its aggregates are subtotals, of the group
     // or of the master row.
     bool subtotals = false;
+    // A page footer or one of its children: its aggregates count the rows of its page.
+    bool pageTotals = false;
+    // Data bands laid out across in columns (Columns="3"): how many, and how far apart.
+    int columns = 1;
+    double columnStep = 0;
+    // Rows of the data band are printed where this is true (-1: no filter).
+    TExpression filter;
+    // Aggregates of this data band counted per page, when a row is placed on it.
+    std::vector<int> pageAggregates;
     std::vector<CompiledObject> objects;
     // The band and the child bands printed right after it, in order.
     std::vector<int> chain;
@@ -175,7 +224,11 @@ struct MasterSection {
     int band = -1;
     int header = -1, footer = -1;
     int dataSet = -1; // -1: no data set to walk
-    int rows = 0;
+    int rows = 0;     // printed, of dataRows in the data set
+    int dataRows = 0;
+    // With a filter, the data set's row of each printed row.
+    bool filtered = false;
+    std::vector<int> rowMap;
     std::vector<Group> groups; // outermost first
     std::vector<DetailSection> details;
     std::vector<int> aggregates;
@@ -186,12 +239,17 @@ struct PageLayout {
     double left = 0, top = 0, bottom = 0; // the printable area
     double footerSpace = 0;               // kept free for the page footers
     std::vector<int> titles, headers, footers, summaries, masters;
+    int pageObjects = -1; // the band of the objects placed outside every band
+    // The page's columns (Columns="2"): the left side of each, from the printable area's.
+    std::vector<double> columns;
 };
 
 struct Aggregate {
     TAggregateKind kind = TAggregateKind::Count;
     TExpression argument;
     int flags = 0; // TAggregateFlag
+    int band = -1; // the data band whose rows it counts
+    bool perPage = false; // read in a page footer: the page's own rows
 };
 
 } // namespace
@@ -243,6 +301,7 @@ struct TReportPreparer::Impl : TExpressionScope {
     // Compiling: the master data section whose aggregates a text without a band name reads.
     int defaultMaster = -1;
     bool dotMatrix = false; // the page compiled is a dot-matrix page
+    bool compilingPageTotals = false; // the band compiled is a page footer
     std::vector<int> newAggregates;
 
     int passes = 1;
@@ -260,6 +319,17 @@ struct TReportPreparer::Impl : TExpressionScope {
     TPreparedPage page;
     size_t itemsOfLastPage = 0; // pages of a list hold about as many as the one before
     double y = 0;
+    // Page columns: the one being filled and where the columns start; the left side bands are
+    // drawn from beyond the printable area's.
+    size_t column = 0;
+    double columnTop = 0;
+    double columnLeft = 0;
+    // A data band laid out across: the row of columns being filled.
+    struct {
+        int band = -1;
+        int column = 0;
+        double top = 0, height = 0;
+    } across;
     bool pageHasBody = false;
     bool firstPageOfLayout = false; // the page opens its template page
     std::vector<QString> texts;   // the texts of the band being measured
@@ -290,11 +360,16 @@ struct TReportPreparer::Impl : TExpressionScope {
     void addLayout(const TReportPage &reportPage);
     void compileBand(CompiledBand &band, const TReportBand &source);
     CompiledObject compileObject(const TReportObject &source);
+    // The rows of a data band its Filter lets through, of `rows` in its data set.
+    std::vector<int> filteredRows(const CompiledBand &band, int dataSet, int rows);
     // The picture's index in the result, decoded once per key; -1 for none.
     template <typename Key, typename Load>
     int cachedPicture(QHash<Key, int> &cache, const Key &key, Load load);
     int pictureOfBytes(const QByteArray &bytes);
     int pictureOfFile(const QString &fileName);
+    // The part `part` of picture `image`, cut out once.
+    int croppedPicture(int image, const QRect &part);
+    QHash<QString, int> pictureParts;
 
     void startPass();
     void step();
@@ -320,6 +395,10 @@ struct TReportPreparer::Impl : TExpressionScope {
     // A band of the page's body with its children: moved to a new page when it does not fit.
     void printBand(int band);
     void placeBody(int band);
+    // Ends the row of a data band laid out across: what follows goes below it.
+    void closeAcross();
+    // Moves on to the page's next column, or to a new page after the last.
+    void nextColumn();
     void resetAggregates(const CompiledBand &band);
     // Measures the band, draws it at `top` (cut off at `clip`) and gives its height.
     double placeFixed(int band, double top, double clip);
@@ -339,12 +418,12 @@ int TReportPreparer::Impl::addAggregate(TAggregateKind kind, const QString &band
                                         const TExpression &argument, int flags)
 {
     int master = -1;
-    std::vector<int> *detailAggregates = nullptr; // a detail band's, found by name or data set
+    DetailSection *detailSection = nullptr; // a detail band's, found by name or data set
     const auto findDetail = [&](const auto &matches) {
         for (MasterSection &section : masters)
             forEachDetail(section.details, [&](DetailSection &detail) {
-                if (!detailAggregates && matches(detail))
-                    detailAggregates = &detail.aggregates;
+                if (!detailSection && matches(detail))
+                    detailSection = &detail;
             });
     };
     if (!bandName.isEmpty()) {
@@ -374,11 +453,17 @@ int TReportPreparer::Impl::addAggregate(TAggregateKind kind, const QString &band
         if (master < 0 && !masters.empty())
             master = 0;
     }
-    if (master < 0 && !detailAggregates)
+    if (master < 0 && !detailSection)
         return -1;
     const int index = int(aggregateList.size());
-    aggregateList.push_back({kind, argument, flags});
-    (detailAggregates ? *detailAggregates : masters[size_t(master)].aggregates).push_back(index);
+    const int band = detailSection ? detailSection->band : masters[size_t(master)].band;
+    aggregateList.push_back({kind, argument, flags, band, compilingPageTotals});
+    // A page footer's total counts the rows as they are placed on its page.
+    if (compilingPageTotals)
+        bands[size_t(band)].pageAggregates.push_back(index);
+    else
+        (detailSection ? detailSection->aggregates : masters[size_t(master)].aggregates)
+            .push_back(index);
     newAggregates.push_back(index);
     return index;
 }
@@ -409,6 +494,11 @@ void TReportPreparer::Impl::compile(const TReportTemplate &report)
         dotMatrix = pages.at(p).className == QLatin1String("TfrxDMPPage");
         for (qsizetype i = 0; i < sources.size(); ++i)
             compileBand(bands[firstBands[size_t(p)] + size_t(i)], sources.at(i));
+        if (const int objects = layouts[size_t(p)].pageObjects; objects >= 0) {
+            TReportBand onPage;
+            onPage.objects = pages.at(p).objects;
+            compileBand(bands[size_t(objects)], onPage);
+        }
     }
     for (size_t i = 0; i < masters.size(); ++i) {
         defaultMaster = int(i);
@@ -458,6 +548,15 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
             attributeValue(source.attributes, QStringLiteral("PrintOnFirstPage"))
                 .compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
         band.startNewPage = source.startNewPage;
+        // Data bands across: ColumnWidth and ColumnGap in pixels; no width shares the page.
+        const int columns = attributeValue(source.attributes, QStringLiteral("Columns")).toInt();
+        if (dataBandLevel(source.className) >= 0 && columns > 1) {
+            band.columns = qMin(columns, 100);
+            double width = nonNegative(decimalAttribute(source.attributes, "ColumnWidth"));
+            if (width <= 0)
+                width = (layout.size.width() - left - right) / band.columns;
+            band.columnStep = width + nonNegative(decimalAttribute(source.attributes, "ColumnGap"));
+        }
         bands.push_back(std::move(band));
     }
     QHash<QString, int> childBands; // by the lower-case name
@@ -569,6 +668,7 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
     };
     for (MasterSection &master : sections) {
         bindRows(master.band, master.dataSet, master.rows);
+        master.dataRows = master.rows;
         const int section = int(masters.size());
         std::vector<int> owned = {master.band, master.header, master.footer};
         forEachDetail(master.details, [&](DetailSection &detail) {
@@ -602,6 +702,36 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
     // band a page of its own.
     if (layout.bottom - layout.footerSpace < layout.top + 1)
         layout.footerSpace = 0;
+    for (const int footer : layout.footers)
+        for (const int band : bands[size_t(footer)].chain)
+            bands[size_t(band)].pageTotals = true;
+
+    // Page columns: ColumnWidth and ColumnPositions in millimetres.
+    const int columns = attributeValue(reportPage.attributes, QStringLiteral("Columns")).toInt();
+    if (columns > 1) {
+        double width = nonNegative(decimalAttribute(reportPage.attributes, "ColumnWidth"));
+        if (width <= 0)
+            width = (layout.size.width() - left - right) / pixelsPerMillimetre / columns;
+        const QStringList positions =
+            attributeValue(reportPage.attributes, QStringLiteral("ColumnPositions.Text"))
+                .split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
+        for (int i = 0; i < qMin(columns, 100); ++i) {
+            bool ok = false;
+            double at = i < positions.size()
+                            ? QString(positions.at(i)).replace(QLatin1Char(','), QLatin1Char('.'))
+                                  .trimmed().toDouble(&ok)
+                            : 0;
+            if (!ok || !std::isfinite(at))
+                at = i * width;
+            layout.columns.push_back(qBound(0.0, at, largestPaper) * pixelsPerMillimetre);
+        }
+    }
+    if (!reportPage.objects.isEmpty()) {
+        CompiledBand objects;
+        objects.name = reportPage.name;
+        layout.pageObjects = int(bands.size());
+        bands.push_back(std::move(objects));
+    }
     layouts.push_back(std::move(layout));
 }
 
@@ -609,16 +739,61 @@ void TReportPreparer::Impl::compileBand(CompiledBand &band, const TReportBand &s
 {
     defaultMaster = band.master;
     newAggregates.clear();
+    compilingPageTotals = band.pageTotals;
+    if (dataBandLevel(source.className) >= 0) {
+        QStringView filter =
+            QStringView(attributeValue(source.attributes, QStringLiteral("Filter"))).trimmed();
+        if (filter.startsWith(QLatin1Char('[')) && filter.endsWith(QLatin1Char(']')))
+            filter = filter.sliced(1, filter.size() - 2);
+        if (!filter.isEmpty()) {
+            QString problem;
+            band.filter = TExpression::compile(filter, *this, &problem);
+            addProblem(band.name, problem);
+        }
+    }
+    // A band with a font of its own gives it to its memos that take their band's: those saying
+    // ParentFont="True", and those that say nothing and set no font (the dialect writes
+    // ParentFont only where it is False).
+    const bool bandFont = source.font != TReportFont();
     for (const TReportObject &object : source.objects) {
         const bool drawn = object.kind != TObjectKind::Unknown
                         || object.className == QLatin1String("TfrxGradientView");
         if (!drawn || !object.visible || !band.visible)
             continue;
-        band.objects.push_back(compileObject(object));
+        const QString parentFont = attributeValue(object.attributes, QStringLiteral("ParentFont"));
+        const bool ownFont = std::any_of(object.attributes.begin(), object.attributes.end(),
+                                         [](const auto &attribute) {
+                                             return attribute.first.startsWith(u"Font.");
+                                         });
+        if (parentFont.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
+            || (parentFont.isEmpty() && bandFont && !ownFont)) {
+            TReportObject inherited = object;
+            inherited.font = source.font;
+            band.objects.push_back(compileObject(inherited));
+        } else {
+            band.objects.push_back(compileObject(object));
+        }
         band.stretches = band.stretches || band.objects.back().stretch;
     }
-    if (band.subtotals)
+    if (band.subtotals || band.pageTotals)
         band.resets = newAggregates;
+    compilingPageTotals = false;
+}
+
+std::vector<int> TReportPreparer::Impl::filteredRows(const CompiledBand &band, int dataSet,
+                                                     int rows)
+{
+    std::vector<int> passed;
+    const int before = dataSet >= 0 ? state.rows[size_t(dataSet)] : -1;
+    for (int index = 0; index < rows; ++index) {
+        if (dataSet >= 0)
+            state.rows[size_t(dataSet)] = index;
+        if (band.filter.evaluate(state).toBool())
+            passed.push_back(index);
+    }
+    if (dataSet >= 0)
+        state.rows[size_t(dataSet)] = before;
+    return passed;
 }
 
 CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
@@ -641,6 +816,9 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
             style.font.setFixedPitch(true);
             style.font.setPixelSize(16);
         }
+        style.rotation =
+            ((attributeValue(source.attributes, QStringLiteral("Rotation")).toInt() % 360) + 360)
+            % 360;
         style.displayFormat = source.displayFormat;
         style.displayKind =
             attributeValue(source.attributes, QStringLiteral("DisplayFormat.Kind"));
@@ -657,11 +835,27 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
     }
     case TObjectKind::Line:
         object.kind = TPrimitiveKind::Line;
+        // A line coloured clNone is not drawn.
+        object.hidden = style.frameWidth <= 0 && source.frame.color == clNone;
         break;
     case TObjectKind::Shape:
         object.kind = source.shape == TShapeKind::skEllipse ? TPrimitiveKind::Ellipse
                                                             : TPrimitiveKind::Rectangle;
-        style.fillColor = platform::colorFromTColor(source.fillColor);
+        // BrushStyle="bsClear": the outline alone.
+        if (attributeValue(source.attributes, QStringLiteral("BrushStyle"))
+            != QLatin1String("bsClear"))
+            style.fillColor = platform::colorFromTColor(source.fillColor);
+        if (source.shape == TShapeKind::skTriangle)
+            style.shape = psTriangle;
+        else if (source.shape == TShapeKind::skDiamond)
+            style.shape = psDiamond;
+        if (source.shape == TShapeKind::skDiagonal1 || source.shape == TShapeKind::skDiagonal2) {
+            // A diagonal is a line across the box.
+            object.kind = TPrimitiveKind::Line;
+            object.hidden = style.frameWidth <= 0;
+            if (source.shape == TShapeKind::skDiagonal1)
+                object.box = QRectF(object.box.bottomLeft(), object.box.topRight());
+        }
         if (source.shape == TShapeKind::skRoundRectangle) {
             // Curve divides the shorter side into the corner's size; 0 is the default of 2.
             int curve = attributeValue(source.attributes, QStringLiteral("Curve")).toInt();
@@ -673,7 +867,15 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
         break;
     case TObjectKind::Picture: {
         object.kind = TPrimitiveKind::Image;
-        style.frameLines = frameLinesOf(source.frame);
+        object.stretched = isTrue(source.attributes, "Stretched", true);
+        object.keepAspect = isTrue(source.attributes, "KeepAspectRatio", true);
+        object.center = isTrue(source.attributes, "Center", false);
+        // The frame goes round the box, wherever in it the picture is drawn.
+        if (const int lines = frameLinesOf(source.frame); lines != 0) {
+            TPreparedStyle frame = style;
+            frame.frameLines = lines;
+            object.frameStyle = result.addStyle(frame);
+        }
         if (!source.dataField.isEmpty() && !source.dataSetName.isEmpty()) {
             QString problem;
             object.pictureField = TExpression::compile(
@@ -741,6 +943,18 @@ int TReportPreparer::Impl::pictureOfFile(const QString &fileName)
     return cachedPicture(pictureFiles, fileName, [&] { return QImage(fileName); });
 }
 
+int TReportPreparer::Impl::croppedPicture(int image, const QRect &part)
+{
+    const QString key = QStringLiteral("%1:%2,%3,%4,%5")
+                            .arg(image)
+                            .arg(part.x())
+                            .arg(part.y())
+                            .arg(part.width())
+                            .arg(part.height());
+    return cachedPicture(pictureParts, key,
+                         [&] { return result.images[size_t(image)].copy(part); });
+}
+
 void TReportPreparer::Impl::startPass()
 {
     layoutIndex = 0;
@@ -792,14 +1006,23 @@ void TReportPreparer::Impl::step()
 
 void TReportPreparer::Impl::setRow(const MasterSection &master, int index)
 {
-    if (master.dataSet >= 0)
-        state.rows[size_t(master.dataSet)] = index;
+    if (master.dataSet < 0)
+        return;
+    if (master.filtered && index >= 0)
+        index = index < int(master.rowMap.size()) ? master.rowMap[size_t(index)]
+                                                    : master.dataRows;
+    state.rows[size_t(master.dataSet)] = index;
 }
 
 void TReportPreparer::Impl::stepMaster(MasterSection &master)
 {
     if (row < 0) {
         state.line = 0;
+        if (const CompiledBand &band = bands[size_t(master.band)]; band.filter.isValid()) {
+            master.rowMap = filteredRows(band, master.dataSet, master.dataRows);
+            master.rows = int(master.rowMap.size());
+            master.filtered = true;
+        }
         setRow(master, master.rows > 0 ? 0 : -1);
         if (master.header >= 0)
             printBand(master.header);
@@ -833,7 +1056,7 @@ void TReportPreparer::Impl::stepMaster(MasterSection &master)
                 const double height = groupHeight(master, k);
                 if (pageHasBody && y + height > bodyLimit() + fitTolerance
                     && height <= bodyLimit() - layout().top)
-                    breakPage();
+                    nextColumn();
                 break;
             }
             for (size_t k = changed; k < levels; ++k) {
@@ -852,7 +1075,7 @@ void TReportPreparer::Impl::stepMaster(MasterSection &master)
                 height += chainHeight(band);
             });
             if (y + height > bodyLimit() + fitTolerance && height <= bodyLimit() - layout().top)
-                breakPage();
+                nextColumn();
         }
         printBand(master.band);
         walkDetails(master.details, [&](int band, const DetailSection *detail) {
@@ -888,11 +1111,23 @@ void TReportPreparer::Impl::walkDetails(const std::vector<DetailSection> &detail
             if (detail.dataSet >= 0)
                 state.rows[size_t(detail.dataSet)] = index;
         };
-        setDetailRow(0);
+        // The filter is read for each master row: it may compare with the master's fields.
+        const CompiledBand &band = bands[size_t(detail.band)];
+        std::vector<int> rows;
+        if (band.filter.isValid()) {
+            rows = filteredRows(band, detail.dataSet, detail.rows);
+            if (rows.empty())
+                continue;
+        }
+        const int count = band.filter.isValid() ? int(rows.size()) : detail.rows;
+        const auto rowAt = [&](int index) {
+            return band.filter.isValid() ? rows[size_t(index)] : index;
+        };
+        setDetailRow(rowAt(0));
         if (detail.header >= 0)
             visit(detail.header, nullptr);
-        for (int index = 0; index < detail.rows; ++index) {
-            setDetailRow(index);
+        for (int index = 0; index < count; ++index) {
+            setDetailRow(rowAt(index));
             state.line = index + 1;
             visit(detail.band, &detail);
             walkDetails(detail.details, visit);
@@ -977,7 +1212,13 @@ void TReportPreparer::Impl::beginPage(bool first)
     page.items.reserve(itemsOfLastPage);
     y = layout().top;
     pageHasBody = false;
+    column = 0;
+    columnLeft = 0;
+    across.band = -1;
     const double limit = bodyLimit();
+    // Objects outside the bands: on every page, under what the bands print.
+    if (layout().pageObjects >= 0)
+        placeFixed(layout().pageObjects, layout().top, layout().size.height());
     // The title opens the first page, above the page header; it is never moved on.
     if (first) {
         for (const int title : layout().titles)
@@ -993,10 +1234,16 @@ void TReportPreparer::Impl::beginPage(bool first)
         for (const int band : bands[size_t(header)].chain)
             advance(placeFixed(band, y, limit), limit);
     }
+    // The body fills the page's columns from here on.
+    columnTop = y;
+    if (!layout().columns.empty())
+        columnLeft = layout().columns[0];
 }
 
 void TReportPreparer::Impl::finishPage()
 {
+    closeAcross();
+    columnLeft = 0;
     const PageLayout &current = layout();
     const auto printed = [&](int footer) {
         return !firstPageOfLayout || bands[size_t(footer)].printOnFirstPage;
@@ -1012,6 +1259,10 @@ void TReportPreparer::Impl::finishPage()
         if (printed(footer))
             for (const int band : bands[size_t(footer)].chain)
                 top += placeFixed(band, top, current.bottom);
+    // The next page's footers count its own rows.
+    for (const int footer : current.footers)
+        for (const int band : bands[size_t(footer)].chain)
+            resetAggregates(bands[size_t(band)]);
     if (emitting()) {
         itemsOfLastPage = page.items.size();
         result.pages.push_back(std::move(page));
@@ -1050,20 +1301,74 @@ void TReportPreparer::Impl::placeBody(int index)
 {
     const CompiledBand &band = bands[size_t(index)];
     if (!band.visible) {
+        accumulate(index, band.pageAggregates);
         resetAggregates(band);
         return;
     }
+    if (across.band >= 0 && across.band != index)
+        closeAcross();
     double height = measure(index);
-    if (pageHasBody && (band.startNewPage || y + height > bodyLimit() + fitTolerance)) {
+    const double columnsLeft = columnLeft;
+    if (across.band == index) {
+        // The next column of the row already begun.
+        accumulate(index, band.pageAggregates);
+        columnLeft = columnsLeft + across.column * band.columnStep;
+        emitBand(index, across.top, bodyLimit());
+        columnLeft = columnsLeft;
+        across.height = qMax(across.height, height);
+        if (++across.column >= band.columns)
+            closeAcross();
+        resetAggregates(band);
+        return;
+    }
+    if (pageHasBody && band.startNewPage) {
         breakPage();
         height = measure(index); // the page number may have changed its texts
     }
+    // A band that does not fit goes on in the page's next column, or on a new page.
+    while (pageHasBody && y + height > bodyLimit() + fitTolerance) {
+        const bool newPage = column + 1 >= layout().columns.size();
+        nextColumn();
+        if (newPage) {
+            height = measure(index);
+            break;
+        }
+    }
+    accumulate(index, band.pageAggregates);
     // A band taller than the page is cut off at the page's end.
     const double limit = bodyLimit();
     emitBand(index, y, limit);
-    advance(height, limit);
+    if (band.columns > 1) {
+        across.band = index;
+        across.column = 1;
+        across.top = y;
+        across.height = height;
+    } else {
+        advance(height, limit);
+    }
     pageHasBody = true;
     resetAggregates(band);
+}
+
+void TReportPreparer::Impl::closeAcross()
+{
+    if (across.band < 0)
+        return;
+    across.band = -1;
+    y = across.top;
+    advance(across.height, bodyLimit());
+}
+
+void TReportPreparer::Impl::nextColumn()
+{
+    closeAcross();
+    if (column + 1 < layout().columns.size()) {
+        ++column;
+        columnLeft = layout().columns[column];
+        y = columnTop;
+        return;
+    }
+    breakPage();
 }
 
 void TReportPreparer::Impl::resetAggregates(const CompiledBand &band)
@@ -1122,9 +1427,11 @@ void TReportPreparer::Impl::emitBand(int index, double top, double clip)
     if (!emitting())
         return;
     const CompiledBand &band = bands[size_t(index)];
-    const double left = layout().left + band.left;
+    const double left = layout().left + columnLeft + band.left;
     for (size_t i = 0; i < band.objects.size(); ++i) {
         const CompiledObject &object = band.objects[i];
+        if (object.hidden)
+            continue;
         QRectF rect = object.box.translated(left, top + (band.stretches ? shifts[i] : 0.0));
         if (object.kind == TPrimitiveKind::Line) {
             if (qMin(rect.top(), rect.bottom()) >= clip)
@@ -1159,6 +1466,26 @@ void TReportPreparer::Impl::emitBand(int index, double top, double clip)
             image = pictureOfBytes(object.pictureField.evaluate(state).toByteArray());
         else if (object.pictureFile)
             image = pictureOfFile(object.pictureFile->evaluate(state).trimmed());
+        if (object.kind == TPrimitiveKind::Image) {
+            const QRectF box = rect;
+            if (image >= 0) {
+                rect = pictureRect(box, QSizeF(result.images[size_t(image)].size()),
+                                   object.stretched, object.keepAspect, object.center);
+                // A picture at its own size larger than its box shows the part inside it.
+                if (!box.contains(rect)) {
+                    const QRectF shown = rect.intersected(box);
+                    const QRect part =
+                        shown.translated(-rect.topLeft()).toAlignedRect().intersected(
+                            result.images[size_t(image)].rect());
+                    image = croppedPicture(image, part);
+                    rect = shown;
+                }
+            }
+            page.items.push_back({object.kind, rect, QString(), object.style, image});
+            if (object.frameStyle >= 0)
+                page.items.push_back({TPrimitiveKind::Text, box, QString(), object.frameStyle});
+            continue;
+        }
         page.items.push_back(
             {object.kind, rect, std::move(text), object.style, image, std::move(value)});
     }

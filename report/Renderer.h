@@ -26,7 +26,20 @@
 // group header with KeepTogether="True" moves its group to a new page rather than split it
 // where the group fits on one; a master data band without data prints RowCount times; column headers and footers open and close
 // every page inside the page header and footer; TfrxGradientView fills its box from BeginColor to EndColor; pictures come from their own
-// data, a data set's field (DataSet, DataField) or a file (FileLink, may hold "[...]").
+// data, a data set's field (DataSet, DataField) or a file (FileLink, may hold "[...]"), keep
+// their proportions unless KeepAspectRatio="False", keep their own size with
+// Stretched="False" (cut off at a smaller box) and stand in the box's centre with
+// Center="True".
+//
+// Objects placed on a page outside every band print on every page at their place, under the
+// bands, with the row current as the page begins. A page with Columns fills its body down one
+// column, then the next (ColumnPositions, else ColumnWidth apart), then a new page; a data band
+// with Columns puts its rows side by side, ColumnWidth plus ColumnGap apart. Aggregates in the
+// page footer count the rows placed on their page. A data band's Filter leaves out the rows it
+// is false for (a detail band's is read for each master row). A memo takes its band's font
+// with ParentFont="True", and where ParentFont is not written and it sets no font of its own.
+// Rotation turns a memo's text; frames coloured clNone are not drawn; shapes are drawn as their
+// Shape says (diagonals as lines), without fill for BrushStyle="bsClear".
 //
 // Detail data bands print all their rows after each row of the data band a level above: detail
 // data under master data, subdetail data under detail data, data bands 4 to 6 further down.

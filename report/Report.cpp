@@ -33,6 +33,7 @@ void TReport::clear()
     m_template = newReportTemplate();
     m_fileName.clear();
     m_prepared.clear();
+    m_problemsToTell = false;
 }
 
 void TReport::loadFromFile(const QString &fileName)
@@ -42,6 +43,7 @@ void TReport::loadFromFile(const QString &fileName)
     m_fileName = fileName;
     // Pages of the earlier template are not this one's.
     m_prepared.clear();
+    m_problemsToTell = false;
 }
 
 void TReport::prepareReport()
@@ -52,16 +54,26 @@ void TReport::prepareReport()
     while (!preparer.run(preparationSliceMs))
         progress.update(qRound(preparer.progress() * 1000), 1000);
     m_prepared = preparer.takeResult();
+    // Told once the report is printed or exported: a box now would hold up a report printed
+    // with no one at the screen.
+    m_problemsToTell = !m_prepared.problems.isEmpty();
+}
+
+void TReport::tellProblems(QWidget *owner)
+{
     // Once per report: printing and exporting have no status line to show it in.
-    const QString problems = problemsMessage(m_prepared);
-    if (!problems.isEmpty())
-        platform::messageBox(QApplication::activeWindow(), problems, reportTexts().reportCaption,
-                             platform::Icon::Warning);
+    if (!m_problemsToTell)
+        return;
+    m_problemsToTell = false;
+    platform::messageBox(owner ? owner : QApplication::activeWindow(),
+                         problemsMessage(m_prepared), reportTexts().reportCaption,
+                         platform::Icon::Warning);
 }
 
 void TReport::showReport(QWidget *owner)
 {
     m_prepared.clear();
+    m_problemsToTell = false; // the preview's status line shows them
     TReportPreparer preparer(m_template, m_dataSets);
     {
         TReportPreviewWindow preview(owner);
@@ -79,6 +91,7 @@ void TReport::print(QWidget *owner)
     if (m_prepared.pages.empty())
         prepareReport();
     printReport(m_prepared, owner);
+    tellProblems(owner);
 }
 
 void TReport::exportTo(TExportFormat format, const QString &fileName, bool showDialog,
@@ -95,6 +108,7 @@ void TReport::exportTo(TExportFormat format, const QString &fileName, bool showD
     exportReportWithProgress(m_prepared, format, target, owner);
     if (openResult)
         platform::openDocument(target);
+    tellProblems(owner);
 }
 
 void TReport::designReport(QWidget *owner, const QString &openFolder, const QString &saveFolder)

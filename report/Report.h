@@ -31,8 +31,9 @@ public:
     const QString &fileName() const { return m_fileName; }
     TReportTemplate &reportTemplate() { return m_template; }
 
-    // Prepares afresh (the earlier prepared report is cleared). Texts that cannot be evaluated
-    // are reported in one message box (the preview shows them in its status line instead).
+    // Prepares afresh (the earlier prepared report is cleared), without asking anything. Texts
+    // that cannot be evaluated are reported in one message box once the report is printed or
+    // exported (the preview shows them in its status line instead).
     void prepareReport();
     const TPreparedReport &prepared() const { return m_prepared; }
 
@@ -41,11 +42,13 @@ public:
     void showReport(QWidget *owner);
     // Prints the prepared report (preparing it first when nothing is prepared) after the
     // system print dialog (platform::choosePrinter); nothing when the dialog is cancelled.
+    // Then, once per prepared report, the message naming the texts that could not be evaluated.
     void print(QWidget *owner);
     // Exports the prepared report (preparing it first when nothing is prepared). With
     // `showDialog` the user picks the file through platform::saveFileDialog, `fileName`
     // proposed (cancel: nothing); otherwise to `fileName`. With `openResult` the written file
-    // is opened through platform::openDocument. Shows the export's progress.
+    // is opened through platform::openDocument. Shows the export's progress, then the message
+    // about texts that could not be evaluated as print() does.
     void exportTo(TExportFormat format, const QString &fileName, bool showDialog,
                   bool openResult, QWidget *owner);
     // The report designer, modal, on the current template and data sets; its open and save
@@ -57,6 +60,10 @@ private:
     TReportTemplate m_template;
     QString m_fileName;
     TPreparedReport m_prepared;
+    // The prepared report's problems are still to be told after printing or exporting.
+    bool m_problemsToTell = false;
+
+    void tellProblems(QWidget *owner);
 };
 
 } // namespace report

@@ -421,11 +421,13 @@ constexpr EnumCodec<THAlign, 4> hAlignCodec{{{{"haLeft", THAlign::haLeft},
 constexpr EnumCodec<TVAlign, 3> vAlignCodec{{{{"vaTop", TVAlign::vaTop},
                                               {"vaBottom", TVAlign::vaBottom},
                                               {"vaCenter", TVAlign::vaCenter}}}};
-constexpr EnumCodec<TShapeKind, 5> shapeCodec{{{{"skRectangle", TShapeKind::skRectangle},
+constexpr EnumCodec<TShapeKind, 7> shapeCodec{{{{"skRectangle", TShapeKind::skRectangle},
                                                 {"skRoundRectangle", TShapeKind::skRoundRectangle},
                                                 {"skEllipse", TShapeKind::skEllipse},
                                                 {"skTriangle", TShapeKind::skTriangle},
-                                                {"skDiamond", TShapeKind::skDiamond}}}};
+                                                {"skDiamond", TShapeKind::skDiamond},
+                                                {"skDiagonal1", TShapeKind::skDiagonal1},
+                                                {"skDiagonal2", TShapeKind::skDiagonal2}}}};
 
 // ---- The typed fields of each element --------------------------------------------------------
 // One list per element, walked by the reader and by the writer alike: visit(attribute, codec,
@@ -439,6 +441,15 @@ template <typename Visit> void geometryFields(Visit &visit, const DecimalCodec &
     visit(QStringLiteral("Top"), positionCodec, CORVINA_FIELD(top));
     visit(QStringLiteral("Width"), sizeCodec, CORVINA_FIELD(width));
     visit(QStringLiteral("Height"), sizeCodec, CORVINA_FIELD(height));
+}
+
+template <typename Visit> void fontFields(Visit &visit)
+{
+    visit(QStringLiteral("Font.Name"), textCodec, CORVINA_FIELD(font.name));
+    visit(QStringLiteral("Font.Height"), fontHeightCodec, CORVINA_FIELD(font.height));
+    visit(QStringLiteral("Font.Style"), bitsCodec, CORVINA_FIELD(font.style));
+    visit(QStringLiteral("Font.Color"), colorCodec, CORVINA_FIELD(font.color));
+    visit(QStringLiteral("Font.Charset"), charsetCodec, CORVINA_FIELD(font.charset));
 }
 
 template <typename Visit> void pageFields(Visit &&visit)
@@ -462,6 +473,7 @@ template <typename Visit> void bandFields(Visit &&visit)
           QStringLiteral("DataSet"));
     visit(QStringLiteral("Condition"), textCodec, CORVINA_FIELD(condition));
     visit(QStringLiteral("Child"), textCodec, CORVINA_FIELD(childName));
+    fontFields(visit);
     visit(QStringLiteral("StartNewPage"), booleanCodec, CORVINA_FIELD(startNewPage));
     visit(QStringLiteral("Stretched"), booleanCodec, CORVINA_FIELD(stretched));
     visit(QStringLiteral("KeepTogether"), booleanCodec, CORVINA_FIELD(keepTogether));
@@ -473,12 +485,9 @@ template <typename Visit> void objectFields(Visit &&visit)
 {
     visit(QStringLiteral("Name"), nameCodec, CORVINA_FIELD(name));
     geometryFields(visit, positionCodec);
-    visit(QStringLiteral("Text"), memoTextCodec, CORVINA_FIELD(text));
-    visit(QStringLiteral("Font.Name"), textCodec, CORVINA_FIELD(font.name));
-    visit(QStringLiteral("Font.Height"), fontHeightCodec, CORVINA_FIELD(font.height));
-    visit(QStringLiteral("Font.Style"), bitsCodec, CORVINA_FIELD(font.style));
-    visit(QStringLiteral("Font.Color"), colorCodec, CORVINA_FIELD(font.color));
-    visit(QStringLiteral("Font.Charset"), charsetCodec, CORVINA_FIELD(font.charset));
+    // Templates of older versions hold a memo's text in Memo.Text.
+    visit(QStringLiteral("Text"), memoTextCodec, CORVINA_FIELD(text), QStringLiteral("Memo.Text"));
+    fontFields(visit);
     visit(QStringLiteral("HAlign"), hAlignCodec, CORVINA_FIELD(hAlign));
     visit(QStringLiteral("VAlign"), vAlignCodec, CORVINA_FIELD(vAlign));
     visit(QStringLiteral("Frame.Typ"), bitsCodec, CORVINA_FIELD(frame.typ));
@@ -851,6 +860,10 @@ TReportPage TemplateReader::readPage()
     readContent([&](const QString &element) {
         if (const std::optional<TBandKind> kind = bandKindOf(element))
             page.bands.append(readBand(*kind));
+        else if (const std::optional<TObjectKind> kind = kindNamed(objectClasses, element))
+            page.objects.append(readObject(*kind));
+        else if (element.startsWith(QLatin1String("Tfrx")) && element.endsWith(QLatin1String("View")))
+            page.objects.append(readObject(TObjectKind::Unknown));
         else
             page.children.append(readNode());
     });
@@ -1056,12 +1069,15 @@ void TemplateWriter::writePage(const TReportPage &page)
 {
     const TAttributes attributes =
         attributesToWrite(page, [](auto &&visit) { pageFields(visit); });
-    const bool hasChildren = !page.bands.isEmpty() || !page.children.isEmpty();
+    const bool hasChildren =
+        !page.bands.isEmpty() || !page.objects.isEmpty() || !page.children.isEmpty();
     const QString name = page.className == QLatin1String("TfrxDMPPage") ? page.className
                                                                         : QStringLiteral("TfrxReportPage");
     writeElement(name, attributes, QString(), hasChildren, [&] {
         for (const TReportBand &band : page.bands)
             writeBand(band);
+        for (const TReportObject &object : page.objects)
+            writeObject(object);
         for (const TXmlNode &child : page.children)
             writeNode(child);
     });

@@ -67,7 +67,10 @@ enum class TObjectKind {
     Unknown  // any other view: kept, drawn as nothing
 };
 
-enum class TShapeKind { skRectangle, skRoundRectangle, skEllipse, skTriangle, skDiamond };
+// skDiagonal1 runs from the bottom-left corner to the top-right one, skDiagonal2 from the
+// top-left to the bottom-right.
+enum class TShapeKind { skRectangle, skRoundRectangle, skEllipse, skTriangle, skDiamond,
+                        skDiagonal1, skDiagonal2 };
 
 struct TReportObject {
     TObjectKind kind = TObjectKind::Memo;
@@ -120,6 +123,8 @@ struct TReportBand {
     QString dataSetName; // master data
     QString condition;   // group header, an expression such as Report."city"
     QString childName;   // Child="ChildBand1": the child printed right after this band
+    // The font its memos print in when they take their band's (ParentFont).
+    TReportFont font;
     bool startNewPage = false;
     bool stretched = false;
     bool keepTogether = false;
@@ -141,6 +146,9 @@ struct TReportPage {
     bool landscape = false;
     double leftMargin = 10, rightMargin = 10, topMargin = 10, bottomMargin = 10;
     QList<TReportBand> bands;
+    // Objects placed on the page outside every band: printed on every page at their place,
+    // measured from the top-left corner inside the margins as bands are.
+    QList<TReportObject> objects;
     TAttributes attributes;
     QList<TXmlNode> children;
 

@@ -862,32 +862,39 @@ void tst_Export::publicTemplates()
     // ("v001", ...), short enough that no memo wraps it.
     static const QRegularExpression fieldReference(
         QStringLiteral("([A-Za-z_][A-Za-z0-9_ ]*)\\.\"([^\"]+)\""));
-    static const QRegularExpression separators(QStringLiteral("[\\s/()-]+"));
+    // A full stop too: a right-to-left title may begin with one in its logical order.
+    static const QRegularExpression separators(QStringLiteral("[\\s/().-]+"));
     static const QRegularExpression aggregate(
         QStringLiteral("\\b(SUM|COUNT|AVG|MIN|MAX)\\s*\\("),
         QRegularExpression::CaseInsensitiveOption);
     QMap<QString, QStringList> fields;
     QSet<QString> printed; // "set.field" of fields a text prints as they are, not summed
     QStringList expected;
-    for (const TReportPage &page : report.pages)
-        for (const TReportBand &band : page.bands)
-            for (const TReportObject &object : band.objects) {
-                if (!band.visible || !object.visible)
-                    continue;
-                const QString text = memoText(object);
-                for (const QRegularExpressionMatch &match : fieldReference.globalMatch(text)) {
-                    if (!fields[match.captured(1)].contains(match.captured(2)))
-                        fields[match.captured(1)].append(match.captured(2));
-                    if (!text.contains(aggregate))
-                        printed.insert(match.captured(1) + u'.' + match.captured(2));
-                }
-                // The first word of a fixed text: the rest may wrap or be cut off otherwise
-                // than in the writing program, whose fonts this system lacks.
-                const QStringList words = text.split(separators, Qt::SkipEmptyParts);
-                if (!text.contains(QLatin1Char('[')) && !words.isEmpty()
-                    && object.kind == TObjectKind::Memo && printable(words.first()))
-                    expected.append(words.first());
+    // The objects of every band and those placed on the page outside the bands.
+    QList<TReportBand> withPageObjects;
+    for (const TReportPage &page : report.pages) {
+        withPageObjects.append(page.bands);
+        withPageObjects.append(TReportBand());
+        withPageObjects.last().objects = page.objects;
+    }
+    for (const TReportBand &band : std::as_const(withPageObjects))
+        for (const TReportObject &object : band.objects) {
+            if (!band.visible || !object.visible)
+                continue;
+            const QString text = memoText(object);
+            for (const QRegularExpressionMatch &match : fieldReference.globalMatch(text)) {
+                if (!fields[match.captured(1)].contains(match.captured(2)))
+                    fields[match.captured(1)].append(match.captured(2));
+                if (!text.contains(aggregate))
+                    printed.insert(match.captured(1) + u'.' + match.captured(2));
             }
+            // The first word of a fixed text: the rest may wrap or be cut off otherwise
+            // than in the writing program, whose fonts this system lacks.
+            const QStringList words = text.split(separators, Qt::SkipEmptyParts);
+            if (!text.contains(QLatin1Char('[')) && !words.isEmpty()
+                && object.kind == TObjectKind::Memo && printable(words.first()))
+                expected.append(words.first());
+        }
     std::vector<std::unique_ptr<TReportDataSet>> dataSets;
     QList<const TReportDataSet *> given;
     for (auto entry = fields.cbegin(); entry != fields.cend(); ++entry) {

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
@@ -604,10 +605,22 @@ void tst_Preview::unevaluableTextsAreReportedOnce()
     report.showReport(nullptr);
     QVERIFY(host.messages.isEmpty());
 
-    // Printing and exporting: one message for the whole report, not one per row.
+    // Printing and exporting: nothing waits while the report is prepared; one message for the
+    // whole report once it is printed, not one per row, and not again when printed again.
+    QTemporaryDir folder;
+    host.printToFile = folder.filePath(QStringLiteral("printed.pdf"));
+    bool printedFirst = false;
+    host.onMessage = [&](const platform::MessageRequest &) {
+        printedFirst = QFileInfo(host.printToFile).size() > 0;
+    };
     report.prepareReport();
+    QVERIFY(host.messages.isEmpty());
+    report.print(nullptr);
     QCOMPARE(host.messages.size(), 1);
+    QVERIFY(printedFirst);
     QVERIFY(host.messageTexts().first().contains(QLatin1String("MemoTotal: [Foo(")));
+    report.print(nullptr);
+    QCOMPARE(host.messages.size(), 1);
     for (const TPreparedPage &page : report.prepared().pages)
         for (const TPrimitive &item : page.items)
             QVERIFY(!item.text.contains(QLatin1String("Foo")));

@@ -123,6 +123,34 @@ QString rowText(const TReportObject &object, const TReportDataSet &data)
     return prepared.pages[0].items[0].text;
 }
 
+// One of this project's own one-feature templates.
+TReportTemplate ownTemplate(const char *name)
+{
+    return readReportFile(QStringLiteral(CORVINA_FIXTURES_DIR "/fr3-own/")
+                          + QLatin1String(name));
+}
+
+// The first item of `kind` at `topLeft`, relative to the printable area's corner.
+const TPrimitive *itemAt(const TPreparedPage &page, TPrimitiveKind kind, const QPointF &topLeft)
+{
+    for (const TPrimitive &item : page.items)
+        if (item.kind == kind && qAbs(item.rect.left() - pageLeft - topLeft.x()) < 0.01
+            && qAbs(item.rect.top() - pageTop - topLeft.y()) < 0.01)
+            return &item;
+    return nullptr;
+}
+
+// The rectangle, relative to `box`, that holds the pixels of `image` darker than light grey.
+QRect darkPixels(const QImage &image, const QRect &box)
+{
+    QRect found;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                found |= QRect(x - box.left(), y - box.top(), 1, 1);
+    return found;
+}
+
 QByteArray pngBytes()
 {
     QImage image(4, 3, QImage::Format_RGB32);
@@ -161,6 +189,19 @@ private slots:
     void limits();
     void incrementalRunShowsFirstPageEarly();
     void fixtureTemplate();
+    void objectsOnThePage();
+    void objectsOnPublicPages();
+    void systemVariablesWithoutHash();
+    void picturesKeepTheirProportions_data();
+    void picturesKeepTheirProportions();
+    void pageColumnsFillDownThenAcross();
+    void bandColumnsFillAcross();
+    void publicCatalogueInColumns();
+    void pageFooterTotalsItsOwnPage();
+    void shapesAndFramesWithoutOutline();
+    void rotatedTexts();
+    void filterAndParentFont();
+    void masterRowKeptWithItsDetails();
 };
 
 void tst_Renderer::pagesOfList_data()
@@ -498,7 +539,7 @@ void tst_Renderer::expressions_data()
     const QStringList nothing = {QStringLiteral("<no single text>")};
     for (const char *malformed :
          {"[Report.\"missing\"]", "[Nobody.\"name\"]", "[1 +]", "[SUM(<Report.\"whole\">,Band9)]",
-          "[]", "[Page]", "[Foo(1)]", "[1 2]", "[Copy('a')]"})
+          "[]", "[Pages]", "[Foo(1)]", "[1 2]", "[Copy('a')]"})
         QTest::newRow(malformed) << QString::fromUtf8(malformed) << nothing;
     for (const char *unclosed : {"[Report.\"name\"", "['open]"})
         QTest::newRow(unclosed) << QString::fromUtf8(unclosed) << QStringList{unclosed};
@@ -1023,6 +1064,388 @@ void tst_Renderer::fixtureTemplate()
     QCOMPARE(total->rect.top(), previous);
     QVERIFY(findText(page, QStringLiteral("Basis Data")));
     QVERIFY(findText(page, QStringLiteral("TOTAL KEHADIRAN")));
+}
+
+void tst_Renderer::objectsOnThePage()
+{
+    // Ten rows of 100 pixels to a page: three pages, each with the page's own objects.
+    const TReportDataSet data = numberedRows(25);
+    const TPreparedReport prepared = prepareReport(ownTemplate("page-objects.fr3"), {&data});
+    QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
+    QCOMPARE(int(prepared.pages.size()), 3);
+    for (int p = 0; p < 3; ++p) {
+        const TPreparedPage &page = prepared.pages[size_t(p)];
+        const TPrimitive *heading = itemAt(page, TPrimitiveKind::Text, {10, 5});
+        QVERIFY(heading);
+        QCOMPARE(heading->text, QStringLiteral("Heading"));
+        const TPrimitive *number = itemAt(page, TPrimitiveKind::Text, {500, 1000});
+        QVERIFY(number);
+        QCOMPARE(number->text, QStringLiteral("Page %1").arg(p + 1));
+        const TPrimitive *box = itemAt(page, TPrimitiveKind::Rectangle, {0, 0});
+        QVERIFY(box);
+        QCOMPARE(box->rect.size(), QSizeF(718, 1040));
+        // Under the bands: the page's objects come first.
+        QCOMPARE(page.items.front().kind, TPrimitiveKind::Text);
+        QCOMPARE(textsOf(page).value(2), QStringLiteral("Row %1").arg(p * 10 + 1));
+    }
+
+    // Saved and read back, the objects stay on the page.
+    const TReportTemplate again =
+        readReportXml(writeReportXml(ownTemplate("page-objects.fr3")), QStringLiteral("again"));
+    QCOMPARE(again.pages.at(0).objects.size(), 3);
+    QVERIFY(again.pages.at(0).children.isEmpty());
+
+    // A dot-matrix page too.
+    const TPreparedReport dots =
+        prepareReport(ownTemplate("dot-matrix-page-objects.fr3"), {&data});
+    QCOMPARE(textsOf(dots.pages.at(0)).value(0), QStringLiteral("Heading 1"));
+    QCOMPARE(itemAt(dots.pages.at(0), TPrimitiveKind::Text, {0, 0})->text,
+             QStringLiteral("Heading 1"));
+    QVERIFY(findText(dots.pages.at(0), QStringLiteral("Row 1")));
+}
+
+void tst_Renderer::objectsOnPublicPages()
+{
+    const QString folder = QStringLiteral(CORVINA_FIXTURES_DIR "/fr3-public/");
+    // A page of data fields and no band: the first row's values at their places.
+    TReportDataSet agendaData =
+        dataSet({QStringLiteral("NOME"), QStringLiteral("ENDERECO"), QStringLiteral("NUMERO")},
+                {{QStringLiteral("Ana"), QStringLiteral("Rua A"), 12}});
+    agendaData.UserName = QStringLiteral("frxDBDataset1");
+    const TPreparedReport agenda =
+        prepareReport(readReportFile(folder + QStringLiteral("agenda-page-objects.fr3")),
+                      {&agendaData});
+    QCOMPARE(int(agenda.pages.size()), 1);
+    const TPrimitive *name = findText(agenda.pages[0], QStringLiteral("Ana"));
+    QVERIFY(name);
+    QCOMPARE(name->rect.topLeft(), QPointF(pageLeft + 83.14966, pageTop + 18.89765));
+    QVERIFY(findText(agenda.pages[0], QStringLiteral("Rua A")));
+    QVERIFY(findText(agenda.pages[0], QStringLiteral("12")));
+
+    // Column headings placed on the page print on every page.
+    QList<QVariantList> orders;
+    for (int i = 1; i <= 40; ++i)
+        orders.append(QVariantList{i});
+    TReportDataSet orderData = dataSet({QStringLiteral("total_value_order")}, orders);
+    orderData.UserName = QStringLiteral("frxDBDataset1");
+    const TPreparedReport byClient = prepareReport(
+        readReportFile(folder + QStringLiteral("orders-by-client.fr3")), {&orderData});
+    QVERIFY(byClient.pages.size() > 1);
+    for (const TPreparedPage &page : byClient.pages) {
+        const TPrimitive *heading = findText(page, QStringLiteral("Valor total do pedido (R$)"));
+        QVERIFY(heading);
+        QCOMPARE(heading->rect.topLeft(), QPointF(pageLeft + 421.69279622, pageTop + 257.43321));
+    }
+
+    // A dot-matrix page of objects alone.
+    const TPreparedReport boxes =
+        prepareReport(readReportFile(folder + QStringLiteral("dot-matrix-boxes.fr3")), {});
+    QCOMPARE(int(boxes.pages.size()), 1);
+    QVERIFY(findText(boxes.pages[0], QStringLiteral("Заголовок")));
+    QVERIFY(textsOf(boxes.pages[0]).join(u'|').contains(QStringLiteral("┌─┬─┐")));
+}
+
+void tst_Renderer::systemVariablesWithoutHash()
+{
+    // Fourteen rows to a page.
+    const TReportDataSet data = numberedRows(20);
+    const TPreparedReport prepared = prepareReport(ownTemplate("system-variables.fr3"), {&data});
+    QCOMPARE(int(prepared.pages.size()), 2);
+    QCOMPARE(textsOf(prepared.pages[0]).first(), QStringLiteral("1. Row 1"));
+    QCOMPARE(textsOf(prepared.pages[1]).first(), QStringLiteral("15. Row 15"));
+    QVERIFY(findText(prepared.pages[0], QStringLiteral("Page 1 of 2")));
+    QVERIFY(findText(prepared.pages[1], QStringLiteral("Page 2 of 2")));
+    // The one text that still cannot be read prints nothing and is listed once.
+    QCOMPARE(prepared.problems.size(), 1);
+    QVERIFY(prepared.problems.first().startsWith(QLatin1String("MemoBroken: ")));
+    for (const TPreparedPage &page : prepared.pages)
+        QVERIFY(!textsOf(page).join(u'|').contains(QLatin1String("Nothing")));
+}
+
+void tst_Renderer::picturesKeepTheirProportions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRectF>("drawn"); // relative to the printable area
+    // A picture of 20 by 10 pixels in boxes of 100 by 100.
+    QTest::newRow("proportions kept") << "PictureDefault" << QRectF(0, 0, 100, 50);
+    QTest::newRow("centred") << "PictureCentered" << QRectF(120, 25, 100, 50);
+    QTest::newRow("stretched out of proportion") << "PictureFree" << QRectF(240, 0, 100, 100);
+    QTest::newRow("its own size") << "PictureOwnSize" << QRectF(360, 0, 20, 10);
+    QTest::newRow("its own size, centred") << "PictureOwnSizeCentered" << QRectF(520, 45, 20, 10);
+    // A round logo of 20 by 20 in a box of 100 by 60 stays round.
+    QTest::newRow("round logo") << "Logo" << QRectF(20, 120, 60, 60);
+    // At its own size in a box of 10 by 6, centred: its middle, cut off at the box.
+    QTest::newRow("cut off at its box") << "PictureCut" << QRectF(120, 120, 10, 6);
+}
+
+void tst_Renderer::picturesKeepTheirProportions()
+{
+    QFETCH(QString, name);
+    QFETCH(QRectF, drawn);
+    const TReportTemplate report = ownTemplate("picture-fit.fr3");
+    const TPreparedReport prepared = prepareReport(report, {});
+    const TPreparedPage &page = prepared.pages.at(0);
+    qsizetype index = -1;
+    const QList<TReportObject> &objects = report.pages[0].bands[0].objects;
+    for (qsizetype i = 0; i < objects.size(); ++i)
+        if (objects[i].name == name)
+            index = i;
+    QVERIFY(index >= 0);
+    const TReportObject &object = objects[index];
+    const TPrimitive *image = nullptr;
+    for (const TPrimitive &item : page.items)
+        if (item.kind == TPrimitiveKind::Image
+            && QRectF(object.left, object.top, object.width, object.height)
+                   .translated(pageLeft, pageTop)
+                   .contains(item.rect))
+            image = &item;
+    QVERIFY(image);
+    QCOMPARE(image->rect, drawn.translated(pageLeft, pageTop));
+    // Pictures at their own size are drawn one pixel to a pixel.
+    if (attributeValue(object.attributes, QStringLiteral("Stretched")) == u"False")
+        QCOMPARE(QSizeF(prepared.imageOf(*image)->size()), drawn.size());
+    // The frame goes round the box, not the picture.
+    if (object.frame.typ != 0) {
+        const QRectF box = QRectF(object.left, object.top, object.width, object.height)
+                               .translated(pageLeft, pageTop);
+        const TPrimitive *frame = image + 1;
+        QCOMPARE(frame->kind, TPrimitiveKind::Text);
+        QCOMPARE(frame->rect, box);
+        QCOMPARE(prepared.styleOf(*frame).frameLines, 15);
+    }
+    // Drawn as laid out: the picture inside, white beside it.
+    const QImage picture = renderPageImage(prepared, 0);
+    const QRect inside = image->rect.adjusted(2, 2, -2, -2).toAlignedRect();
+    QVERIFY(qGray(picture.pixel(inside.center())) < 200);
+    if (name == QLatin1String("Logo")) {
+        QCOMPARE(picture.pixelColor(image->rect.center().toPoint()), QColor(Qt::red));
+        QCOMPARE(picture.pixelColor(QPoint(qRound(pageLeft + 5), qRound(pageTop + 150))),
+                 QColor(Qt::white));
+    }
+}
+
+void tst_Renderer::pageColumnsFillDownThenAcross()
+{
+    // Fourteen rows to a column under the page header, three columns to a page.
+    const TReportDataSet data = numberedRows(45);
+    const TPreparedReport prepared = prepareReport(ownTemplate("page-columns.fr3"), {&data});
+    QCOMPARE(int(prepared.pages.size()), 2);
+    const double columns[] = {0, 60 * pixelsPerMillimetre, 125 * pixelsPerMillimetre};
+    for (int row = 1; row <= 45; ++row) {
+        const int onPage = (row - 1) % 42;
+        const TPreparedPage &page = prepared.pages[size_t((row - 1) / 42)];
+        const TPrimitive *cell = findText(page, QStringLiteral("Row %1").arg(row));
+        QVERIFY2(cell, qPrintable(QString::number(row)));
+        QCOMPARE(cell->rect.topLeft(),
+                 QPointF(pageLeft + columns[onPage / 14], pageTop + 20 + (onPage % 14) * 20));
+    }
+    // The page header spans the page, once.
+    for (const TPreparedPage &page : prepared.pages)
+        QCOMPARE(itemAt(page, TPrimitiveKind::Text, {0, 0})->text, QStringLiteral("Numbers"));
+}
+
+void tst_Renderer::bandColumnsFillAcross()
+{
+    const TReportDataSet data = numberedRows(10);
+    const TPreparedReport prepared = prepareReport(ownTemplate("band-columns.fr3"), {&data});
+    QCOMPARE(int(prepared.pages.size()), 1);
+    const TPreparedPage &page = prepared.pages[0];
+    for (int row = 0; row < 10; ++row) {
+        const TPrimitive *cell = findText(page, QStringLiteral("Row %1").arg(row + 1));
+        QVERIFY(cell);
+        QCOMPARE(cell->rect.topLeft(),
+                 QPointF(pageLeft + (row % 4) * 160, pageTop + (row / 4) * 20));
+    }
+    // What follows goes below the last row of columns.
+    QCOMPARE(findText(page, QStringLiteral("End"))->rect.topLeft(),
+             QPointF(pageLeft, pageTop + 60));
+}
+
+void tst_Renderer::publicCatalogueInColumns()
+{
+    const TReportTemplate report = readReportFile(
+        QStringLiteral(CORVINA_FIXTURES_DIR "/fr3-public/sweepstakes-columns.fr3"));
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 200; ++i)
+        rows.append({QStringLiteral("C"), QStringLiteral("2024-01-01"), QStringLiteral("D"),
+                     i, QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0')),
+                     QStringLiteral("R")});
+    TReportDataSet numbers = dataSet({QStringLiteral("cliente"), QStringLiteral("dataSorteio"),
+                                      QStringLiteral("descricao"), QStringLiteral("idcontrol"),
+                                      QStringLiteral("milhar"), QStringLiteral("reponsavel")},
+                                     rows);
+    numbers.UserName = QStringLiteral("frxDBDataset1");
+    TReportDataSet total = dataSet({QStringLiteral("TOTAL")}, {{200}});
+    total.UserName = QStringLiteral("frxDBTotalMilhar");
+    const TPreparedReport prepared = prepareReport(report, {&numbers, &total});
+    QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
+
+    // Four columns of 47.5 mm under the title and the page header, filled down then across.
+    const double rowHeight = 22.67718, title = 164.07885, header = 21.23624;
+    const int firstColumn = int((pageBottom - pageTop - title - header) / rowHeight);
+    const int nextColumn = int((pageBottom - pageTop - header) / rowHeight);
+    QCOMPARE(int(prepared.pages.size()), 200 <= 4 * firstColumn ? 1 : 2);
+    double memoTop = -1; // the number's place in its band
+    for (const TReportBand &band : report.pages[0].bands)
+        for (const TReportObject &object : band.objects)
+            if (object.name == QLatin1String("frxDBDataset1milhar"))
+                memoTop = object.top;
+    QVERIFY(memoTop >= 0);
+    for (int i = 0; i < 200; ++i) {
+        const bool first = i < 4 * firstColumn;
+        const int onPage = first ? i : i - 4 * firstColumn;
+        const int perColumn = first ? firstColumn : nextColumn;
+        const TPrimitive *cell = findText(prepared.pages[first ? 0 : 1],
+                                          QStringLiteral("M%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+        QVERIFY2(cell, qPrintable(QString::number(i)));
+        QCOMPARE(cell->rect.left(),
+                 pageLeft + (onPage / perColumn) * 47.5 * pixelsPerMillimetre + 90.70872);
+        QVERIFY(qAbs(cell->rect.top() - (pageTop + (first ? title : 0) + header
+                                          + (onPage % perColumn) * rowHeight + memoTop))
+                < 0.001);
+    }
+}
+
+void tst_Renderer::pageFooterTotalsItsOwnPage()
+{
+    // Fourteen rows to a page: rows 1-14, 15-28 and 29-30.
+    const TReportDataSet data = numberedRows(30);
+    for (const bool twoPasses : {false, true}) {
+        TReportTemplate report = ownTemplate("page-footer-totals.fr3");
+        if (twoPasses)
+            report.pages[0].bands[0].objects.append(memo(QStringLiteral("[TotalPages#]"), 400));
+        const TPreparedReport prepared = prepareReport(report, {&data});
+        QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
+        QCOMPARE(int(prepared.pages.size()), 3);
+        QCOMPARE(textsOf(prepared.pages[0]).last(), QStringLiteral("14 rows, 105 in all, 14 at most"));
+        QCOMPARE(textsOf(prepared.pages[1]).last(), QStringLiteral("14 rows, 301 in all, 28 at most"));
+        QCOMPARE(textsOf(prepared.pages[2]).last(), QStringLiteral("2 rows, 59 in all, 30 at most"));
+    }
+}
+
+void tst_Renderer::shapesAndFramesWithoutOutline()
+{
+    const TPreparedReport prepared = prepareReport(ownTemplate("shapes.fr3"), {});
+    QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
+    const TPreparedPage &page = prepared.pages.at(0);
+    const auto shape = [&](TPrimitiveKind kind, double left, double top) {
+        const TPrimitive *item = itemAt(page, kind, {left, top});
+        return item ? &prepared.styleOf(*item) : nullptr;
+    };
+    QVERIFY(shape(TPrimitiveKind::Rectangle, 0, 0));
+    QCOMPARE(shape(TPrimitiveKind::Rectangle, 0, 0)->frameWidth, 0.0);
+    QCOMPARE(shape(TPrimitiveKind::Rectangle, 120, 0)->shape, int(psTriangle));
+    QCOMPARE(shape(TPrimitiveKind::Rectangle, 240, 0)->shape, int(psDiamond));
+    QVERIFY(!shape(TPrimitiveKind::Rectangle, 360, 0)->fillColor.isValid());
+    QVERIFY(shape(TPrimitiveKind::Ellipse, 480, 0));
+    // Diagonals are lines across their box: rising from the bottom-left, falling from the
+    // top-left.
+    const TPrimitive *rising = itemAt(page, TPrimitiveKind::Line, {0, 160});
+    QVERIFY(rising);
+    QCOMPARE(rising->rect.bottomRight(), QPointF(pageLeft + 100, pageTop + 100));
+    const TPrimitive *falling = itemAt(page, TPrimitiveKind::Line, {120, 100});
+    QVERIFY(falling);
+    QCOMPARE(falling->rect.bottomRight(), QPointF(pageLeft + 220, pageTop + 160));
+    QCOMPARE(shape(TPrimitiveKind::Text, 240, 100)->frameLines, 0);
+
+    const QImage image = renderPageImage(prepared, 0);
+    const auto at = [&](double x, double y) {
+        return image.pixelColor(qRound(pageLeft + x), qRound(pageTop + y));
+    };
+    const QColor red(Qt::red);
+    QCOMPARE(at(1, 1), red);      // no outline round the fill
+    QCOMPARE(at(170, 50), red);   // the triangle's foot
+    QCOMPARE(at(125, 5), QColor(Qt::white)); // beside its tip
+    QCOMPARE(at(290, 30), red);   // the diamond's middle
+    QCOMPARE(at(245, 5), QColor(Qt::white)); // its corner
+    QCOMPARE(at(410, 30), QColor(Qt::white)); // clear inside
+    QVERIFY(qGray(at(359.5, 30).rgb()) < 160); // with its outline
+    QCOMPARE(at(241, 101), QColor(Qt::yellow)); // a memo's fill without the clNone frame
+}
+
+void tst_Renderer::rotatedTexts()
+{
+    const TPreparedReport prepared = prepareReport(ownTemplate("rotated-text.fr3"), {});
+    const TPreparedPage &page = prepared.pages.at(0);
+    QCOMPARE(prepared.styleOf(*itemAt(page, TPrimitiveKind::Text, {0, 0})).rotation, 90);
+    QCOMPARE(prepared.styleOf(*itemAt(page, TPrimitiveKind::Text, {100, 0})).rotation, 270);
+    QCOMPARE(prepared.styleOf(*itemAt(page, TPrimitiveKind::Text, {200, 0})).rotation, 180);
+    const QImage image = renderPageImage(prepared, 0);
+    const QPoint origin(qRound(pageLeft), qRound(pageTop));
+    // Turned a quarter, the line runs up its tall box from the bottom (90) or down from the
+    // top (270), inside the box's width.
+    const QRect up = darkPixels(image, QRect(origin, QSize(30, 250)));
+    QVERIFY2(up.height() > 100 && up.width() <= 30 && up.top() > 60,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(up.top()).arg(up.width()).arg(up.height())));
+    const QRect down = darkPixels(image, QRect(origin + QPoint(100, 0), QSize(30, 250)));
+    QVERIFY2(down.height() > 100 && down.width() <= 30 && down.bottom() < 190,
+             qPrintable(QStringLiteral("%1 %2").arg(down.bottom()).arg(down.height())));
+    // Upside down it ends at the box's right side.
+    const QRect turned = darkPixels(image, QRect(origin + QPoint(200, 0), QSize(250, 30)));
+    QVERIFY2(turned.width() > 100 && turned.left() > 60,
+             qPrintable(QStringLiteral("%1 %2").arg(turned.left()).arg(turned.width())));
+}
+
+void tst_Renderer::filterAndParentFont()
+{
+    const TReportDataSet data = numberedRows(6);
+    const TPreparedReport prepared =
+        prepareReport(ownTemplate("filter-parent-font.fr3"), {&data});
+    QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
+    const TPreparedPage &page = prepared.pages.at(0);
+    QCOMPARE(textsOf(page), QStringList({"Row 2", "own", "Row 4", "own", "Row 6", "own"}));
+    // One after the other, the rows left out leave no gap.
+    QCOMPARE(findText(page, QStringLiteral("Row 4"))->rect.top(), pageTop + 20);
+    // The band's font goes to the memo without one of its own.
+    const QFont bandFont = prepared.styleOf(*findText(page, QStringLiteral("Row 2"))).font;
+    QCOMPARE(bandFont.family(), QStringLiteral("Courier New"));
+    QCOMPARE(bandFont.pixelSize(), 20);
+    QVERIFY(bandFont.bold());
+    const QFont ownFont = prepared.styleOf(*findText(page, QStringLiteral("own"))).font;
+    QCOMPARE(ownFont.family(), QStringLiteral("Arial"));
+    QCOMPARE(ownFont.pixelSize(), 11);
+
+    // A detail band's filter is read for each master row.
+    TReportTemplate details = ownTemplate("filter-parent-font.fr3");
+    TReportBand detail = details.pages[0].bands[0];
+    detail.className = QStringLiteral("TfrxDetailData");
+    detail.kind = TBandKind::Unknown;
+    detail.name = QStringLiteral("DetailData1");
+    detail.top = 100;
+    detail.dataSetName = QStringLiteral("Items");
+    setAttributeValue(detail.attributes, QStringLiteral("Filter"),
+                      QStringLiteral("<Items.\"amount\"> <= <Report.\"amount\">"));
+    detail.objects = {memo(QStringLiteral("- [Items.\"name\"]"))};
+    details.pages[0].bands.append(detail);
+    TReportDataSet items = numberedRows(3);
+    items.UserName = QStringLiteral("Items");
+    const TPreparedReport nested = prepareReport(details, {&data, &items});
+    QVERIFY2(nested.problems.isEmpty(), qPrintable(nested.problems.join(u'\n')));
+    QCOMPARE(textsOf(nested.pages.at(0)),
+             QStringList({"Row 2", "own", "- Row 1", "- Row 2", "Row 4", "own", "- Row 1",
+                          "- Row 2", "- Row 3", "Row 6", "own", "- Row 1", "- Row 2",
+                          "- Row 3"}));
+}
+
+void tst_Renderer::masterRowKeptWithItsDetails()
+{
+    // Rows of 20 pixels, fifteen to a page: three masters with their three items each fit,
+    // the fourth master and two of its items would too.
+    const TReportDataSet masters = numberedRows(5);
+    TReportDataSet items = numberedRows(3);
+    items.UserName = QStringLiteral("Items");
+    for (const bool kept : {true, false}) {
+        TReportTemplate report = ownTemplate("keep-together.fr3");
+        report.pages[0].bands[0].keepTogether = kept;
+        const TPreparedReport prepared = prepareReport(report, {&masters, &items});
+        QVERIFY2(prepared.problems.isEmpty(), qPrintable(prepared.problems.join(u'\n')));
+        QCOMPARE(int(prepared.pages.size()), 2);
+        const QStringList second = textsOf(prepared.pages[1]);
+        QCOMPARE(second.first(), kept ? QStringLiteral("Row 4") : QStringLiteral("Row 4 Row 3"));
+        QCOMPARE(textsOf(prepared.pages[0]).contains(QStringLiteral("Row 4")), !kept);
+        QCOMPARE(second.size(), kept ? 8 : 5);
+        QCOMPARE(prepared.pages[1].items.front().rect.top(), pageTop);
+    }
 }
 
 CORVINA_TEST(tst_Renderer)

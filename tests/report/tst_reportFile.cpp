@@ -119,6 +119,7 @@ private slots:
     void realFilesWithLoadingFaults_data();
     void realFilesWithLoadingFaults();
     void unwritableFile();
+    void olderMemoText();
 
 private:
     QTemporaryDir m_dir;
@@ -292,11 +293,13 @@ void tst_ReportFile::valueFormsAndUnknownElements()
             "<TfrxShapeView Name=\"Shape2\" Shape=\"skEllipse\"/>\n"
             "<TfrxBarCodeView Name=\"BarCode1\" Left=\"5.5\" BarType=\"bcCode39\">"
             "<Extra>some text</Extra></TfrxBarCodeView>"));
-    // One band of a class nothing lays out, and an object placed on the page itself.
+    // One band of a class nothing lays out, an object placed on the page itself and an
+    // element nothing here knows.
     QByteArray withMore = xml;
     withMore.replace("</TfrxReportPage>",
                      "<TfrxDetailData Name=\"DetailData1\" Height=\"10\"/>\n"
-                     "<TfrxMemoView Name=\"Loose\"/>\n</TfrxReportPage>");
+                     "<TfrxMemoView Name=\"Loose\"/>\n<PageExtra Name=\"Extra\"/>\n"
+                     "</TfrxReportPage>");
     const TReportTemplate report = readReportXml(withMore, QStringLiteral("forms.fr3"));
     const TReportPage &page = report.pages[0];
     QVERIFY(page.landscape);
@@ -304,8 +307,10 @@ void tst_ReportFile::valueFormsAndUnknownElements()
     QCOMPARE(page.bands[0].dataSetName, QStringLiteral("Report"));
     QCOMPARE(page.bands[1].kind, TBandKind::Unknown);
     QCOMPARE(page.bands[1].className, QStringLiteral("TfrxDetailData"));
+    QCOMPARE(page.objects.size(), 1);
+    QCOMPARE(page.objects[0].name, QStringLiteral("Loose"));
     QCOMPARE(page.children.size(), 1);
-    QCOMPARE(page.children[0].name, QStringLiteral("TfrxMemoView"));
+    QCOMPARE(page.children[0].name, QStringLiteral("PageExtra"));
 
     const QList<TReportObject> &objects = page.bands[0].objects;
     QCOMPARE(objects.size(), 4);
@@ -321,7 +326,7 @@ void tst_ReportFile::valueFormsAndUnknownElements()
     QCOMPARE(memo.children.size(), 1);
     QCOMPARE(memo.children[0].name, QStringLiteral("TfrxHighlight"));
     QCOMPARE(objects[1].kind, TObjectKind::Shape);
-    QCOMPARE(objects[1].shape, TShapeKind::skRectangle);
+    QCOMPARE(objects[1].shape, TShapeKind::skDiagonal1);
     QCOMPARE(objects[2].shape, TShapeKind::skEllipse);
     const TReportObject &barCode = objects[3];
     QCOMPARE(barCode.kind, TObjectKind::Unknown);
@@ -649,6 +654,31 @@ void tst_ReportFile::unwritableFile()
     const QString message = errorOf([&] { writeReportFile(path, newReportTemplate()); });
     QVERIFY2(message.startsWith(QStringLiteral("Unable to write to ")), qPrintable(message));
     QVERIFY(errorOf([&] { readReportFile(path); }).startsWith(QStringLiteral("Unable to read ")));
+}
+
+// Older versions keep a memo's text in Memo.Text: it is read as the text, and a changed text is
+// written to both attributes.
+void tst_ReportFile::olderMemoText()
+{
+    const TReportTemplate report = readReportFile(
+        QStringLiteral(CORVINA_FIXTURES_DIR "/fr3-public/suppliers-memo-text.fr3"));
+    QStringList texts;
+    for (const TReportBand &band : report.pages.at(0).bands)
+        for (const TReportObject &object : band.objects)
+            texts.append(object.text);
+    QVERIFY2(texts.contains(QStringLiteral("idpostav")), qPrintable(texts.join(u'|')));
+    QVERIFY(texts.contains(QStringLiteral("[frxDBDataset1.\"idpostav\"]")));
+
+    TReportTemplate changed = report;
+    for (TReportBand &band : changed.pages[0].bands)
+        for (TReportObject &object : band.objects)
+            if (object.text == QLatin1String("idpostav"))
+                object.text = QStringLiteral("Number");
+    const QByteArray written = writeReportXml(changed);
+    QVERIFY(written.contains("Memo.Text=\"Number\""));
+    QVERIFY(!written.contains("Memo.Text=\"idpostav\""));
+    QVERIFY(writeReportXml(report) == writeReportXml(readReportXml(writeReportXml(report),
+                                                                   QStringLiteral("again"))));
 }
 
 CORVINA_TEST(tst_ReportFile)
