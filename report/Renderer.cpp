@@ -71,12 +71,37 @@ Qt::Alignment alignmentOf(THAlign hAlign, TVAlign vAlign)
     return result;
 }
 
-// The pen every object draws its frame or line with.
+double lineWidthOf(double width)
+{
+    return qMin(nonNegative(width), 100.0);
+}
+
+// The pen every object draws its frame or line with, and the sides that differ from it.
 TPreparedStyle frameStyle(const TReportFrame &frame)
 {
     TPreparedStyle style;
     style.frameColor = colorOr(frame.color, Qt::black);
-    style.frameWidth = qMin(nonNegative(frame.width), 100.0);
+    style.frameWidth = lineWidthOf(frame.width);
+    style.frameStyle = frame.style;
+    const TFrameLineLook whole{style.frameColor, style.frameWidth, style.frameStyle};
+    const std::pair<int, const TReportFrameLine *> sides[] = {
+        {ftLeft, &frame.leftLine}, {ftRight, &frame.rightLine}, {ftTop, &frame.topLine},
+        {ftBottom, &frame.bottomLine}};
+    const TReportFrameLine plain;
+    for (size_t i = 0; i < 4; ++i) {
+        const TReportFrameLine &line = *sides[i].second;
+        TFrameLineLook look = whole;
+        if (line.color != plain.color)
+            look.color = colorOr(line.color, Qt::black);
+        if (line.style != plain.style)
+            look.style = line.style;
+        if (line.width != plain.width)
+            look.width = lineWidthOf(line.width);
+        if (!(look == whole)) {
+            style.ownSides |= sides[i].first;
+            style.sideLooks[i] = look;
+        }
+    }
     return style;
 }
 
@@ -84,6 +109,22 @@ TPreparedStyle frameStyle(const TReportFrame &frame)
 int frameLinesOf(const TReportFrame &frame)
 {
     return frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
+}
+
+// A memo's or picture's shadow, inside its box: the box keeps its place on the page and the
+// object gives up the shadow's width on the right and below.
+void addShadow(TPreparedStyle &style, QRectF &box, const TReportFrame &frame)
+{
+    if (!frame.dropShadow)
+        return;
+    const double width = std::min({lineWidthOf(frame.shadowWidth), box.width(), box.height()});
+    const QColor color = platform::colorFromTColor(frame.shadowColor);
+    if (width <= 0 || !color.isValid())
+        return;
+    style.shadowWidth = width;
+    style.shadowColor = color;
+    box.setWidth(box.width() - width);
+    box.setHeight(box.height() - width);
 }
 
 TValueFormat displayFormatOf(const TReportObject &object)
@@ -647,7 +688,9 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
         QString problem;
         object.text = TCompiledText(memoText(source), *this, displayFormatOf(source), &problem);
         addProblem(source.name, problem);
-        object.invisibleWhenEmpty = style.frameLines == 0 && !style.fillColor.isValid();
+        addShadow(style, object.box, source.frame);
+        object.invisibleWhenEmpty =
+            style.frameLines == 0 && !style.fillColor.isValid() && style.shadowWidth <= 0;
         object.stretch = source.stretch;
         if (object.stretch) {
             object.metrics.emplace(style.font);
@@ -674,6 +717,7 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
     case TObjectKind::Picture: {
         object.kind = TPrimitiveKind::Image;
         style.frameLines = frameLinesOf(source.frame);
+        addShadow(style, object.box, source.frame);
         if (!source.dataField.isEmpty() && !source.dataSetName.isEmpty()) {
             QString problem;
             object.pictureField = TExpression::compile(
