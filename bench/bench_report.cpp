@@ -125,10 +125,14 @@ void writeTextsPdf(const TPreparedReport &prepared, const QString &fileName, boo
     for (size_t i = 0; i < prepared.pages.size(); ++i) {
         const TPreparedPage &page = prepared.pages[i];
         writer.setPageLayout(pageLayoutOf(page.size));
-        if (i == 0)
+        if (i == 0) {
             painter.begin(&writer);
-        else
+            // Until it is first handed a pen, Qt's PDF engine outlines every stroke as a filled
+            // hairline path; the report's painting hands it one (paintPage saves the painter).
+            painter.setPen(Qt::NoPen);
+        } else {
             writer.newPage();
+        }
         for (const TPrimitive &item : page.items) {
             if (item.kind != TPrimitiveKind::Text)
                 continue;

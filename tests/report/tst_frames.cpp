@@ -1,13 +1,16 @@
+#include "report/Export.h"
 #include "report/Renderer.h"
 #include "report/ReportFile.h"
 #include "tests/support/TestMain.h"
 
+#include <QFile>
 #include <QImage>
 #include <QMetaEnum>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTemporaryDir>
 #include <climits>
 #include <set>
 
@@ -204,6 +207,7 @@ private slots:
     void framesDrawnAsTheirStyleSays();
     void framesOnThePicture();
     void gridOfFramesIsOnePath();
+    void htmlAndRtfKeepTheStyle();
 };
 
 void tst_Frames::frameAttributesReadAndWrittenBack()
@@ -406,6 +410,28 @@ void tst_Frames::gridOfFramesIsOnePath()
     for (const Drawn &item : strokes(drawn))
         calls.insert(item.call);
     QVERIFY2(calls.size() <= 21, qPrintable(QString::number(calls.size())));
+}
+
+void tst_Frames::htmlAndRtfKeepTheStyle()
+{
+    const TPreparedReport prepared = prepareReport(readReportFile(fixture), {});
+    QTemporaryDir folder;
+    const auto written = [&](TExportFormat format, const QString &name) {
+        const QString path = folder.filePath(name);
+        exportReport(prepared, format, path);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    // Borders as the page draws them: a double one three line widths across.
+    const QString html = written(TExportFormat::HTML, QStringLiteral("frames.html"));
+    for (const char *border : {"border-top:2px solid #000000", "border-top:2px dashed #000000",
+                               "border-top:2px dotted #000000", "border-top:6px double #000000"})
+        QVERIFY2(html.contains(QLatin1String(border)), border);
+    const QString rtf = written(TExportFormat::RTF, QStringLiteral("frames.rtf"));
+    for (const char *border : {"\\brdrt\\brdrs\\brdrw30", "\\brdrt\\brdrdash\\brdrw30",
+                               "\\brdrt\\brdrdot\\brdrw30", "\\brdrt\\brdrdashd\\brdrw30",
+                               "\\brdrt\\brdrdashdd\\brdrw30", "\\brdrt\\brdrdb\\brdrw30"})
+        QVERIFY2(rtf.contains(QLatin1String(border)), border);
 }
 
 CORVINA_TEST(tst_Frames)
