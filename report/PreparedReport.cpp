@@ -4,9 +4,9 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QTextOption>
 #include <bit>
 #include <optional>
-#include <QTextOption>
 
 namespace report {
 
@@ -60,11 +60,18 @@ bool drawsLine(const TFrameLineLook &look)
 
 // How far out of the frame's edge each line of a side of that look runs: one line on the edge,
 // or a double line's two.
-std::vector<double> lineOffsets(const TFrameLineLook &look)
+struct LineOffsets {
+    double offsets[2] = {0, 0};
+    int count = 1;
+    const double *begin() const { return offsets; }
+    const double *end() const { return offsets + count; }
+};
+
+LineOffsets lineOffsets(const TFrameLineLook &look)
 {
     if (look.style == fsDouble)
-        return {look.width, -look.width};
-    return {0};
+        return {{look.width, -look.width}, 2};
+    return {};
 }
 
 // `count` adjacent sides from clockwise[first] on, as one polyline per line of their look; the
