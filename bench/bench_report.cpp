@@ -127,8 +127,8 @@ void writeTextsPdf(const TPreparedReport &prepared, const QString &fileName, boo
         writer.setPageLayout(pageLayoutOf(page.size));
         if (i == 0) {
             painter.begin(&writer);
-            // Until it is first handed a pen, Qt's PDF engine outlines every stroke as a filled
-            // hairline path; the report's painting hands it one (paintPage saves the painter).
+            // Until it is handed a pen, Qt's PDF engine outlines every stroke as a filled
+            // hairline path; the report hands it one when it fills the page white first.
             painter.setPen(Qt::NoPen);
         } else {
             writer.newPage();
