@@ -400,8 +400,12 @@ QString cssBox(const QRectF &rect)
 
 QString cssFrame(const TPreparedStyle &style)
 {
+    QString css;
+    if (style.shadowWidth > 0 && style.shadowColor.isValid())
+        css = QStringLiteral("box-shadow:%1 %1 0 %2;")
+                  .arg(cssPixels(style.shadowWidth), style.shadowColor.name());
     if (!style.frameLines || style.frameWidth <= 0)
-        return QString();
+        return css;
     // CSS has no dash-dot; a double border holds both lines and the gap between them.
     static const char *const words[] = {"solid",  "dashed", "dotted", "dashed",
                                         "dashed", "double", "dotted"};
@@ -410,7 +414,6 @@ QString cssFrame(const TPreparedStyle &style)
         QStringLiteral(":%1 %2 %3;")
             .arg(cssPixels(style.frameWidth * (isDouble ? 3 : 1)),
                  QLatin1String(words[qBound(0, style.frameStyle, 6)]), style.frameColor.name());
-    QString css;
     const std::pair<int, const char *> sides[] = {
         {ftLeft, "border-left"}, {ftRight, "border-right"},
         {ftTop, "border-top"}, {ftBottom, "border-bottom"}};

@@ -425,7 +425,8 @@ void tst_Frames::htmlAndRtfKeepTheStyle()
     // Borders as the page draws them: a double one three line widths across.
     const QString html = written(TExportFormat::HTML, QStringLiteral("frames.html"));
     for (const char *border : {"border-top:2px solid #000000", "border-top:2px dashed #000000",
-                               "border-top:2px dotted #000000", "border-top:6px double #000000"})
+                               "border-top:2px dotted #000000", "border-top:6px double #000000",
+                               "box-shadow:6px 6px 0 #808080"})
         QVERIFY2(html.contains(QLatin1String(border)), border);
     const QString rtf = written(TExportFormat::RTF, QStringLiteral("frames.rtf"));
     for (const char *border : {"\\brdrt\\brdrs\\brdrw30", "\\brdrt\\brdrdash\\brdrw30",
