@@ -5,7 +5,10 @@
 // most 11), and the time until the first page of the 10,000-row report is available (goal:
 // under 0.5 s); then the median and range of writing those reports as PDF, taken in turns,
 // with their ratio (the export must stay linear: goal at most 11) and the peak memory each
-// export adds. Run with QT_QPA_PLATFORM=offscreen where
+// export adds. Last, the export against its limits, taken in turns with it: Qt's PDF writer
+// drawing the same prepared texts alone (font, colour, box and alignment as the report draws
+// them), and drawing those texts with their frames (each frame one rectangle); the ratios are
+// per round, as median and range (goal: at most 1.3). Run with QT_QPA_PLATFORM=offscreen where
 // there is no display.
 
 #include "Timing.h"
@@ -15,7 +18,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextOption>
 #include <cstdio>
 #include <malloc.h>
 #include <utility>
@@ -108,6 +114,43 @@ double prepareTime(const TReportTemplate &report, const TReportDataSet &data,
     return time;
 }
 
+// The limit the PDF export is measured against: the same pages through Qt's PDF writer, each
+// text drawn as the report draws it and, with `frames`, each framed text's frame as one
+// rectangle of its pen; nothing else.
+void writeTextsPdf(const TPreparedReport &prepared, const QString &fileName, bool frames)
+{
+    QPdfWriter writer(fileName);
+    writer.setResolution(96);
+    QPainter painter;
+    for (size_t i = 0; i < prepared.pages.size(); ++i) {
+        const TPreparedPage &page = prepared.pages[i];
+        writer.setPageLayout(pageLayoutOf(page.size));
+        if (i == 0) {
+            painter.begin(&writer);
+            // Until it is handed a pen, Qt's PDF engine outlines every stroke as a filled
+            // hairline path; the report hands it one when it fills the page white first.
+            painter.setPen(Qt::NoPen);
+        } else {
+            writer.newPage();
+        }
+        for (const TPrimitive &item : page.items) {
+            if (item.kind != TPrimitiveKind::Text)
+                continue;
+            const TPreparedStyle &style = prepared.styleOf(item);
+            painter.setFont(style.font);
+            painter.setPen(style.textColor);
+            QTextOption option(style.alignment);
+            option.setWrapMode(style.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+            painter.drawText(item.rect.adjusted(textGap, 0, -textGap, 0), item.text, option);
+            if (frames && style.frameLines && style.frameWidth > 0) {
+                painter.setPen(QPen(style.frameColor, style.frameWidth));
+                painter.drawRect(item.rect);
+            }
+        }
+    }
+    painter.end();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -178,5 +221,21 @@ int main(int argc, char *argv[])
     printSpread("10000 rows, peak memory added", smallPeak, "MB");
     printSpread("100000 rows, peak memory added", largePeak, "MB");
     std::printf("  files: %.1f MB and %.1f MB\n", smallSize, largeSize);
+
+    // The export against its limits, the three taken in turns at each size.
+    const QString limitPdf = folder.filePath(QStringLiteral("limit.pdf"));
+    for (const TPreparedReport *prepared : {&smallReport, &largeReport}) {
+        const std::vector<std::vector<double>> times = alternating(
+            pdfRuns, {[&] { exportReport(*prepared, TExportFormat::PDF, pdf); },
+                      [&] { writeTextsPdf(*prepared, limitPdf, false); },
+                      [&] { writeTextsPdf(*prepared, limitPdf, true); }});
+        std::printf("PDF export of %d rows against Qt's PDF writer; median and range of %d runs\n",
+                    prepared == &smallReport ? smallRows : largeRows, pdfRuns);
+        printSpread("export", times[0], "ms");
+        printSpread("Qt, the texts alone", times[1], "ms");
+        printSpread("Qt, the texts and frames", times[2], "ms");
+        printRatio("to the texts alone", times[0], times[1], 1.3);
+        printRatio("to the texts and frames", times[0], times[2], 1.3);
+    }
     return 0;
 }

@@ -400,11 +400,20 @@ QString cssBox(const QRectF &rect)
 
 QString cssFrame(const TPreparedStyle &style)
 {
-    if (!style.frameLines || style.frameWidth <= 0)
-        return QString();
-    const QString border = QStringLiteral(":%1 solid %2;")
-                               .arg(cssPixels(style.frameWidth), style.frameColor.name());
     QString css;
+    if (style.shadowWidth > 0 && style.shadowColor.isValid())
+        css = QStringLiteral("box-shadow:%1 %1 0 %2;")
+                  .arg(cssPixels(style.shadowWidth), style.shadowColor.name());
+    if (!style.frameLines || style.frameWidth <= 0)
+        return css;
+    // CSS has no dash-dot; a double border holds both lines and the gap between them.
+    static const char *const words[] = {"solid",  "dashed", "dotted", "dashed",
+                                        "dashed", "double", "dotted"};
+    const bool isDouble = style.frameStyle == fsDouble;
+    const QString border =
+        QStringLiteral(":%1 %2 %3;")
+            .arg(cssPixels(style.frameWidth * (isDouble ? 3 : 1)),
+                 QLatin1String(words[qBound(0, style.frameStyle, 6)]), style.frameColor.name());
     const std::pair<int, const char *> sides[] = {
         {ftLeft, "border-left"}, {ftRight, "border-right"},
         {ftTop, "border-top"}, {ftBottom, "border-bottom"}};
@@ -667,7 +676,10 @@ QString rtfParagraphLook(const TPreparedStyle &style, const RtfTables::Indexes &
                   + QStringLiteral("\\li%1\\ri%1").arg(twips(textGap));
     if (style.frameLines && style.frameWidth > 0) {
         // Word takes border widths of up to 75 twips.
-        const QString border = QStringLiteral("\\brdrs\\brdrw%1\\brdrcf%2")
+        static const char *const kinds[] = {"s",  "dash", "dot", "dashd",
+                                            "dashdd", "db", "dot"};
+        const QString border = QStringLiteral("\\brdr%1\\brdrw%2\\brdrcf%3")
+                                   .arg(QLatin1String(kinds[qBound(0, style.frameStyle, 6)]))
                                    .arg(qBound(1, twips(style.frameWidth), 75))
                                    .arg(indexes.frame);
         const std::pair<int, const char *> sides[] = {

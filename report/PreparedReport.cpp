@@ -3,7 +3,10 @@
 #include "report/ReportModel.h"
 
 #include <QPainter>
+#include <QPen>
 #include <QTextOption>
+#include <bit>
+#include <optional>
 
 namespace report {
 
@@ -34,20 +37,144 @@ void TPreparedReport::clear()
 
 namespace {
 
+constexpr int allSides = ftLeft | ftRight | ftTop | ftBottom;
+// The sides clockwise from the top left corner: side i runs from corner i to corner i + 1
+// (top left, top right, bottom right, bottom left), and points outwards along normals[i].
+constexpr int clockwise[4] = {ftTop, ftRight, ftBottom, ftLeft};
+constexpr QPointF normals[4] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+
+QPointF corner(const QRectF &rect, int index, double outwards)
+{
+    switch (index % 4) {
+    case 0: return {rect.left() - outwards, rect.top() - outwards};
+    case 1: return {rect.right() + outwards, rect.top() - outwards};
+    case 2: return {rect.right() + outwards, rect.bottom() + outwards};
+    default: return {rect.left() - outwards, rect.bottom() + outwards};
+    }
+}
+
+bool drawsLine(const TFrameLineLook &look)
+{
+    return look.width > 0 && look.color.isValid() && look.color.alpha() > 0;
+}
+
+// How far out of the frame's edge each line of a side of that look runs: one line on the edge,
+// or a double line's two.
+struct LineOffsets {
+    double offsets[2] = {0, 0};
+    int count = 1;
+    const double *begin() const { return offsets; }
+    const double *end() const { return offsets + count; }
+};
+
+LineOffsets lineOffsets(const TFrameLineLook &look)
+{
+    if (look.style == fsDouble)
+        return {{look.width, -look.width}, 2};
+    return {};
+}
+
+// `count` adjacent sides from clockwise[first] on, as one polyline per line of their look; the
+// run's open ends stay where the sides end, so that a double side does not overrun.
+void drawSides(QPainter &painter, const QRectF &rect, int first, int count,
+               const TFrameLineLook &look)
+{
+    painter.setPen(framePen(look));
+    for (const double outwards : lineOffsets(look)) {
+        if (count == 4) {
+            painter.drawRect(rect.adjusted(-outwards, -outwards, outwards, outwards));
+            continue;
+        }
+        QPointF points[5];
+        points[0] = corner(rect, first, 0) + normals[first % 4] * outwards;
+        for (int i = 1; i < count; ++i)
+            points[i] = corner(rect, first + i, outwards);
+        points[count] = corner(rect, first + count, 0) + normals[(first + count - 1) % 4] * outwards;
+        painter.drawPolyline(points, count + 1);
+    }
+}
+
+void drawShadow(QPainter &painter, const QRectF &rect, double width, const QColor &color)
+{
+    // Right and below the box, as if it were lifted off the page towards the top left.
+    const QPointF points[] = {{rect.right(), rect.top() + width},
+                              {rect.right() + width, rect.top() + width},
+                              {rect.right() + width, rect.bottom() + width},
+                              {rect.left() + width, rect.bottom() + width},
+                              {rect.left() + width, rect.bottom()},
+                              {rect.right(), rect.bottom()}};
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPolygon(points, 6);
+    painter.setBrush(Qt::NoBrush);
+}
+
+} // namespace
+
+TFrameLineLook frameLineLook(const TPreparedStyle &style, int side)
+{
+    if (style.ownSides & side)
+        return style.sideLooks[size_t(std::countr_zero(unsigned(side)))];
+    return {style.frameColor, style.frameWidth, style.frameStyle};
+}
+
+QPen framePen(const TFrameLineLook &look)
+{
+    QPen pen(look.color, look.width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    switch (look.style) {
+    case fsDash: pen.setStyle(Qt::DashLine); break;
+    case fsDot: pen.setStyle(Qt::DotLine); break;
+    case fsDashDot: pen.setStyle(Qt::DashDotLine); break;
+    case fsDashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
+    case fsAltDot: pen.setDashPattern({1, 1}); break;
+    default: break;
+    }
+    // Square ends would lengthen every dash and close up the gaps.
+    if (pen.style() != Qt::SolidLine)
+        pen.setCapStyle(Qt::FlatCap);
+    return pen;
+}
+
 void drawFrame(QPainter &painter, const QRectF &rect, const TPreparedStyle &style)
 {
-    if (!style.frameLines || style.frameWidth <= 0)
+    if (style.shadowWidth > 0 && style.shadowColor.isValid())
+        drawShadow(painter, rect, style.shadowWidth, style.shadowColor);
+    const int sides = style.frameLines & allSides;
+    if (!sides)
         return;
-    painter.setPen(QPen(style.frameColor, style.frameWidth));
-    if (style.frameLines & ftLeft)
-        painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    if (style.frameLines & ftRight)
-        painter.drawLine(rect.topRight(), rect.bottomRight());
-    if (style.frameLines & ftTop)
-        painter.drawLine(rect.topLeft(), rect.topRight());
-    if (style.frameLines & ftBottom)
-        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    std::optional<TFrameLineLook> looks[4];
+    for (int i = 0; i < 4; ++i)
+        if (sides & clockwise[i])
+            if (const TFrameLineLook look = frameLineLook(style, clockwise[i]); drawsLine(look))
+                looks[i] = look;
+    const auto joins = [&](int side) { // side's look continues from the side before it
+        return looks[side % 4] && looks[(side + 3) % 4] == looks[side % 4];
+    };
+    painter.setBrush(Qt::NoBrush);
+    if (looks[0] && joins(1) && joins(2) && joins(3)) {
+        drawSides(painter, rect, 0, 4, *looks[0]);
+        return;
+    }
+    // Runs start where the look changes; one such place exists when the four do not match.
+    int start = 0;
+    while (start < 4 && !(looks[start] && !joins(start)))
+        ++start;
+    if (start == 4)
+        return;
+    for (int side = start; side < start + 4;) {
+        if (!looks[side % 4]) {
+            ++side;
+            continue;
+        }
+        int count = 1;
+        while (count < 4 && side + count < start + 4 && joins(side + count))
+            ++count;
+        drawSides(painter, rect, side % 4, count, *looks[side % 4]);
+        side += count;
+    }
 }
+
+namespace {
 
 QBrush fillBrush(const QRectF &rect, const TPreparedStyle &style)
 {
@@ -98,6 +225,49 @@ QPolygonF shapeOutline(const QRectF &rect, int shape)
     return QPolygonF(rect);
 }
 
+namespace {
+
+// Whole frames of one look around texts without fill or shadow, drawn together as one path:
+// a report's grid of cells would otherwise cost a path and two pen changes per cell. Texts
+// later in the page may go under them rather than over; anything else drawn is drawn after
+// them, so fills and pictures still cover what came before.
+class FrameBatch {
+public:
+    explicit FrameBatch(QPainter &painter) : m_painter(painter) {}
+    ~FrameBatch() { flush(); }
+
+    static bool takes(const TPreparedStyle &style)
+    {
+        return (style.frameLines & allSides) == allSides && !style.ownSides
+            && style.frameStyle != fsDouble && !style.fillColor.isValid()
+            && style.shadowWidth <= 0 && drawsLine(frameLineLook(style, ftLeft));
+    }
+    void add(const QRectF &rect, const TPreparedStyle &style)
+    {
+        const TFrameLineLook look = frameLineLook(style, ftLeft);
+        if (!m_rects.empty() && !(look == m_look))
+            flush();
+        m_look = look;
+        m_rects.push_back(rect);
+    }
+    void flush()
+    {
+        if (m_rects.empty())
+            return;
+        m_painter.setPen(framePen(m_look));
+        m_painter.setBrush(Qt::NoBrush);
+        m_painter.drawRects(m_rects.data(), int(m_rects.size()));
+        m_rects.clear();
+    }
+
+private:
+    QPainter &m_painter;
+    TFrameLineLook m_look;
+    std::vector<QRectF> m_rects;
+};
+
+} // namespace
+
 void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
 {
     if (pageIndex < 0 || size_t(pageIndex) >= report.pages.size())
@@ -107,8 +277,12 @@ void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.fillRect(QRectF(QPointF(0, 0), page.size), Qt::white);
+    FrameBatch frames(painter);
     for (const TPrimitive &item : page.items) {
         const TPreparedStyle &style = report.styleOf(item);
+        const bool batched = item.kind == TPrimitiveKind::Text && FrameBatch::takes(style);
+        if (!batched)
+            frames.flush();
         switch (item.kind) {
         case TPrimitiveKind::Text: {
             if (style.fillColor.isValid())
@@ -131,17 +305,30 @@ void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
             } else {
                 painter.drawText(item.rect.adjusted(textGap, 0, -textGap, 0), item.text, option);
             }
-            drawFrame(painter, item.rect, style);
+            if (batched)
+                frames.add(item.rect, style);
+            else
+                drawFrame(painter, item.rect, style);
             break;
         }
-        case TPrimitiveKind::Line:
-            painter.setPen(QPen(style.frameColor, style.frameWidth));
-            painter.drawLine(item.rect.topLeft(), item.rect.bottomRight());
+        case TPrimitiveKind::Line: {
+            const TFrameLineLook look{style.frameColor, style.frameWidth, style.frameStyle};
+            if (!drawsLine(look))
+                break;
+            painter.setPen(framePen(look));
+            const QLineF line(item.rect.topLeft(), item.rect.bottomRight());
+            const QPointF across = line.length() > 0
+                                       ? QPointF(-line.dy(), line.dx()) / line.length()
+                                       : QPointF();
+            for (const double offset : lineOffsets(look))
+                painter.drawLine(line.translated(across * offset));
             break;
+        }
         case TPrimitiveKind::Rectangle:
         case TPrimitiveKind::Ellipse:
-            painter.setPen(style.frameWidth > 0 ? QPen(style.frameColor, style.frameWidth)
-                                                : QPen(Qt::NoPen));
+            painter.setPen(style.frameWidth > 0
+                               ? framePen({style.frameColor, style.frameWidth, style.frameStyle})
+                               : QPen(Qt::NoPen));
             painter.setBrush(fillBrush(item.rect, style));
             if (item.kind == TPrimitiveKind::Rectangle && style.shape != psBox)
                 painter.drawPolygon(shapeOutline(item.rect, style.shape));
@@ -160,6 +347,7 @@ void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
             break;
         }
     }
+    frames.flush();
     painter.restore();
 }
 

@@ -10,14 +10,25 @@
 #include <QVariant>
 #include <QStringList>
 #include <QtGlobal>
+#include <array>
 #include <vector>
 
 class QPainter;
+class QPen;
 
 // A laid-out report: pages of primitives that every output (preview, print, PDF, HTML, RTF,
 // spreadsheet, ODT, ODS, JPEG, TIFF) only draws or writes. Units are pixels at 96 dpi, with
 // the page's top-left corner as origin.
 namespace report {
+
+// How one frame line is drawn: colour, width in pixels and TFrameStyle of ReportModel.h.
+struct TFrameLineLook {
+    QColor color = Qt::black;
+    double width = 1;
+    int style = 0;
+
+    bool operator==(const TFrameLineLook &other) const = default;
+};
 
 // How a text or box looks; primitives refer to a style by its index, so that a long report
 // holds one copy of each look.
@@ -28,6 +39,14 @@ struct TPreparedStyle {
     QColor frameColor = Qt::black;
     double frameWidth = 1;
     int frameLines = 0;       // TFrameLine bits of ReportModel.h
+    int frameStyle = 0;       // TFrameStyle of ReportModel.h; lines and outlines too
+    // The sides (TFrameLine bits) of a text's or picture's frame drawn unlike the frame as a
+    // whole, each with its look in sideLooks at the bit's index (left, right, top, bottom).
+    int ownSides = 0;
+    std::array<TFrameLineLook, 4> sideLooks{};
+    // A text's or picture's shadow: this many pixels to the right and below its box; 0: none.
+    double shadowWidth = 0;
+    QColor shadowColor;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop; // AlignJustify for block
     bool wordWrap = true;
     // The memo's DisplayFormat and its kind ("fkNumeric", "fkDateTime" or empty), for the
@@ -97,6 +116,16 @@ struct TPreparedReport {
 
 // The outline of a Rectangle primitive of that TPreparedShape, corner after corner.
 QPolygonF shapeOutline(const QRectF &rect, int shape);
+
+// The look of one side (a TFrameLine bit) of a style's frame.
+TFrameLineLook frameLineLook(const TPreparedStyle &style, int side);
+
+// The pen of a line or outline of that look; fsDouble gives the pen of each of its two lines.
+QPen framePen(const TFrameLineLook &look);
+
+// Draws a text's or picture's frame around `rect`: its shadow, then its sides, each run of
+// adjacent sides of one look as one path (a whole frame as one rectangle), fsDouble as two.
+void drawFrame(QPainter &painter, const QRectF &rect, const TPreparedStyle &style);
 
 // Draws one page at the painter's current transformation (1 unit = 1 pixel at 96 dpi); the
 // page's background is white. Every screen and raster output uses it.

@@ -72,13 +72,38 @@ Qt::Alignment alignmentOf(THAlign hAlign, TVAlign vAlign)
     return result;
 }
 
-// The pen every object draws its frame or line with.
+double lineWidthOf(double width)
+{
+    return qMin(nonNegative(width), 100.0);
+}
+
+// The pen every object draws its frame or line with, and the sides that differ from it.
 TPreparedStyle frameStyle(const TReportFrame &frame)
 {
     TPreparedStyle style;
     style.frameColor = colorOr(frame.color, Qt::black);
     // A frame coloured clNone is not drawn at all.
-    style.frameWidth = frame.color == clNone ? 0 : qMin(nonNegative(frame.width), 100.0);
+    style.frameWidth = frame.color == clNone ? 0 : lineWidthOf(frame.width);
+    style.frameStyle = frame.style;
+    const TFrameLineLook whole{style.frameColor, style.frameWidth, style.frameStyle};
+    const std::pair<int, const TReportFrameLine *> sides[] = {
+        {ftLeft, &frame.leftLine}, {ftRight, &frame.rightLine}, {ftTop, &frame.topLine},
+        {ftBottom, &frame.bottomLine}};
+    const TReportFrameLine plain;
+    for (size_t i = 0; i < 4; ++i) {
+        const TReportFrameLine &line = *sides[i].second;
+        TFrameLineLook look = whole;
+        if (line.color != plain.color)
+            look.color = colorOr(line.color, Qt::black);
+        if (line.style != plain.style)
+            look.style = line.style;
+        if (line.width != plain.width)
+            look.width = lineWidthOf(line.width);
+        if (!(look == whole)) {
+            style.ownSides |= sides[i].first;
+            style.sideLooks[i] = look;
+        }
+    }
     return style;
 }
 
@@ -119,6 +144,22 @@ QRectF pictureRect(const QRectF &box, const QSizeF &image, bool stretched, bool 
     const QPointF origin = center ? box.center() - QPointF(size.width(), size.height()) / 2
                                   : box.topLeft();
     return QRectF(origin, size);
+}
+
+// A memo's or picture's shadow, inside its box: the box keeps its place on the page and the
+// object gives up the shadow's width on the right and below.
+void addShadow(TPreparedStyle &style, QRectF &box, const TReportFrame &frame)
+{
+    if (!frame.dropShadow)
+        return;
+    const double width = std::min({lineWidthOf(frame.shadowWidth), box.width(), box.height()});
+    const QColor color = platform::colorFromTColor(frame.shadowColor);
+    if (width <= 0 || !color.isValid())
+        return;
+    style.shadowWidth = width;
+    style.shadowColor = color;
+    box.setWidth(box.width() - width);
+    box.setHeight(box.height() - width);
 }
 
 TValueFormat displayFormatOf(const TReportObject &object)
@@ -825,7 +866,9 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
         QString problem;
         object.text = TCompiledText(memoText(source), *this, displayFormatOf(source), &problem);
         addProblem(source.name, problem);
-        object.invisibleWhenEmpty = style.frameLines == 0 && !style.fillColor.isValid();
+        addShadow(style, object.box, source.frame);
+        object.invisibleWhenEmpty =
+            style.frameLines == 0 && !style.fillColor.isValid() && style.shadowWidth <= 0;
         object.stretch = source.stretch;
         if (object.stretch) {
             object.metrics.emplace(style.font);
@@ -870,11 +913,13 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
         object.stretched = isTrue(source.attributes, "Stretched", true);
         object.keepAspect = isTrue(source.attributes, "KeepAspectRatio", true);
         object.center = isTrue(source.attributes, "Center", false);
-        // The frame goes round the box, wherever in it the picture is drawn.
-        if (const int lines = frameLinesOf(source.frame); lines != 0) {
+        addShadow(style, object.box, source.frame);
+        // The frame and its shadow go round the box, wherever in it the picture is drawn.
+        if (const int lines = frameLinesOf(source.frame); lines != 0 || style.shadowWidth > 0) {
             TPreparedStyle frame = style;
             frame.frameLines = lines;
             object.frameStyle = result.addStyle(frame);
+            style.shadowWidth = 0;
         }
         if (!source.dataField.isEmpty() && !source.dataSetName.isEmpty()) {
             QString problem;

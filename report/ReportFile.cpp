@@ -429,6 +429,14 @@ constexpr EnumCodec<TShapeKind, 7> shapeCodec{{{{"skRectangle", TShapeKind::skRe
                                                 {"skDiagonal1", TShapeKind::skDiagonal1},
                                                 {"skDiagonal2", TShapeKind::skDiagonal2}}}};
 
+constexpr EnumCodec<TFrameStyle, 7> frameStyleCodec{{{{"fsSolid", fsSolid},
+                                                      {"fsDash", fsDash},
+                                                      {"fsDot", fsDot},
+                                                      {"fsDashDot", fsDashDot},
+                                                      {"fsDashDotDot", fsDashDotDot},
+                                                      {"fsDouble", fsDouble},
+                                                      {"fsAltDot", fsAltDot}}}};
+
 // ---- The typed fields of each element --------------------------------------------------------
 // One list per element, walked by the reader and by the writer alike: visit(attribute, codec,
 // where the value lives, and optionally an older attribute read when the first is absent).
@@ -493,6 +501,20 @@ template <typename Visit> void objectFields(Visit &&visit)
     visit(QStringLiteral("Frame.Typ"), bitsCodec, CORVINA_FIELD(frame.typ));
     visit(QStringLiteral("Frame.Width"), lineWidthCodec, CORVINA_FIELD(frame.width));
     visit(QStringLiteral("Frame.Color"), colorCodec, CORVINA_FIELD(frame.color));
+    visit(QStringLiteral("Frame.Style"), frameStyleCodec, CORVINA_FIELD(frame.style));
+    visit(QStringLiteral("Frame.DropShadow"), booleanCodec, CORVINA_FIELD(frame.dropShadow));
+    visit(QStringLiteral("Frame.ShadowWidth"), lineWidthCodec, CORVINA_FIELD(frame.shadowWidth));
+    visit(QStringLiteral("Frame.ShadowColor"), colorCodec, CORVINA_FIELD(frame.shadowColor));
+#define CORVINA_FRAME_LINE(side, member)                                                          \
+    visit(QStringLiteral("Frame." side ".Color"), colorCodec, CORVINA_FIELD(frame.member.color)); \
+    visit(QStringLiteral("Frame." side ".Style"), frameStyleCodec,                                \
+          CORVINA_FIELD(frame.member.style));                                                     \
+    visit(QStringLiteral("Frame." side ".Width"), lineWidthCodec, CORVINA_FIELD(frame.member.width))
+    CORVINA_FRAME_LINE("LeftLine", leftLine);
+    CORVINA_FRAME_LINE("TopLine", topLine);
+    CORVINA_FRAME_LINE("RightLine", rightLine);
+    CORVINA_FRAME_LINE("BottomLine", bottomLine);
+#undef CORVINA_FRAME_LINE
     visit(QStringLiteral("Color"), colorCodec, CORVINA_FIELD(fillColor));
     visit(QStringLiteral("DisplayFormat.FormatStr"), textCodec, CORVINA_FIELD(displayFormat));
     visit(QStringLiteral("WordWrap"), booleanCodec, CORVINA_FIELD(wordWrap));

@@ -47,10 +47,31 @@ struct TReportFont {
 
 enum TFrameLine { ftLeft = 1, ftRight = 2, ftTop = 4, ftBottom = 8 };
 
+// How a frame line is drawn; names as the files write them ("fsDash"). fsDouble is two
+// lines of the frame's width with a gap as wide between them.
+enum TFrameStyle { fsSolid, fsDash, fsDot, fsDashDot, fsDashDotDot, fsDouble, fsAltDot };
+
+// One side's own line (Frame.LeftLine and so on, written by newer designers). A value left at
+// its default takes the frame's: the files set the frame first, then what a side does
+// differently.
+struct TReportFrameLine {
+    TColorValue color = clBlack;
+    TFrameStyle style = fsSolid;
+    double width = 1;
+
+    bool operator==(const TReportFrameLine &) const = default;
+};
+
 struct TReportFrame {
     int typ = 0; // TFrameLine bits
     double width = 1;
     TColorValue color = clBlack;
+    TFrameStyle style = fsSolid;
+    // A shadow to the right and below, ShadowWidth pixels deep.
+    bool dropShadow = false;
+    double shadowWidth = 4;
+    TColorValue shadowColor = clBlack;
+    TReportFrameLine leftLine{}, topLine{}, rightLine{}, bottomLine{};
 
     bool operator==(const TReportFrame &) const = default;
 };

@@ -1,0 +1,439 @@
+#include "report/Export.h"
+#include "report/Renderer.h"
+#include "report/ReportFile.h"
+#include "tests/support/TestMain.h"
+
+#include <QFile>
+#include <QImage>
+#include <QMetaEnum>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTemporaryDir>
+#include <climits>
+#include <set>
+
+using namespace report;
+
+namespace {
+
+const QString fixture = QStringLiteral(CORVINA_FIXTURES_DIR "/fr3/frame-styles.fr3");
+
+// One drawing call as the paint engine receives it: a rectangle of a drawRects call, a polyline,
+// a filled polygon, the lines of a drawLines call or a path, with the pen and brush of the time.
+struct Drawn {
+    QString op;
+    int call = 0; // drawRects hands over several rectangles in one call
+    QPen pen;
+    QBrush brush;
+    QPolygonF points;
+};
+
+// A paint engine that keeps what it is asked to draw, so that tests see the pens, the paths and
+// their order exactly as the PDF writer or a printer would receive them.
+class RecordingEngine : public QPaintEngine {
+public:
+    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState &state) override
+    {
+        if (state.state() & DirtyPen)
+            m_pen = state.pen();
+        if (state.state() & DirtyBrush)
+            m_brush = state.brush();
+    }
+    void drawRects(const QRectF *rects, int count) override
+    {
+        ++m_calls;
+        for (int i = 0; i < count; ++i)
+            add(QStringLiteral("rect"), QPolygonF(rects[i]));
+    }
+    void drawLines(const QLineF *lines, int count) override
+    {
+        ++m_calls;
+        for (int i = 0; i < count; ++i)
+            add(QStringLiteral("line"), QPolygonF({lines[i].p1(), lines[i].p2()}));
+    }
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
+    {
+        ++m_calls;
+        add(mode == PolylineMode ? QStringLiteral("polyline%1").arg(count)
+                                 : QStringLiteral("polygon%1").arg(count),
+            QPolygonF(QList<QPointF>(points, points + count)));
+    }
+    void drawPath(const QPainterPath &path) override
+    {
+        ++m_calls;
+        add(QStringLiteral("path"), path.toFillPolygon());
+    }
+    void drawTextItem(const QPointF &, const QTextItem &) override {}
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+    void drawImage(const QRectF &, const QImage &, const QRectF &,
+                   Qt::ImageConversionFlags) override
+    {
+    }
+
+    std::vector<Drawn> drawn;
+
+private:
+    void add(const QString &op, const QPolygonF &points)
+    {
+        drawn.push_back({op, m_calls, m_pen, m_brush, points});
+    }
+
+    QPen m_pen;
+    QBrush m_brush;
+    int m_calls = 0;
+};
+
+class RecordingDevice : public QPaintDevice {
+public:
+    QPaintEngine *paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return 794;
+        case PdmHeight: return 1123;
+        case PdmWidthMM: return 210;
+        case PdmHeightMM: return 297;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+    mutable RecordingEngine engine;
+};
+
+std::vector<Drawn> drawingOf(const TPreparedReport &report)
+{
+    RecordingDevice device;
+    QPainter painter(&device);
+    paintPage(painter, report, 0);
+    painter.end();
+    return device.engine.drawn;
+}
+
+const TPrimitive *textNamed(const TPreparedPage &page, const QString &text)
+{
+    for (const TPrimitive &item : page.items)
+        if (item.kind == TPrimitiveKind::Text && item.text == text)
+            return &item;
+    return nullptr;
+}
+
+QString number(double value)
+{
+    return QString::number(qRound(value * 10) / 10.0);
+}
+
+// What was drawn near `box`, each as "<op> <pen style> <width> <colour> <left> <top> <right>
+// <bottom>" (a fill as "<op> fill <colour> ..."), its edges as distances from the box's edges.
+QStringList drawnAround(const std::vector<Drawn> &drawn, const QRectF &box)
+{
+    QStringList result;
+    const QRectF near = box.adjusted(-8, -8, 8, 8);
+    for (const Drawn &item : drawn) {
+        const QRectF bounds = item.points.boundingRect();
+        // Lines along one axis have empty bounds, which QRectF::contains(QRectF) refuses.
+        if (!near.contains(bounds.topLeft()) || !near.contains(bounds.bottomRight()))
+            continue;
+        QString look;
+        if (item.pen.style() != Qt::NoPen) {
+            look = QString::fromLatin1(
+                       QMetaEnum::fromType<Qt::PenStyle>().valueToKey(item.pen.style()))
+                 + QLatin1Char(' ') + number(item.pen.widthF()) + QLatin1Char(' ')
+                 + item.pen.color().name();
+            if (item.pen.style() == Qt::CustomDashLine)
+                for (const double dash : item.pen.dashPattern())
+                    look += QLatin1Char(' ') + number(dash);
+        } else if (item.brush.style() != Qt::NoBrush) {
+            look = QStringLiteral("fill ") + item.brush.color().name();
+        } else {
+            continue;
+        }
+        result.append(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                          .arg(item.op, look, number(bounds.left() - box.left()),
+                               number(bounds.top() - box.top()),
+                               number(bounds.right() - box.right()),
+                               number(bounds.bottom() - box.bottom())));
+    }
+    return result;
+}
+
+const TReportObject *objectNamed(const TReportTemplate &report, const QString &name)
+{
+    for (const TReportBand &band : report.pages.at(0).bands)
+        for (const TReportObject &object : band.objects)
+            if (object.name == name)
+                return &object;
+    return nullptr;
+}
+
+// How many times the pixels along a line from `from` to `to` turn from dark to light.
+int gapsAlong(const QImage &image, QPoint from, QPoint to)
+{
+    int gaps = 0;
+    bool dark = true;
+    const int steps = qMax(qAbs(to.x() - from.x()), qAbs(to.y() - from.y()));
+    for (int i = 0; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / qMax(steps, 1);
+        const bool isDark = qGray(image.pixel(at)) < 128;
+        if (dark && !isDark)
+            ++gaps;
+        dark = isDark;
+    }
+    return gaps;
+}
+
+} // namespace
+
+class tst_Frames : public QObject {
+    Q_OBJECT
+
+private slots:
+    void frameAttributesReadAndWrittenBack();
+    void framesDrawnAsTheirStyleSays_data();
+    void framesDrawnAsTheirStyleSays();
+    void framesOnThePicture();
+    void gridOfFramesIsOnePath();
+    void htmlAndRtfKeepTheStyle();
+};
+
+void tst_Frames::frameAttributesReadAndWrittenBack()
+{
+    const TReportTemplate report = readReportFile(fixture);
+    const TReportObject *dash = objectNamed(report, QStringLiteral("MemoDash"));
+    const TReportObject *shadow = objectNamed(report, QStringLiteral("MemoShadow"));
+    const TReportObject *sides = objectNamed(report, QStringLiteral("MemoSides"));
+    const TReportObject *line = objectNamed(report, QStringLiteral("LineDouble"));
+    QVERIFY(dash && shadow && sides && line);
+    QCOMPARE(dash->frame.style, fsDash);
+    QCOMPARE(line->frame.style, fsDouble);
+    QVERIFY(shadow->frame.dropShadow);
+    QCOMPARE(shadow->frame.shadowWidth, 6.0);
+    QCOMPARE(shadow->frame.shadowColor, TColorValue(0x808080));
+    QCOMPARE(sides->frame.leftLine.style, fsDot);
+    QCOMPARE(sides->frame.bottomLine.color, TColorValue(255));
+    QCOMPARE(sides->frame.bottomLine.width, 3.0);
+    QCOMPARE(sides->frame.topLine, TReportFrameLine());
+
+    // Written and read again, every value comes back; a style this program does not draw stays
+    // as the file has it, and a changed one is written by its name.
+    TReportTemplate changed = report;
+    TReportObject &solid = changed.pages[0].bands[0].objects[0];
+    QCOMPARE(solid.name, QStringLiteral("MemoSolid"));
+    solid.frame.style = fsDashDotDot;
+    QByteArray xml = writeReportXml(changed);
+    QVERIFY(xml.contains("Frame.Style=\"fsDashDotDot\""));
+    QVERIFY(xml.contains("Frame.LeftLine.Style=\"fsDot\""));
+    xml.replace("Frame.Style=\"fsDash\"", "Frame.Style=\"fsSquare\"");
+    const TReportTemplate again = readReportXml(xml, QStringLiteral("again"));
+    QVERIFY(writeReportXml(again).contains("Frame.Style=\"fsSquare\""));
+    QCOMPARE(objectNamed(again, QStringLiteral("MemoSolid"))->frame.style, fsDashDotDot);
+    QCOMPARE(objectNamed(again, QStringLiteral("MemoDash"))->frame.style, fsSolid);
+    QCOMPARE(objectNamed(again, QStringLiteral("MemoSides"))->frame,
+             objectNamed(report, QStringLiteral("MemoSides"))->frame);
+    QCOMPARE(objectNamed(again, QStringLiteral("MemoShadow"))->frame, shadow->frame);
+    QCOMPARE(writeReportXml(readReportFile(fixture)), writeReportXml(report));
+}
+
+void tst_Frames::framesDrawnAsTheirStyleSays_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("drawn");
+    // A whole frame is one rectangle of its pen; a double one two, a line's width out and in.
+    QTest::newRow("solid") << "Solid" << QStringList{"rect SolidLine 2 #000000 0 0 0 0"};
+    QTest::newRow("dash") << "Dash" << QStringList{"rect DashLine 2 #000000 0 0 0 0"};
+    QTest::newRow("dot") << "Dot" << QStringList{"rect DotLine 2 #000000 0 0 0 0"};
+    QTest::newRow("dash dot") << "DashDot" << QStringList{"rect DashDotLine 2 #000000 0 0 0 0"};
+    QTest::newRow("dash dot dot")
+        << "DashDotDot" << QStringList{"rect DashDotDotLine 2 #000000 0 0 0 0"};
+    QTest::newRow("double") << "Double"
+                            << QStringList{"rect SolidLine 2 #000000 -2 -2 2 2",
+                                           "rect SolidLine 2 #000000 2 2 -2 -2"};
+    // The shadow right and below the box, which gave up its width for it.
+    QTest::newRow("shadow") << "Shadow"
+                            << QStringList{"polygon6 fill #808080 6 6 6 6",
+                                           "rect SolidLine 1 #000000 0 0 0 0"};
+    // Sides of one look run on as one polyline; each side of its own look is drawn with it.
+    QTest::newRow("own sides") << "Sides"
+                               << QStringList{"polyline3 SolidLine 1 #000000 0 0 0 0",
+                                              "polyline2 SolidLine 3 #ff0000 0 30 0 0",
+                                              "polyline2 DotLine 1 #000000 0 0 -160 0"};
+    QTest::newRow("left and top") << "LeftTop"
+                                  << QStringList{"polyline3 DashLine 1 #000000 0 0 0 0"};
+}
+
+void tst_Frames::framesDrawnAsTheirStyleSays()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, drawn);
+    const TPreparedReport prepared = prepareReport(readReportFile(fixture), {});
+    QCOMPARE(prepared.pages.size(), size_t(1));
+    const TPrimitive *item = textNamed(prepared.pages[0], text);
+    QVERIFY(item);
+    QCOMPARE(drawnAround(drawingOf(prepared), item->rect), drawn);
+}
+
+void tst_Frames::framesOnThePicture()
+{
+    const TPreparedReport prepared = prepareReport(readReportFile(fixture), {});
+    const TPreparedPage &page = prepared.pages.at(0);
+    const QImage image = renderPageImage(prepared, 0);
+    const auto box = [&](const char *text) {
+        const TPrimitive *item = textNamed(page, QLatin1String(text));
+        return item ? item->rect : QRectF();
+    };
+    const auto at = [&](double x, double y) { return QPoint(int(x), int(y)); };
+
+    // Dashes and dots leave gaps along the top side, a solid line none; dots leave more.
+    const auto gapsOnTop = [&](const char *text) {
+        const QRectF r = box(text);
+        return gapsAlong(image, at(r.left() + 4, r.top()), at(r.right() - 4, r.top()));
+    };
+    QCOMPARE(gapsOnTop("Solid"), 0);
+    QVERIFY(gapsOnTop("Dash") >= 8);
+    QVERIFY(gapsOnTop("Dot") > gapsOnTop("Dash"));
+    QVERIFY(gapsOnTop("DashDot") >= 8);
+    QVERIFY(gapsOnTop("DashDotDot") >= 8);
+
+    // Double: two dark lines with a light gap as wide between them.
+    const QRectF d = box("Double");
+    const double middle = d.center().y();
+    QVERIFY(qGray(image.pixel(at(d.left() - 2, middle))) < 100);
+    QVERIFY(qGray(image.pixel(at(d.left(), middle))) > 200);
+    QVERIFY(qGray(image.pixel(at(d.left() + 2, middle))) < 100);
+
+    // The shadow: grey right of and below the box, starting its width in from the corner.
+    const QRectF s = box("Shadow");
+    QCOMPARE(s.size(), QSizeF(154, 30));
+    QCOMPARE(QColor(image.pixel(at(s.right() + 3, s.center().y()))), QColor(0x80, 0x80, 0x80));
+    QCOMPARE(QColor(image.pixel(at(s.center().x(), s.bottom() + 3))), QColor(0x80, 0x80, 0x80));
+    QCOMPARE(QColor(image.pixel(at(s.right() + 9, s.center().y()))), QColor(Qt::white));
+    QCOMPARE(QColor(image.pixel(at(s.left() + 2, s.bottom() + 3))), QColor(Qt::white));
+    QCOMPARE(QColor(image.pixel(at(s.right() + 3, s.top() + 2))), QColor(Qt::white));
+
+    // Lines: a double line is two, a dash-dot one broken.
+    const auto lineAt = [&](int index) {
+        int seen = 0;
+        for (const TPrimitive &item : page.items)
+            if (item.kind == TPrimitiveKind::Line && seen++ == index)
+                return item.rect;
+        return QRectF();
+    };
+    const QRectF across = lineAt(0);
+    QVERIFY(qGray(image.pixel(at(across.center().x(), across.top() - 2))) < 100);
+    QVERIFY(qGray(image.pixel(at(across.center().x(), across.top()))) > 200);
+    QVERIFY(qGray(image.pixel(at(across.center().x(), across.top() + 2))) < 100);
+    const QRectF down = lineAt(1);
+    QVERIFY(gapsAlong(image, at(down.left(), down.top() + 4), at(down.left(), down.bottom() - 4))
+            >= 8);
+    const std::vector<Drawn> drawn = drawingOf(prepared);
+    QCOMPARE(drawnAround(drawn, across), QStringList({"line SolidLine 2 #000000 0 2 0 2",
+                                                      "line SolidLine 2 #000000 0 -2 0 -2"}));
+    QCOMPARE(drawnAround(drawn, down), QStringList{"line DashDotLine 1 #000000 0 0 0 0"});
+}
+
+void tst_Frames::gridOfFramesIsOnePath()
+{
+    // Ten rows of four framed cells, and a second report whose third column is filled.
+    TReportTemplate report = newReportTemplate();
+    TReportBand band;
+    band.kind = TBandKind::MasterData;
+    band.name = QStringLiteral("MasterData1");
+    band.height = 20;
+    band.dataSetName = QStringLiteral("Report");
+    for (int column = 0; column < 4; ++column) {
+        TReportObject cell;
+        cell.name = QStringLiteral("Cell%1").arg(column);
+        cell.text = QStringLiteral("[Report.\"n\"]");
+        cell.left = 100.0 * column;
+        cell.width = 100;
+        cell.height = 20;
+        cell.frame.typ = ftLeft | ftRight | ftTop | ftBottom;
+        band.objects.append(cell);
+    }
+    report.pages[0].bands = {band};
+    TReportDataSet data;
+    data.UserName = QStringLiteral("Report");
+    data.setFields({QStringLiteral("n")});
+    for (int row = 0; row < 10; ++row)
+        data.appendRow({row});
+
+    const auto strokes = [](const std::vector<Drawn> &drawn) {
+        std::vector<Drawn> result;
+        for (const Drawn &item : drawn)
+            if (item.pen.style() != Qt::NoPen)
+                result.push_back(item);
+        return result;
+    };
+    const std::vector<Drawn> plain = strokes(drawingOf(prepareReport(report, {&data})));
+    QCOMPARE(plain.size(), size_t(40));
+    for (const Drawn &item : plain) {
+        QCOMPARE(item.op, QStringLiteral("rect"));
+        QCOMPARE(item.call, plain.front().call);
+    }
+
+    // A fill still covers what was drawn before it: the frames of the cells before each filled
+    // cell reach the engine before its fill.
+    report.pages[0].bands[0].objects[2].fillColor = 0x00FFFF;
+    const TPreparedReport filled = prepareReport(report, {&data});
+    const std::vector<Drawn> drawn = drawingOf(filled);
+    int fills = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (drawn[i].pen.style() != Qt::NoPen || drawn[i].brush.color() != QColor(Qt::yellow))
+            continue;
+        ++fills;
+        const QRectF fill = drawn[i].points.boundingRect();
+        const QRectF before = fill.translated(-200, 0); // the row's first cell
+        bool framedBefore = false;
+        for (size_t j = 0; j < i; ++j)
+            framedBefore = framedBefore
+                        || (drawn[j].pen.style() != Qt::NoPen
+                            && drawn[j].points.boundingRect() == before);
+        QVERIFY2(framedBefore, qPrintable(QStringLiteral("fill %1").arg(fills)));
+    }
+    QCOMPARE(fills, 10);
+    // Each filled cell breaks the run: about two strokes a row, not four a cell.
+    std::set<int> calls;
+    for (const Drawn &item : strokes(drawn))
+        calls.insert(item.call);
+    QVERIFY2(calls.size() <= 21, qPrintable(QString::number(calls.size())));
+}
+
+void tst_Frames::htmlAndRtfKeepTheStyle()
+{
+    const TPreparedReport prepared = prepareReport(readReportFile(fixture), {});
+    QTemporaryDir folder;
+    const auto written = [&](TExportFormat format, const QString &name) {
+        const QString path = folder.filePath(name);
+        exportReport(prepared, format, path);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    // Borders as the page draws them: a double one three line widths across.
+    const QString html = written(TExportFormat::HTML, QStringLiteral("frames.html"));
+    for (const char *border : {"border-top:2px solid #000000", "border-top:2px dashed #000000",
+                               "border-top:2px dotted #000000", "border-top:6px double #000000",
+                               "box-shadow:6px 6px 0 #808080"})
+        QVERIFY2(html.contains(QLatin1String(border)), border);
+    const QString rtf = written(TExportFormat::RTF, QStringLiteral("frames.rtf"));
+    for (const char *border : {"\\brdrt\\brdrs\\brdrw30", "\\brdrt\\brdrdash\\brdrw30",
+                               "\\brdrt\\brdrdot\\brdrw30", "\\brdrt\\brdrdashd\\brdrw30",
+                               "\\brdrt\\brdrdashdd\\brdrw30", "\\brdrt\\brdrdb\\brdrw30"})
+        QVERIFY2(rtf.contains(QLatin1String(border)), border);
+}
+
+CORVINA_TEST(tst_Frames)
+#include "tst_frames.moc"
