@@ -602,17 +602,29 @@ void TfrmMain::OpenProject()
     ProposeProjectName();
 }
 
-void TfrmMain::SaveProject()
+bool TfrmMain::SaveProject()
 {
     Inspector->ApplyEdit();
     if (!QFileInfo::exists(ProjectInfo.ProjectFile)) {
-        SaveAsProject();
-        return;
+        // A project saved before asks for a place only when its own is gone: the user is told
+        // why the save dialog comes.
+        if (!ProjectInfo.ProjectFile.isEmpty()) {
+            const bool folderGone = !QFileInfo(ProjectInfo.Path).isDir();
+            platform::messageBox(
+                this,
+                folderGone ? Lang.Project_folder_not_found.arg(
+                                 QDir::toNativeSeparators(ProjectInfo.Path))
+                           : Lang.File_not_found + QLatin1Char('\r')
+                                 + QDir::toNativeSeparators(ProjectInfo.ProjectFile),
+                Lang.Error, platform::Icon::Warning);
+        }
+        return SaveAsProject();
     }
     QDir().mkdir(ProjectInfo.ReportDir);
     SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
     SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
     ProjectInfo.IsSaved = true;
+    return true;
 }
 
 // The project's files have fixed names, so a folder holds one project: Save As into a folder
@@ -635,9 +647,12 @@ bool holdsAnotherProject(const QFileInfo &chosen)
 }
 } // namespace
 
-void TfrmMain::SaveAsProject()
+bool TfrmMain::SaveAsProject()
 {
     Inspector->ApplyEdit();
+    // A folder that is gone is no place to start the dialog in.
+    if (!SaveDialog.Folder.isEmpty() && !QFileInfo(SaveDialog.Folder).isDir())
+        SaveDialog.Folder = ProjectInfo.MyDocumentAppName;
     QString fileName;
     // The dialog comes back until the name has no blank and the folder holds no other
     // project's files (or the user lets them be replaced), or the user cancels.
@@ -646,7 +661,7 @@ void TfrmMain::SaveAsProject()
                                             SaveDialog.FileName, QStringLiteral("crv"),
                                             SaveDialog.Folder);
         if (fileName.isEmpty())
-            return;
+            return false;
         const QFileInfo chosen(fileName);
         if (chosen.fileName().contains(QLatin1Char(' '))) {
             platform::messageBox(this, Lang.Name_project_can_not_contain_spaces, Lang.Error,
@@ -663,6 +678,9 @@ void TfrmMain::SaveAsProject()
         SaveDialog.Folder = chosen.absolutePath();
         SaveDialog.FileName = chosen.fileName();
     }
+    // The report templates and the pictures the forms name beside the project stay where they
+    // were; the new folder gets copies.
+    const QString previousFolder = ProjectInfo.Path;
     TakeProjectFile(fileName);
     formats::IniFile project(ProjectInfo.ProjectFile);
     project.writeInteger(QStringLiteral("info"), QStringLiteral("verTables"), ProjectInfo.verTables);
@@ -670,10 +688,13 @@ void TfrmMain::SaveAsProject()
     project.save();
     SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
     SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
+    if (!previousFolder.isEmpty())
+        CarryProjectFiles(previousFolder, ProjectInfo.Path, *FPages, this);
     if (QFileInfo(ProjectInfo.Path).isDir())
         BuilderProject(ProjectInfo.Path, this);
     ProjectInfo.IsSaved = true;
     ProposeProjectName();
+    return true;
 }
 
 void TfrmMain::CloseProject()
@@ -707,9 +728,8 @@ bool TfrmMain::QuerySaveChanges()
     case platform::Answer::Cancel:
         return false;
     case platform::Answer::Yes:
-        // A cancelled save dialog still lets the command go on.
-        SaveProject();
-        return true;
+        // The command goes on only once the work is saved: a cancelled save dialog cancels it.
+        return SaveProject();
     default:
         return true;
     }
@@ -806,7 +826,9 @@ void TfrmMain::tbRunClick()
             SaveAsProject();
         return;
     }
-    SaveProject();
+    // A save that asked for a place and was cancelled runs nothing.
+    if (!SaveProject())
+        return;
     // The runtime makes a new database from "tables.ini" when it finds none.
     const QString database = ProjectInfo.Path + QStringLiteral("sqlite.db");
     if (ProjectInfo.IsTablesChange && QFileInfo::exists(database)) {

@@ -28,9 +28,11 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <array>
 #include <optional>
+#include <utility>
 
 using designer::Lang;
 
@@ -229,10 +231,19 @@ public:
         }
     }
 
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (const std::optional<QString> refused = m_grid.TakeRefusedName(index.row() + 1); line && refused)
+            line->setText(*refused);
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
         if (auto *line = qobject_cast<QLineEdit *>(editor))
-            m_grid.SetEditText(index.column(), index.row() + 1, line->text());
+            m_grid.NameTyped(index.row() + 1, line->text());
     }
 
 private:
@@ -369,6 +380,53 @@ void TStringGridTable::SetEditText(int ACol, int ARow, const QString &Value)
         AddRowIfNeed();
 }
 
+QString TStringGridTable::NameRefusal(int ARow, const QString &Value) const
+{
+    if (Value.isEmpty())
+        return {};
+    if (!formats::isUsableFieldName(Value))
+        return Lang.Field_name_not_usable.arg(Value);
+    for (int row = 1; row < RowCount(); ++row)
+        if (row != ARow && Cells(ColName, row).compare(Value, Qt::CaseInsensitive) == 0)
+            return Lang.Field_name_already_exists.arg(Value);
+    return {};
+}
+
+void TStringGridTable::NameTyped(int ARow, const QString &Value)
+{
+    if (Value == Cells(ColName, ARow))
+        return;
+    const QString refusal = NameRefusal(ARow, Value);
+    if (refusal.isEmpty()) {
+        SetEditText(ColName, ARow, Value);
+        // A new name is a new column: the database made from the old one no longer fits.
+        DoChangeTable();
+        return;
+    }
+    // A grid on its way out (the project closing) drops what its editor held unsaid.
+    if (!isVisible())
+        return;
+    platform::messageBox(window(), refusal, Lang.Error, platform::Icon::Information);
+    // The cell keeps its name; its editor comes back with the text as typed, to be mended.
+    m_refusedRow = ARow;
+    m_refusedName = Value;
+    QTimer::singleShot(0, this, [this, ARow] {
+        if (m_refusedRow != ARow || ARow >= RowCount())
+            return;
+        const QModelIndex cell = m_rows->index(ARow - 1, ColName);
+        setCurrentIndex(cell);
+        edit(cell);
+    });
+}
+
+std::optional<QString> TStringGridTable::TakeRefusedName(int ARow)
+{
+    if (m_refusedRow != ARow)
+        return std::nullopt;
+    m_refusedRow = 0;
+    return std::exchange(m_refusedName, QString());
+}
+
 int TStringGridTable::CurrentRow() const
 {
     const QModelIndex current = currentIndex();
@@ -459,6 +517,10 @@ void TStringGridTable::ComboBoxChange(int index)
         return;
     }
     DoChangeTable();
+    // A link's or the counter's name is the editor's own, no field name: a plain type leaves
+    // the name to be typed.
+    if (Cells(ColName, row).startsWith(QLatin1Char('(')))
+        SetCells(ColName, row, QString());
     SetEditText(col, row, ComboBox->itemText(index));
 }
 
@@ -674,6 +736,8 @@ TStringGridTable *TTableEditor::CreateNewTableGrid(const QString &nameTable, boo
             platform::guarded([this, panel] { DeleteTableClick(panel); }));
     connect(panel->bRenameTable, &QToolButton::clicked, this,
             platform::guarded([this, panel] { RenameTableClick(panel); }));
+    // A dictionary is a table's role in the forms, not its columns: the database stays.
+    connect(panel->DictionaryCheck, &QCheckBox::toggled, this, [] { MarkProjectChanged(); });
     panel->show();
     // A file being read lays the page out once, when all its tables are there.
     if (m_loading == 0)
@@ -863,6 +927,9 @@ void TTableEditor::GridCalculatedTypeSelect(TStringGridTable *Sender, int, int A
     if (platform::showModal(*m_calcField) != QDialog::Accepted)
         return;
     const QString text = memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // A calculated field is named by the user, not after a link or the counter it replaces.
+    if (Sender->Cells(TStringGridTable::ColName, ARow).startsWith(QLatin1Char('(')))
+        Sender->SetCells(TStringGridTable::ColName, ARow, QString());
     Sender->SetCells(TStringGridTable::ColType, ARow, TableCells::calculatedType(text));
     Sender->AddRowIfNeed();
     MarkProjectChanged(true);
