@@ -53,13 +53,13 @@ const QString isDictionaryKey = QStringLiteral("isdictionary");
 const QString counterFieldName = QStringLiteral("record_count");
 
 namespace {
-// SQLite's words that cannot stand unquoted as a column name, or that a statement takes for
-// something else where a column is meant (CAST, CURRENT_DATE, ...).
-constexpr const char *sqlWordsNotNamingColumns[]{
+// SQLite's words that cannot stand unquoted as a table or column name, or that a statement
+// takes for something else where a name is meant (CAST, CURRENT_DATE, IF, ...).
+constexpr const char *reservedSqlWords[]{
     "ADD", "ALL", "ALTER", "AND", "AS", "AUTOINCREMENT", "BETWEEN", "CASE", "CAST", "CHECK",
     "COLLATE", "COMMIT", "CONSTRAINT", "CREATE", "CURRENT_DATE", "CURRENT_TIME",
     "CURRENT_TIMESTAMP", "DEFAULT", "DEFERRABLE", "DELETE", "DISTINCT", "DROP", "ELSE", "ESCAPE",
-    "EXCEPT", "EXISTS", "FOREIGN", "FROM", "GROUP", "HAVING", "IN", "INDEX", "INSERT",
+    "EXCEPT", "EXISTS", "FOREIGN", "FROM", "GROUP", "HAVING", "IF", "IN", "INDEX", "INSERT",
     "INTERSECT", "INTO", "IS", "ISNULL", "JOIN", "LIMIT", "NOT", "NOTHING", "NOTNULL", "NULL",
     "ON", "OR", "ORDER", "PRIMARY", "RAISE", "REFERENCES", "RETURNING", "SELECT", "SET", "TABLE",
     "THEN", "TO", "TRANSACTION", "UNION", "UNIQUE", "UPDATE", "USING", "VALUES", "WHEN", "WHERE"};
@@ -74,13 +74,16 @@ bool isUsableFieldName(const QString &name)
     for (const QChar c : name)
         if (!(c.isLetter() || isAsciiDigit(c) || c == QLatin1Char('_')))
             return false;
-    if (name.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0
-        || name.compare(counterFieldName, Qt::CaseInsensitive) == 0)
-        return false;
-    return std::none_of(std::begin(sqlWordsNotNamingColumns), std::end(sqlWordsNotNamingColumns),
-                        [&](const char *word) {
-                            return name.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-                        });
+    return name.compare(QLatin1String("id"), Qt::CaseInsensitive) != 0
+        && name.compare(counterFieldName, Qt::CaseInsensitive) != 0 && !isReservedSqlWord(name);
+}
+
+bool isReservedSqlWord(const QString &word)
+{
+    return std::any_of(std::begin(reservedSqlWords), std::end(reservedSqlWords),
+                       [&](const char *reserved) {
+                           return word.compare(QLatin1String(reserved), Qt::CaseInsensitive) == 0;
+                       });
 }
 
 QStringList fieldColumns(const TTableFieldDef &field)

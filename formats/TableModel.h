@@ -44,10 +44,13 @@ std::optional<TTableFieldDef> decodeFieldKey(const QString &table, const QString
 extern const QString isDictionaryKey; // "isdictionary"
 extern const QString counterFieldName; // "record_count"
 
+// SQLite's words that cannot stand unquoted where the runtime's statements name a table or a
+// column, letter case aside ("Order", "group", "SELECT").
+bool isReservedSqlWord(const QString &word);
 // Whether a field name can stand, unquoted, as a column name in the statements the runtime
-// builds from the model: a letter or "_" first, then letters, digits and "_"; none of SQLite's
-// words that cannot name a column; neither "id" nor "record_count", which every table or its
-// counter has already. Letter case aside.
+// builds from the model: a letter or "_" first, then letters, digits and "_"; no reserved SQL
+// word; neither "id" nor "record_count", which every table or its counter has already. Letter
+// case aside.
 bool isUsableFieldName(const QString &name);
 // The columns a field gives its table: a data field its name (and name + "_filename" for a
 // picture or file), a link "id_" + parent, the counter "record_count", a calculated field none.

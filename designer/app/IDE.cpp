@@ -13,6 +13,7 @@
 #include "designer/surface/uDesigner.h"
 #include "designer/tables/uStringGridTable.h"
 #include "formats/IniFile.h"
+#include "formats/TableModel.h"
 #include "platform/Clipboard.h"
 #include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
@@ -782,7 +783,8 @@ void TfrmMain::bNewTableClick()
             QString refusal;
             if (Components.Find(QStringLiteral("grid_") + name))
                 refusal = Lang.This_table_name_already_exists;
-            else if (name.toLower() == QLatin1String("group"))
+            // "group" and the other words the database's statements keep for themselves.
+            else if (formats::isReservedSqlWord(name))
                 refusal = Lang.You_can_not_use_this_name_for_table;
             if (!refusal.isEmpty()) {
                 platform::messageBox(this, refusal, Lang.Error, platform::Icon::Information);

@@ -153,7 +153,7 @@ QString usableTableName(const QString &name, const QSet<QString> &taken, int &nu
     for (;;) {
         const QString candidate = number == 0 ? base : base + QString::number(number + 1);
         ++number;
-        if (!taken.contains(candidate.toCaseFolded()))
+        if (!taken.contains(candidate.toCaseFolded()) && !formats::isReservedSqlWord(candidate))
             return candidate;
     }
 }
@@ -244,9 +244,12 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
         TStringGridTable *grid = nullptr;
         int candidates = 0;
         for (int attempt = 0; !grid; ++attempt) {
-            bool refused = false;
+            // A name the database keeps for itself would make the runtime fail to create the
+            // table: it is refused as one the grid refuses.
+            bool refused = formats::isReservedSqlWord(name);
             try {
-                grid = tables.CreateNewTableGrid(name, table.isDictionary);
+                if (!refused)
+                    grid = tables.CreateNewTableGrid(name, table.isDictionary);
             } catch (const platform::Error &) {
                 // The grid refuses the name before anything exists; the table and its fields
                 // are kept under a name it takes.

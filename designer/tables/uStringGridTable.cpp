@@ -853,6 +853,12 @@ void TTableEditor::RenameTableClick(TTablePanel *panel)
                                      Lang.Enter_name_of_table, platform::Icon::Information);
                 return false;
             }
+            // The database could not create a table of that name.
+            if (formats::isReservedSqlWord(name)) {
+                platform::messageBox(&m_messageOwner, Lang.You_can_not_use_this_name_for_table,
+                                     Lang.Error, platform::Icon::Information);
+                return false;
+            }
             // A name the grid cannot bear is refused before the label shows it, so that
             // label, grid and flags keep telling the same table.
             CheckComponentName(m_owner, gridPrefix + name);

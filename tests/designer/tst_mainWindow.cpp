@@ -434,6 +434,8 @@ void tst_MainWindow::newTableNames_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("reserved") << "Group" << "You can not use this name for the table.";
     QTest::newRow("reserved capitals") << "GROUP" << "You can not use this name for the table.";
+    QTest::newRow("a word of SQL") << "Order" << "You can not use this name for the table.";
+    QTest::newRow("another word of SQL") << "select" << "You can not use this name for the table.";
     QTest::newRow("existing in other case") << "customers" << "This table name is already exists.";
     QTest::newRow("digit first") << "1st" << "The first character in the name of the table can not be a number.";
     QTest::newRow("blank") << "my table" << "The name of the table may be the only English characters.";

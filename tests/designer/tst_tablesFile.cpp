@@ -322,6 +322,12 @@ void tst_TablesFile::handEditedFileOpensWithOneMessage_data()
         << QStringList{"the table name \"My Table\" cannot be used; the table is shown as My_Table2"}
         << QByteArray("[My_Table2]\r\nisdictionary=0\r\n_a=TEXT\r\n"
                       "[My_Table]\r\nisdictionary=0\r\n_b=REAL\r\n");
+    QTest::newRow("a table name the database keeps for itself")
+        << QByteArray("[Order]\r\n_a=TEXT\r\n[Select]\r\n")
+        << QList<Table>{{"Order2", false, {{"a", "TEXT"}}}, {"Select2", false, {}}}
+        << QStringList{"the table name \"Order\" cannot be used; the table is shown as Order2",
+                       "the table name \"Select\" cannot be used; the table is shown as Select2"}
+        << QByteArray("[Order2]\r\nisdictionary=0\r\n_a=TEXT\r\n[Select2]\r\nisdictionary=0\r\n");
     QTest::newRow("unknown type word, key of no kind, empty link")
         << QByteArray("[T]\r\n-Notes=MEMO\r\n*count=3\r\n>id_P=\r\n_Kept=TIME\r\n")
         << QList<Table>{{"T", false,
@@ -606,18 +612,34 @@ void tst_TablesFile::usableNamesAreTakenByTheDatabase()
         "VALUES VIEW VIRTUAL WHEN WHERE WINDOW WITH WITHOUT id record_count rowid Имя _x x1 a$b")
                                   .split(QLatin1Char(' '));
     DesignerFixture f;
-    int taken = 0;
+    const QString file = f.path(QStringLiteral("words.ini"));
+    int fields = 0;
+    int tables = 0;
     for (const QString &word : words) {
-        if (!formats::isUsableFieldName(word))
-            continue;
-        ++taken;
-        const QString file = f.path(QStringLiteral("words.ini"));
-        writeBytes(file, (QStringLiteral("[T]\r\n_") + word + QStringLiteral("=TEXT\r\n")).toUtf8());
-        const QString error = createdFrom(file);
-        QVERIFY2(error.isEmpty(), qPrintable(word + QStringLiteral(": ") + error));
+        if (formats::isUsableFieldName(word)) {
+            ++fields;
+            writeBytes(file, (QStringLiteral("[T]\r\n_") + word + QStringLiteral("=TEXT\r\n")).toUtf8());
+            const QString error = createdFrom(file);
+            QVERIFY2(error.isEmpty(), qPrintable(word + QStringLiteral(": ") + error));
+        }
+        // A table name is Latin letters and digits; one that is no reserved word is made, and
+        // linked to with a cascading link.
+        const bool latin = std::all_of(word.begin(), word.end(), [](QChar c) {
+            return (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+        });
+        if (latin && !formats::isReservedSqlWord(word)) {
+            ++tables;
+            writeBytes(file, (QStringLiteral("[%1]\r\n_a=TEXT\r\n[T]\r\n^id_%1=%1\r\n")
+                                  .arg(word))
+                                 .toUtf8());
+            const QString error = createdFrom(file);
+            QVERIFY2(error.isEmpty(), qPrintable(word + QStringLiteral(": ") + error));
+        }
     }
     // The rule leaves SQL's words alone where the database takes them as names.
-    QVERIFY(taken > 80);
+    QVERIFY(fields > 80);
+    QVERIFY(tables > 80);
 }
 
 CORVINA_TEST(tst_TablesFile)
