@@ -99,13 +99,18 @@ void CarryProjectFiles(const QString &FromFolder, const QString &ToFolder,
         names.append(reports + file);
     for (const TFormPicture &picture : formPictures(pages)) {
         const QString &name = picture.image->dbFileName;
-        if (!isAbsolutePicturePath(name) && QFileInfo(FromFolder + name).isFile()
-            && !names.contains(name))
+        // A picture beside or below the project is the project's; one it names outside (by
+        // "..") is shared with others and named the same way from the new folder's place.
+        const bool inside = !isAbsolutePicturePath(name)
+                         && !QDir::cleanPath(name).startsWith(QLatin1String(".."));
+        if (inside && QFileInfo(FromFolder + name).isFile() && !names.contains(name))
             names.append(name);
     }
     for (const QString &name : names) {
         const QString source = FromFolder + name;
         const QString target = ToFolder + name;
+        if (QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+            continue;
         if (QFileInfo::exists(target)) {
             if (platform::messageBox(messageOwner,
                                      Lang.Replace_file_in_project_folder.arg(

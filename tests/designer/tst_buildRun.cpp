@@ -369,6 +369,10 @@ void tst_BuildRun::saveAsCarriesReportsAndPictures()
     QVERIFY(b.placeImage(QPoint(16, 64), QStringLiteral("img/photo.png")));
     QVERIFY(b.placeImage(QPoint(16, 112), absolute));
     QVERIFY(b.placeImage(QPoint(16, 160), QStringLiteral("logo.png")));
+    // One shared with the projects beside it, named from the project folder's parent.
+    const QByteArray shared = pictureBytes(QSize(6, 6), Qt::yellow, "PNG");
+    writeBytes(b.f.path(QStringLiteral("shared.png")), shared);
+    QVERIFY(b.placeImage(QPoint(16, 208), QStringLiteral("../shared.png")));
 
     const QString copy = b.f.path(QStringLiteral("Copy")) + QLatin1Char('/');
     QVERIFY(QDir().mkpath(copy + QStringLiteral("Report")));
@@ -391,6 +395,7 @@ void tst_BuildRun::saveAsCarriesReportsAndPictures()
     QCOMPARE(QDir(copy).entryList(QDir::Files), (QStringList{"Copy.crv", "Copy.exe", "forms.xml", "logo.png"}));
     QCOMPARE(readBytes(b.folder + QStringLiteral("Report/Orders.fr3")), QByteArray("our orders"));
     QVERIFY(QFile::exists(b.folder + QStringLiteral("img/photo.png")));
+    QCOMPARE(readBytes(b.f.path(QStringLiteral("shared.png"))), shared);
     QCOMPARE(ProjectInfo.Path, copy);
 
     // The new project's next Run packs its pictures from its own folder.
@@ -402,7 +407,8 @@ void tst_BuildRun::saveAsCarriesReportsAndPictures()
     for (const TPictureEntry &entry : entries)
         names.append(entry.name);
     QCOMPARE(names, (QStringList{"Forms.Form1.Image1.png", "Forms.Form1.Image2.png",
-                                 "Forms.Form1.Image3.png", "Forms.Form1.Image4.png"}));
+                                 "Forms.Form1.Image3.png", "Forms.Form1.Image4.png",
+                                 "Forms.Form1.Image5.png"}));
     QCOMPARE(entries.at(1).data, photo);
 }
 
