@@ -606,6 +606,7 @@ void TfrmMain::OpenProject()
 bool TfrmMain::SaveProject()
 {
     Inspector->ApplyEdit();
+    FTables->ApplyEdit();
     if (!QFileInfo::exists(ProjectInfo.ProjectFile)) {
         // A project saved before asks for a place only when its own is gone: the user is told
         // why the save dialog comes.
@@ -651,6 +652,7 @@ bool holdsAnotherProject(const QFileInfo &chosen)
 bool TfrmMain::SaveAsProject()
 {
     Inspector->ApplyEdit();
+    FTables->ApplyEdit();
     // A folder that is gone is no place to start the dialog in.
     if (!SaveDialog.Folder.isEmpty() && !QFileInfo(SaveDialog.Folder).isDir())
         SaveDialog.Folder = ProjectInfo.MyDocumentAppName;
@@ -721,6 +723,7 @@ void TfrmMain::EnableProject(bool enabled)
 bool TfrmMain::QuerySaveChanges()
 {
     Inspector->ApplyEdit();
+    FTables->ApplyEdit();
     if (ProjectInfo.IsSaved)
         return true;
     switch (platform::messageBox(this, Lang.Save_changes_to_project,

@@ -419,6 +419,20 @@ void TStringGridTable::NameTyped(int ARow, const QString &Value)
     });
 }
 
+void TStringGridTable::ApplyEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    const QList<QLineEdit *> editors =
+        viewport()->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
+    for (QLineEdit *editor : editors)
+        if (editor->isVisible()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
+}
+
 std::optional<QString> TStringGridTable::TakeRefusedName(int ARow)
 {
     if (m_refusedRow != ARow)
@@ -818,6 +832,12 @@ void TTableEditor::ScrollBoxTablesResize()
     for (const TTablePanel *panel : panels)
         extent |= panel->geometry();
     content->resize(qMax(pageWidth, extent.right() + 1), qMax(0, extent.bottom() + 1));
+}
+
+void TTableEditor::ApplyEdit()
+{
+    for (TTablePanel *panel : Panels())
+        panel->Grid->ApplyEdit();
 }
 
 void TTableEditor::DeleteTableClick(TTablePanel *panel)

@@ -71,6 +71,8 @@ public:
     void NameTyped(int ARow, const QString &Value);
     // Why a name cannot be a field of this table; empty when it can.
     QString NameRefusal(int ARow, const QString &Value) const;
+    // Takes what the open name cell's editor holds, as Enter would.
+    void ApplyEdit();
     // The refused text the name cell's editor opens with, once.
     std::optional<QString> TakeRefusedName(int ARow);
     // The row of the current cell; 0 when there is none.
@@ -173,6 +175,9 @@ public:
 
     // The grid of a table, found without letter case; none when there is no such table.
     TStringGridTable *GridOf(const QString &TableName) const;
+
+    // Takes what an open name cell's editor holds, before the project is saved or closed.
+    void ApplyEdit();
 
     // The commands of a table panel's buttons.
     void DeleteTableClick(TTablePanel *panel);

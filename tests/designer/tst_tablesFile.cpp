@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -180,6 +181,7 @@ private slots:
     void typedFieldNames_data();
     void typedFieldNames();
     void usableNamesAreTakenByTheDatabase();
+    void openNameEditorIsTakenBySaveAndClose();
 };
 
 void tst_TablesFile::cleanup() { designer::SetEnglishTexts(Lang); }
@@ -640,6 +642,39 @@ void tst_TablesFile::usableNamesAreTakenByTheDatabase()
     // The rule leaves SQL's words alone where the database takes them as names.
     QVERIFY(fields > 80);
     QVERIFY(tables > 80);
+}
+
+// A name typed and not yet confirmed with Enter is the user's edit all the same: Ctrl+S saves
+// it, and Close asks about it.
+void tst_TablesFile::openNameEditorIsTakenBySaveAndClose()
+{
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    enterModel(m, f.host, {{QStringLiteral("Clients"), false, {{QStringLiteral("Name"), Lang.type_TEXT}}}});
+    const QString folder = f.path(QStringLiteral("Shop/"));
+    QVERIFY(QDir().mkpath(folder));
+    f.host.saveAnswers = {folder + QStringLiteral("Shop.crv")};
+    m.mniSaveAs->trigger();
+    TStringGridTable *grid = m.TableEditor().GridOf(QStringLiteral("Clients"));
+    const auto typeWithoutEnter = [grid](const QString &text) {
+        clickCell(grid, TStringGridTable::ColName, 1);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QLineEdit *editor = QApplication::focusWidget() ? qobject_cast<QLineEdit *>(QApplication::focusWidget()) : nullptr;
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    };
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    typeWithoutEnter(QStringLiteral("Title"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fieldKeys(folder + QStringLiteral("tables.ini")), QStringList{"Clients._Title=TEXT"});
+    QVERIFY(ProjectInfo.IsSaved);
+
+    typeWithoutEnter(QStringLiteral("Phone"));
+    f.host.messageAnswers = {platform::Answer::Cancel};
+    m.mniCloseProject->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList{QStringLiteral("Save the changes to the project?")});
+    QCOMPARE(grid->Cells(TStringGridTable::ColName, 1), QStringLiteral("Phone"));
 }
 
 CORVINA_TEST(tst_TablesFile)
