@@ -9,6 +9,7 @@
 #include "tests/support/Modal.h"
 #include "tests/support/TestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -593,8 +594,14 @@ void tst_TableEditor::flags()
         typeName(grid, 2, QStringLiteral("Note"));
         QCOMPARE(grid->RowCount(), 3);
     }
-    else if (edit == QLatin1String("refused name"))
+    else if (edit == QLatin1String("refused name")) {
         typeName(grid, 1, QStringLiteral("my name"));
+        // The editor comes back with the refused text; Esc leaves the name as it was.
+        QTRY_VERIFY(QApplication::focusWidget()
+                    && QApplication::focusWidget()->parentWidget() == grid->viewport());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(grid->Cells(TStringGridTable::ColName, 1), QStringLiteral("Name"));
+    }
     else if (edit == QLatin1String("dictionary"))
         QTest::mouseClick(panelOf(grid)->DictionaryCheck, Qt::LeftButton);
     else if (edit.startsWith(QLatin1String("relationship")))
