@@ -507,8 +507,12 @@ bool TGrabHandle::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         isMouseDown = true;
+        m_pressBounds = m_controlForWork ? m_controlForWork->geometry() : QRect();
         break;
     case QEvent::MouseButtonRelease:
+        // A control resized by its handles is an edit of the form, as a moved one is.
+        if (isMouseDown && m_controlForWork && m_controlForWork->geometry() != m_pressBounds)
+            MarkProjectChanged();
         isMouseDown = false;
         break;
     case QEvent::MouseMove: {

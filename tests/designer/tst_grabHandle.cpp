@@ -187,10 +187,13 @@ void tst_GrabHandle::resizeByHandle()
     Surface s;
     QWidget *button = s.place(TControlClass::TdbButton, QRect(100, 50, 75, 25));
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
+    ProjectInfo.IsSaved = true;
     QFrame *grabbed = DesignGrabHandle->Panel(TGrabHandle::THandle(handle));
     drag(grabbed, QPoint(3, 3), s.panel, {pointer});
     QTEST(grabbed->pos(), "handleAt");
     QTEST(button->geometry(), "bounds");
+    // A resized control is an edit: Close asks about it.
+    QCOMPARE(ProjectInfo.IsSaved, button->geometry() == QRect(100, 50, 75, 25));
     // The other handles frame the new bounds: the corners sit on the dragged frame.
     const QPoint leftTop = DesignGrabHandle->Panel(TGrabHandle::pnLeftTop)->pos();
     const QPoint rightBottom = DesignGrabHandle->Panel(TGrabHandle::pnRightBottom)->pos();
