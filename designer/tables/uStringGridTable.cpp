@@ -874,9 +874,13 @@ void TTableEditor::RenameTableClick(TTablePanel *panel)
                 return false;
             }
             // The database could not create a table of that name.
-            if (formats::isReservedSqlWord(name)) {
-                platform::messageBox(&m_messageOwner, Lang.You_can_not_use_this_name_for_table,
-                                     Lang.Error, platform::Icon::Information);
+            const bool digitFirst = name.front() >= QLatin1Char('0') && name.front() <= QLatin1Char('9');
+            if (digitFirst || formats::isReservedSqlWord(name)) {
+                platform::messageBox(
+                    &m_messageOwner,
+                    digitFirst ? Lang.The_first_character_in_the_name_of_table_can_not_be_number
+                               : Lang.You_can_not_use_this_name_for_table,
+                    Lang.Error, platform::Icon::Information);
                 return false;
             }
             // A name the grid cannot bear is refused before the label shows it, so that

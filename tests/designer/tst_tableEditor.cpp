@@ -478,6 +478,7 @@ void tst_TableEditor::rename_data()
     QTest::newRow("another table's name") << "clients" << "Orders" << "This table name is already exists.";
     QTest::newRow("with a blank") << "My orders" << "Orders" << "''grid_My orders'' is not a valid component name.";
     QTest::newRow("a word of SQL") << "Order" << "Orders" << "You can not use this name for the table.";
+    QTest::newRow("digit first") << "2024" << "Orders" << "The first character in the name of the table can not be a number.";
     QTest::newRow("new name") << "Invoices" << "Invoices" << "";
 }
 
