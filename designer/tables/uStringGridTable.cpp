@@ -398,9 +398,14 @@ void TStringGridTable::NameTyped(int ARow, const QString &Value)
         return;
     const QString refusal = NameRefusal(ARow, Value);
     if (refusal.isEmpty()) {
+        // A row with a type is a column: a new name for it is a new column, and the database
+        // made from the old one no longer fits. A name alone is kept, but makes no column yet.
+        const bool column = !Cells(ColType, ARow).isEmpty();
         SetEditText(ColName, ARow, Value);
-        // A new name is a new column: the database made from the old one no longer fits.
-        DoChangeTable();
+        if (column)
+            DoChangeTable();
+        else
+            MarkProjectChanged();
         return;
     }
     // A grid on its way out (the project closing) drops what its editor held unsaid.

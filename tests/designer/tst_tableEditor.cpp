@@ -277,8 +277,10 @@ void tst_TableEditor::newRowOnlyWhenNameAndType()
     else
         chooseType(grid, 1, 0);
     QCOMPARE(grid->RowCount(), 2);
-    // A typed name alone is an edit of the structure too, as a chosen type is.
-    QVERIFY(marked());
+    // A typed name alone is an edit, but no column yet; a chosen type is an edit of the
+    // structure.
+    QVERIFY(!ProjectInfo.IsSaved);
+    QCOMPARE(ProjectInfo.IsTablesChange, !nameFirst);
     clearFlags();
     if (nameFirst)
         chooseType(grid, 1, 0);
@@ -547,7 +549,7 @@ void tst_TableEditor::flags_data()
     QTest::newRow("field renamed") << "name" << true << true;
     QTest::newRow("same name typed again") << "same name" << false << false;
     QTest::newRow("name typed, completing the row") << "name completes" << true << true;
-    QTest::newRow("name typed into the new-field row") << "new row name" << true << true;
+    QTest::newRow("name typed into the new-field row") << "new row name" << true << false;
     QTest::newRow("name refused") << "refused name" << false << false;
     QTest::newRow("dictionary ticked") << "dictionary" << true << false;
     QTest::newRow("relationship left") << "relationship cancelled" << false << false;
