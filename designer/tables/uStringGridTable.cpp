@@ -386,9 +386,22 @@ QString TStringGridTable::NameRefusal(int ARow, const QString &Value) const
         return {};
     if (!formats::isUsableFieldName(Value))
         return Lang.Field_name_not_usable.arg(Value);
-    for (int row = 1; row < RowCount(); ++row)
-        if (row != ARow && Cells(ColName, row).compare(Value, Qt::CaseInsensitive) == 0)
+    // The names of the other rows' columns: a link's "id_" + parent, a picture's or file's
+    // companion column too.
+    const auto same = [&](const QString &column) {
+        return column.compare(Value, Qt::CaseInsensitive) == 0;
+    };
+    for (int row = 1; row < RowCount(); ++row) {
+        if (row == ARow)
+            continue;
+        const QString name = Cells(ColName, row);
+        const QString type = Cells(ColType, row);
+        const bool blob = type == Lang.type_IMAGE || type == Lang.type_FILE;
+        if (same(name) || (blob && same(name + QStringLiteral("_filename")))
+            || (type.startsWith(QLatin1Char('['))
+                && same(QStringLiteral("id_") + type.mid(1).section(QLatin1Char(']'), 0, 0))))
             return Lang.Field_name_already_exists.arg(Value);
+    }
     return {};
 }
 

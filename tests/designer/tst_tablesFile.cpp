@@ -551,6 +551,8 @@ void tst_TablesFile::typedFieldNames_data()
     QTest::newRow("prefix character") << "%share" << "usable";
     QTest::newRow("equals sign") << "a=b" << "usable";
     QTest::newRow("another field's name") << "PHONE" << "exists";
+    QTest::newRow("a picture's file name column") << "photo_filename" << "exists";
+    QTest::newRow("a link's column") << "ID_Goods" << "exists";
 }
 
 void tst_TablesFile::typedFieldNames()
@@ -562,9 +564,13 @@ void tst_TablesFile::typedFieldNames()
                             : refusal == QLatin1String("usable") ? Lang.Field_name_not_usable.arg(typed)
                                                          : Lang.Field_name_already_exists.arg(typed);
     TfrmMain &m = *f.main();
-    enterModel(m, f.host, {{QStringLiteral("Clients"), false,
+    enterModel(m, f.host, {{QStringLiteral("Goods"), false, {}},
+                           {QStringLiteral("Clients"), false,
                             {{QStringLiteral("Name"), Lang.type_TEXT},
-                             {QStringLiteral("Phone"), Lang.type_TEXT}}}});
+                             {QStringLiteral("Phone"), Lang.type_TEXT},
+                             {QStringLiteral("Photo"), Lang.type_IMAGE},
+                             {TableCells::linkName(QStringLiteral("Goods")),
+                              TableCells::linkType(QStringLiteral("Goods"), false)}}}});
     TStringGridTable *grid = m.TableEditor().GridOf(QStringLiteral("Clients"));
     f.host.messages.clear();
     typeName(grid, 1, typed);
@@ -591,7 +597,9 @@ void tst_TablesFile::typedFieldNames()
     QCOMPARE(fieldKeys(folder + QStringLiteral("tables.ini")),
              (QStringList{QStringLiteral("Clients._") + (message.isEmpty() ? typed : QStringLiteral("Name"))
                               + QStringLiteral("=TEXT"),
-                          QStringLiteral("Clients._Phone=TEXT")}));
+                          QStringLiteral("Clients._Phone=TEXT"),
+                          QStringLiteral("Clients._Photo=IMAGE"),
+                          QStringLiteral("Clients.>id_Goods=Goods")}));
     QCOMPARE(createdFrom(folder + QStringLiteral("tables.ini")), QString());
 }
 
