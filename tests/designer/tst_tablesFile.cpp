@@ -681,7 +681,7 @@ void tst_TablesFile::openNameEditorIsTakenBySaveAndClose()
     typeWithoutEnter(QStringLiteral("Phone"));
     f.host.messageAnswers = {platform::Answer::Cancel};
     m.mniCloseProject->trigger();
-    QCOMPARE(f.host.messageTexts(), QStringList{QStringLiteral("Save the changes to the project?")});
+    QCOMPARE(f.host.messageTexts(), QStringList{Lang.Save_changes_to_project});
     QCOMPARE(grid->Cells(TStringGridTable::ColName, 1), QStringLiteral("Phone"));
 }
 
