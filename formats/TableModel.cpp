@@ -52,6 +52,53 @@ QString sqlColumnType(const QString &word)
 const QString isDictionaryKey = QStringLiteral("isdictionary");
 const QString counterFieldName = QStringLiteral("record_count");
 
+namespace {
+// SQLite's words that cannot stand unquoted as a table or column name, or that a statement
+// takes for something else where a name is meant (CAST, CURRENT_DATE, IF, ...).
+constexpr const char *reservedSqlWords[]{
+    "ADD", "ALL", "ALTER", "AND", "AS", "AUTOINCREMENT", "BETWEEN", "CASE", "CAST", "CHECK",
+    "COLLATE", "COMMIT", "CONSTRAINT", "CREATE", "CURRENT_DATE", "CURRENT_TIME",
+    "CURRENT_TIMESTAMP", "DEFAULT", "DEFERRABLE", "DELETE", "DISTINCT", "DROP", "ELSE", "ESCAPE",
+    "EXCEPT", "EXISTS", "FOREIGN", "FROM", "GROUP", "HAVING", "IF", "IN", "INDEX", "INSERT",
+    "INTERSECT", "INTO", "IS", "ISNULL", "JOIN", "LIMIT", "NOT", "NOTHING", "NOTNULL", "NULL",
+    "ON", "OR", "ORDER", "PRIMARY", "RAISE", "REFERENCES", "RETURNING", "SELECT", "SET", "TABLE",
+    "THEN", "TO", "TRANSACTION", "UNION", "UNIQUE", "UPDATE", "USING", "VALUES", "WHEN", "WHERE"};
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+} // namespace
+
+bool isUsableFieldName(const QString &name)
+{
+    if (name.isEmpty() || !(name.front().isLetter() || name.front() == QLatin1Char('_')))
+        return false;
+    for (const QChar c : name)
+        if (!(c.isLetter() || isAsciiDigit(c) || c == QLatin1Char('_')))
+            return false;
+    return name.compare(QLatin1String("id"), Qt::CaseInsensitive) != 0
+        && name.compare(counterFieldName, Qt::CaseInsensitive) != 0 && !isReservedSqlWord(name);
+}
+
+bool isReservedSqlWord(const QString &word)
+{
+    return std::any_of(std::begin(reservedSqlWords), std::end(reservedSqlWords),
+                       [&](const char *reserved) {
+                           return word.compare(QLatin1String(reserved), Qt::CaseInsensitive) == 0;
+                       });
+}
+
+QStringList fieldColumns(const TTableFieldDef &field)
+{
+    switch (field.kind) {
+    case TTableFieldKind::tfkNullable:
+    case TTableFieldKind::tfkNotNull:
+        if (sqlColumnType(field.value) == QLatin1String("BLOB"))
+            return {field.fieldName, field.fieldName + QStringLiteral("_filename")};
+        return {field.fieldName};
+    case TTableFieldKind::tfkCalculated: return {};
+    default: return {field.fieldName};
+    }
+}
+
 QString TTableFieldDef::key() const { return fieldKindPrefix(kind) + fieldName; }
 
 QChar fieldKindPrefix(TTableFieldKind kind)
@@ -210,6 +257,9 @@ TTableModelReading readTableModelChecked(const IniFile &file)
                                 || kind == TTableFieldKind::tfkNotNull;
             if (!kind || (*kind == TTableFieldKind::tfkCounter && key.mid(1) != counterFieldName))
                 fault(Kind::UnknownKey);
+            else if ((dataField || *kind == TTableFieldKind::tfkCalculated)
+                     && !key.mid(1).isEmpty() && !isUsableFieldName(key.mid(1)))
+                fault(Kind::UnusableName);
             else if (dataField) {
                 if (!storedTypeOfWord(value))
                     fault(Kind::UnknownType);

@@ -44,6 +44,18 @@ std::optional<TTableFieldDef> decodeFieldKey(const QString &table, const QString
 extern const QString isDictionaryKey; // "isdictionary"
 extern const QString counterFieldName; // "record_count"
 
+// SQLite's words that cannot stand unquoted where the runtime's statements name a table or a
+// column, letter case aside ("Order", "group", "SELECT").
+bool isReservedSqlWord(const QString &word);
+// Whether a field name can stand, unquoted, as a column name in the statements the runtime
+// builds from the model: a letter or "_" first, then letters, digits and "_"; no reserved SQL
+// word; neither "id" nor "record_count", which every table or its counter has already. Letter
+// case aside.
+bool isUsableFieldName(const QString &name);
+// The columns a field gives its table: a data field its name (and name + "_filename" for a
+// picture or file), a link "id_" + parent, the counter "record_count", a calculated field none.
+QStringList fieldColumns(const TTableFieldDef &field);
+
 // The nine stored type words of "_" and "-" keys, compared exactly, letter case included.
 enum class TStoredType { Text, Integer, Real, Boolean, DateTime, Date, Time, Image, File };
 QString storedTypeWord(TStoredType type);
@@ -84,6 +96,7 @@ struct TTableModelFault {
         UnknownType,   // a "_" or "-" key whose value is none of the stored words
         UnknownKey,    // a key of none of the seven kinds ("*" keys other than "*record_count")
         EmptyValue,    // a link, counter or calculated key with nothing after "="
+        UnusableName,  // a data or calculated field whose name no statement can use
     };
     Kind kind;
     QString table;

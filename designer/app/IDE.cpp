@@ -13,6 +13,7 @@
 #include "designer/surface/uDesigner.h"
 #include "designer/tables/uStringGridTable.h"
 #include "formats/IniFile.h"
+#include "formats/TableModel.h"
 #include "platform/Clipboard.h"
 #include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
@@ -609,17 +610,30 @@ void TfrmMain::OpenProject()
     ProposeProjectName();
 }
 
-void TfrmMain::SaveProject()
+bool TfrmMain::SaveProject()
 {
     Inspector->ApplyEdit();
+    FTables->ApplyEdit();
     if (!QFileInfo::exists(ProjectInfo.ProjectFile)) {
-        SaveAsProject();
-        return;
+        // A project saved before asks for a place only when its own is gone: the user is told
+        // why the save dialog comes.
+        if (!ProjectInfo.ProjectFile.isEmpty()) {
+            const bool folderGone = !QFileInfo(ProjectInfo.Path).isDir();
+            platform::messageBox(
+                this,
+                folderGone ? Lang.Project_folder_not_found.arg(
+                                 QDir::toNativeSeparators(ProjectInfo.Path))
+                           : Lang.File_not_found + QLatin1Char('\r')
+                                 + QDir::toNativeSeparators(ProjectInfo.ProjectFile),
+                Lang.Error, platform::Icon::Warning);
+        }
+        return SaveAsProject();
     }
     QDir().mkdir(ProjectInfo.ReportDir);
     SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
     SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
     ProjectInfo.IsSaved = true;
+    return true;
 }
 
 // The project's files have fixed names, so a folder holds one project: Save As into a folder
@@ -642,9 +656,13 @@ bool holdsAnotherProject(const QFileInfo &chosen)
 }
 } // namespace
 
-void TfrmMain::SaveAsProject()
+bool TfrmMain::SaveAsProject()
 {
     Inspector->ApplyEdit();
+    FTables->ApplyEdit();
+    // A folder that is gone is no place to start the dialog in.
+    if (!SaveDialog.Folder.isEmpty() && !QFileInfo(SaveDialog.Folder).isDir())
+        SaveDialog.Folder = ProjectInfo.MyDocumentAppName;
     QString fileName;
     // The dialog comes back until the name has no blank and the folder holds no other
     // project's files (or the user lets them be replaced), or the user cancels.
@@ -653,7 +671,7 @@ void TfrmMain::SaveAsProject()
                                             SaveDialog.FileName, QStringLiteral("crv"),
                                             SaveDialog.Folder);
         if (fileName.isEmpty())
-            return;
+            return false;
         const QFileInfo chosen(fileName);
         if (chosen.fileName().contains(QLatin1Char(' '))) {
             platform::messageBox(this, Lang.Name_project_can_not_contain_spaces, Lang.Error,
@@ -670,6 +688,9 @@ void TfrmMain::SaveAsProject()
         SaveDialog.Folder = chosen.absolutePath();
         SaveDialog.FileName = chosen.fileName();
     }
+    // The report templates and the pictures the forms name beside the project stay where they
+    // were; the new folder gets copies.
+    const QString previousFolder = ProjectInfo.Path;
     TakeProjectFile(fileName);
     formats::IniFile project(ProjectInfo.ProjectFile);
     project.writeInteger(QStringLiteral("info"), QStringLiteral("verTables"), ProjectInfo.verTables);
@@ -677,10 +698,13 @@ void TfrmMain::SaveAsProject()
     project.save();
     SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
     SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
+    if (!previousFolder.isEmpty())
+        CarryProjectFiles(previousFolder, ProjectInfo.Path, *FPages, this);
     if (QFileInfo(ProjectInfo.Path).isDir())
         BuilderProject(ProjectInfo.Path, this);
     ProjectInfo.IsSaved = true;
     ProposeProjectName();
+    return true;
 }
 
 void TfrmMain::CloseProject()
@@ -706,6 +730,7 @@ void TfrmMain::EnableProject(bool enabled)
 bool TfrmMain::QuerySaveChanges()
 {
     Inspector->ApplyEdit();
+    FTables->ApplyEdit();
     if (ProjectInfo.IsSaved)
         return true;
     switch (platform::messageBox(this, Lang.Save_changes_to_project,
@@ -714,9 +739,8 @@ bool TfrmMain::QuerySaveChanges()
     case platform::Answer::Cancel:
         return false;
     case platform::Answer::Yes:
-        // A cancelled save dialog still lets the command go on.
-        SaveProject();
-        return true;
+        // The command goes on only once the work is saved: a cancelled save dialog cancels it.
+        return SaveProject();
     default:
         return true;
     }
@@ -769,7 +793,8 @@ void TfrmMain::bNewTableClick()
             QString refusal;
             if (Components.Find(QStringLiteral("grid_") + name))
                 refusal = Lang.This_table_name_already_exists;
-            else if (name.toLower() == QLatin1String("group"))
+            // "group" and the other words the database's statements keep for themselves.
+            else if (formats::isReservedSqlWord(name))
                 refusal = Lang.You_can_not_use_this_name_for_table;
             if (!refusal.isEmpty()) {
                 platform::messageBox(this, refusal, Lang.Error, platform::Icon::Information);
@@ -813,7 +838,9 @@ void TfrmMain::tbRunClick()
             SaveAsProject();
         return;
     }
-    SaveProject();
+    // A save that asked for a place and was cancelled runs nothing.
+    if (!SaveProject())
+        return;
     // The runtime makes a new database from "tables.ini" when it finds none.
     const QString database = ProjectInfo.Path + QStringLiteral("sqlite.db");
     if (ProjectInfo.IsTablesChange && QFileInfo::exists(database)) {

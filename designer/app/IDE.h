@@ -61,8 +61,9 @@ public:
 
     void CreateNewProject();
     void OpenProject();
-    void SaveProject();
-    void SaveAsProject();
+    // Whether the project was saved: false when the save dialog was cancelled.
+    bool SaveProject();
+    bool SaveAsProject();
     void CloseProject();
     void EnableProject(bool enabled);
 

@@ -108,6 +108,9 @@ void SetEnglishTexts(TLang &l)
         "table %1: the key %2 stands more than once; each is shown, the last one is saved");
     l.Tables_file_empty_value = QStringLiteral(
         "table %1: the key %2 has no value; it is shown and left out when the project is saved");
+    l.Tables_file_unusable_name = QStringLiteral(
+        "field %2 of table %1: the database cannot take this name; rename the field, or it is "
+        "left out when the project is saved");
     l.Tables_file_more_faults = QStringLiteral("... and %1 more.");
     l.Forms_file_not_opened = QStringLiteral(
         "The forms of the project cannot be read from %1:\r%2\rThe project is closed, so that "
@@ -159,6 +162,16 @@ void SetEnglishTexts(TLang &l)
         "The folder %1 already holds the tables and forms of another project. Replace them with "
         "this project's?\r\nChoose No to pick another folder: each project needs a folder of its "
         "own.");
+    l.Replace_file_in_project_folder =
+        QStringLiteral("The file %1 is there already. Replace it with this project's file?");
+    l.Project_folder_not_found = QStringLiteral(
+        "The project folder %1 is not found: it was moved or deleted. Choose where to save the "
+        "project.");
+    l.Field_name_not_usable = QStringLiteral(
+        "The database cannot take the field name \"%1\". A field name begins with a letter or "
+        "\"_\" and holds only letters, digits and \"_\"; id, record_count and the words of SQL "
+        "(ORDER, GROUP, SELECT, ...) are taken.");
+    l.Field_name_already_exists = QStringLiteral("The table already has a field %1.");
 }
 
 // Every field has a Russian text, the two expression dialogs' excepted.
@@ -231,6 +244,9 @@ void SetRussianTexts(TLang &l)
         "таблица %1: ключ %2 встречается несколько раз; показаны все, сохранен будет последний");
     l.Tables_file_empty_value = QStringLiteral(
         "таблица %1: у ключа %2 нет значения; он показан и не будет сохранен в проекте");
+    l.Tables_file_unusable_name = QStringLiteral(
+        "поле %2 таблицы %1: это имя недопустимо в базе данных; переименуйте поле, иначе оно не "
+        "будет сохранено в проекте");
     l.Tables_file_more_faults = QStringLiteral("... и еще %1.");
     l.Forms_file_not_opened = QStringLiteral(
         "Не удалось прочитать формы проекта из файла %1:\r%2\rПроект закрыт, чтобы сохранение "
@@ -281,6 +297,15 @@ void SetRussianTexts(TLang &l)
         "В папке %1 уже есть таблицы и формы другого проекта. Заменить их таблицами и формами "
         "этого проекта?\r\nВыберите «Нет», чтобы указать другую папку: каждому проекту нужна своя "
         "папка.");
+    l.Replace_file_in_project_folder =
+        QStringLiteral("Файл %1 уже существует. Заменить его файлом этого проекта?");
+    l.Project_folder_not_found = QStringLiteral(
+        "Папка проекта %1 не найдена: она перемещена или удалена. Укажите, где сохранить проект.");
+    l.Field_name_not_usable = QStringLiteral(
+        "Имя поля \"%1\" недопустимо в базе данных. Имя поля начинается с буквы или \"_\" и "
+        "содержит только буквы, цифры и \"_\"; имена id, record_count и слова SQL (ORDER, GROUP, "
+        "SELECT, ...) заняты.");
+    l.Field_name_already_exists = QStringLiteral("В таблице уже есть поле %1.");
 }
 
 bool IsRussianSpeakingLocale()

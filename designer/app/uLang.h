@@ -71,6 +71,7 @@ struct TLang {
     QString Tables_file_unknown_key;    // table, key
     QString Tables_file_repeated_key;   // table, key
     QString Tables_file_empty_value;    // table, key
+    QString Tables_file_unusable_name;  // table, field
     QString Tables_file_more_faults;    // count
     // Opening a "forms.xml" that cannot be taken as it stands: the file (%1) and what is wrong
     // (%2); the project is closed so that no save overwrites the file.
@@ -117,6 +118,14 @@ struct TLang {
 
     // Save As into a folder that holds another project's files; "%1" is the folder.
     QString Folder_holds_another_project;
+    // Save As carries the report templates and pictures along; "%1" is a file of the new
+    // folder that is there already.
+    QString Replace_file_in_project_folder;
+    // Save turns into Save As because the project folder "%1" is gone.
+    QString Project_folder_not_found;
+    // A typed field name the database cannot take ("%1"), or one the table has already.
+    QString Field_name_not_usable;
+    QString Field_name_already_exists;
 };
 
 extern TLang Lang;

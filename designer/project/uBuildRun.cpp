@@ -5,9 +5,11 @@
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "formats/PictureArchive.h"
+#include "platform/Error.h"
 #include "platform/Host.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -48,27 +50,98 @@ void BuilderProject(const QString &Folder, QWidget *messageOwner)
     QDir().mkdir(ProjectInfo.ReportDir);
 }
 
-void AllPicturesToZlib(const QString &FileName, const TDesignPages &pages)
+namespace {
+
+// The picture file names of the forms' TdbImage controls, as they stand, page by page in each
+// form's component order; with the form panel's name for the package.
+struct TFormPicture {
+    QString panelName;
+    const TdbImage *image;
+};
+
+QList<TFormPicture> formPictures(const TDesignPages &pages)
 {
-    QStringList files;
-    QStringList names;
+    QList<TFormPicture> pictures;
     for (const TAForm *form : pages.DesignForms()) {
         const QList<TPanelForm *> panels = form->Components.ItemsOf<TPanelForm>();
         if (panels.isEmpty())
             continue;
-        const QString prefix = QStringLiteral("Forms.") + panels.first()->objectName()
-                               + QLatin1Char('.');
-        for (const TdbImage *image : form->Components.ItemsOf<TdbImage>()) {
-            QString path = image->dbFileName;
-            if (path.isEmpty())
+        for (const TdbImage *image : form->Components.ItemsOf<TdbImage>())
+            if (!image->dbFileName.isEmpty())
+                pictures.append({panels.first()->objectName(), image});
+    }
+    return pictures;
+}
+
+// The files of a folder and its subfolders, relative to it.
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    const QDir root(folder);
+    while (it.hasNext())
+        files.append(root.relativeFilePath(it.next()));
+    return files;
+}
+
+} // namespace
+
+void CarryProjectFiles(const QString &FromFolder, const QString &ToFolder,
+                       const TDesignPages &pages, QWidget *messageOwner)
+{
+    const QString from = QFileInfo(FromFolder).canonicalFilePath();
+    if (from.isEmpty() || from == QFileInfo(ToFolder).canonicalFilePath())
+        return;
+    // Relative names, each once: the report folder's files, then the pictures.
+    QStringList names;
+    const QString reports = QStringLiteral("Report/");
+    for (const QString &file : filesUnder(FromFolder + reports))
+        names.append(reports + file);
+    for (const TFormPicture &picture : formPictures(pages)) {
+        const QString &name = picture.image->dbFileName;
+        // A picture beside or below the project is the project's; one it names outside (by
+        // "..") is shared with others and named the same way from the new folder's place.
+        const bool inside = !isAbsolutePicturePath(name)
+                         && !QDir::cleanPath(name).startsWith(QLatin1String(".."));
+        if (inside && QFileInfo(FromFolder + name).isFile() && !names.contains(name))
+            names.append(name);
+    }
+    for (const QString &name : names) {
+        const QString source = FromFolder + name;
+        const QString target = ToFolder + name;
+        if (QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath())
+            continue;
+        if (QFileInfo::exists(target)) {
+            if (platform::messageBox(messageOwner,
+                                     Lang.Replace_file_in_project_folder.arg(
+                                         QDir::toNativeSeparators(target)),
+                                     Lang.Confirm, platform::Icon::Question,
+                                     platform::Buttons::YesNo)
+                != platform::Answer::Yes)
                 continue;
-            if (!isAbsolutePicturePath(path))
-                path = ProjectInfo.Path + path;
-            if (!QFileInfo(path).isFile())
-                continue;
-            files.append(path);
-            names.append(prefix + image->objectName() + fileExtension(path));
+            QFile::remove(target);
         }
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(source, target))
+            throw platform::Error(QStringLiteral("Unable to copy %1 to %2")
+                                      .arg(QDir::toNativeSeparators(source),
+                                           QDir::toNativeSeparators(target)));
+    }
+}
+
+void AllPicturesToZlib(const QString &FileName, const TDesignPages &pages)
+{
+    QStringList files;
+    QStringList names;
+    for (const TFormPicture &picture : formPictures(pages)) {
+        QString path = picture.image->dbFileName;
+        if (!isAbsolutePicturePath(path))
+            path = ProjectInfo.Path + path;
+        if (!QFileInfo(path).isFile())
+            continue;
+        files.append(path);
+        names.append(QStringLiteral("Forms.") + picture.panelName + QLatin1Char('.')
+                     + picture.image->objectName() + fileExtension(path));
     }
     PackPicturesToArchive(files, names, FileName);
 }

@@ -15,6 +15,11 @@ void BuilderProject(const QString &Folder, QWidget *messageOwner);
 // Packs the pictures of every design form's TdbImage controls into FileName, page by page in
 // each form's component order; writes nothing when no control names an existing file.
 void AllPicturesToZlib(const QString &FileName, const TDesignPages &pages);
+// Save As into another folder: copies the report templates of the old folder's "Report" and the
+// picture files the forms name relative to the old folder into the same places of the new one.
+// A file the new folder has already is replaced only when the user says so.
+void CarryProjectFiles(const QString &FromFolder, const QString &ToFolder,
+                       const TDesignPages &pages, QWidget *messageOwner);
 // Writes the package of the files, entry i named names[i]; nothing for an empty list.
 void PackPicturesToArchive(const QStringList &files, const QStringList &names,
                            const QString &FileName);

@@ -78,6 +78,13 @@ std::optional<formats::TTableFieldDef> fieldOfRow(const QString &table, const QS
     }
     if (field.fieldName.isEmpty() || field.value.isEmpty())
         return std::nullopt;
+    // A name the runtime could not create a column of (a name the editor made up for a row
+    // among them) never reaches the file.
+    const bool named = field.kind == TTableFieldKind::tfkNullable
+                    || field.kind == TTableFieldKind::tfkNotNull
+                    || field.kind == TTableFieldKind::tfkCalculated;
+    if (named && !formats::isUsableFieldName(field.fieldName))
+        return std::nullopt;
     return field;
 }
 
@@ -147,7 +154,7 @@ QString usableTableName(const QString &name, const QSet<QString> &taken, int &nu
     for (;;) {
         const QString candidate = number == 0 ? base : base + QString::number(number + 1);
         ++number;
-        if (!taken.contains(candidate.toCaseFolded()))
+        if (!taken.contains(candidate.toCaseFolded()) && !formats::isReservedSqlWord(candidate))
             return candidate;
     }
 }
@@ -165,6 +172,8 @@ QString faultText(const TTableModelFault &fault)
         return Lang.Tables_file_unknown_key.arg(fault.table, fault.text);
     case TTableModelFault::Kind::EmptyValue:
         return Lang.Tables_file_empty_value.arg(fault.table, fault.text);
+    case TTableModelFault::Kind::UnusableName:
+        return Lang.Tables_file_unusable_name.arg(fault.table, fault.text.mid(1));
     }
     return {};
 }
@@ -190,9 +199,25 @@ void SaveTablesIni(const QString &FileName, const TTableEditor &tables)
         formats::TTableModelTable table{name, tables.TableIsDictionary(name), {}};
         const QStringList rows = tables.GetListDBFieldsEx(name).split(listSeparator,
                                                                       Qt::SkipEmptyParts);
-        for (const QString &row : rows)
-            if (const auto field = fieldOfRow(name, row))
-                table.keys.append({field->key(), field->value});
+        // A column is made once: a row giving a column an earlier row gave under another key
+        // ("_Name" and "-Name") would make the whole table fail to be created.
+        QHash<QString, QString> keyOfColumn;
+        for (const QString &row : rows) {
+            const auto field = fieldOfRow(name, row);
+            if (!field)
+                continue;
+            const QString key = field->key().toCaseFolded();
+            const QStringList columns = formats::fieldColumns(*field);
+            const bool clashes = std::any_of(columns.begin(), columns.end(), [&](const QString &c) {
+                const auto taken = keyOfColumn.constFind(c.toCaseFolded());
+                return taken != keyOfColumn.constEnd() && *taken != key;
+            });
+            if (clashes)
+                continue;
+            for (const QString &column : columns)
+                keyOfColumn.insert(column.toCaseFolded(), key);
+            table.keys.append({field->key(), field->value});
+        }
         model.append(table);
     }
     if (model.isEmpty() && !QFileInfo::exists(FileName))
@@ -220,9 +245,12 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
         TStringGridTable *grid = nullptr;
         int candidates = 0;
         for (int attempt = 0; !grid; ++attempt) {
-            bool refused = false;
+            // A name the database keeps for itself would make the runtime fail to create the
+            // table: it is refused as one the grid refuses.
+            bool refused = formats::isReservedSqlWord(name);
             try {
-                grid = tables.CreateNewTableGrid(name, table.isDictionary);
+                if (!refused)
+                    grid = tables.CreateNewTableGrid(name, table.isDictionary);
             } catch (const platform::Error &) {
                 // The grid refuses the name before anything exists; the table and its fields
                 // are kept under a name it takes.

@@ -1,5 +1,6 @@
 #include "designer/surface/uGrabHandle.h"
 
+#include "designer/app/uProjectInfo.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "platform/ExceptionHandler.h"
@@ -506,8 +507,12 @@ bool TGrabHandle::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         isMouseDown = true;
+        m_pressBounds = m_controlForWork ? m_controlForWork->geometry() : QRect();
         break;
     case QEvent::MouseButtonRelease:
+        // A control resized by its handles is an edit of the form, as a moved one is.
+        if (isMouseDown && m_controlForWork && m_controlForWork->geometry() != m_pressBounds)
+            MarkProjectChanged();
         isMouseDown = false;
         break;
     case QEvent::MouseMove: {
@@ -569,21 +574,38 @@ void TGrabHandle::PopupMenuNewPageClick()
     // The page takes its default name, and that name as its caption.
     TdbTabSheet *page = AddTabSheet(*static_cast<TdbPageControl *>(component), *owner, QString());
     page->setCaption(page->objectName());
+    MarkProjectChanged();
 }
+
+namespace {
+// The stacking order is the order in which the forms file lists a container's controls: a
+// change of it is an edit of the form.
+void restack(QWidget *control, bool toFront)
+{
+    QWidget *parent = control->parentWidget();
+    const qsizetype before = parent ? parent->children().indexOf(control) : -1;
+    if (toFront)
+        control->raise();
+    else
+        control->lower();
+    if (!parent || parent->children().indexOf(control) != before)
+        MarkProjectChanged();
+}
+} // namespace
 
 void TGrabHandle::PopupMenuBringFrontClick()
 {
     // raise() also moves the control to the end of its parent's children, the order in which
     // the forms file lists a container's controls.
     if (QWidget *control = movedControlOf(SelectedControl()))
-        control->raise();
+        restack(control, true);
 }
 
 void TGrabHandle::PopupMenuSendBackClick()
 {
     // lower() moves it to the front of the children: it is written first.
     if (QWidget *control = movedControlOf(SelectedControl()))
-        control->lower();
+        restack(control, false);
 }
 
 void TGrabHandle::PopupMenuCutClick()

@@ -108,6 +108,8 @@ private:
 
     std::array<QPointer<QFrame>, HandleCount> m_panels{};
     bool isMouseDown = false;
+    // The bounds of the control when a handle was pressed: a release elsewhere is an edit.
+    QRect m_pressBounds;
     QPoint LeftTop;
     QPoint RightBottom;
     QPointer<QWidget> m_controlForWork;

@@ -29,9 +29,11 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <array>
 #include <optional>
+#include <utility>
 
 using designer::Lang;
 
@@ -230,10 +232,19 @@ public:
         }
     }
 
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (const std::optional<QString> refused = m_grid.TakeRefusedName(index.row() + 1); line && refused)
+            line->setText(*refused);
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
         if (auto *line = qobject_cast<QLineEdit *>(editor))
-            m_grid.SetEditText(index.column(), index.row() + 1, line->text());
+            m_grid.NameTyped(index.row() + 1, line->text());
     }
 
 private:
@@ -370,6 +381,85 @@ void TStringGridTable::SetEditText(int ACol, int ARow, const QString &Value)
         AddRowIfNeed();
 }
 
+QString TStringGridTable::NameRefusal(int ARow, const QString &Value) const
+{
+    if (Value.isEmpty())
+        return {};
+    if (!formats::isUsableFieldName(Value))
+        return Lang.Field_name_not_usable.arg(Value);
+    // The names of the other rows' columns: a link's "id_" + parent, a picture's or file's
+    // companion column too.
+    const auto same = [&](const QString &column) {
+        return column.compare(Value, Qt::CaseInsensitive) == 0;
+    };
+    for (int row = 1; row < RowCount(); ++row) {
+        if (row == ARow)
+            continue;
+        const QString name = Cells(ColName, row);
+        const QString type = Cells(ColType, row);
+        const bool blob = type == Lang.type_IMAGE || type == Lang.type_FILE;
+        if (same(name) || (blob && same(name + QStringLiteral("_filename")))
+            || (type.startsWith(QLatin1Char('['))
+                && same(QStringLiteral("id_") + type.mid(1).section(QLatin1Char(']'), 0, 0))))
+            return Lang.Field_name_already_exists.arg(Value);
+    }
+    return {};
+}
+
+void TStringGridTable::NameTyped(int ARow, const QString &Value)
+{
+    if (Value == Cells(ColName, ARow))
+        return;
+    const QString refusal = NameRefusal(ARow, Value);
+    if (refusal.isEmpty()) {
+        // A row with a type is a column: a new name for it is a new column, and the database
+        // made from the old one no longer fits. A name alone is kept, but makes no column yet.
+        const bool column = !Cells(ColType, ARow).isEmpty();
+        SetEditText(ColName, ARow, Value);
+        if (column)
+            DoChangeTable();
+        else
+            MarkProjectChanged();
+        return;
+    }
+    // A grid on its way out (the project closing) drops what its editor held unsaid.
+    if (!isVisible())
+        return;
+    platform::messageBox(window(), refusal, Lang.Error, platform::Icon::Information);
+    // The cell keeps its name; its editor comes back with the text as typed, to be mended.
+    m_refusedRow = ARow;
+    m_refusedName = Value;
+    QTimer::singleShot(0, this, [this, ARow] {
+        if (m_refusedRow != ARow || ARow >= RowCount())
+            return;
+        const QModelIndex cell = m_rows->index(ARow - 1, ColName);
+        setCurrentIndex(cell);
+        edit(cell);
+    });
+}
+
+void TStringGridTable::ApplyEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    const QList<QLineEdit *> editors =
+        viewport()->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly);
+    for (QLineEdit *editor : editors)
+        if (editor->isVisible()) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
+}
+
+std::optional<QString> TStringGridTable::TakeRefusedName(int ARow)
+{
+    if (m_refusedRow != ARow)
+        return std::nullopt;
+    m_refusedRow = 0;
+    return std::exchange(m_refusedName, QString());
+}
+
 int TStringGridTable::CurrentRow() const
 {
     const QModelIndex current = currentIndex();
@@ -460,6 +550,10 @@ void TStringGridTable::ComboBoxChange(int index)
         return;
     }
     DoChangeTable();
+    // A link's or the counter's name is the editor's own, no field name: a plain type leaves
+    // the name to be typed.
+    if (Cells(ColName, row).startsWith(QLatin1Char('(')))
+        SetCells(ColName, row, QString());
     SetEditText(col, row, ComboBox->itemText(index));
 }
 
@@ -675,6 +769,8 @@ TStringGridTable *TTableEditor::CreateNewTableGrid(const QString &nameTable, boo
             platform::guarded([this, panel] { DeleteTableClick(panel); }));
     connect(panel->bRenameTable, &QToolButton::clicked, this,
             platform::guarded([this, panel] { RenameTableClick(panel); }));
+    // A dictionary is a table's role in the forms, not its columns: the database stays.
+    connect(panel->DictionaryCheck, &QCheckBox::toggled, this, [] { MarkProjectChanged(); });
     panel->show();
     // A file being read lays the page out once, when all its tables are there.
     if (m_loading == 0)
@@ -757,6 +853,12 @@ void TTableEditor::ScrollBoxTablesResize()
     content->resize(qMax(pageWidth, extent.right() + 1), qMax(0, extent.bottom() + 1));
 }
 
+void TTableEditor::ApplyEdit()
+{
+    for (TTablePanel *panel : Panels())
+        panel->Grid->ApplyEdit();
+}
+
 void TTableEditor::DeleteTableClick(TTablePanel *panel)
 {
     if (platform::messageBox(&m_messageOwner, Lang.Remove_table_from_database, Lang.Confirm,
@@ -788,6 +890,16 @@ void TTableEditor::RenameTableClick(TTablePanel *panel)
             if (TableExists(name)) {
                 platform::messageBox(&m_messageOwner, Lang.This_table_name_already_exists,
                                      Lang.Enter_name_of_table, platform::Icon::Information);
+                return false;
+            }
+            // The database could not create a table of that name.
+            const bool digitFirst = name.front() >= QLatin1Char('0') && name.front() <= QLatin1Char('9');
+            if (digitFirst || formats::isReservedSqlWord(name)) {
+                platform::messageBox(
+                    &m_messageOwner,
+                    digitFirst ? Lang.The_first_character_in_the_name_of_table_can_not_be_number
+                               : Lang.You_can_not_use_this_name_for_table,
+                    Lang.Error, platform::Icon::Information);
                 return false;
             }
             // A name the grid cannot bear is refused before the label shows it, so that
@@ -864,6 +976,9 @@ void TTableEditor::GridCalculatedTypeSelect(TStringGridTable *Sender, int, int A
     if (platform::showModal(*m_calcField) != QDialog::Accepted)
         return;
     const QString text = memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // A calculated field is named by the user, not after a link or the counter it replaces.
+    if (Sender->Cells(TStringGridTable::ColName, ARow).startsWith(QLatin1Char('(')))
+        Sender->SetCells(TStringGridTable::ColName, ARow, QString());
     Sender->SetCells(TStringGridTable::ColType, ARow, TableCells::calculatedType(text));
     Sender->AddRowIfNeed();
     MarkProjectChanged(true);

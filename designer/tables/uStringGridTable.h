@@ -66,6 +66,15 @@ public:
     // What the user puts into a cell, by typing or through the type list: a completed last row
     // gets a new-field row after it.
     void SetEditText(int ACol, int ARow, const QString &Value);
+    // What the user typed into a name cell: taken, or refused with a message when the database
+    // could not take it or another row has it, and offered again in the cell's editor.
+    void NameTyped(int ARow, const QString &Value);
+    // Why a name cannot be a field of this table; empty when it can.
+    QString NameRefusal(int ARow, const QString &Value) const;
+    // Takes what the open name cell's editor holds, as Enter would.
+    void ApplyEdit();
+    // The refused text the name cell's editor opens with, once.
+    std::optional<QString> TakeRefusedName(int ARow);
     // The row of the current cell; 0 when there is none.
     int CurrentRow() const;
     // Whether a click on the delete cell of a field row removes it: never the only field row
@@ -105,6 +114,8 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     TFieldRowsModel *m_rows = nullptr;
+    int m_refusedRow = 0;
+    QString m_refusedName;
 };
 
 // One table on the "Database tables" page: its label, delete and rename buttons, dictionary
@@ -164,6 +175,9 @@ public:
 
     // The grid of a table, found without letter case; none when there is no such table.
     TStringGridTable *GridOf(const QString &TableName) const;
+
+    // Takes what an open name cell's editor holds, before the project is saved or closed.
+    void ApplyEdit();
 
     // The commands of a table panel's buttons.
     void DeleteTableClick(TTablePanel *panel);

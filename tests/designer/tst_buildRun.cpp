@@ -97,7 +97,10 @@ private slots:
     void failingStepStopsTheRun_data();
     void failingStepStopsTheRun();
     void copiedRuntimeMakesTheDatabase();
+    void renamedFieldMakesANewDatabase();
     void builtProjectShowsItsPicture();
+    void saveAsCarriesReportsAndPictures_data();
+    void saveAsCarriesReportsAndPictures();
 };
 
 void tst_BuildRun::neverSavedProjectIsSavedFirstAndNotStarted()
@@ -299,6 +302,114 @@ void tst_BuildRun::copiedRuntimeMakesTheDatabase()
     QCOMPARE(b.f.host.startedPrograms, QStringList{b.started()});
     QCOMPARE(runtimeSchema(b.runtimeCopy, 1),
              QStringList{"CREATE TABLE Clients (id INTEGER PRIMARY KEY ASC, Name TEXT)"});
+}
+
+// A field typed anew in the table editor is a change of the database's structure: Run asks to
+// make the database again, and the runtime makes it with the new column.
+void tst_BuildRun::renamedFieldMakesANewDatabase()
+{
+    BuildFixture b;
+    b.saveAs();
+    b.newTable(QStringLiteral("Clients"));
+    TStringGridTable *grid = b.m->TableEditor().Panels().last()->Grid;
+    typeName(grid, 1, QStringLiteral("Name"));
+    chooseType(grid, 1, 0);
+    b.m->tbRun->trigger();
+    QCOMPARE(runtimeSchema(b.runtimeCopy, 1),
+             QStringList{"CREATE TABLE Clients (id INTEGER PRIMARY KEY ASC, Name TEXT)"});
+    const QString database = b.folder + QStringLiteral("sqlite.db");
+    QVERIFY(QFile::exists(database));
+    const QStringList question{Lang.The_database_structure_has_been_modified + QLatin1Char('\r')
+                               + Lang.Do_you_want_to_recreate_database};
+    // The table made before the runtime made the database is asked about once; kept.
+    b.f.host.messageAnswers = {platform::Answer::No};
+    b.m->tbRun->trigger();
+    QCOMPARE(b.f.host.messageTexts(), question);
+    b.m->tbRun->trigger();
+    QCOMPARE(b.f.host.messageTexts(), question);
+    QVERIFY(QFile::exists(database));
+
+    b.f.host.messages.clear();
+    typeName(grid, 1, QStringLiteral("Title"));
+    QVERIFY(!ProjectInfo.IsSaved);
+    b.f.host.messageAnswers = {platform::Answer::Yes};
+    b.m->tbRun->trigger();
+    QCOMPARE(b.f.host.messageTexts(), question);
+    QVERIFY(!QFile::exists(database));
+    QCOMPARE(runtimeSchema(b.runtimeCopy, 1),
+             QStringList{"CREATE TABLE Clients (id INTEGER PRIMARY KEY ASC, Title TEXT)"});
+}
+
+// Save As into another folder takes the report templates and the pictures named beside the
+// project along; a file the folder has already is replaced only on Yes.
+void tst_BuildRun::saveAsCarriesReportsAndPictures_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("replace") << int(platform::Answer::Yes);
+    QTest::newRow("keep") << int(platform::Answer::No);
+}
+
+void tst_BuildRun::saveAsCarriesReportsAndPictures()
+{
+    QFETCH(int, answer);
+    BuildFixture b;
+    b.saveAs();
+    QVERIFY(QDir().mkpath(b.folder + QStringLiteral("Report/Archive")));
+    QVERIFY(QDir().mkpath(b.folder + QStringLiteral("img")));
+    writeBytes(b.folder + QStringLiteral("Report/Orders.fr3"), "our orders");
+    writeBytes(b.folder + QStringLiteral("Report/Archive/Old.fr3"), "old report");
+    const QByteArray logo = pictureBytes(QSize(12, 8), Qt::red, "PNG");
+    const QByteArray photo = pictureBytes(QSize(8, 8), Qt::blue, "PNG");
+    const QByteArray outside = pictureBytes(QSize(4, 4), Qt::green, "PNG");
+    writeBytes(b.folder + QStringLiteral("logo.png"), logo);
+    writeBytes(b.folder + QStringLiteral("img/photo.png"), photo);
+    const QString absolute = b.f.path(QStringLiteral("outside.png"));
+    writeBytes(absolute, outside);
+    QVERIFY(b.placeImage(QPoint(16, 16), QStringLiteral("logo.png")));
+    QVERIFY(b.placeImage(QPoint(16, 64), QStringLiteral("img/photo.png")));
+    QVERIFY(b.placeImage(QPoint(16, 112), absolute));
+    QVERIFY(b.placeImage(QPoint(16, 160), QStringLiteral("logo.png")));
+    // One shared with the projects beside it, named from the project folder's parent.
+    const QByteArray shared = pictureBytes(QSize(6, 6), Qt::yellow, "PNG");
+    writeBytes(b.f.path(QStringLiteral("shared.png")), shared);
+    QVERIFY(b.placeImage(QPoint(16, 208), QStringLiteral("../shared.png")));
+
+    const QString copy = b.f.path(QStringLiteral("Copy")) + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(copy + QStringLiteral("Report")));
+    writeBytes(copy + QStringLiteral("Report/Orders.fr3"), "their orders");
+    b.f.host.messages.clear();
+    b.f.host.messageAnswers = {platform::Answer(answer)};
+    b.f.host.saveAnswers = {copy + QStringLiteral("Copy.crv")};
+    b.m->mniSaveAs->trigger();
+
+    const QString target = copy + QStringLiteral("Report/Orders.fr3");
+    QCOMPARE(b.f.host.messageTexts(),
+             QStringList{Lang.Replace_file_in_project_folder.arg(QDir::toNativeSeparators(target))});
+    QCOMPARE(b.f.host.messages[0].buttons, platform::Buttons::YesNo);
+    QCOMPARE(readBytes(target), answer == int(platform::Answer::Yes) ? QByteArray("our orders")
+                                                                     : QByteArray("their orders"));
+    QCOMPARE(readBytes(copy + QStringLiteral("Report/Archive/Old.fr3")), QByteArray("old report"));
+    QCOMPARE(readBytes(copy + QStringLiteral("logo.png")), logo);
+    QCOMPARE(readBytes(copy + QStringLiteral("img/photo.png")), photo);
+    // A picture named by its full path stays where it is; the old folder keeps its files.
+    QCOMPARE(QDir(copy).entryList(QDir::Files), (QStringList{"Copy.crv", "Copy.exe", "forms.xml", "logo.png"}));
+    QCOMPARE(readBytes(b.folder + QStringLiteral("Report/Orders.fr3")), QByteArray("our orders"));
+    QVERIFY(QFile::exists(b.folder + QStringLiteral("img/photo.png")));
+    QCOMPARE(readBytes(b.f.path(QStringLiteral("shared.png"))), shared);
+    QCOMPARE(ProjectInfo.Path, copy);
+
+    // The new project's next Run packs its pictures from its own folder.
+    QVERIFY(QFile::remove(b.folder + QStringLiteral("logo.png")));
+    QVERIFY(QFile::remove(b.folder + QStringLiteral("img/photo.png")));
+    b.m->mniRun->trigger();
+    const QList<TPictureEntry> entries = packageEntries(copy + QStringLiteral("graphics.dll"));
+    QStringList names;
+    for (const TPictureEntry &entry : entries)
+        names.append(entry.name);
+    QCOMPARE(names, (QStringList{"Forms.Form1.Image1.png", "Forms.Form1.Image2.png",
+                                 "Forms.Form1.Image3.png", "Forms.Form1.Image4.png",
+                                 "Forms.Form1.Image5.png"}));
+    QCOMPARE(entries.at(1).data, photo);
 }
 
 void tst_BuildRun::builtProjectShowsItsPicture()

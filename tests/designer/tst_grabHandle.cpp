@@ -9,6 +9,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
@@ -115,6 +116,8 @@ private slots:
     void menuFollowsComponent_data();
     void menuFollowsComponent();
     void bringToFrontAndSendToBack();
+    void menuEditsAreSaved_data();
+    void menuEditsAreSaved();
     void goneContainerIsForgotten_data();
     void goneContainerIsForgotten();
     void moveRepaintsOnlyNeighbours();
@@ -190,10 +193,13 @@ void tst_GrabHandle::resizeByHandle()
     Surface s;
     QWidget *button = s.place(TControlClass::TdbButton, QRect(100, 50, 75, 25));
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
+    ProjectInfo.IsSaved = true;
     QFrame *grabbed = DesignGrabHandle->Panel(TGrabHandle::THandle(handle));
     drag(grabbed, QPoint(3, 3), s.panel, {pointer});
     QTEST(grabbed->pos(), "handleAt");
     QTEST(button->geometry(), "bounds");
+    // A resized control is an edit: Close asks about it.
+    QCOMPARE(ProjectInfo.IsSaved, button->geometry() == QRect(100, 50, 75, 25));
     // The other handles frame the new bounds: the corners sit on the dragged frame.
     const QPoint leftTop = DesignGrabHandle->Panel(TGrabHandle::pnLeftTop)->pos();
     const QPoint rightBottom = DesignGrabHandle->Panel(TGrabHandle::pnRightBottom)->pos();
@@ -402,6 +408,64 @@ void tst_GrabHandle::bringToFrontAndSendToBack()
     s.item("mniSendBack")->trigger();
     QCOMPARE(controlOrder(s.panel), (QStringList{"Button2", "Button1", "Button3"}));
     QCOMPARE(s.panel->childAt(overlap)->objectName(), QStringLiteral("Button3"));
+}
+
+// The stacking order and a new page are edits of the form: the project is unsaved, Close asks,
+// and Yes puts them into the saved forms file, which opens with them again.
+void tst_GrabHandle::menuEditsAreSaved_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("order"); // the panel's controls once opened again
+    QTest::addColumn<int>("pages");
+    QTest::newRow("Bring to Front") << "mniBringFront" << "Button1"
+                                    << QStringList{"Button2", "PageControl1", "Button1"} << 1;
+    QTest::newRow("Send to Back") << "mniSendBack" << "PageControl1"
+                                  << QStringList{"PageControl1", "Button1", "Button2"} << 1;
+    QTest::newRow("New page") << "mniNewPage" << "PageControl1"
+                              << QStringList{"Button1", "Button2", "PageControl1"} << 2;
+}
+
+void tst_GrabHandle::menuEditsAreSaved()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, target);
+    QFETCH(QStringList, order);
+    QFETCH(int, pages);
+    Surface s;
+    TfrmMain *m = s.f.main();
+    s.place(TControlClass::TdbButton, QRect(16, 16, 75, 25));
+    s.place(TControlClass::TdbButton, QRect(40, 16, 75, 25));
+    s.pageControl(1, QPoint(16, 64));
+    const QString project = s.f.path(QStringLiteral("Stack/Stack.crv"));
+    QVERIFY(QDir().mkpath(s.f.path(QStringLiteral("Stack"))));
+    s.f.host.saveAnswers = {project};
+    m->mniSaveAs->trigger();
+    QVERIFY(ProjectInfo.IsSaved);
+
+    QWidget *control = s.panel->findChild<QWidget *>(target);
+    QVERIFY(control);
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
+    // The click itself counts as an edit of the surface; only the command is looked at here.
+    ProjectInfo.IsSaved = true;
+    QTest::mouseClick(control, Qt::RightButton, {}, QPoint(5, 5));
+    QVERIFY(DesignGrabHandle->PopupMenu->isVisible());
+    s.item(item.toLatin1().constData())->trigger();
+    DesignGrabHandle->PopupMenu->hide();
+    QVERIFY(!ProjectInfo.IsSaved);
+    QVERIFY(!ProjectInfo.IsTablesChange);
+
+    s.f.host.messageAnswers = {platform::Answer::Yes};
+    m->mniCloseProject->trigger();
+    QCOMPARE(s.f.host.messageTexts(), QStringList{QStringLiteral("Save the changes to the project?")});
+    QCOMPARE(m->PageControl->count(), 1);
+    s.f.host.fileAnswers = {project};
+    m->mniOpenProject->trigger();
+    auto *panel = m->Components.FindAs<TAForm>(QStringLiteral("FormGrab"))
+                      ->Components.FindAs<TPanelForm>(QStringLiteral("FormGrab"));
+    QVERIFY(panel);
+    QCOMPARE(controlOrder(panel), order);
+    QCOMPARE(panel->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->count(), pages);
 }
 
 void tst_GrabHandle::goneContainerIsForgotten_data()

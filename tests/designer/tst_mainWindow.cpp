@@ -72,6 +72,8 @@ private slots:
     void openReadsVersionsAndNamesTheProject();
     void promptBeforeCommands_data();
     void promptBeforeCommands();
+    void vanishedFolderSaveTellsWhyAndCancelKeepsTheWork_data();
+    void vanishedFolderSaveTellsWhyAndCancelKeepsTheWork();
     void savedProjectIsNotAskedAbout();
     void saveAfterProjectFileDeletedAsksForName();
     void closeDisablesProjectCommandsUntilOpen();
@@ -210,20 +212,27 @@ void tst_MainWindow::openReadsVersionsAndNamesTheProject()
 }
 
 // Each command on a project with unsaved changes: Cancel keeps everything, No goes on, Yes
-// saves first; a never-saved project's save dialog, cancelled, still lets the command go on.
+// saves first; a never-saved project's save dialog, cancelled, cancels the command and the
+// work stays open as it was.
 void tst_MainWindow::promptBeforeCommands_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("answer");
-    for (const char *command : {"New", "Open", "OpenToolbar", "Close", "Exit"})
-        for (const auto answer : {Answer::Cancel, Answer::No, Answer::Yes})
-            QTest::addRow("%s-%d", command, int(answer)) << QString::fromLatin1(command) << int(answer);
+    QTest::addColumn<bool>("saveChosen"); // the save dialog after Yes gives a name
+    for (const char *command : {"New", "Open", "OpenToolbar", "Close", "Exit"}) {
+        for (const auto answer : {Answer::Cancel, Answer::No})
+            QTest::addRow("%s-%d", command, int(answer)) << QString::fromLatin1(command) << int(answer) << false;
+        QTest::addRow("%s-Yes-saved", command) << QString::fromLatin1(command) << int(Answer::Yes) << true;
+        QTest::addRow("%s-Yes-dialog-cancelled", command)
+            << QString::fromLatin1(command) << int(Answer::Yes) << false;
+    }
 }
 
 void tst_MainWindow::promptBeforeCommands()
 {
     QFETCH(QString, command);
     QFETCH(int, answer);
+    QFETCH(bool, saveChosen);
     DesignerFixture f;
     TfrmMain *m = f.main();
     f.host.inputAnswers = {QStringLiteral("Customers"), QStringLiteral("Orders")};
@@ -235,6 +244,10 @@ void tst_MainWindow::promptBeforeCommands()
 
     const QString other = f.path(QStringLiteral("Other.crv"));
     writeBytes(other, "[info]\r\nverTables=1\r\nverForms=1\r\n");
+    const QString saved = f.path(QStringLiteral("Saved/Saved.crv"));
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("Saved"))));
+    if (saveChosen)
+        f.host.saveAnswers = {saved};
     f.host.fileAnswers = {other};
     f.host.messageAnswers = {Answer(answer)};
     if (command == QLatin1String("New"))
@@ -253,21 +266,109 @@ void tst_MainWindow::promptBeforeCommands()
     QCOMPARE(f.host.messages[0].caption, QStringLiteral("Confirm..."));
     QCOMPARE(f.host.messages[0].buttons, platform::Buttons::YesNoCancel);
     QCOMPARE(f.host.saveDialogs.size(), answer == int(Answer::Yes) ? 1 : 0);
+    // What Yes saved is on disk, the new table and form in it.
+    QCOMPARE(QFile::exists(saved), saveChosen);
+    if (saveChosen) {
+        QVERIFY(readBytes(f.path(QStringLiteral("Saved/tables.ini"))).contains("[Customers]"));
+        QVERIFY(QFile::exists(f.path(QStringLiteral("Saved/forms.xml"))));
+    }
 
-    const bool carriedOut = answer != int(Answer::Cancel);
+    const bool carriedOut = answer == int(Answer::No) || saveChosen;
     if (command == QLatin1String("Exit")) {
         QCOMPARE(m->isVisible(), !carriedOut);
-        return;
+        if (carriedOut)
+            return;
+    } else if (command == QLatin1String("Close")) {
+        QCOMPARE(m->mniSave->isEnabled(), !carriedOut);
+    } else if (command.startsWith(QLatin1String("Open"))) {
+        QCOMPARE(m->windowTitle(), carriedOut ? QStringLiteral("Other - Corvina")
+                                              : QStringLiteral("Corvina"));
+    } else {
+        QCOMPARE(m->PageControl->count(), carriedOut ? 2 : 3);
     }
     QCOMPARE(!m->Components.Find(QStringLiteral("grid_Customers")), carriedOut);
     QCOMPARE(!m->Components.Find(QStringLiteral("Orders")), carriedOut);
-    if (command == QLatin1String("Close"))
-        QCOMPARE(m->mniSave->isEnabled(), !carriedOut);
-    else if (command.startsWith(QLatin1String("Open")))
-        QCOMPARE(m->windowTitle(), carriedOut ? QStringLiteral("Other - Corvina") : QStringLiteral("Corvina"));
-    else
-        QCOMPARE(m->PageControl->count(), carriedOut ? 2 : 3);
     QCOMPARE(ProjectInfo.IsSaved, carriedOut);
+    if (!carriedOut) {
+        // The work is still open as it was: both forms, the table, nothing reset.
+        QCOMPARE(m->PageControl->count(), 3);
+        QVERIFY(m->Components.Find(QStringLiteral("Form1")));
+        QVERIFY(ProjectInfo.IsTablesChange);
+        QVERIFY(ProjectInfo.ProjectFile.isEmpty());
+        QVERIFY(m->mniSave->isEnabled());
+    }
+}
+
+// The project folder was deleted while the project was open: Save says so and asks for a
+// place, and a cancelled dialog cancels the command, Run and Exit among them.
+void tst_MainWindow::vanishedFolderSaveTellsWhyAndCancelKeepsTheWork_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"Save", "New", "Open", "Close", "Exit", "Run"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+void tst_MainWindow::vanishedFolderSaveTellsWhyAndCancelKeepsTheWork()
+{
+    QFETCH(QString, command);
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    const QString folder = f.path(QStringLiteral("Gone/"));
+    QVERIFY(QDir().mkpath(folder));
+    f.host.saveAnswers = {folder + QStringLiteral("Gone.crv")};
+    m->mniSaveAs->trigger();
+    QVERIFY(ProjectInfo.IsSaved);
+    f.host.inputAnswers = {QStringLiteral("Customers")};
+    QTest::mouseClick(m->bNewTable, Qt::LeftButton);
+    QVERIFY(QDir(folder).removeRecursively());
+    const QString other = f.path(QStringLiteral("Other.crv"));
+    writeBytes(other, "[info]\r\nverTables=1\r\nverForms=1\r\n");
+    f.host.fileAnswers = {other};
+    f.host.messages.clear();
+    f.host.saveDialogs.clear();
+    const bool prompted = command != QLatin1String("Save") && command != QLatin1String("Run");
+    f.host.messageAnswers = {Answer::Yes, Answer::Ok};
+    if (!prompted)
+        f.host.messageAnswers = {Answer::Ok};
+
+    QVERIFY(QTest::qWaitForWindowActive(m));
+    if (command == QLatin1String("Save"))
+        QTest::keyClick(m, Qt::Key_S, Qt::ControlModifier);
+    else if (command == QLatin1String("New"))
+        m->mniNewProject->trigger();
+    else if (command == QLatin1String("Open"))
+        m->mniOpenProject->trigger();
+    else if (command == QLatin1String("Close"))
+        m->mniCloseProject->trigger();
+    else if (command == QLatin1String("Exit"))
+        m->mniClose->trigger();
+    else
+        QTest::keyClick(m, Qt::Key_F9);
+
+    QStringList expected;
+    if (prompted)
+        expected.append(QStringLiteral("Save the changes to the project?"));
+    expected.append(Lang.Project_folder_not_found.arg(QDir::toNativeSeparators(folder)));
+    QCOMPARE(f.host.messageTexts(), expected);
+    QCOMPARE(f.host.messages.last().caption, Lang.Error);
+    // The dialog, cancelled, starts where a folder is.
+    QCOMPARE(f.host.saveDialogs.size(), 1);
+    QCOMPARE(f.host.saveDialogs[0].folder, ProjectInfo.MyDocumentAppName);
+    QVERIFY(m->isVisible());
+    QVERIFY(!ProjectInfo.IsSaved);
+    QVERIFY(m->Components.Find(QStringLiteral("grid_Customers")));
+    QVERIFY(m->Components.Find(QStringLiteral("Form1")));
+    QCOMPARE(m->windowTitle(), QStringLiteral("Gone - Corvina"));
+    QVERIFY(f.host.startedPrograms.isEmpty());
+    QVERIFY(!QDir(folder).exists());
+
+    // Saved somewhere else, the command goes on the next time.
+    const QString elsewhere = f.path(QStringLiteral("Elsewhere/Gone.crv"));
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("Elsewhere"))));
+    f.host.saveAnswers = {elsewhere};
+    m->mniSave->trigger();
+    QVERIFY(ProjectInfo.IsSaved);
+    QVERIFY(readBytes(f.path(QStringLiteral("Elsewhere/tables.ini"))).contains("[Customers]"));
 }
 
 void tst_MainWindow::savedProjectIsNotAskedAbout()
@@ -333,6 +434,8 @@ void tst_MainWindow::newTableNames_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("reserved") << "Group" << "You can not use this name for the table.";
     QTest::newRow("reserved capitals") << "GROUP" << "You can not use this name for the table.";
+    QTest::newRow("a word of SQL") << "Order" << "You can not use this name for the table.";
+    QTest::newRow("another word of SQL") << "select" << "You can not use this name for the table.";
     QTest::newRow("existing in other case") << "customers" << "This table name is already exists.";
     QTest::newRow("digit first") << "1st" << "The first character in the name of the table can not be a number.";
     QTest::newRow("blank") << "my table" << "The name of the table may be the only English characters.";

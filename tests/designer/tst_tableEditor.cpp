@@ -9,6 +9,7 @@
 #include "tests/support/Modal.h"
 #include "tests/support/TestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -276,8 +277,10 @@ void tst_TableEditor::newRowOnlyWhenNameAndType()
     else
         chooseType(grid, 1, 0);
     QCOMPARE(grid->RowCount(), 2);
-    // A typed name alone marks nothing; a chosen type is an edit of the structure.
-    QCOMPARE(unmarked(), nameFirst);
+    // A typed name alone is an edit, but no column yet; a chosen type is an edit of the
+    // structure.
+    QVERIFY(!ProjectInfo.IsSaved);
+    QCOMPARE(ProjectInfo.IsTablesChange, !nameFirst);
     clearFlags();
     if (nameFirst)
         chooseType(grid, 1, 0);
@@ -476,6 +479,8 @@ void tst_TableEditor::rename_data()
     QTest::newRow("cancelled") << "" << "Orders" << "";
     QTest::newRow("another table's name") << "clients" << "Orders" << "This table name is already exists.";
     QTest::newRow("with a blank") << "My orders" << "Orders" << "''grid_My orders'' is not a valid component name.";
+    QTest::newRow("a word of SQL") << "Order" << "Orders" << "You can not use this name for the table.";
+    QTest::newRow("digit first") << "2024" << "Orders" << "The first character in the name of the table can not be a number.";
     QTest::newRow("new name") << "Invoices" << "Invoices" << "";
 }
 
@@ -534,48 +539,108 @@ void tst_TableEditor::deleteTable()
     QCOMPARE(last->pos(), freed);
 }
 
+// Every edit of a table makes the project unsaved, so that Close asks; every edit of what the
+// database is made of also asks Run to make it anew. What is left or refused marks nothing.
 void tst_TableEditor::flags_data()
 {
     QTest::addColumn<QString>("edit");
-    QTest::addColumn<bool>("marks");
-    QTest::newRow("name typed, row not complete") << "name" << false;
-    QTest::newRow("name typed, completing the row") << "name completes" << true;
-    QTest::newRow("dictionary toggled") << "dictionary" << false;
-    QTest::newRow("relationship left") << "relationship cancelled" << false;
-    QTest::newRow("calculated field left") << "calculated cancelled" << false;
-    QTest::newRow("ordinary type chosen") << "type" << true;
-    QTest::newRow("not null toggled") << "not null" << true;
-    QTest::newRow("row deleted") << "delete row" << true;
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<bool>("structure");
+    QTest::newRow("field renamed") << "name" << true << true;
+    QTest::newRow("same name typed again") << "same name" << false << false;
+    QTest::newRow("name typed, completing the row") << "name completes" << true << true;
+    QTest::newRow("name typed into the new-field row") << "new row name" << true << false;
+    QTest::newRow("name refused") << "refused name" << false << false;
+    QTest::newRow("dictionary ticked") << "dictionary" << true << false;
+    QTest::newRow("relationship left") << "relationship cancelled" << false << false;
+    QTest::newRow("calculated field left") << "calculated cancelled" << false << false;
+    QTest::newRow("relationship chosen") << "relationship" << true << true;
+    QTest::newRow("calculated field chosen") << "calculated" << true << true;
+    QTest::newRow("counter chosen") << "counter" << true << true;
+    QTest::newRow("ordinary type chosen") << "type" << true << true;
+    QTest::newRow("not null toggled") << "not null" << true << true;
+    QTest::newRow("not null toggled by key") << "not null key" << true << true;
+    QTest::newRow("row deleted") << "delete row" << true << true;
+    QTest::newRow("table renamed") << "rename table" << true << true;
+    QTest::newRow("table deleted") << "delete table" << true << true;
+    QTest::newRow("new table") << "new table" << true << true;
 }
 
 void tst_TableEditor::flags()
 {
     QFETCH(QString, edit);
-    QFETCH(bool, marks);
+    QFETCH(bool, unsaved);
+    QFETCH(bool, structure);
     DesignerFixture f;
+    makeTable(f.main(), QStringLiteral("Clients"));
     TStringGridTable *grid =
         makeTable(f.main(), QStringLiteral("Orders"), {{QStringLiteral("Name"), Lang.type_TEXT}});
     grid->SetCells(1, 2, Lang.type_DATE);
-    answerDialogs(f, [](QDialog &) { return QDialog::Rejected; });
+    const bool accept = edit == QLatin1String("relationship") || edit == QLatin1String("calculated")
+                     || edit == QLatin1String("counter");
+    answerDialogs(f, [accept](QDialog &dialog) -> std::optional<int> {
+        if (auto *link = qobject_cast<TfrmForeignKey *>(&dialog))
+            link->lbTables->setCurrentRow(0);
+        if (auto *calc = qobject_cast<TfrmCalcField *>(&dialog))
+            calc->mmExpression->setPlainText(QStringLiteral("1 + 1"));
+        return accept ? QDialog::Accepted : QDialog::Rejected;
+    });
     clearFlags();
     if (edit == QLatin1String("name"))
         typeName(grid, 1, QStringLiteral("Title"));
+    else if (edit == QLatin1String("same name"))
+        typeName(grid, 1, QStringLiteral("Name"));
     else if (edit == QLatin1String("name completes"))
         typeName(grid, 2, QStringLiteral("Date"));
+    else if (edit == QLatin1String("new row name")) {
+        grid->SetCells(1, 2, QString());
+        typeName(grid, 2, QStringLiteral("Note"));
+        QCOMPARE(grid->RowCount(), 3);
+    }
+    else if (edit == QLatin1String("refused name")) {
+        typeName(grid, 1, QStringLiteral("my name"));
+        // The editor comes back with the refused text; Esc leaves the name as it was.
+        QTRY_VERIFY(QApplication::focusWidget()
+                    && QApplication::focusWidget()->parentWidget() == grid->viewport());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(grid->Cells(TStringGridTable::ColName, 1), QStringLiteral("Name"));
+    }
     else if (edit == QLatin1String("dictionary"))
         QTest::mouseClick(panelOf(grid)->DictionaryCheck, Qt::LeftButton);
-    else if (edit == QLatin1String("relationship cancelled"))
+    else if (edit.startsWith(QLatin1String("relationship")))
         chooseType(grid, 1, TStringGridTable::TypeRelationship);
-    else if (edit == QLatin1String("calculated cancelled"))
+    else if (edit.startsWith(QLatin1String("calculated")))
         chooseType(grid, 1, TStringGridTable::TypeCalculated);
+    else if (edit == QLatin1String("counter"))
+        chooseType(grid, 1, TStringGridTable::TypeCounter);
     else if (edit == QLatin1String("type"))
         chooseType(grid, 1, 1);
     else if (edit == QLatin1String("not null"))
         clickCell(grid, TStringGridTable::ColCheck, 1);
-    else if (edit == QLatin1String("delete row"))
+    else if (edit == QLatin1String("not null key")) {
+        clickCell(grid, TStringGridTable::ColName, 1);
+        QTest::keyClick(grid, Qt::Key_Space);
+    } else if (edit == QLatin1String("delete row"))
         clickCell(grid, TStringGridTable::ColDelete, 1);
-    QCOMPARE(marked(), marks);
-    QCOMPARE(unmarked(), !marks);
+    else if (edit == QLatin1String("rename table")) {
+        f.host.inputAnswers = {QStringLiteral("Invoices")};
+        QTest::mouseClick(panelOf(grid)->bRenameTable, Qt::LeftButton);
+    } else if (edit == QLatin1String("delete table")) {
+        f.host.messageAnswers = {Answer::Yes};
+        QTest::mouseClick(panelOf(grid)->bDeleteTable, Qt::LeftButton);
+    } else if (edit == QLatin1String("new table")) {
+        f.host.inputAnswers = {QStringLiteral("Goods")};
+        QTest::mouseClick(f.main()->bNewTable, Qt::LeftButton);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(!ProjectInfo.IsSaved, unsaved);
+    QCOMPARE(ProjectInfo.IsTablesChange, structure);
+    // What is unsaved is asked about before the project closes.
+    f.host.messages.clear();
+    f.host.messageAnswers = {Answer::Cancel};
+    f.main()->mniCloseProject->trigger();
+    QCOMPARE(f.host.messageTexts(), unsaved ? QStringList{QStringLiteral("Save the changes to the project?")}
+                                            : QStringList());
 }
 
 void tst_TableEditor::rowDeletionRule()

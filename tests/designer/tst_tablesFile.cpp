@@ -11,7 +11,12 @@
 #include "platform/Error.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestMain.h"
+#include "formats/TableModel.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -109,6 +114,52 @@ QStringList shopSchema(const QString &folder)
     return runtimeSchema(runtime, 4);
 }
 
+// Creates the tables of a "tables.ini" as the runtime does, with its statements, in a new
+// database; the database's error for the first statement it refuses, empty when all are taken.
+// A table is then written to and read through every column, as the runtime's actions do.
+QString createdFrom(const QString &tablesFile)
+{
+    QString error;
+    const QString connection = QStringLiteral("created-from");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (!db.open())
+            return db.lastError().text();
+        for (const formats::TTableModelTable &table : formats::readTableModel(tablesFile)) {
+            QSqlQuery query(db);
+            if (!query.exec(table.createTableStatement())) {
+                error = query.lastError().text();
+                break;
+            }
+            QStringList columns;
+            for (const formats::TTableFieldDef &field : table.fields())
+                columns += formats::fieldColumns(field);
+            if (columns.isEmpty())
+                continue;
+            const QString list = columns.join(QStringLiteral(", "));
+            const QString select = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IS NULL ORDER BY %3")
+                                       .arg(list, table.name, columns.first());
+            if (!query.exec(select)) {
+                error = query.lastError().text();
+                break;
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return error;
+}
+
+// The field keys of a "tables.ini", table by table.
+QStringList fieldKeys(const QString &tablesFile)
+{
+    QStringList keys;
+    for (const formats::TTableModelTable &table : formats::readTableModel(tablesFile))
+        for (const formats::TTableModelTable::Key &k : table.keys)
+            keys.append(table.name + QLatin1Char('.') + k.key + QLatin1Char('=') + k.value);
+    return keys;
+}
+
 } // namespace
 
 class tst_TablesFile : public QObject {
@@ -125,6 +176,12 @@ private slots:
     void openedTablesStandInRows();
     void failedWriteKeepsThePreviousFile_data();
     void failedWriteKeepsThePreviousFile();
+    void madeUpNamesNeverReachTheFile_data();
+    void madeUpNamesNeverReachTheFile();
+    void typedFieldNames_data();
+    void typedFieldNames();
+    void usableNamesAreTakenByTheDatabase();
+    void openNameEditorIsTakenBySaveAndClose();
 };
 
 void tst_TablesFile::cleanup() { designer::SetEnglishTexts(Lang); }
@@ -204,10 +261,21 @@ void tst_TablesFile::rowsToKeysAndBack_data()
         << QList<Row>{{"a=b", "TEXT"}, {"Empty counter", "(COUNTER:)"}, {"Link", "[]"},
                       {"Calc", "(CALCULATED:)"}, {"Odd", "VARCHAR"}, {"Kept", "DATE"}}
         << QByteArray("_Kept=DATE\r\n") << QList<Row>{{"Kept", "DATE"}};
+    // A name the database cannot take ("%share") is not written.
     QTest::newRow("a name beginning with a prefix keeps its kind")
         << QList<Row>{{"%share", "REAL", true}, {"_x", "TEXT"}}
-        << QByteArray("-%share=REAL\r\n__x=TEXT\r\n")
-        << QList<Row>{{"%share", "REAL", true}, {"_x", "TEXT"}};
+        << QByteArray("__x=TEXT\r\n")
+        << QList<Row>{{"_x", "TEXT"}};
+    QTest::newRow("names the database cannot take are not written")
+        << QList<Row>{{"(COUNTER)", "TEXT"}, {"(id_Goods)", "INTEGER"}, {"my field", "TEXT"},
+                      {"Order", "DATE"}, {"ID", "TEXT"}, {"(x)", "(CALCULATED:1)"},
+                      {"Kept", "TEXT"}}
+        << QByteArray("_Kept=TEXT\r\n") << QList<Row>{{"Kept", "TEXT"}};
+    QTest::newRow("a column is written once")
+        << QList<Row>{{"Name", "TEXT"}, {"name", "TEXT", true}, {"Photo", "IMAGE"},
+                      {"photo_FILENAME", "TEXT"}, {"(id_Goods)", "[Goods]"}, {"id_goods", "TEXT"}}
+        << QByteArray("_Name=TEXT\r\n_Photo=IMAGE\r\n>id_Goods=Goods\r\n")
+        << QList<Row>{{"Name", "TEXT"}, {"Photo", "IMAGE"}, {"(id_Goods)", "[Goods]"}};
     QTest::newRow("one key of two rows of one name holds the later type")
         << QList<Row>{{"Name", "TEXT"}, {"Name", "INTEGER"}} << QByteArray("_Name=INTEGER\r\n")
         << QList<Row>{{"Name", "INTEGER"}};
@@ -256,6 +324,12 @@ void tst_TablesFile::handEditedFileOpensWithOneMessage_data()
         << QStringList{"the table name \"My Table\" cannot be used; the table is shown as My_Table2"}
         << QByteArray("[My_Table2]\r\nisdictionary=0\r\n_a=TEXT\r\n"
                       "[My_Table]\r\nisdictionary=0\r\n_b=REAL\r\n");
+    QTest::newRow("a table name the database keeps for itself")
+        << QByteArray("[Order]\r\n_a=TEXT\r\n[Select]\r\n")
+        << QList<Table>{{"Order2", false, {{"a", "TEXT"}}}, {"Select2", false, {}}}
+        << QStringList{"the table name \"Order\" cannot be used; the table is shown as Order2",
+                       "the table name \"Select\" cannot be used; the table is shown as Select2"}
+        << QByteArray("[Order2]\r\nisdictionary=0\r\n_a=TEXT\r\n[Select2]\r\nisdictionary=0\r\n");
     QTest::newRow("unknown type word, key of no kind, empty link")
         << QByteArray("[T]\r\n-Notes=MEMO\r\n*count=3\r\n>id_P=\r\n_Kept=TIME\r\n")
         << QList<Table>{{"T", false,
@@ -267,6 +341,18 @@ void tst_TablesFile::handEditedFileOpensWithOneMessage_data()
                        "left out when the project is saved",
                        "table T: the key >id_P has no value; it is shown and left out when the "
                        "project is saved"}
+        << QByteArray("[T]\r\nisdictionary=0\r\n_Kept=TIME\r\n");
+    QTest::newRow("field names the database cannot take")
+        << QByteArray("[T]\r\n_my field=TEXT\r\n-%share=REAL\r\n%(x)=1\r\n_Kept=TIME\r\n")
+        << QList<Table>{{"T", false,
+                         {{"my field", "TEXT"}, {"%share", "REAL", true},
+                          {"(x)", "(CALCULATED:1)"}, {"Kept", "TIME"}}}}
+        << QStringList{"field my field of table T: the database cannot take this name; rename the "
+                       "field, or it is left out when the project is saved",
+                       "field %share of table T: the database cannot take this name; rename the "
+                       "field, or it is left out when the project is saved",
+                       "field (x) of table T: the database cannot take this name; rename the "
+                       "field, or it is left out when the project is saved"}
         << QByteArray("[T]\r\nisdictionary=0\r\n_Kept=TIME\r\n");
 }
 
@@ -388,6 +474,215 @@ void tst_TablesFile::failedWriteKeepsThePreviousFile()
     // No temporary file is left beside it.
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("tables.ini")});
+}
+
+// A link's or the counter's row given a plain type or made a calculated field loses the name
+// the editor made for it; the row is written once the user has named it, and the database is
+// made from every save.
+void tst_TablesFile::madeUpNamesNeverReachTheFile_data()
+{
+    QTest::addColumn<QString>("from"); // "counter" or "link"
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("key");  // the key of the row once named "Amount"
+    for (const char *from : {"counter", "link"}) {
+        QTest::addRow("%s to TEXT", from) << from << 0 << "_Amount=TEXT";
+        QTest::addRow("%s to INTEGER", from) << from << 1 << "_Amount=INTEGER";
+        QTest::addRow("%s to calculated", from)
+            << from << int(TStringGridTable::TypeCalculated) << "%Amount=1 + 1";
+    }
+}
+
+void tst_TablesFile::madeUpNamesNeverReachTheFile()
+{
+    QFETCH(QString, from);
+    QFETCH(int, item);
+    QFETCH(QString, key);
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const Row made = from == QLatin1String("counter")
+                         ? Row{TableCells::counterName(), TableCells::counterType(QStringLiteral("5"))}
+                         : Row{TableCells::linkName(QStringLiteral("Clients")),
+                               TableCells::linkType(QStringLiteral("Clients"), false)};
+    enterModel(m, f.host, {{QStringLiteral("Clients"), false, {}},
+                           {QStringLiteral("Orders"), false, {made, {QStringLiteral("Name"), Lang.type_TEXT}}}});
+    TStringGridTable *grid = m.TableEditor().GridOf(QStringLiteral("Orders"));
+    f.host.onModal = [](QDialog &dialog) -> std::optional<int> {
+        if (auto *calc = qobject_cast<TfrmCalcField *>(&dialog)) {
+            calc->mmExpression->setPlainText(QStringLiteral("1 + 1"));
+            return QDialog::Accepted;
+        }
+        return QDialog::Rejected;
+    };
+    chooseType(grid, 1, item);
+    QCOMPARE(grid->Cells(TStringGridTable::ColName, 1), QString());
+
+    const QString folder = f.path(QStringLiteral("Shop/"));
+    QVERIFY(QDir().mkpath(folder));
+    f.host.saveAnswers = {folder + QStringLiteral("Shop.crv")};
+    m.mniSaveAs->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    const QString tablesFile = folder + QStringLiteral("tables.ini");
+    QCOMPARE(fieldKeys(tablesFile), QStringList{QStringLiteral("Orders._Name=TEXT")});
+    QCOMPARE(createdFrom(tablesFile), QString());
+
+    typeName(grid, 1, QStringLiteral("Amount"));
+    m.mniSave->trigger();
+    QCOMPARE(fieldKeys(tablesFile),
+             (QStringList{QStringLiteral("Orders.") + key, QStringLiteral("Orders._Name=TEXT")}));
+    QCOMPARE(createdFrom(tablesFile), QString());
+}
+
+// A typed name the database cannot take, or one another field of the table has, is refused
+// where it is typed: the cell keeps its name, the editor comes back with the text as typed.
+void tst_TablesFile::typedFieldNames_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // empty: taken; "usable" or "exists"
+    QTest::newRow("Cyrillic") << "Сумма" << "";
+    QTest::newRow("underscore first") << "_note" << "";
+    QTest::newRow("a word SQL takes as a name") << "First" << "";
+    QTest::newRow("with a digit") << "Line2" << "";
+    QTest::newRow("blank") << "my field" << "usable";
+    QTest::newRow("made-up form") << "(COUNTER)" << "usable";
+    QTest::newRow("SQL word") << "order" << "usable";
+    QTest::newRow("the key column") << "ID" << "usable";
+    QTest::newRow("the counter's column") << "record_count" << "usable";
+    QTest::newRow("digit first") << "1st" << "usable";
+    QTest::newRow("prefix character") << "%share" << "usable";
+    QTest::newRow("equals sign") << "a=b" << "usable";
+    QTest::newRow("another field's name") << "PHONE" << "exists";
+    QTest::newRow("a picture's file name column") << "photo_filename" << "exists";
+    QTest::newRow("a link's column") << "ID_Goods" << "exists";
+}
+
+void tst_TablesFile::typedFieldNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    DesignerFixture f;
+    const QString message = refusal.isEmpty()            ? QString()
+                            : refusal == QLatin1String("usable") ? Lang.Field_name_not_usable.arg(typed)
+                                                         : Lang.Field_name_already_exists.arg(typed);
+    TfrmMain &m = *f.main();
+    enterModel(m, f.host, {{QStringLiteral("Goods"), false, {}},
+                           {QStringLiteral("Clients"), false,
+                            {{QStringLiteral("Name"), Lang.type_TEXT},
+                             {QStringLiteral("Phone"), Lang.type_TEXT},
+                             {QStringLiteral("Photo"), Lang.type_IMAGE},
+                             {TableCells::linkName(QStringLiteral("Goods")),
+                              TableCells::linkType(QStringLiteral("Goods"), false)}}}});
+    TStringGridTable *grid = m.TableEditor().GridOf(QStringLiteral("Clients"));
+    f.host.messages.clear();
+    typeName(grid, 1, typed);
+    QCOMPARE(f.host.messageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(grid->Cells(TStringGridTable::ColName, 1),
+             message.isEmpty() ? typed : QStringLiteral("Name"));
+    if (!message.isEmpty()) {
+        QCOMPARE(f.host.messages[0].caption, Lang.Error);
+        // The editor comes back once the refusal is over.
+        QLineEdit *editor = nullptr;
+        QTRY_VERIFY([&] {
+            for (QLineEdit *candidate : grid->viewport()->findChildren<QLineEdit *>())
+                if (candidate->isVisible())
+                    editor = candidate;
+            return editor != nullptr;
+        }());
+        QCOMPARE(editor->text(), typed);
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+    const QString folder = f.path(QStringLiteral("Shop/"));
+    QVERIFY(QDir().mkpath(folder));
+    f.host.saveAnswers = {folder + QStringLiteral("Shop.crv")};
+    m.mniSaveAs->trigger();
+    QCOMPARE(fieldKeys(folder + QStringLiteral("tables.ini")),
+             (QStringList{QStringLiteral("Clients._") + (message.isEmpty() ? typed : QStringLiteral("Name"))
+                              + QStringLiteral("=TEXT"),
+                          QStringLiteral("Clients._Phone=TEXT"),
+                          QStringLiteral("Clients._Photo=IMAGE"),
+                          QStringLiteral("Clients.>id_Goods=Goods")}));
+    QCOMPARE(createdFrom(folder + QStringLiteral("tables.ini")), QString());
+}
+
+// Every word the rule takes as a field name makes a table the database takes, SQL's own words
+// among them.
+void tst_TablesFile::usableNamesAreTakenByTheDatabase()
+{
+    const QStringList words = QStringLiteral(
+        "ABORT ACTION ADD AFTER ALL ALTER ALWAYS ANALYZE AND AS ASC ATTACH AUTOINCREMENT BEFORE "
+        "BEGIN BETWEEN BY CASCADE CASE CAST CHECK COLLATE COLUMN COMMIT CONFLICT CONSTRAINT CREATE "
+        "CROSS CURRENT CURRENT_DATE CURRENT_TIME CURRENT_TIMESTAMP DATABASE DEFAULT DEFERRABLE "
+        "DEFERRED DELETE DESC DETACH DISTINCT DO DROP EACH ELSE END ESCAPE EXCEPT EXCLUDE EXCLUSIVE "
+        "EXISTS EXPLAIN FAIL FILTER FIRST FOLLOWING FOR FOREIGN FROM FULL GENERATED GLOB GROUP "
+        "GROUPS HAVING IF IGNORE IMMEDIATE IN INDEX INDEXED INITIALLY INNER INSERT INSTEAD "
+        "INTERSECT INTO IS ISNULL JOIN KEY LAST LEFT LIKE LIMIT MATCH MATERIALIZED NATURAL NO NOT "
+        "NOTHING NOTNULL NULL NULLS OF OFFSET ON OR ORDER OTHERS OUTER OVER PARTITION PLAN PRAGMA "
+        "PRECEDING PRIMARY QUERY RAISE RANGE RECURSIVE REFERENCES REGEXP REINDEX RELEASE RENAME "
+        "REPLACE RESTRICT RETURNING RIGHT ROLLBACK ROW ROWS SAVEPOINT SELECT SET TABLE TEMP "
+        "TEMPORARY THEN TIES TO TRANSACTION TRIGGER UNBOUNDED UNION UNIQUE UPDATE USING VACUUM "
+        "VALUES VIEW VIRTUAL WHEN WHERE WINDOW WITH WITHOUT id record_count rowid Имя _x x1 a$b")
+                                  .split(QLatin1Char(' '));
+    DesignerFixture f;
+    const QString file = f.path(QStringLiteral("words.ini"));
+    int fields = 0;
+    int tables = 0;
+    for (const QString &word : words) {
+        if (formats::isUsableFieldName(word)) {
+            ++fields;
+            writeBytes(file, (QStringLiteral("[T]\r\n_") + word + QStringLiteral("=TEXT\r\n")).toUtf8());
+            const QString error = createdFrom(file);
+            QVERIFY2(error.isEmpty(), qPrintable(word + QStringLiteral(": ") + error));
+        }
+        // A table name is Latin letters and digits; one that is no reserved word is made, and
+        // linked to with a cascading link.
+        const bool latin = std::all_of(word.begin(), word.end(), [](QChar c) {
+            return (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+        });
+        if (latin && !formats::isReservedSqlWord(word)) {
+            ++tables;
+            writeBytes(file, (QStringLiteral("[%1]\r\n_a=TEXT\r\n[T]\r\n^id_%1=%1\r\n")
+                                  .arg(word))
+                                 .toUtf8());
+            const QString error = createdFrom(file);
+            QVERIFY2(error.isEmpty(), qPrintable(word + QStringLiteral(": ") + error));
+        }
+    }
+    // The rule leaves SQL's words alone where the database takes them as names.
+    QVERIFY(fields > 80);
+    QVERIFY(tables > 80);
+}
+
+// A name typed and not yet confirmed with Enter is the user's edit all the same: Ctrl+S saves
+// it, and Close asks about it.
+void tst_TablesFile::openNameEditorIsTakenBySaveAndClose()
+{
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    enterModel(m, f.host, {{QStringLiteral("Clients"), false, {{QStringLiteral("Name"), Lang.type_TEXT}}}});
+    const QString folder = f.path(QStringLiteral("Shop/"));
+    QVERIFY(QDir().mkpath(folder));
+    f.host.saveAnswers = {folder + QStringLiteral("Shop.crv")};
+    m.mniSaveAs->trigger();
+    TStringGridTable *grid = m.TableEditor().GridOf(QStringLiteral("Clients"));
+    const auto typeWithoutEnter = [grid](const QString &text) {
+        clickCell(grid, TStringGridTable::ColName, 1);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QLineEdit *editor = QApplication::focusWidget() ? qobject_cast<QLineEdit *>(QApplication::focusWidget()) : nullptr;
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+    };
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    typeWithoutEnter(QStringLiteral("Title"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(fieldKeys(folder + QStringLiteral("tables.ini")), QStringList{"Clients._Title=TEXT"});
+    QVERIFY(ProjectInfo.IsSaved);
+
+    typeWithoutEnter(QStringLiteral("Phone"));
+    f.host.messageAnswers = {platform::Answer::Cancel};
+    m.mniCloseProject->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList{Lang.Save_changes_to_project});
+    QCOMPARE(grid->Cells(TStringGridTable::ColName, 1), QStringLiteral("Phone"));
 }
 
 CORVINA_TEST(tst_TablesFile)
