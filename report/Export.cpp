@@ -21,6 +21,8 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryFile>
+#include <QTextLayout>
+#include <QFontMetricsF>
 #include <QXmlStreamWriter>
 #include <QtMath>
 
@@ -1469,6 +1471,41 @@ void odtFrameLines(OdfPart &part, const TPreparedReport &report, const TPrimitiv
     }
 }
 
+// The part of a text its box shows: the lines that fit its height (at least one), chosen as
+// its alignment down the box places them, each cut at the box's width. Readers of
+// OpenDocument text draw a frame's overflowing text over its neighbours instead.
+QString textInBox(const TPrimitive &item, const TPreparedStyle &style)
+{
+    const double width = qMax(1.0, item.rect.width() - 2 * textGap);
+    const QFontMetricsF metrics(style.font);
+    QStringList lines;
+    for (const QString &paragraph : item.text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, style.font);
+        QTextOption option;
+        option.setWrapMode(style.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                          : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QString text = paragraph.mid(line.textStart(), line.textLength());
+            while (text.size() > 1 && metrics.horizontalAdvance(text.trimmed()) > width)
+                text.chop(1);
+            lines.append(text.endsWith(QLatin1Char(' ')) ? text.trimmed() : text);
+        }
+        layout.endLayout();
+        if (paragraph.isEmpty())
+            lines.append(QString());
+    }
+    const qsizetype fit = qBound<qsizetype>(1, qsizetype((item.rect.height() + 1) / metrics.lineSpacing()),
+                                            lines.size());
+    const Qt::Alignment v = style.alignment & Qt::AlignVertical_Mask;
+    const qsizetype first = v & Qt::AlignBottom    ? lines.size() - fit
+                          : v & Qt::AlignVCenter ? (lines.size() - fit) / 2
+                                                 : 0;
+    return lines.mid(first, fit).join(QLatin1Char('\n'));
+}
+
 QString picturePath(int image) { return QStringLiteral("Pictures/image%1.png").arg(image + 1); }
 
 // Each page's primitives are shapes anchored to that page; an empty paragraph per page whose
@@ -1513,7 +1550,7 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
                 content.start("draw:text-box");
                 content.start("text:p");
                 content.attribute("text:style-name", QStringLiteral("P%1").arg(item.style));
-                content.paragraphText(item.text);
+                content.paragraphText(textInBox(item, report.styleOf(item)));
                 content.end();
                 content.end();
                 content.end();

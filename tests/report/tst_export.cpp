@@ -635,6 +635,7 @@ private slots:
     void rtfTextsOnTheirPages_data();
     void rtfTextsOnTheirPages();
     void odtFramesHaveOnlyTheirLines();
+    void odtTextsStayInTheirBoxes();
     void gradientsAndRoundCornersInDocuments();
     void rtfFramesStayOnThePageAndGrow();
     void jpegWritesOneFilePerPage();
@@ -1014,6 +1015,61 @@ void tst_Export::odtFramesHaveOnlyTheirLines()
     QVERIFY(darkAround(500, 52));
     QVERIFY(!darkAround(240, 52));
     QVERIFY(!darkAround(40, 100));
+}
+
+// A long value is cut off at its box as the page shows it, rather than running over the texts
+// below and beside it.
+void tst_Export::odtTextsStayInTheirBoxes()
+{
+    TPreparedReport report;
+    TPreparedStyle wrapping;
+    wrapping.font = QFont(QStringLiteral("DejaVu Sans"));
+    wrapping.font.setPixelSize(13);
+    TPreparedStyle single = wrapping;
+    single.wordWrap = false;
+    const int w = report.addStyle(wrapping), o = report.addStyle(single);
+    using K = TPrimitiveKind;
+    report.pages.push_back(
+        {QSizeF(793.7, 1122.5),
+         {{K::Text, QRectF(40, 40, 120, 20), QStringLiteral("alpha bravo charlie delta echo"), w},
+          {K::Text, QRectF(160, 40, 120, 20), QStringLiteral("beside"), w},
+          {K::Text, QRectF(40, 60, 120, 20), QStringLiteral("below"), w},
+          {K::Text, QRectF(40, 100, 80, 20), QStringLiteral("singlelinevaluemuchtoolong"), o},
+          {K::Text, QRectF(120, 100, 80, 20), QStringLiteral("next"), w}}});
+    const QString file = path(QStringLiteral("clip.odt"));
+    exportReport(report, TExportFormat::ODT, file);
+    const QByteArray content = zipMember(file, QStringLiteral("content.xml"));
+    // The first line of the wrapped value, the single line cut at the box.
+    QVERIFY2(content.contains(">alpha bravo<") && !content.contains("charlie"),
+             content.constData());
+    QVERIFY(content.contains(">single") && !content.contains("toolong"));
+    QVERIFY(!content.contains("fo:min-height"));
+
+    const QString pdf = convertWithLibreOffice(file, QStringLiteral("pdf"), m_dir->path());
+    if (pdf.isEmpty())
+        QSKIP(noLibreOffice);
+    // Words LibreOffice draws, with their boxes in pixels.
+    const QString boxes = QString::fromUtf8(programOutput(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    static const QRegularExpression word(
+        QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)<"));
+    QStringList drawn;
+    for (const QRegularExpressionMatch &match : word.globalMatch(boxes)) {
+        const QRectF box(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()) / 0.75,
+                         QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()) / 0.75);
+        drawn.append(match.captured(5));
+        const QRectF owner = match.captured(5).startsWith(u"single") ? QRectF(40, 100, 80, 20)
+                           : match.captured(5) == u"beside"          ? QRectF(160, 40, 120, 20)
+                           : match.captured(5) == u"below"           ? QRectF(40, 60, 120, 20)
+                           : match.captured(5) == u"next"            ? QRectF(120, 100, 80, 20)
+                                                                      : QRectF(40, 40, 120, 20);
+        QVERIFY2(owner.adjusted(-2, -2, 2, 2).contains(box),
+                 qPrintable(match.captured(5) + QStringLiteral(" outside its box")));
+    }
+    for (const char *shown : {"alpha", "beside", "below", "next"})
+        QVERIFY2(drawn.contains(QLatin1String(shown)), qPrintable(drawn.join(u' ')));
+    QVERIFY(!drawn.contains(QStringLiteral("echo")));
 }
 
 // A gradient box runs from its colour to the end colour, a round rectangle keeps its corners:
