@@ -402,8 +402,9 @@ SheetLook odsLook(const QString &path)
     return look;
 }
 
-// LibreOffice, where it is installed, converts `file` to `extension` in `folder`; the path of
-// the result, or empty (the test is then skipped) where it is not installed.
+// LibreOffice, where it is installed, converts `file` to `extension` (with the filter and its
+// options after a colon, if need be) in `folder`; the path of the result, or empty (the test
+// is then skipped) where it is not installed.
 QString convertWithLibreOffice(const QString &file, const QString &extension,
                                const QString &folder)
 {
@@ -422,7 +423,7 @@ QString convertWithLibreOffice(const QString &file, const QString &extension,
         qWarning() << "soffice" << file << process.errorString()
                    << process.readAllStandardError();
     return folder + QStringLiteral("/lo/") + QFileInfo(file).completeBaseName()
-         + QLatin1Char('.') + extension;
+         + QLatin1Char('.') + extension.section(QLatin1Char(':'), 0, 0);
 }
 
 // The first page of a PDF as a picture at 96 dpi.
@@ -857,6 +858,19 @@ void tst_Export::numbersAndDatesStayValues()
     QVERIFY2(read.value("A2") == "=12" && read.value("B1") == "=2.5", qPrintable(converted));
     QVERIFY(read.value("D1").startsWith(QLatin1Char('=')));
     QCOMPARE(read.value("C1"), QStringLiteral("bolts"));
+    // LibreOffice shows each value as the preview does.
+    // (The filter's last option writes the cells as shown rather than their values.)
+    const QString csv = convertWithLibreOffice(
+        file, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"),
+        m_dir->path());
+    const TPreparedReport preview = valuesReport();
+    QStringList shown;
+    for (const TPrimitive &item : preview.pages.at(0).items)
+        if (item.kind == TPrimitiveKind::Text)
+            shown.append(item.text);
+    static const QRegularExpression separators(QStringLiteral("[,\\r\\n]+"));
+    QCOMPARE(QString::fromUtf8(readBytes(csv)).remove(u'"').split(separators, Qt::SkipEmptyParts),
+             shown);
     if (!xlsx) {
         // And keeps their formats.
         const QByteArray styles = zipMember(converted, QStringLiteral("xl/styles.xml"));
