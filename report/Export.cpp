@@ -1479,6 +1479,8 @@ QString textInBox(const TPrimitive &item, const TPreparedStyle &style)
     const double width = qMax(1.0, item.rect.width() - 2 * textGap);
     const QFontMetricsF metrics(style.font);
     QStringList lines;
+    std::vector<double> bottoms; // each line's, from the box's top
+    double y = 0;
     for (const QString &paragraph : item.text.split(QLatin1Char('\n'))) {
         QTextLayout layout(paragraph, style.font);
         QTextOption option;
@@ -1486,19 +1488,23 @@ QString textInBox(const TPrimitive &item, const TPreparedStyle &style)
                                           : QTextOption::NoWrap);
         layout.setTextOption(option);
         layout.beginLayout();
+        // An empty paragraph has one empty line.
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            bottoms.push_back(y);
             QString text = paragraph.mid(line.textStart(), line.textLength());
             while (text.size() > 1 && metrics.horizontalAdvance(text.trimmed()) > width)
                 text.chop(1);
             lines.append(text.endsWith(QLatin1Char(' ')) ? text.trimmed() : text);
         }
         layout.endLayout();
-        if (paragraph.isEmpty())
-            lines.append(QString());
     }
-    const qsizetype fit = qBound<qsizetype>(1, qsizetype((item.rect.height() + 1) / metrics.lineSpacing()),
-                                            lines.size());
+    qsizetype fit = 0;
+    while (fit < qsizetype(bottoms.size()) && bottoms[size_t(fit)] <= item.rect.height() + 1)
+        ++fit;
+    fit = qBound<qsizetype>(1, fit, lines.size());
     const Qt::Alignment v = style.alignment & Qt::AlignVertical_Mask;
     const qsizetype first = v & Qt::AlignBottom    ? lines.size() - fit
                           : v & Qt::AlignVCenter ? (lines.size() - fit) / 2

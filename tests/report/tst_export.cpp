@@ -1049,7 +1049,9 @@ void tst_Export::odtTextsStayInTheirBoxes()
           {K::Text, QRectF(160, 40, 120, 20), QStringLiteral("beside"), w},
           {K::Text, QRectF(40, 60, 120, 20), QStringLiteral("below"), w},
           {K::Text, QRectF(40, 100, 80, 20), QStringLiteral("singlelinevaluemuchtoolong"), o},
-          {K::Text, QRectF(120, 100, 80, 20), QStringLiteral("next"), w}}});
+          {K::Text, QRectF(120, 100, 80, 20), QStringLiteral("next"), w},
+          // Tall enough for its three lines, the empty one kept.
+          {K::Text, QRectF(300, 100, 200, 60), QStringLiteral("first\n\nthird"), w}}});
     const QString file = path(QStringLiteral("clip.odt"));
     exportReport(report, TExportFormat::ODT, file);
     const QByteArray content = zipMember(file, QStringLiteral("content.xml"));
@@ -1057,6 +1059,7 @@ void tst_Export::odtTextsStayInTheirBoxes()
     QVERIFY2(content.contains(">alpha bravo<") && !content.contains("charlie"),
              content.constData());
     QVERIFY(content.contains(">single") && !content.contains("toolong"));
+    QVERIFY(content.contains(">first<text:line-break/><text:line-break/>third<"));
     QVERIFY(!content.contains("fo:min-height"));
 
     const QString pdf = convertWithLibreOffice(file, QStringLiteral("pdf"), m_dir->path());
@@ -1077,6 +1080,8 @@ void tst_Export::odtTextsStayInTheirBoxes()
                            : match.captured(5) == u"beside"          ? QRectF(160, 40, 120, 20)
                            : match.captured(5) == u"below"           ? QRectF(40, 60, 120, 20)
                            : match.captured(5) == u"next"            ? QRectF(120, 100, 80, 20)
+                           : match.captured(5) == u"first" || match.captured(5) == u"third"
+                               ? QRectF(300, 100, 200, 60)
                                                                       : QRectF(40, 40, 120, 20);
         QVERIFY2(owner.adjusted(-2, -2, 2, 2).contains(box),
                  qPrintable(match.captured(5) + QStringLiteral(" outside its box")));
