@@ -966,6 +966,9 @@ void tst_Export::rtfTextsOnTheirPages_data()
     QTest::addColumn<TPreparedReport>("report");
     QTest::newRow("picture in the page header") << pictureHeaderReport();
     QTest::newRow("framed table") << tableReport();
+    TPreparedReport turned = tableReport(); // the second page in a section of its own
+    turned.pages[1].size.transpose();
+    QTest::newRow("pages of two sizes") << turned;
     std::vector<std::unique_ptr<TReportDataSet>> dataSets;
     for (const char *name : {"customer-list.fr3", "school-pupils.fr3", "clinic-patients.fr3"})
         QTest::newRow(name) << filledTemplate(
@@ -981,8 +984,9 @@ void tst_Export::rtfTextsOnTheirPages()
     const QString file = path(QStringLiteral("pages.rtf"));
     exportReport(report, TExportFormat::RTF, file);
     // Page breaks stand between the pages' frames, each in a paragraph of its own.
-    const QStringList written =
-        QString::fromLatin1(readBytes(file)).split(QStringLiteral("\\pard\\plain\\fs2\\page\\par"));
+    static const QRegularExpression pageBreak(
+        QStringLiteral("\\\\pard\\\\plain\\\\fs2\\\\(page\\\\par|sect)"));
+    const QStringList written = QString::fromLatin1(readBytes(file)).split(pageBreak);
     QCOMPARE(written.size(), expected.size());
     for (qsizetype p = 0; p < expected.size(); ++p) {
         const QString shown = rtfPlainText(written[p].toLatin1()).remove(QRegularExpression(QStringLiteral("\\s")));
