@@ -142,10 +142,16 @@ void TReportDesigner::buildMenus(QToolBar *toolBar)
     bands->setObjectName(QStringLiteral("bandMenu"));
     for (const TDesignBandKind &kind : designBandKinds()) {
         const QByteArray name = "band" + QByteArray(kind.className).mid(4);
-        action(bands, bandKindTitle(kind.kind), name.constData(), QKeySequence(),
-               [this, kind = kind.kind] {
-                   m_page->insertBand(kind, m_dataSets.isEmpty() ? QString()
-                                                                 : m_dataSets.first()->UserName);
+        // A data band takes the data set of its level's place in the list, or the last one:
+        // master and detail rows usually come from different sets.
+        action(bands, designBandTitle(kind), name.constData(), QKeySequence(),
+               [this, className = QString::fromLatin1(kind.className)] {
+                   const qsizetype level = qMax(0, dataBandLevel(className));
+                   m_page->insertBand(className,
+                                      m_dataSets.isEmpty()
+                                          ? QString()
+                                          : m_dataSets.at(qMin(level, m_dataSets.size() - 1))
+                                                ->UserName);
                });
     }
     insert->addSeparator();

@@ -31,23 +31,45 @@ constexpr qint64 maxPictureBytes = 64 * 1024 * 1024;
 const TDesignBandKind bandKinds[] = {
     {TBandKind::ReportTitle, "TfrxReportTitle"},
     {TBandKind::PageHeader, "TfrxPageHeader"},
+    {TBandKind::Unknown, "TfrxColumnHeader"},
     {TBandKind::Header, "TfrxHeader"},
     {TBandKind::GroupHeader, "TfrxGroupHeader"},
     {TBandKind::MasterData, "TfrxMasterData"},
+    {TBandKind::Unknown, "TfrxDetailData"},
+    {TBandKind::Unknown, "TfrxSubdetailData"},
+    {TBandKind::Unknown, "TfrxDataBand4"},
+    {TBandKind::Unknown, "TfrxDataBand5"},
+    {TBandKind::Unknown, "TfrxDataBand6"},
     {TBandKind::GroupFooter, "TfrxGroupFooter"},
     {TBandKind::Footer, "TfrxFooter"},
     {TBandKind::ReportSummary, "TfrxReportSummary"},
+    {TBandKind::Unknown, "TfrxColumnFooter"},
     {TBandKind::PageFooter, "TfrxPageFooter"},
     {TBandKind::Child, "TfrxChild"},
 };
 
-// Where a band of this kind goes among the others; unknown bands stay last.
-int printRank(TBandKind kind)
+// Where a band of this class goes among the others; bands of other classes stay last.
+int printRank(const QString &className)
 {
     for (size_t i = 0; i < std::size(bandKinds); ++i)
-        if (bandKinds[i].kind == kind)
+        if (className == QLatin1String(bandKinds[i].className))
             return int(i);
     return int(std::size(bandKinds));
+}
+
+int printRank(const TReportBand &band)
+{
+    if (band.kind != TBandKind::Unknown)
+        for (size_t i = 0; i < std::size(bandKinds); ++i)
+            if (bandKinds[i].kind == band.kind)
+                return int(i);
+    return printRank(band.className);
+}
+
+// Master data and the data bands below it walk a data set.
+bool walksData(const TReportBand &band)
+{
+    return band.kind == TBandKind::MasterData || dataBandLevel(band.className) >= 0;
 }
 
 double snap(double value) { return std::round(value / gridStep) * gridStep; }
@@ -73,6 +95,21 @@ TPictureFile readPicture(const QString &fileName)
 } // namespace
 
 std::span<const TDesignBandKind> designBandKinds() { return bandKinds; }
+
+QString designBandTitle(const TDesignBandKind &kind)
+{
+    if (kind.kind != TBandKind::Unknown)
+        return bandKindTitle(kind.kind);
+    int other = 0; // the place among the classes of no kind of their own
+    for (const TDesignBandKind &each : bandKinds) {
+        if (each.kind != TBandKind::Unknown)
+            continue;
+        if (qstrcmp(each.className, kind.className) == 0)
+            return reportTexts().otherBands[other];
+        ++other;
+    }
+    return QString::fromLatin1(kind.className);
+}
 
 namespace {
 
@@ -255,7 +292,7 @@ void TDesignPage::rebuild()
 
     for (const TReportBand &each : current->bands) {
         QString caption = each.name;
-        if (each.kind == TBandKind::MasterData && !each.dataSetName.isEmpty())
+        if (walksData(each) && !each.dataSetName.isEmpty())
             caption += QStringLiteral(": ") + each.dataSetName;
         else if (each.kind == TBandKind::GroupHeader && !each.condition.isEmpty())
             caption += QStringLiteral(": ") + each.condition;
@@ -700,34 +737,52 @@ void TDesignPage::addObject(int bandIndex, TReportObject object)
     notifyChanged();
 }
 
-void TDesignPage::insertBand(TBandKind kind, const QString &dataSetName)
+void TDesignPage::insertBand(const QString &className, const QString &dataSetName)
 {
     TReportPage *current = page();
     if (!current)
         return;
-    TReportBand added;
-    added.kind = kind;
-    const int rank = printRank(kind);
+    const int rank = printRank(className);
     if (rank >= int(std::size(bandKinds)))
         return;
-    added.className = QString::fromLatin1(bandKinds[rank].className);
+    TReportBand added;
+    added.kind = bandKinds[rank].kind;
+    added.className = className;
     added.name = uniqueDesignName(*m_report, added.className.mid(4));
     added.height = newBandHeight;
     added.width = printableWidth();
-    if (kind == TBandKind::MasterData)
+    if (walksData(added))
         added.dataSetName = dataSetName;
 
-    // A child follows the selected band and becomes its child; other bands follow the last
-    // band that prints before them.
+    // A child follows the selected band and becomes its child; a detail band follows the
+    // selected data band of the level above and the details already under it; other bands
+    // follow the last band that prints before them.
+    const int level = dataBandLevel(className);
+    const TReportBand *selected = band(m_selection.band);
     int anchor = -1;
-    if (kind == TBandKind::Child && band(m_selection.band)) {
+    if (added.kind == TBandKind::Child && selected) {
         anchor = m_selection.band;
         if (current->bands[anchor].childName.isEmpty())
             current->bands[anchor].childName = added.name;
+    } else if (level > 0 && selected && walksData(*selected)
+               && dataBandLevel(selected->className) < level) {
+        anchor = m_selection.band;
+        for (bool moved = true; moved;) {
+            moved = false;
+            int next = -1; // the band right below the anchor
+            for (int b = 0; b < current->bands.size(); ++b)
+                if (current->bands[b].top > current->bands[anchor].top
+                    && (next < 0 || current->bands[b].top < current->bands[next].top))
+                    next = b;
+            if (next >= 0 && dataBandLevel(current->bands[next].className) >= level) {
+                anchor = next;
+                moved = true;
+            }
+        }
     } else {
         for (int b = 0; b < current->bands.size(); ++b) {
             const TReportBand &each = current->bands[b];
-            if (printRank(each.kind) <= rank
+            if (printRank(each) <= rank
                 && (anchor < 0 || each.top > current->bands[anchor].top))
                 anchor = b;
         }
@@ -742,6 +797,15 @@ void TDesignPage::insertBand(TBandKind kind, const QString &dataSetName)
     m_selection = {int(current->bands.size() - 1), -1};
     emit selectionChanged();
     notifyChanged();
+}
+
+void TDesignPage::insertBand(TBandKind kind, const QString &dataSetName)
+{
+    for (const TDesignBandKind &each : bandKinds)
+        if (each.kind == kind && kind != TBandKind::Unknown) {
+            insertBand(QString::fromLatin1(each.className), dataSetName);
+            return;
+        }
 }
 
 bool TDesignPage::insertMemo(const QString &text, const QString &dataSetName,

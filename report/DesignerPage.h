@@ -29,6 +29,8 @@ struct TDesignBandKind {
     const char *className;
 };
 std::span<const TDesignBandKind> designBandKinds();
+// Its title on Insert > Band.
+QString designBandTitle(const TDesignBandKind &kind);
 
 // The element's name for a new band or object: `prefix` and the smallest number that no
 // page, band or object of the report is named with (letter case ignored).
@@ -59,6 +61,9 @@ public:
 
     // Puts a new band of `kind` where the report prints it, below the bands printed before it.
     void insertBand(TBandKind kind, const QString &dataSetName);
+    // The same by the band's class (one of designBandKinds()): detail data, column headers...
+    // A data band walks `dataSetName`.
+    void insertBand(const QString &className, const QString &dataSetName);
     // A memo showing `text` in the selected band (the band of the selected object), right of
     // its other objects; false when no band is selected.
     bool insertMemo(const QString &text, const QString &dataSetName, const QString &field);

@@ -19,7 +19,10 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <QTemporaryFile>
+#include <QTextLayout>
+#include <QFontMetricsF>
 #include <QXmlStreamWriter>
 #include <QtMath>
 
@@ -79,10 +82,13 @@ private:
 
 int pageCount(const TPreparedReport &report) { return int(report.pages.size()); }
 
-// A text worth a sheet cell: blank ones would only add empty rows and columns.
-bool isCellText(const TPrimitive &item)
+// A text worth a sheet cell: blank ones would only add empty rows and columns, unless their
+// frame or fill shows.
+bool isCellText(const TPrimitive &item, const TPreparedStyle &style)
 {
-    return item.kind == TPrimitiveKind::Text && !item.text.trimmed().isEmpty();
+    return item.kind == TPrimitiveKind::Text
+        && (!item.text.trimmed().isEmpty() || style.fillColor.isValid()
+            || (style.frameLines && style.frameWidth > 0));
 }
 
 // Numbers as CSS and OpenDocument want them: a dot, no exponent, no trailing zeros.
@@ -181,12 +187,19 @@ struct GridCell {
     int style = 0;
     QString text;
     QVariant value; // a number or date, kept as one in the sheet
+    // The last row and column its box covers: a box wider or taller than its cell spans the
+    // cells under it, so that its frame lines lie where the page draws them.
+    int lastRow = 0;
+    int lastColumn = 0;
 };
 
 // Every distinct left edge of a text is a column, every distinct top on a page a row; the
-// rows of the pages follow one another. Edges are compared in whole pixels.
+// rows of the pages follow one another, each page starting at a page break. Edges are
+// compared in whole pixels.
 struct CellGrid {
     std::vector<double> columnWidths; // pixels
+    std::vector<double> rowHeights;   // pixels
+    std::vector<int> pageRows;        // each page's first row
     std::vector<std::vector<GridCell>> pages; // each page's cells by row, then column
     int rowCount = 0;
 };
@@ -196,10 +209,50 @@ int indexIn(const std::vector<int> &sorted, int value)
     return int(std::lower_bound(sorted.begin(), sorted.end(), value) - sorted.begin());
 }
 
+// The last of the sorted edges that lies before `end` (a box's right or bottom), at least
+// `first`.
+int lastEdgeBefore(const std::vector<int> &sorted, int first, double end)
+{
+    const int before = indexIn(sorted, qRound(end)) - 1;
+    return qMax(first, before);
+}
+
 void sortUnique(std::vector<int> &values)
 {
     std::sort(values.begin(), values.end());
     values.erase(std::unique(values.begin(), values.end()), values.end());
+}
+
+// Spans are cut back where they would cover another cell, or a cell another span covers
+// already: sheets do not let merged ranges overlap. `cells` are in row and column order.
+void clipSpans(std::vector<GridCell> &cells)
+{
+    const auto key = [](int row, int column) { return quint64(quint32(row)) << 32 | quint32(column); };
+    QSet<quint64> taken;
+    for (const GridCell &cell : cells)
+        taken.insert(key(cell.row, cell.column));
+    for (GridCell &cell : cells) {
+        const auto free = [&](int row, int column) {
+            return (row == cell.row && column == cell.column) || !taken.contains(key(row, column));
+        };
+        for (int column = cell.column + 1; column <= cell.lastColumn; ++column)
+            if (!free(cell.row, column)) {
+                cell.lastColumn = column - 1;
+                break;
+            }
+        for (int row = cell.row + 1; row <= cell.lastRow; ++row) {
+            bool rowFree = true;
+            for (int column = cell.column; column <= cell.lastColumn && rowFree; ++column)
+                rowFree = free(row, column);
+            if (!rowFree) {
+                cell.lastRow = row - 1;
+                break;
+            }
+        }
+        for (int row = cell.row; row <= cell.lastRow; ++row)
+            for (int column = cell.column; column <= cell.lastColumn; ++column)
+                taken.insert(key(row, column));
+    }
 }
 
 CellGrid placeTexts(const TPreparedReport &report)
@@ -208,7 +261,7 @@ CellGrid placeTexts(const TPreparedReport &report)
     std::vector<int> lefts;
     for (size_t p = 0; p < report.pages.size(); ++p) {
         for (const TPrimitive &item : report.pages[p].items) {
-            if (isCellText(item)) {
+            if (isCellText(item, report.styleOf(item))) {
                 pageTexts[p].push_back(&item);
                 lefts.push_back(qRound(item.rect.left()));
             }
@@ -222,8 +275,11 @@ CellGrid placeTexts(const TPreparedReport &report)
         grid.columnWidths[c] = lefts[c + 1] - lefts[c];
     for (const std::vector<const TPrimitive *> &texts : pageTexts) {
         std::vector<int> tops;
-        for (const TPrimitive *item : texts)
+        double bottom = 0;
+        for (const TPrimitive *item : texts) {
             tops.push_back(qRound(item->rect.top()));
+            bottom = qMax(bottom, item->rect.bottom());
+        }
         sortUnique(tops);
 
         std::vector<GridCell> cells;
@@ -231,8 +287,11 @@ CellGrid placeTexts(const TPreparedReport &report)
             const int column = indexIn(lefts, qRound(item->rect.left()));
             if (size_t(column) + 1 == lefts.size()) // the last column is as wide as its texts
                 grid.columnWidths.back() = qMax(grid.columnWidths.back(), item->rect.width());
-            cells.push_back({grid.rowCount + indexIn(tops, qRound(item->rect.top())), column,
-                             item->style, item->text, item->value});
+            const int row = indexIn(tops, qRound(item->rect.top()));
+            GridCell cell{grid.rowCount + row, column, item->style, item->text, item->value};
+            cell.lastColumn = lastEdgeBefore(lefts, column, item->rect.right());
+            cell.lastRow = grid.rowCount + lastEdgeBefore(tops, row, item->rect.bottom());
+            cells.push_back(std::move(cell));
         }
         std::stable_sort(cells.begin(), cells.end(), [](const GridCell &a, const GridCell &b) {
             return a.row != b.row ? a.row < b.row : a.column < b.column;
@@ -242,11 +301,25 @@ CellGrid placeTexts(const TPreparedReport &report)
         for (GridCell &cell : cells) {
             if (!merged.empty() && merged.back().row == cell.row
                 && merged.back().column == cell.column) {
-                merged.back().text += QLatin1Char('\n') + cell.text;
-                merged.back().value = QVariant();
+                GridCell &shared = merged.back();
+                if (shared.text.trimmed().isEmpty()) { // a blank box under a text
+                    shared.text = cell.text;
+                    shared.value = cell.value;
+                } else if (!cell.text.trimmed().isEmpty()) {
+                    shared.text += QLatin1Char('\n') + cell.text;
+                    shared.value = QVariant();
+                }
+                shared.lastRow = qMax(shared.lastRow, cell.lastRow);
+                shared.lastColumn = qMax(shared.lastColumn, cell.lastColumn);
             } else
                 merged.push_back(std::move(cell));
         }
+        clipSpans(merged);
+        // Each row as high as the distance to the next; the page's last reaches its lowest box.
+        grid.pageRows.push_back(grid.rowCount);
+        for (size_t r = 0; r < tops.size(); ++r)
+            grid.rowHeights.push_back(r + 1 < tops.size() ? tops[r + 1] - tops[r]
+                                                          : qMax(1.0, bottom - tops[r]));
         grid.rowCount += int(tops.size());
         grid.pages.push_back(std::move(merged));
     }
@@ -806,13 +879,15 @@ QByteArray rtfDocument(const TPreparedReport &report, const PageProgress &progre
     PngCache pngs(report);
     for (int i = 0; i < pageCount(report); ++i) {
         const TPreparedPage &page = report.pages[size_t(i)];
-        // A page of another size starts a section of its own.
+        // A page of another size starts a section of its own. The break between pages stands
+        // in a plain paragraph of its own: a reader puts a break that opens a framed paragraph
+        // into that frame, and the pages' frames then run together on one page.
         if (i == 0)
             rtf += rtfSection(page.size);
         else if (page.size != report.pages[size_t(i - 1)].size)
-            rtf += QStringLiteral("\\sect") + rtfSection(page.size);
+            rtf += QStringLiteral("\\pard\\plain\\fs2\\sect") + rtfSection(page.size);
         else
-            rtf += QStringLiteral("\\page\n");
+            rtf += QStringLiteral("\\pard\\plain\\fs2\\page\\par\n");
         // The page's drawings go in one paragraph of its own, behind the texts' frames.
         QString shapes;
         int z = 0;
@@ -852,12 +927,26 @@ struct WorkbookFree {
 };
 using Workbook = std::unique_ptr<lxw_workbook, WorkbookFree>;
 
+lxw_color_t xlsxColor(const QColor &color) { return lxw_color_t(color.rgb() & 0xFFFFFF); }
+
+// A frame line as the sheet's border: thin, medium or thick as the pen is wide.
+uint8_t xlsxBorder(const TPreparedStyle &style)
+{
+    return style.frameWidth < 1.5 ? LXW_BORDER_THIN
+         : style.frameWidth < 2.5 ? LXW_BORDER_MEDIUM
+                                  : LXW_BORDER_THICK;
+}
+
 lxw_format *xlsxFormat(lxw_workbook *workbook, const TPreparedStyle &style, bool multiline,
                        const QString &numberFormat)
 {
     lxw_format *format = workbook_add_format(workbook);
     if (!format)
         return nullptr;
+    const QByteArray family = style.font.family().toUtf8();
+    format_set_font_name(format, family.constData());
+    format_set_font_size(format, qMax(1.0, fontPixels(style.font) * 72 / pixelsPerInch));
+    format_set_font_color(format, xlsxColor(style.textColor));
     if (style.font.bold())
         format_set_bold(format);
     if (style.font.italic())
@@ -871,11 +960,50 @@ lxw_format *xlsxFormat(lxw_workbook *workbook, const TPreparedStyle &style, bool
         format_set_align(format, LXW_ALIGN_RIGHT);
     else if (h & Qt::AlignHCenter)
         format_set_align(format, LXW_ALIGN_CENTER);
+    const Qt::Alignment v = style.alignment & Qt::AlignVertical_Mask;
+    format_set_align(format, v & Qt::AlignBottom    ? LXW_ALIGN_VERTICAL_BOTTOM
+                             : v & Qt::AlignVCenter ? LXW_ALIGN_VERTICAL_CENTER
+                                                    : LXW_ALIGN_VERTICAL_TOP);
     if (multiline)
         format_set_text_wrap(format);
     if (!numberFormat.isEmpty())
         format_set_num_format(format, numberFormat.toUtf8().constData());
+    if (style.frameLines && style.frameWidth > 0) {
+        const uint8_t border = xlsxBorder(style);
+        const lxw_color_t color = xlsxColor(style.frameColor);
+        if (style.frameLines & ftLeft) {
+            format_set_left(format, border);
+            format_set_left_color(format, color);
+        }
+        if (style.frameLines & ftRight) {
+            format_set_right(format, border);
+            format_set_right_color(format, color);
+        }
+        if (style.frameLines & ftTop) {
+            format_set_top(format, border);
+            format_set_top_color(format, color);
+        }
+        if (style.frameLines & ftBottom) {
+            format_set_bottom(format, border);
+            format_set_bottom_color(format, color);
+        }
+    }
+    if (style.fillColor.isValid()) {
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, xlsxColor(style.fillColor));
+    }
     return format;
+}
+
+// The sheet's page breaks go before the first row of each page but the first; a sheet holds
+// at most LXW_BREAKS_MAX of them, the pages after those run on without one.
+std::vector<lxw_row_t> sheetPageBreaks(const CellGrid &grid)
+{
+    std::vector<lxw_row_t> breaks;
+    for (size_t p = 1; p < grid.pageRows.size() && breaks.size() < LXW_BREAKS_MAX; ++p)
+        if (grid.pageRows[p] > (breaks.empty() ? 0 : int(breaks.back())))
+            breaks.push_back(lxw_row_t(grid.pageRows[p]));
+    return breaks;
 }
 
 void writeXlsx(const TPreparedReport &report, const QString &fileName,
@@ -904,6 +1032,22 @@ void writeXlsx(const TPreparedReport &report, const QString &fileName,
     for (size_t c = 0; c < grid.columnWidths.size(); ++c) // widths in characters of ~7 pixels
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), grid.columnWidths[c] / 7,
                              nullptr);
+    for (size_t r = 0; r < grid.rowHeights.size(); ++r) // heights in points
+        if (const lxw_error error = worksheet_set_row(sheet, lxw_row_t(r),
+                                                      grid.rowHeights[r] * 72 / pixelsPerInch,
+                                                      nullptr);
+            error != LXW_NO_ERROR)
+            fail(error);
+    std::vector<lxw_row_t> breaks = sheetPageBreaks(grid);
+    if (!breaks.empty()) {
+        breaks.push_back(0); // the list's end
+        if (const lxw_error error = worksheet_set_h_pagebreaks(sheet, breaks.data());
+            error != LXW_NO_ERROR)
+            fail(error);
+    }
+    const QSizeF paper = report.pages.front().size;
+    if (paper.width() > paper.height())
+        worksheet_set_landscape(sheet);
     // One format per style, its number format and whether its text wraps.
     QHash<QString, lxw_format *> formats;
     for (size_t p = 0; p < grid.pages.size(); ++p) {
@@ -922,12 +1066,21 @@ void writeXlsx(const TPreparedReport &report, const QString &fileName,
             const lxw_row_t r = lxw_row_t(cell.row);
             const lxw_col_t c = lxw_col_t(cell.column);
             lxw_error error = LXW_NO_ERROR;
+            // A merged range takes the format into every cell it covers; its first cell is
+            // then written over with the value.
+            if (cell.lastRow > cell.row || cell.lastColumn > cell.column)
+                error = worksheet_merge_range(sheet, r, c, lxw_row_t(cell.lastRow),
+                                              lxw_col_t(cell.lastColumn), "", format);
+            if (error != LXW_NO_ERROR)
+                fail(error);
             if (isDateCell(cell.value) && cellDateTime(cell.value).isValid()) {
                 error = worksheet_write_number(sheet, r, c,
                                                sheetSerialDate(cellDateTime(cell.value)), format);
             } else if (!cell.value.isNull() && !isDateCell(cell.value)
                        && std::isfinite(cell.value.toDouble())) {
                 error = worksheet_write_number(sheet, r, c, cell.value.toDouble(), format);
+            } else if (cell.text.isEmpty()) {
+                error = worksheet_write_blank(sheet, r, c, format);
             } else {
                 const QByteArray text = cell.text.toUtf8();
                 error = worksheet_write_string(sheet, r, c, text.constData(), format);
@@ -1330,6 +1483,47 @@ void odtFrameLines(OdfPart &part, const TPreparedReport &report, const TPrimitiv
     }
 }
 
+// The part of a text its box shows: the lines that fit its height (at least one), chosen as
+// its alignment down the box places them, each cut at the box's width. Readers of
+// OpenDocument text draw a frame's overflowing text over its neighbours instead.
+QString textInBox(const TPrimitive &item, const TPreparedStyle &style)
+{
+    const double width = qMax(1.0, item.rect.width() - 2 * textGap);
+    const QFontMetricsF metrics(style.font);
+    QStringList lines;
+    std::vector<double> bottoms; // each line's, from the box's top
+    double y = 0;
+    for (const QString &paragraph : item.text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, style.font);
+        QTextOption option;
+        option.setWrapMode(style.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                          : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        // An empty paragraph has one empty line.
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+            bottoms.push_back(y);
+            QString text = paragraph.mid(line.textStart(), line.textLength());
+            while (text.size() > 1 && metrics.horizontalAdvance(text.trimmed()) > width)
+                text.chop(1);
+            lines.append(text.endsWith(QLatin1Char(' ')) ? text.trimmed() : text);
+        }
+        layout.endLayout();
+    }
+    qsizetype fit = 0;
+    while (fit < qsizetype(bottoms.size()) && bottoms[size_t(fit)] <= item.rect.height() + 1)
+        ++fit;
+    fit = qBound<qsizetype>(1, fit, lines.size());
+    const Qt::Alignment v = style.alignment & Qt::AlignVertical_Mask;
+    const qsizetype first = v & Qt::AlignBottom    ? lines.size() - fit
+                          : v & Qt::AlignVCenter ? (lines.size() - fit) / 2
+                                                 : 0;
+    return lines.mid(first, fit).join(QLatin1Char('\n'));
+}
+
 QString picturePath(int image) { return QStringLiteral("Pictures/image%1.png").arg(image + 1); }
 
 // Each page's primitives are shapes anchored to that page; an empty paragraph per page whose
@@ -1374,7 +1568,7 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
                 content.start("draw:text-box");
                 content.start("text:p");
                 content.attribute("text:style-name", QStringLiteral("P%1").arg(item.style));
-                content.paragraphText(item.text);
+                content.paragraphText(textInBox(item, report.styleOf(item)));
                 content.end();
                 content.end();
                 content.end();
@@ -1521,6 +1715,30 @@ void odsDataStyle(OdfPart &content, const QString &name, const QString &format, 
     content.end();
 }
 
+// A cell's frame lines as its borders, its fill as its background, its text's place down it.
+void odsCellProperties(OdfPart &part, const TPreparedStyle &style)
+{
+    part.empty("style:table-cell-properties");
+    const QString border = QStringLiteral("%1 solid %2")
+                               .arg(points(qMax(style.frameWidth, 0.5)),
+                                    odfColor(style.frameColor));
+    const std::pair<int, const char *> sides[] = {{ftLeft, "fo:border-left"},
+                                                  {ftRight, "fo:border-right"},
+                                                  {ftTop, "fo:border-top"},
+                                                  {ftBottom, "fo:border-bottom"}};
+    for (const auto &[line, property] : sides)
+        part.attribute(property, style.frameLines & line && style.frameWidth > 0
+                                     ? border
+                                     : QStringLiteral("none"));
+    part.attribute("fo:background-color", style.fillColor.isValid()
+                                              ? odfColor(style.fillColor)
+                                              : QStringLiteral("transparent"));
+    part.attribute("style:vertical-align",
+                   verticalWord(style.alignment, {"top", "middle", "bottom"}));
+    if (style.wordWrap)
+        part.attribute("fo:wrap-option", QStringLiteral("wrap"));
+}
+
 void writeOds(const TPreparedReport &report, const QString &fileName,
               const PageProgress &progress)
 {
@@ -1560,6 +1778,31 @@ void writeOds(const TPreparedReport &report, const QString &fileName,
         content.attribute("style:column-width", centimetres(grid.columnWidths[c]));
         content.end();
     }
+    // One row style per height, and per height of a row that opens a page.
+    QHash<QPair<int, bool>, QString> rowStyles; // by the height in hundredths of a pixel
+    std::vector<bool> opensPage(grid.rowHeights.size(), false);
+    for (size_t p = 1; p < grid.pageRows.size(); ++p)
+        if (size_t(grid.pageRows[p]) < opensPage.size())
+            opensPage[size_t(grid.pageRows[p])] = true;
+    const auto rowStyleOf = [&](size_t row) {
+        return QPair<int, bool>(qRound(grid.rowHeights[row] * 100), opensPage[row]);
+    };
+    for (size_t r = 0; r < grid.rowHeights.size(); ++r) {
+        const QPair<int, bool> key = rowStyleOf(r);
+        if (rowStyles.contains(key))
+            continue;
+        const QString name = QStringLiteral("ro%1").arg(rowStyles.size());
+        rowStyles.insert(key, name);
+        content.start("style:style");
+        content.attribute("style:name", name);
+        content.attribute("style:family", QStringLiteral("table-row"));
+        content.empty("style:table-row-properties");
+        content.attribute("style:row-height", centimetres(grid.rowHeights[r]));
+        content.attribute("style:use-optimal-row-height", QStringLiteral("false"));
+        content.attribute("fo:break-before",
+                          key.second ? QStringLiteral("page") : QStringLiteral("auto"));
+        content.end();
+    }
     for (size_t k = 0; k < formats.size(); ++k)
         odsDataStyle(content, QStringLiteral("N%1").arg(k), formats[k].first, formats[k].second);
     const auto cellStyle = [&](const QString &name, size_t style, const QString &dataStyle) {
@@ -1568,9 +1811,10 @@ void writeOds(const TPreparedReport &report, const QString &fileName,
         content.attribute("style:family", QStringLiteral("table-cell"));
         if (!dataStyle.isEmpty())
             content.attribute("style:data-style-name", dataStyle);
+        odsCellProperties(content, report.styles[style]);
         content.empty("style:paragraph-properties");
         content.attribute("fo:text-align", odfAlign(report.styles[style].alignment));
-        odfTextProperties(content, report.styles[style], false);
+        odfTextProperties(content, report.styles[style], true);
         content.end();
     };
     for (size_t s = 0; s < report.styles.size(); ++s)
@@ -1597,49 +1841,86 @@ void writeOds(const TPreparedReport &report, const QString &fileName,
         if (count > 1)
             content.attribute("table:number-columns-repeated", QString::number(count));
     };
-    int row = -1;
-    int column = 0;
-    for (size_t p = 0; p < grid.pages.size(); ++p) {
-        for (const GridCell &cell : grid.pages[p]) {
-            if (cell.row != row) {
-                if (row >= 0)
-                    content.end();
-                // Rows come from the texts' tops, so none is left out between two cells.
-                content.start("table:table-row");
-                row = cell.row;
-                column = 0;
-            }
-            emptyCells(cell.column - column);
-            content.start("table:table-cell");
-            const int data = dataStyleOf(cell);
-            content.attribute("table:style-name",
-                              data >= 0 ? cellStyles.value({cell.style, data})
-                                        : QStringLiteral("ce%1").arg(cell.style));
-            if (isDateCell(cell.value) && cellDateTime(cell.value).isValid()) {
-                content.attribute("office:value-type", QStringLiteral("date"));
-                content.attribute("office:date-value",
-                                  cellDateTime(cell.value).toString(Qt::ISODate).left(19));
-            } else if (!cell.value.isNull() && !isDateCell(cell.value)
-                       && std::isfinite(cell.value.toDouble())) {
-                content.attribute("office:value-type", QStringLiteral("float"));
-                content.attribute("office:value",
-                                  QString::number(cell.value.toDouble(), 'g', QLocale::FloatingPointShortest));
-            } else {
-                content.attribute("office:value-type", QStringLiteral("string"));
-            }
+    const auto writeCell = [&](const GridCell &cell) {
+        content.start("table:table-cell");
+        const int data = dataStyleOf(cell);
+        content.attribute("table:style-name", data >= 0 ? cellStyles.value({cell.style, data})
+                                                        : QStringLiteral("ce%1").arg(cell.style));
+        if (cell.lastColumn > cell.column)
+            content.attribute("table:number-columns-spanned",
+                              QString::number(cell.lastColumn - cell.column + 1));
+        if (cell.lastRow > cell.row)
+            content.attribute("table:number-rows-spanned",
+                              QString::number(cell.lastRow - cell.row + 1));
+        if (isDateCell(cell.value) && cellDateTime(cell.value).isValid()) {
+            content.attribute("office:value-type", QStringLiteral("date"));
+            content.attribute("office:date-value",
+                              cellDateTime(cell.value).toString(Qt::ISODate).left(19));
+        } else if (!cell.value.isNull() && !isDateCell(cell.value)
+                   && std::isfinite(cell.value.toDouble())) {
+            content.attribute("office:value-type", QStringLiteral("float"));
+            content.attribute("office:value", QString::number(cell.value.toDouble(), 'g',
+                                                              QLocale::FloatingPointShortest));
+        } else if (!cell.text.isEmpty()) {
+            content.attribute("office:value-type", QStringLiteral("string"));
+        }
+        if (!cell.text.isEmpty())
             for (const QString &line : cell.text.split(QLatin1Char('\n'))) {
                 content.start("text:p");
                 content.paragraphText(line);
                 content.end();
             }
+        content.end();
+    };
+    // Per row the cells that start in it and the cells that spans from above cover, in column
+    // order: a cell of a span is written as covered.
+    struct RowEntry {
+        int column = 0;
+        int covered = 0;              // covered cells from `column` on
+        const GridCell *cell = nullptr; // a cell starting here; else only covered ones
+    };
+    for (size_t p = 0; p < grid.pages.size(); ++p) {
+        const int firstRow = grid.pageRows[p];
+        const int rows = (p + 1 < grid.pageRows.size() ? grid.pageRows[p + 1] : grid.rowCount)
+                       - firstRow;
+        std::vector<std::vector<RowEntry>> entries(size_t(qMax(0, rows)));
+        for (const GridCell &cell : grid.pages[p]) {
+            const int width = cell.lastColumn - cell.column + 1;
+            entries[size_t(cell.row - firstRow)].push_back({cell.column, width - 1, &cell});
+            for (int r = cell.row + 1; r <= cell.lastRow; ++r)
+                entries[size_t(r - firstRow)].push_back({cell.column, width, nullptr});
+        }
+        for (int r = 0; r < rows; ++r) {
+            std::vector<RowEntry> &line = entries[size_t(r)];
+            std::sort(line.begin(), line.end(), [](const RowEntry &a, const RowEntry &b) {
+                return a.column < b.column;
+            });
+            content.start("table:table-row");
+            content.attribute("table:style-name",
+                              rowStyles.value(rowStyleOf(size_t(firstRow + r))));
+            int column = 0;
+            for (const RowEntry &entry : line) {
+                emptyCells(entry.column - column);
+                column = entry.column;
+                if (const GridCell *cell = entry.cell) {
+                    writeCell(*cell);
+                    column += 1;
+                }
+                if (entry.covered > 0) {
+                    content.empty("table:covered-table-cell");
+                    if (entry.covered > 1)
+                        content.attribute("table:number-columns-repeated",
+                                          QString::number(entry.covered));
+                    column += entry.covered;
+                }
+            }
+            if (line.empty()) // a row holds at least one cell
+                emptyCells(1);
             content.end();
-            column = cell.column + 1;
         }
         progress.pageDone(int(p));
     }
-    if (row >= 0) {
-        content.end();
-    } else { // a table holds at least one row
+    if (grid.rowCount == 0) { // a table holds at least one row
         content.start("table:table-row");
         emptyCells(1);
         content.end();

@@ -85,6 +85,10 @@ TReportTexts englishTexts()
                            "Footer",       "Group header", "Group footer",   "Report summary",
                            "Page footer",  "Child"};
     fill(t.bandKinds, bands);
+    const char *const otherBands[] = {"Column header", "Detail data", "Subdetail data",
+                                      "Data band 4",   "Data band 5", "Data band 6",
+                                      "Column footer"};
+    fill(t.otherBands, otherBands);
 
     t.objectTitle = QStringLiteral("Object");
     t.bandTitle = QStringLiteral("Band");
@@ -209,6 +213,11 @@ TReportTexts russianTexts()
                            "Подвал группы",    "Подвал отчета",      "Подвал страницы",
                            "Дочерний"};
     fill(t.bandKinds, bands);
+    const char *const otherBands[] = {"Заголовок колонки", "Детальные данные",
+                                      "Поддетальные данные", "Данные 4-го уровня",
+                                      "Данные 5-го уровня", "Данные 6-го уровня",
+                                      "Подвал колонки"};
+    fill(t.otherBands, otherBands);
 
     t.objectTitle = QStringLiteral("Объект");
     t.bandTitle = QStringLiteral("Бэнд");

@@ -55,6 +55,9 @@ struct TReportTexts {
     QString notAPicture;     // "%1" the file
     // Insert > Band, in the order of TBandKind.
     QString bandKinds[10];
+    // Insert > Band, the classes of no kind of their own, in the designer's order: column
+    // header, detail data, subdetail data, data bands 4 to 6, column footer.
+    QString otherBands[7];
 
     // The property panel.
     QString objectTitle, bandTitle, pageTitle;

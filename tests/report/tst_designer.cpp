@@ -3,6 +3,7 @@
 #include "report/DesignerPage.h"
 #include "report/Preview.h"
 #include "report/ReportFile.h"
+#include "report/Renderer.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/TestMain.h"
@@ -38,14 +39,22 @@ struct Designer {
     QString fileName;
     std::unique_ptr<TReportDesigner> window;
 
-    Designer()
+    TReportDataSet lines; // with `withLines`: "Lines" (item), two rows
+
+    explicit Designer(bool withLines = false)
     {
         people.UserName = QStringLiteral("Report");
         people.setFields({QStringLiteral("id"), QStringLiteral("name")});
         for (int i = 1; i <= 3; ++i)
             people.appendRow({i, QStringLiteral("Person %1").arg(i)});
-        window = std::make_unique<TReportDesigner>(report, fileName,
-                                                   QList<const TReportDataSet *>{&people});
+        lines.UserName = QStringLiteral("Lines");
+        lines.setFields({QStringLiteral("item")});
+        lines.appendRow({QStringLiteral("bolt")});
+        lines.appendRow({QStringLiteral("nut")});
+        QList<const TReportDataSet *> dataSets{&people};
+        if (withLines)
+            dataSets.append(&lines);
+        window = std::make_unique<TReportDesigner>(report, fileName, dataSets);
         window->setOpenFolder(folder.filePath(QStringLiteral("open")));
         window->setSaveFolder(folder.path());
     }
@@ -112,6 +121,8 @@ private slots:
     void pageSetupTurnsThePaper();
     void fixtureSavedUnchangedKeepsItsObjects();
     void everyDataBandTakesADataSet();
+    void insertsDetailBandsUnderTheirMaster();
+    void everyBandOfTheMenuIsInserted();
     void closeAsksToSaveChanges_data();
     void closeAsksToSaveChanges();
 };
@@ -326,6 +337,90 @@ void tst_Designer::everyDataBandTakesADataSet()
     QTest::keyClicks(dataSet->lineEdit(), QStringLiteral("Report"));
     QCOMPARE(d.band(d.bandIndex(QStringLiteral("SubdetailData1"))).dataSetName,
              QStringLiteral("Report"));
+}
+
+// Detail and subdetail data go below the selected master, above its footer, with the second
+// data set; saved and printed, each master row is followed by the detail rows.
+void tst_Designer::insertsDetailBandsUnderTheirMaster()
+{
+    Designer d(true);
+    d.window->show();
+    const auto select = [&](const QString &name) {
+        const int band = d.bandIndex(name);
+        QVERIFY2(band >= 0, qPrintable(name));
+        QTest::mouseClick(d.page(), Qt::LeftButton, {}, d.at(band, d.band(band).width - 4, 2));
+        QCOMPARE(d.child<QLineEdit>("bandName")->text(), name);
+    };
+    const auto field = [&](const QString &name) {
+        auto *fields = d.child<QListWidget>("fieldList");
+        const QList<QListWidgetItem *> items = fields->findItems(name, Qt::MatchExactly);
+        QCOMPARE(items.size(), 1);
+        const QPoint item = fields->visualItemRect(items[0]).center();
+        QTest::mouseClick(fields->viewport(), Qt::LeftButton, {}, item);
+        QTest::mouseDClick(fields->viewport(), Qt::LeftButton, {}, item);
+    };
+    d.trigger("bandMasterData");
+    field(QStringLiteral("Report.name"));
+    d.trigger("bandFooter");
+    select(QStringLiteral("MasterData1"));
+    d.trigger("bandDetailData");
+    field(QStringLiteral("Lines.item"));
+    d.trigger("bandSubdetailData");
+    d.trigger("bandColumnHeader");
+
+    const TReportBand &master = d.band(d.bandIndex(QStringLiteral("MasterData1")));
+    const TReportBand &detail = d.band(d.bandIndex(QStringLiteral("DetailData1")));
+    const TReportBand &subdetail = d.band(d.bandIndex(QStringLiteral("SubdetailData1")));
+    const TReportBand &footer = d.band(d.bandIndex(QStringLiteral("Footer1")));
+    const TReportBand &columnHeader = d.band(d.bandIndex(QStringLiteral("ColumnHeader1")));
+    QCOMPARE(detail.className, QStringLiteral("TfrxDetailData"));
+    QCOMPARE(subdetail.className, QStringLiteral("TfrxSubdetailData"));
+    QCOMPARE(columnHeader.className, QStringLiteral("TfrxColumnHeader"));
+    QCOMPARE(detail.dataSetName, QStringLiteral("Lines"));
+    QVERIFY(columnHeader.top < master.top);
+    QVERIFY(master.top + master.height <= detail.top);
+    QVERIFY(detail.top + detail.height <= subdetail.top);
+    QVERIFY(subdetail.top + subdetail.height <= footer.top);
+    QCOMPARE(detail.objects.size(), 1);
+    // The new band is selected, its data set shown.
+    select(QStringLiteral("DetailData1"));
+    QCOMPARE(d.child<QComboBox>("bandDataSet")->currentText(), QStringLiteral("Lines"));
+
+    const QString file = d.folder.filePath(QStringLiteral("details.fr3"));
+    d.host.saveAnswers.push_back(file);
+    d.trigger("fileSave");
+    const TReportTemplate saved = readReportFile(file);
+    QStringList classes;
+    for (const TReportBand &band : saved.pages[0].bands)
+        classes.append(band.className + QLatin1Char(' ') + band.dataSetName);
+    QVERIFY2(classes.contains(QStringLiteral("TfrxDetailData Lines")), qPrintable(classes.join(u',')));
+    QVERIFY(classes.contains(QStringLiteral("TfrxSubdetailData Lines")));
+    const TPreparedReport prepared = prepareReport(saved, {&d.people, &d.lines});
+    QStringList printed;
+    for (const TPrimitive &item : prepared.pages.at(0).items)
+        if (item.kind == TPrimitiveKind::Text
+            && (item.text.startsWith(u"Person") || item.text == u"bolt" || item.text == u"nut"))
+            printed.append(item.text);
+    QCOMPARE(printed, (QStringList{"Person 1", "bolt", "nut", "Person 2", "bolt", "nut",
+                                   "Person 3", "bolt", "nut"}));
+}
+
+// Each entry of Insert > Band has a title and adds a band of its class.
+void tst_Designer::everyBandOfTheMenuIsInserted()
+{
+    Designer d;
+    d.window->show();
+    const QList<QAction *> entries = d.child<QMenu>("bandMenu")->actions();
+    QCOMPARE(entries.size(), qsizetype(designBandKinds().size()));
+    for (QAction *entry : entries) {
+        QVERIFY(!entry->text().isEmpty() && !entry->text().startsWith(u"Tfrx"));
+        const qsizetype before = d.report.pages[0].bands.size();
+        entry->trigger();
+        QCOMPARE(d.report.pages[0].bands.size(), before + 1);
+        QCOMPARE(d.report.pages[0].bands.last().className,
+                 QStringLiteral("Tfrx") + entry->objectName().mid(4));
+    }
+    QVERIFY(d.child<QAction>("bandDetailData"));
 }
 
 void tst_Designer::fixtureSavedUnchangedKeepsItsObjects()

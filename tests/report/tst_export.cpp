@@ -9,12 +9,14 @@
 #include "tests/support/Programs.h"
 #include "tests/support/TestMain.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QMap>
+#include <QProcess>
 #include <QSet>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -242,22 +244,186 @@ QMap<QString, QString> odsCells(const QString &path)
     return cells;
 }
 
-// LibreOffice, where it is installed, converts `file` to `extension` in `folder`; the path of
-// the result, or empty (the test is then skipped) where it is not installed.
+// How a sheet shows its cells and where its pages break: per cell reference the sides it has
+// a border on ("LRTB" in that order) and its fill ("#rrggbb"), e.g. "LRTB #e0e0e0"; cells
+// with neither are left out. `breaks`: the first row (from 0) of each page but the first.
+struct SheetLook {
+    QMap<QString, QString> cells;
+    QList<int> breaks;
+    QStringList merged; // "A1:C1"
+};
+
+QString lookOf(const QString &sides, const QString &fill)
+{
+    return (sides + QLatin1Char(' ') + fill).trimmed();
+}
+
+// An OOXML colour ("FFRRGGBB") as "#rrggbb"; empty for none.
+QString ooxmlColor(QStringView argb)
+{
+    return argb.size() == 8 ? QLatin1Char('#') + argb.mid(2).toString().toLower() : QString();
+}
+
+SheetLook xlsxLook(const QString &path)
+{
+    QStringList fills, borders; // by their index
+    QList<int> xfFill, xfBorder;
+    QXmlStreamReader styles(zipMember(path, QStringLiteral("xl/styles.xml")));
+    QString section;
+    while (!styles.atEnd()) {
+        styles.readNext();
+        if (!styles.isStartElement())
+            continue;
+        const QStringView name = styles.name();
+        const QXmlStreamAttributes attributes = styles.attributes();
+        if (name == u"fills" || name == u"borders" || name == u"cellXfs" || name == u"cellStyleXfs")
+            section = name.toString();
+        else if (name == u"fill" && section == u"fills")
+            fills.append(QString());
+        else if (name == u"patternFill" && section == u"fills"
+                 && attributes.value(QLatin1String("patternType")) != u"solid")
+            fills.last() = QStringLiteral("none");
+        else if (name == u"fgColor" && section == u"fills" && fills.last().isEmpty())
+            fills.last() = ooxmlColor(attributes.value(QLatin1String("rgb")));
+        else if (name == u"border" && section == u"borders")
+            borders.append(QString());
+        else if ((name == u"left" || name == u"right" || name == u"top" || name == u"bottom")
+                 && section == u"borders" && !attributes.value(QLatin1String("style")).isEmpty()
+                 && attributes.value(QLatin1String("style")) != u"none")
+            borders.last() += name.at(0).toUpper();
+        else if (name == u"xf" && section == u"cellXfs") {
+            xfFill.append(attributes.value(QLatin1String("fillId")).toInt());
+            xfBorder.append(attributes.value(QLatin1String("borderId")).toInt());
+        }
+    }
+    for (QString &fill : fills)
+        if (fill == u"none")
+            fill.clear();
+    SheetLook look;
+    bool rowBreaks = false;
+    QXmlStreamReader sheet(zipMember(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (!sheet.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = sheet.attributes();
+        if (sheet.name() == u"c") {
+            const int xf = attributes.value(QLatin1String("s")).toInt();
+            QString sides = borders.value(xfBorder.value(xf));
+            std::sort(sides.begin(), sides.end(), [](QChar a, QChar b) {
+                return QStringLiteral("LRTB").indexOf(a) < QStringLiteral("LRTB").indexOf(b);
+            });
+            const QString cell = lookOf(sides, fills.value(xfFill.value(xf)));
+            if (!cell.isEmpty())
+                look.cells[attributes.value(QLatin1String("r")).toString()] = cell;
+        } else if (sheet.name() == u"rowBreaks" || sheet.name() == u"colBreaks") {
+            rowBreaks = sheet.name() == u"rowBreaks";
+        } else if (sheet.name() == u"brk" && rowBreaks) {
+            look.breaks.append(attributes.value(QLatin1String("id")).toInt());
+        } else if (sheet.name() == u"mergeCell") {
+            look.merged.append(attributes.value(QLatin1String("ref")).toString());
+        }
+    }
+    return look;
+}
+
+// An OpenDocument border ("0.74pt solid #000000", "none") is there when it is not "none".
+bool odfBorder(QStringView value) { return !value.isEmpty() && value != u"none"; }
+
+SheetLook odsLook(const QString &path)
+{
+    const QByteArray content = zipMember(path, QStringLiteral("content.xml"));
+    QHash<QString, QString> cellStyles; // name -> look
+    QSet<QString> breakingRows;        // row styles that start a page
+    QXmlStreamReader xml(content);
+    SheetLook look;
+    QString style, family;
+    QString sides, fill;
+    int row = 0, column = 0;
+    bool inTable = false, tableDone = false;
+    int rowRepeat = 1;
+    while (!xml.atEnd() && !tableDone) {
+        xml.readNext();
+        const QStringView name = xml.qualifiedName();
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.isEndElement()) {
+            if (name == u"style:style" && family == u"table-cell")
+                cellStyles.insert(style, lookOf(sides, fill));
+            else if (name == u"table:table-row")
+                row += rowRepeat;
+            else if (name == u"table:table")
+                tableDone = true;
+            continue;
+        }
+        if (!xml.isStartElement())
+            continue;
+        if (name == u"style:style") {
+            style = attributes.value(QLatin1String("style:name")).toString();
+            family = attributes.value(QLatin1String("style:family")).toString();
+            sides.clear();
+            fill.clear();
+        } else if (name == u"style:table-cell-properties") {
+            const QStringView all = attributes.value(QLatin1String("fo:border"));
+            for (const auto &[side, letter] : {std::pair{u"fo:border-left", u'L'},
+                                               std::pair{u"fo:border-right", u'R'},
+                                               std::pair{u"fo:border-top", u'T'},
+                                               std::pair{u"fo:border-bottom", u'B'}})
+                if (odfBorder(all) || odfBorder(attributes.value(QString::fromUtf16(side))))
+                    sides += QChar(letter);
+            const QStringView background = attributes.value(QLatin1String("fo:background-color"));
+            if (background.startsWith(u'#'))
+                fill = background.toString().toLower();
+        } else if (name == u"style:table-row-properties"
+                   && attributes.value(QLatin1String("fo:break-before")) == u"page") {
+            breakingRows.insert(style);
+        } else if (name == u"table:table") {
+            inTable = true;
+        } else if (inTable && name == u"table:table-row") {
+            column = 0;
+            rowRepeat = qMax(1, attributes.value(QLatin1String("table:number-rows-repeated")).toInt());
+            if (breakingRows.contains(attributes.value(QLatin1String("table:style-name")).toString()))
+                look.breaks.append(row);
+        } else if (inTable && (name == u"table:table-cell" || name == u"table:covered-table-cell")) {
+            const QString cell = cellStyles.value(attributes.value(QLatin1String("table:style-name")).toString());
+            const int repeat = qMax(1, attributes.value(QLatin1String("table:number-columns-repeated")).toInt());
+            const QString reference = columnName(column) + QString::number(row + 1);
+            if (name == u"table:table-cell" && !cell.isEmpty())
+                for (int c = 0; c < qMin(repeat, 64); ++c)
+                    look.cells[columnName(column + c) + QString::number(row + 1)] = cell;
+            const int spanned = attributes.value(QLatin1String("table:number-columns-spanned")).toInt();
+            const int rowsSpanned = attributes.value(QLatin1String("table:number-rows-spanned")).toInt();
+            if (spanned > 1 || rowsSpanned > 1)
+                look.merged.append(reference + QLatin1Char(':')
+                                   + columnName(column + qMax(1, spanned) - 1)
+                                   + QString::number(row + qMax(1, rowsSpanned)));
+            column += repeat;
+        }
+    }
+    return look;
+}
+
+// LibreOffice, where it is installed, converts `file` to `extension` (with the filter and its
+// options after a colon, if need be) in `folder`; the path of the result, or empty (the test
+// is then skipped) where it is not installed.
 QString convertWithLibreOffice(const QString &file, const QString &extension,
                                const QString &folder)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
         return QString();
-    // A profile of its own, so that no other instance is asked to do the work.
-    programOutput(soffice, {QStringLiteral("-env:UserInstallation=file://") + folder
+    // A profile of its own, so that no other instance is asked to do the work. A conversion
+    // that has started is waited for: on a loaded machine one takes well over half a minute.
+    QProcess process;
+    process.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + folder
                                 + QStringLiteral("/profile"),
                             QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                             extension, QStringLiteral("--outdir"), folder + QStringLiteral("/lo"),
                             file});
+    if (!process.waitForFinished(5 * 60 * 1000) || process.exitCode() != 0)
+        qWarning() << "soffice" << file << process.errorString()
+                   << process.readAllStandardError();
     return folder + QStringLiteral("/lo/") + QFileInfo(file).completeBaseName()
-         + QLatin1Char('.') + extension;
+         + QLatin1Char('.') + extension.section(QLatin1Char(':'), 0, 0);
 }
 
 // The first page of a PDF as a picture at 96 dpi.
@@ -316,6 +482,137 @@ TPreparedReport valuesReport()
     return prepareReport(layout, {&data});
 }
 
+// Two pages of a framed table: a title underlined across its three columns, a row of filled
+// headings and two rows of values, each cell framed on all sides.
+TPreparedReport tableReport()
+{
+    TPreparedReport report;
+    TPreparedStyle plain;
+    plain.font = QFont(QStringLiteral("DejaVu Sans"));
+    plain.font.setPixelSize(12);
+    TPreparedStyle title = plain;
+    title.frameLines = ftBottom;
+    TPreparedStyle heading = plain;
+    heading.frameLines = ftLeft | ftRight | ftTop | ftBottom;
+    heading.fillColor = QColor(0xe0, 0xe0, 0xe0);
+    TPreparedStyle value = heading;
+    value.fillColor = QColor();
+    const int t = report.addStyle(title), h = report.addStyle(heading), v = report.addStyle(value);
+    for (int page = 1; page <= 2; ++page) {
+        TPreparedPage sheet{QSizeF(793.7, 1122.5), {}};
+        using K = TPrimitiveKind;
+        sheet.items.push_back({K::Text, QRectF(40, 20, 300, 24), QStringLiteral("Title"), t});
+        for (int c = 0; c < 3; ++c) {
+            const double left = 40 + 100 * c;
+            sheet.items.push_back(
+                {K::Text, QRectF(left, 50, 100, 20), QStringLiteral("head%1").arg(c + 1), h});
+            for (int r = 0; r < 2; ++r)
+                sheet.items.push_back({K::Text, QRectF(left, 70 + 20 * r, 100, 20),
+                                       QStringLiteral("p%1r%2c%3").arg(page).arg(r + 1).arg(c + 1),
+                                       v});
+        }
+        report.pages.push_back(std::move(sheet));
+    }
+    return report;
+}
+
+// A list under a page header that shows a picture beside its heading, long enough for three
+// pages.
+TPreparedReport pictureHeaderReport()
+{
+    static TReportDataSet data;
+    if (data.fields().isEmpty()) {
+        data.UserName = QStringLiteral("Report");
+        data.setFields({QStringLiteral("name")});
+        for (int row = 1; row <= 110; ++row)
+            data.appendRow({QStringLiteral("item%1").arg(row, 3, 10, QLatin1Char('0'))});
+    }
+    TReportTemplate layout = newReportTemplate();
+    TReportBand header;
+    header.kind = TBandKind::PageHeader;
+    header.className = QStringLiteral("TfrxPageHeader");
+    header.name = QStringLiteral("PageHeader1");
+    header.height = 60;
+    TReportObject picture;
+    picture.kind = TObjectKind::Picture;
+    picture.className = QStringLiteral("TfrxPictureView");
+    picture.name = QStringLiteral("Picture1");
+    picture.width = 80;
+    picture.height = 50;
+    QImage logo(80, 50, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    QBuffer buffer(&picture.picture);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    header.objects.append(picture);
+    TReportObject heading;
+    heading.name = QStringLiteral("Memo1");
+    heading.text = QStringLiteral("Stock heading");
+    heading.left = 100;
+    heading.width = 300;
+    heading.height = 24;
+    header.objects.append(heading);
+    TReportBand rows;
+    rows.top = 100;
+    rows.name = QStringLiteral("MasterData1");
+    rows.dataSetName = QStringLiteral("Report");
+    rows.height = 20;
+    TReportObject name;
+    name.name = QStringLiteral("Memo2");
+    name.text = QStringLiteral("[Report.\"name\"]");
+    name.width = 200;
+    name.height = 20;
+    rows.objects.append(name);
+    layout.pages[0].bands = {header, rows};
+    return prepareReport(layout, {&data});
+}
+
+// Each page's texts, blanks left out, spaces removed (readers wrap texts otherwise).
+QList<QStringList> pageTexts(const TPreparedReport &report)
+{
+    QList<QStringList> pages;
+    for (const TPreparedPage &page : report.pages) {
+        QStringList texts;
+        for (const TPrimitive &item : page.items)
+            if (item.kind == TPrimitiveKind::Text && !item.text.trimmed().isEmpty())
+                texts.append(comparable(item.text).remove(QRegularExpression(QStringLiteral("\\s"))));
+        pages.append(texts);
+    }
+    return pages;
+}
+
+// A public template filled with `rows` rows of short values for the fields its texts name.
+TPreparedReport filledTemplate(const QString &file, int rows,
+                               std::vector<std::unique_ptr<TReportDataSet>> &dataSets)
+{
+    const TReportTemplate layout = readReportFile(file);
+    static const QRegularExpression fieldReference(
+        QStringLiteral("([A-Za-z_][A-Za-z0-9_ ]*)\\.\"([^\"]+)\""));
+    QMap<QString, QStringList> fields;
+    for (const TReportPage &page : layout.pages)
+        for (const TReportBand &band : page.bands)
+            for (const TReportObject &object : band.objects)
+                for (const QRegularExpressionMatch &match :
+                     fieldReference.globalMatch(memoText(object)))
+                    if (!fields[match.captured(1)].contains(match.captured(2)))
+                        fields[match.captured(1)].append(match.captured(2));
+    QList<const TReportDataSet *> given;
+    for (auto entry = fields.cbegin(); entry != fields.cend(); ++entry) {
+        auto data = std::make_unique<TReportDataSet>();
+        data->UserName = entry.key();
+        data->setFields(entry.value());
+        for (int row = 1; row <= rows; ++row) {
+            QVariantList values;
+            for (qsizetype f = 0; f < entry.value().size(); ++f)
+                values.append(QStringLiteral("r%1f%2").arg(row).arg(f + 1));
+            data->appendRow(values);
+        }
+        given.append(data.get());
+        dataSets.push_back(std::move(data));
+    }
+    return prepareReport(layout, given);
+}
+
 } // namespace
 
 class tst_Export : public QObject {
@@ -334,7 +631,12 @@ private slots:
     void numbersAndDatesStayValues();
     void sampleReportSheetsHoldNumbers_data();
     void sampleReportSheetsHoldNumbers();
+    void sheetFramesFillsAndPageBreaks_data();
+    void sheetFramesFillsAndPageBreaks();
+    void rtfTextsOnTheirPages_data();
+    void rtfTextsOnTheirPages();
     void odtFramesHaveOnlyTheirLines();
+    void odtTextsStayInTheirBoxes();
     void gradientsAndRoundCornersInDocuments();
     void rtfFramesStayOnThePageAndGrow();
     void jpegWritesOneFilePerPage();
@@ -556,6 +858,19 @@ void tst_Export::numbersAndDatesStayValues()
     QVERIFY2(read.value("A2") == "=12" && read.value("B1") == "=2.5", qPrintable(converted));
     QVERIFY(read.value("D1").startsWith(QLatin1Char('=')));
     QCOMPARE(read.value("C1"), QStringLiteral("bolts"));
+    // LibreOffice shows each value as the preview does.
+    // (The filter's last option writes the cells as shown rather than their values.)
+    const QString csv = convertWithLibreOffice(
+        file, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true"),
+        m_dir->path());
+    const TPreparedReport preview = valuesReport();
+    QStringList shown;
+    for (const TPrimitive &item : preview.pages.at(0).items)
+        if (item.kind == TPrimitiveKind::Text)
+            shown.append(item.text);
+    static const QRegularExpression separators(QStringLiteral("[,\\r\\n]+"));
+    QCOMPARE(QString::fromUtf8(readBytes(csv)).remove(u'"').split(separators, Qt::SkipEmptyParts),
+             shown);
     if (!xlsx) {
         // And keeps their formats.
         const QByteArray styles = zipMember(converted, QStringLiteral("xl/styles.xml"));
@@ -595,6 +910,108 @@ void tst_Export::sampleReportSheetsHoldNumbers()
     }
 }
 
+void tst_Export::sheetFramesFillsAndPageBreaks_data() { numbersAndDatesStayValues_data(); }
+
+// Frame lines are the cells' borders, fills their backgrounds, a box wider than its column
+// spans the columns under it, and each page starts after a page break: in the written file
+// and as LibreOffice reads it (written back as the other kind of sheet).
+void tst_Export::sheetFramesFillsAndPageBreaks()
+{
+    QFETCH(TExportFormat, format);
+    const bool xlsx = format == TExportFormat::XLSX;
+    const QString file = path(QStringLiteral("table") + exportFilterInfo(format).extension);
+    exportReport(tableReport(), format, file);
+    SheetLook expected;
+    for (const int first : {1, 5}) {
+        expected.cells[QStringLiteral("A%1").arg(first)] = QStringLiteral("B");
+        for (const QString column : {"A", "B", "C"}) {
+            expected.cells[column + QString::number(first + 1)] = QStringLiteral("LRTB #e0e0e0");
+            expected.cells[column + QString::number(first + 2)] = QStringLiteral("LRTB");
+            expected.cells[column + QString::number(first + 3)] = QStringLiteral("LRTB");
+        }
+        expected.merged.append(QStringLiteral("A%1:C%1").arg(first));
+    }
+    expected.breaks = {4};
+    // The cells a merged range covers show what its first cell shows.
+    const auto anchorsOnly = [](SheetLook look) {
+        for (const QString &range : std::as_const(look.merged)) {
+            const QString last = range.section(QLatin1Char(':'), 1);
+            const int row = range.section(QLatin1Char(':'), 0, 0).mid(1).toInt();
+            for (QChar column = u'B'; column <= last.at(0); column = QChar(column.unicode() + 1))
+                look.cells.remove(column + QString::number(row));
+        }
+        return look;
+    };
+    const auto check = [&](const SheetLook &read, const QString &what) {
+        const SheetLook look = anchorsOnly(read);
+        QVERIFY2(look.cells == expected.cells,
+                 qPrintable(what + QStringLiteral(": ") + QStringList(look.cells.keys()).join(u' ')
+                            + QStringLiteral(" = ") + QStringList(look.cells.values()).join(u'|')));
+        QCOMPARE(look.breaks, expected.breaks);
+        QCOMPARE(look.merged, expected.merged);
+    };
+    check(xlsx ? xlsxLook(file) : odsLook(file), file);
+    const QMap<QString, QString> cells = xlsx ? xlsxCells(file) : odsCells(file);
+    QCOMPARE(cells.value(QStringLiteral("A5")), QStringLiteral("Title"));
+    QCOMPARE(cells.value(QStringLiteral("C8")), QStringLiteral("p2r2c3"));
+
+    const QString converted = convertWithLibreOffice(file, xlsx ? "ods" : "xlsx", m_dir->path());
+    if (converted.isEmpty())
+        QSKIP(noLibreOffice);
+    check(xlsx ? odsLook(converted) : xlsxLook(converted), converted);
+}
+
+void tst_Export::rtfTextsOnTheirPages_data()
+{
+    QTest::addColumn<TPreparedReport>("report");
+    QTest::newRow("picture in the page header") << pictureHeaderReport();
+    QTest::newRow("framed table") << tableReport();
+    TPreparedReport turned = tableReport(); // the second page in a section of its own
+    turned.pages[1].size.transpose();
+    QTest::newRow("pages of two sizes") << turned;
+    std::vector<std::unique_ptr<TReportDataSet>> dataSets;
+    for (const char *name : {"customer-list.fr3", "school-pupils.fr3", "clinic-patients.fr3"})
+        QTest::newRow(name) << filledTemplate(
+            QStringLiteral(CORVINA_FIXTURES_DIR "/fr3-public/") + QLatin1String(name), 70, dataSets);
+}
+
+// Every text lands on the page the preview shows it on, a page with a picture too.
+void tst_Export::rtfTextsOnTheirPages()
+{
+    QFETCH(TPreparedReport, report);
+    QVERIFY(report.pages.size() >= 2);
+    const QList<QStringList> expected = pageTexts(report);
+    const QString file = path(QStringLiteral("pages.rtf"));
+    exportReport(report, TExportFormat::RTF, file);
+    // Page breaks stand between the pages' frames, each in a paragraph of its own.
+    static const QRegularExpression pageBreak(
+        QStringLiteral("\\\\pard\\\\plain\\\\fs2\\\\(page\\\\par|sect)"));
+    const QStringList written = QString::fromLatin1(readBytes(file)).split(pageBreak);
+    QCOMPARE(written.size(), expected.size());
+    for (qsizetype p = 0; p < expected.size(); ++p) {
+        const QString shown = rtfPlainText(written[p].toLatin1()).remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString &text : expected[p])
+            QVERIFY2(shown.contains(text), qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(text)));
+    }
+
+    const QString pdf = convertWithLibreOffice(file, QStringLiteral("pdf"), m_dir->path());
+    if (pdf.isEmpty())
+        QSKIP(noLibreOffice);
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")).toInt(), int(expected.size()));
+    for (qsizetype p = 0; p < expected.size(); ++p) {
+        const QString page = QString::number(p + 1);
+        const QString shown =
+            comparable(QString::fromUtf8(programOutput(
+                           QStringLiteral("pdftotext"),
+                           {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
+                            page, QStringLiteral("-l"), page, pdf, QStringLiteral("-")})))
+                .remove(QRegularExpression(QStringLiteral("\\s")));
+        for (const QString &text : expected[p])
+            QVERIFY2(shown.contains(text),
+                     qPrintable(QStringLiteral("page %1: %2 in %3").arg(page, text, shown)));
+    }
+}
+
 void tst_Export::odtFramesHaveOnlyTheirLines()
 {
     const QString file = path(QStringLiteral("frames.odt"));
@@ -616,6 +1033,66 @@ void tst_Export::odtFramesHaveOnlyTheirLines()
     QVERIFY(darkAround(500, 52));
     QVERIFY(!darkAround(240, 52));
     QVERIFY(!darkAround(40, 100));
+}
+
+// A long value is cut off at its box as the page shows it, rather than running over the texts
+// below and beside it.
+void tst_Export::odtTextsStayInTheirBoxes()
+{
+    TPreparedReport report;
+    TPreparedStyle wrapping;
+    wrapping.font = QFont(QStringLiteral("DejaVu Sans"));
+    wrapping.font.setPixelSize(13);
+    TPreparedStyle single = wrapping;
+    single.wordWrap = false;
+    const int w = report.addStyle(wrapping), o = report.addStyle(single);
+    using K = TPrimitiveKind;
+    report.pages.push_back(
+        {QSizeF(793.7, 1122.5),
+         {{K::Text, QRectF(40, 40, 120, 20), QStringLiteral("alpha bravo charlie delta echo"), w},
+          {K::Text, QRectF(160, 40, 120, 20), QStringLiteral("beside"), w},
+          {K::Text, QRectF(40, 60, 120, 20), QStringLiteral("below"), w},
+          {K::Text, QRectF(40, 100, 80, 20), QStringLiteral("singlelinevaluemuchtoolong"), o},
+          {K::Text, QRectF(120, 100, 80, 20), QStringLiteral("next"), w},
+          // Tall enough for its three lines, the empty one kept.
+          {K::Text, QRectF(300, 100, 200, 60), QStringLiteral("first\n\nthird"), w}}});
+    const QString file = path(QStringLiteral("clip.odt"));
+    exportReport(report, TExportFormat::ODT, file);
+    const QByteArray content = zipMember(file, QStringLiteral("content.xml"));
+    // The first line of the wrapped value, the single line cut at the box.
+    QVERIFY2(content.contains(">alpha bravo<") && !content.contains("charlie"),
+             content.constData());
+    QVERIFY(content.contains(">single") && !content.contains("toolong"));
+    QVERIFY(content.contains(">first<text:line-break/><text:line-break/>third<"));
+    QVERIFY(!content.contains("fo:min-height"));
+
+    const QString pdf = convertWithLibreOffice(file, QStringLiteral("pdf"), m_dir->path());
+    if (pdf.isEmpty())
+        QSKIP(noLibreOffice);
+    // Words LibreOffice draws, with their boxes in pixels.
+    const QString boxes = QString::fromUtf8(programOutput(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    static const QRegularExpression word(
+        QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)<"));
+    QStringList drawn;
+    for (const QRegularExpressionMatch &match : word.globalMatch(boxes)) {
+        const QRectF box(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()) / 0.75,
+                         QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()) / 0.75);
+        drawn.append(match.captured(5));
+        const QRectF owner = match.captured(5).startsWith(u"single") ? QRectF(40, 100, 80, 20)
+                           : match.captured(5) == u"beside"          ? QRectF(160, 40, 120, 20)
+                           : match.captured(5) == u"below"           ? QRectF(40, 60, 120, 20)
+                           : match.captured(5) == u"next"            ? QRectF(120, 100, 80, 20)
+                           : match.captured(5) == u"first" || match.captured(5) == u"third"
+                               ? QRectF(300, 100, 200, 60)
+                                                                      : QRectF(40, 40, 120, 20);
+        QVERIFY2(owner.adjusted(-2, -2, 2, 2).contains(box),
+                 qPrintable(match.captured(5) + QStringLiteral(" outside its box")));
+    }
+    for (const char *shown : {"alpha", "beside", "below", "next"})
+        QVERIFY2(drawn.contains(QLatin1String(shown)), qPrintable(drawn.join(u' ')));
+    QVERIFY(!drawn.contains(QStringLiteral("echo")));
 }
 
 // A gradient box runs from its colour to the end colour, a round rectangle keeps its corners:
