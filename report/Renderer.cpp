@@ -107,10 +107,20 @@ TPreparedStyle frameStyle(const TReportFrame &frame)
     return style;
 }
 
-// The sides a memo or picture draws of its frame.
+// The sides a memo or picture draws of its frame; a side whose own line is coloured clNone is
+// left out like a whole frame of that colour.
 int frameLinesOf(const TReportFrame &frame)
 {
-    return frame.color == clNone ? 0 : frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
+    if (frame.color == clNone)
+        return 0;
+    int lines = frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
+    const std::pair<int, const TReportFrameLine *> sides[] = {
+        {ftLeft, &frame.leftLine}, {ftRight, &frame.rightLine}, {ftTop, &frame.topLine},
+        {ftBottom, &frame.bottomLine}};
+    for (const auto &[side, line] : sides)
+        if (line->color == clNone)
+            lines &= ~side;
+    return lines;
 }
 
 bool isTrue(const TAttributes &attributes, const char *name, bool fallback)
