@@ -32,7 +32,8 @@
 // Center="True".
 //
 // Objects placed on a page outside every band print on every page at their place, under the
-// bands, with the row current as the page begins. A page with Columns fills its body down one
+// bands, with the row current as the page begins; so does the page's Frame, round the
+// printable area. A page with Columns fills its body down one
 // column, then the next (ColumnPositions, else ColumnWidth apart), then a new page; a data band
 // with Columns puts its rows side by side, ColumnWidth plus ColumnGap apart. Aggregates in the
 // page footer count the rows placed on their page. A data band's Filter leaves out the rows it
