@@ -358,6 +358,9 @@ TReportPreviewWindow::TReportPreviewWindow(QWidget *parent) : QDialog(parent)
     status->addWidget(m_pageLabel);
     m_problemLabel = new QLabel(status);
     m_problemLabel->setObjectName(QStringLiteral("problemLabel"));
+    // A long list is cut off at the window's edge (its tool tip holds it) rather than widening
+    // the window past the screen.
+    m_problemLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status->addWidget(m_problemLabel, 1);
     m_progressBar = new QProgressBar(status);
     m_progressBar->setRange(0, 1000);

@@ -107,10 +107,20 @@ TPreparedStyle frameStyle(const TReportFrame &frame)
     return style;
 }
 
-// The sides a memo or picture draws of its frame.
+// The sides a memo or picture draws of its frame; a side whose own line is coloured clNone is
+// left out like a whole frame of that colour.
 int frameLinesOf(const TReportFrame &frame)
 {
-    return frame.color == clNone ? 0 : frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
+    if (frame.color == clNone)
+        return 0;
+    int lines = frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
+    const std::pair<int, const TReportFrameLine *> sides[] = {
+        {ftLeft, &frame.leftLine}, {ftRight, &frame.rightLine}, {ftTop, &frame.topLine},
+        {ftBottom, &frame.bottomLine}};
+    for (const auto &[side, line] : sides)
+        if (line->color == clNone)
+            lines &= ~side;
+    return lines;
 }
 
 bool isTrue(const TAttributes &attributes, const char *name, bool fallback)
@@ -281,6 +291,9 @@ struct PageLayout {
     double footerSpace = 0;               // kept free for the page footers
     std::vector<int> titles, headers, footers, summaries, masters;
     int pageObjects = -1; // the band of the objects placed outside every band
+    // The page's frame round the printable area, as an empty text of that style (-1: none).
+    QRectF frame;
+    int frameStyle = -1;
     // The page's columns (Columns="2"): the left side of each, from the printable area's.
     std::vector<double> columns;
 };
@@ -563,6 +576,8 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
     const double right = nonNegative(reportPage.rightMargin) * pixelsPerMillimetre;
     double top = nonNegative(reportPage.topMargin) * pixelsPerMillimetre;
     double bottom = nonNegative(reportPage.bottomMargin) * pixelsPerMillimetre;
+    const double printableRight =
+        left + right < layout.size.width() ? layout.size.width() - right : layout.size.width();
     if (left + right >= layout.size.width())
         left = 0;
     if (top + bottom >= layout.size.height())
@@ -570,6 +585,14 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
     layout.left = left;
     layout.top = top;
     layout.bottom = layout.size.height() - bottom;
+    if (const int lines = frameLinesOf(reportPage.frame); lines != 0 || reportPage.frame.dropShadow) {
+        layout.frame = QRectF(QPointF(left, top), QPointF(printableRight, layout.bottom));
+        TPreparedStyle style = frameStyle(reportPage.frame);
+        style.frameLines = lines;
+        addShadow(style, layout.frame, reportPage.frame);
+        if (lines != 0 || style.shadowWidth > 0)
+            layout.frameStyle = result.addStyle(style);
+    }
 
     const size_t first = bands.size();
     for (const TReportBand &source : reportPage.bands) {
@@ -1261,7 +1284,10 @@ void TReportPreparer::Impl::beginPage(bool first)
     columnLeft = 0;
     across.band = -1;
     const double limit = bodyLimit();
-    // Objects outside the bands: on every page, under what the bands print.
+    // The page's frame and the objects outside the bands: on every page, under what the bands
+    // print.
+    if (layout().frameStyle >= 0)
+        page.items.push_back({TPrimitiveKind::Text, layout().frame, QString(), layout().frameStyle});
     if (layout().pageObjects >= 0)
         placeFixed(layout().pageObjects, layout().top, layout().size.height());
     // The title opens the first page, above the page header; it is never moved on.

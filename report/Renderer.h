@@ -32,14 +32,16 @@
 // Center="True".
 //
 // Objects placed on a page outside every band print on every page at their place, under the
-// bands, with the row current as the page begins. A page with Columns fills its body down one
+// bands, with the row current as the page begins; so does the page's Frame, round the
+// printable area. A page with Columns fills its body down one
 // column, then the next (ColumnPositions, else ColumnWidth apart), then a new page; a data band
 // with Columns puts its rows side by side, ColumnWidth plus ColumnGap apart. Aggregates in the
 // page footer count the rows placed on their page. A data band's Filter leaves out the rows it
 // is false for (a detail band's is read for each master row). A memo takes its band's font
 // with ParentFont="True", and where ParentFont is not written and it sets no font of its own.
-// Rotation turns a memo's text; frames coloured clNone are not drawn; shapes are drawn as their
-// Shape says (diagonals as lines), without fill for BrushStyle="bsClear".
+// Rotation turns a memo's text; frames coloured clNone, and sides of a frame whose own line is,
+// are not drawn; shapes are drawn as their Shape says (diagonals as lines), without fill for
+// BrushStyle="bsClear".
 //
 // Detail data bands print all their rows after each row of the data band a level above: detail
 // data under master data, subdetail data under detail data, data bands 4 to 6 further down.

@@ -460,6 +460,27 @@ template <typename Visit> void fontFields(Visit &visit)
     visit(QStringLiteral("Font.Charset"), charsetCodec, CORVINA_FIELD(font.charset));
 }
 
+template <typename Visit> void frameFields(Visit &visit)
+{
+    visit(QStringLiteral("Frame.Typ"), bitsCodec, CORVINA_FIELD(frame.typ));
+    visit(QStringLiteral("Frame.Width"), lineWidthCodec, CORVINA_FIELD(frame.width));
+    visit(QStringLiteral("Frame.Color"), colorCodec, CORVINA_FIELD(frame.color));
+    visit(QStringLiteral("Frame.Style"), frameStyleCodec, CORVINA_FIELD(frame.style));
+    visit(QStringLiteral("Frame.DropShadow"), booleanCodec, CORVINA_FIELD(frame.dropShadow));
+    visit(QStringLiteral("Frame.ShadowWidth"), lineWidthCodec, CORVINA_FIELD(frame.shadowWidth));
+    visit(QStringLiteral("Frame.ShadowColor"), colorCodec, CORVINA_FIELD(frame.shadowColor));
+#define CORVINA_FRAME_LINE(side, member)                                                          \
+    visit(QStringLiteral("Frame." side ".Color"), colorCodec, CORVINA_FIELD(frame.member.color)); \
+    visit(QStringLiteral("Frame." side ".Style"), frameStyleCodec,                                \
+          CORVINA_FIELD(frame.member.style));                                                     \
+    visit(QStringLiteral("Frame." side ".Width"), lineWidthCodec, CORVINA_FIELD(frame.member.width))
+    CORVINA_FRAME_LINE("LeftLine", leftLine);
+    CORVINA_FRAME_LINE("TopLine", topLine);
+    CORVINA_FRAME_LINE("RightLine", rightLine);
+    CORVINA_FRAME_LINE("BottomLine", bottomLine);
+#undef CORVINA_FRAME_LINE
+}
+
 template <typename Visit> void pageFields(Visit &&visit)
 {
     visit(QStringLiteral("Name"), nameCodec, CORVINA_FIELD(name));
@@ -471,6 +492,7 @@ template <typename Visit> void pageFields(Visit &&visit)
     visit(QStringLiteral("RightMargin"), marginCodec, CORVINA_FIELD(rightMargin));
     visit(QStringLiteral("TopMargin"), marginCodec, CORVINA_FIELD(topMargin));
     visit(QStringLiteral("BottomMargin"), marginCodec, CORVINA_FIELD(bottomMargin));
+    frameFields(visit);
 }
 
 template <typename Visit> void bandFields(Visit &&visit)
@@ -498,23 +520,7 @@ template <typename Visit> void objectFields(Visit &&visit)
     fontFields(visit);
     visit(QStringLiteral("HAlign"), hAlignCodec, CORVINA_FIELD(hAlign));
     visit(QStringLiteral("VAlign"), vAlignCodec, CORVINA_FIELD(vAlign));
-    visit(QStringLiteral("Frame.Typ"), bitsCodec, CORVINA_FIELD(frame.typ));
-    visit(QStringLiteral("Frame.Width"), lineWidthCodec, CORVINA_FIELD(frame.width));
-    visit(QStringLiteral("Frame.Color"), colorCodec, CORVINA_FIELD(frame.color));
-    visit(QStringLiteral("Frame.Style"), frameStyleCodec, CORVINA_FIELD(frame.style));
-    visit(QStringLiteral("Frame.DropShadow"), booleanCodec, CORVINA_FIELD(frame.dropShadow));
-    visit(QStringLiteral("Frame.ShadowWidth"), lineWidthCodec, CORVINA_FIELD(frame.shadowWidth));
-    visit(QStringLiteral("Frame.ShadowColor"), colorCodec, CORVINA_FIELD(frame.shadowColor));
-#define CORVINA_FRAME_LINE(side, member)                                                          \
-    visit(QStringLiteral("Frame." side ".Color"), colorCodec, CORVINA_FIELD(frame.member.color)); \
-    visit(QStringLiteral("Frame." side ".Style"), frameStyleCodec,                                \
-          CORVINA_FIELD(frame.member.style));                                                     \
-    visit(QStringLiteral("Frame." side ".Width"), lineWidthCodec, CORVINA_FIELD(frame.member.width))
-    CORVINA_FRAME_LINE("LeftLine", leftLine);
-    CORVINA_FRAME_LINE("TopLine", topLine);
-    CORVINA_FRAME_LINE("RightLine", rightLine);
-    CORVINA_FRAME_LINE("BottomLine", bottomLine);
-#undef CORVINA_FRAME_LINE
+    frameFields(visit);
     visit(QStringLiteral("Color"), colorCodec, CORVINA_FIELD(fillColor));
     visit(QStringLiteral("DisplayFormat.FormatStr"), textCodec, CORVINA_FIELD(displayFormat));
     visit(QStringLiteral("WordWrap"), booleanCodec, CORVINA_FIELD(wordWrap));

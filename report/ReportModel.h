@@ -166,6 +166,8 @@ struct TReportPage {
     int paperSize = 9;                          // the Windows paper number; 9 is A4
     bool landscape = false;
     double leftMargin = 10, rightMargin = 10, topMargin = 10, bottomMargin = 10;
+    // Drawn round the printable area of every page, under what the page prints.
+    TReportFrame frame;
     QList<TReportBand> bands;
     // Objects placed on the page outside every band: printed on every page at their place,
     // measured from the top-left corner inside the margins as bands are.

@@ -207,6 +207,8 @@ private slots:
     void framesDrawnAsTheirStyleSays();
     void framesOnThePicture();
     void gridOfFramesIsOnePath();
+    void framesOfSidesAndPictures_data();
+    void framesOfSidesAndPictures();
     void htmlAndRtfKeepTheStyle();
 };
 
@@ -410,6 +412,62 @@ void tst_Frames::gridOfFramesIsOnePath()
     for (const Drawn &item : strokes(drawn))
         calls.insert(item.call);
     QVERIFY2(calls.size() <= 21, qPrintable(QString::number(calls.size())));
+}
+
+void tst_Frames::framesOfSidesAndPictures_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<QStringList>("drawn");
+    // A side whose own line is coloured clNone is left out, as a whole frame of that colour is.
+    QTest::newRow("a side coloured clNone")
+        << "" << R"(<TfrxMemoView Name="M" Left="0" Top="0" Width="100" Height="30" Frame.Typ="15")"
+           R"( Frame.LeftLine.Color="clNone" Text="x"/>)"
+        << QStringList{"polyline4 SolidLine 1 #000000 0 0 0 0"};
+    // A picture's frame and shadow go round its box, which gave up the shadow's width.
+    QTest::newRow("a picture's frame and shadow")
+        << "" << R"(<TfrxPictureView Name="M" Left="0" Top="0" Width="100" Height="100" Frame.Typ="15")"
+           R"( Frame.Width="2" Frame.DropShadow="True" Frame.ShadowWidth="8")"
+           R"( Frame.ShadowColor="255"/>)"
+        << QStringList{"polygon6 fill #ff0000 8 8 8 8", "rect SolidLine 2 #000000 0 0 0 0"};
+    // Turned text keeps its frame and shadow upright round the box.
+    QTest::newRow("a turned memo")
+        << "" << R"(<TfrxMemoView Name="M" Left="0" Top="0" Width="40" Height="200" Rotation="90")"
+           R"( Frame.Typ="15" Frame.Style="fsDash" Frame.DropShadow="True" Text="x"/>)"
+        << QStringList{"polygon6 fill #000000 4 4 4 4", "rect DashLine 1 #000000 0 0 0 0"};
+    // The page's frame goes round its printable area, under the bands.
+    QTest::newRow("the page's frame")
+        << R"(Frame.Typ="15" Frame.Width="2" Frame.Color="255")" << ""
+        << QStringList{"rect SolidLine 2 #ff0000 0 0 0 0"};
+}
+
+void tst_Frames::framesOfSidesAndPictures()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, object);
+    QFETCH(QStringList, drawn);
+    const QByteArray xml =
+        R"(<?xml version="1.0" encoding="utf-8"?><TfrxReport Version="6.0">)"
+        R"(<TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="297" LeftMargin="10")"
+        R"( RightMargin="10" TopMargin="10" BottomMargin="10" )"
+        + page.toUtf8() + R"(><TfrxReportTitle)"
+        R"( Name="ReportTitle1" Left="0" Top="0" Width="718" Height="300">)"
+        + object.toUtf8() + "</TfrxReportTitle></TfrxReportPage></TfrxReport>";
+    const TPreparedReport prepared =
+        prepareReport(readReportXml(xml, QStringLiteral("frames")), {});
+    const TPreparedPage &printed = prepared.pages.at(0);
+    QVERIFY(!printed.items.empty());
+    // The box the frame goes round: the text's, the picture's frame drawn as an empty text, or
+    // the page's, first of all.
+    const TPrimitive &framed = page.isEmpty() ? printed.items.back() : printed.items.front();
+    QCOMPARE(framed.kind, TPrimitiveKind::Text);
+    if (!page.isEmpty()) {
+        const double margin = 10 * pixelsPerMillimetre;
+        QCOMPARE(framed.rect, QRectF(QPointF(margin, margin),
+                                     QPointF(printed.size.width() - margin,
+                                             printed.size.height() - margin)));
+    }
+    QCOMPARE(drawnAround(drawingOf(prepared), framed.rect), drawn);
 }
 
 void tst_Frames::htmlAndRtfKeepTheStyle()

@@ -196,6 +196,7 @@ private slots:
     void showReport_data();
     void showReport();
     void unevaluableTextsAreReportedOnce();
+    void manyUnevaluableTextsKeepThePreviewOnScreen();
     void printThroughReport();
     void longJobShowsProgress();
     void exportTo_data();
@@ -624,6 +625,40 @@ void tst_Preview::unevaluableTextsAreReportedOnce()
     for (const TPreparedPage &page : report.prepared().pages)
         for (const TPrimitive &item : page.items)
             QVERIFY(!item.text.contains(QLatin1String("Foo")));
+}
+
+void tst_Preview::manyUnevaluableTextsKeepThePreviewOnScreen()
+{
+    TestHost host;
+    TReportDataSet data;
+    fillRows(data, 3);
+    TReportTemplate layout = listTemplate();
+    for (int i = 0; i < 40; ++i) {
+        TReportObject unknown;
+        unknown.name = QStringLiteral("MemoUnknown%1").arg(i);
+        unknown.text = QStringLiteral("[Unknown%1(<Report.\"name\">)]").arg(i);
+        unknown.width = 20;
+        unknown.height = 20;
+        layout.pages[0].bands[0].objects.append(unknown);
+    }
+    TReport report;
+    report.addDataSet(&data);
+    report.reportTemplate() = layout;
+
+    // A status line longer than the screen is cut off there, not a window wider than the
+    // screen; the list is in its tool tip too.
+    bool checked = false;
+    whenModal([&](QWidget *modal) {
+        const auto *label = modal->findChild<QLabel *>(QStringLiteral("problemLabel"));
+        QVERIFY(label->text().contains(QLatin1String("MemoUnknown9")));
+        QVERIFY(label->toolTip().contains(QLatin1String("MemoUnknown9")));
+        QVERIFY2(modal->width() <= host.screen.width(), qPrintable(QString::number(modal->width())));
+        QVERIFY(modal->minimumSizeHint().width() <= host.screen.width());
+        checked = true;
+        modal->close();
+    });
+    report.showReport(nullptr);
+    QVERIFY(checked);
 }
 
 void tst_Preview::printThroughReport()
