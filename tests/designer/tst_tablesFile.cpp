@@ -774,7 +774,8 @@ void tst_TablesFile::linksFollowARenamedTable()
                  {{TableCells::linkName(QStringLiteral("Clients")),
                    TableCells::linkType(QStringLiteral("Clients"), false)},
                   {QStringLiteral("id_Buyers"), Lang.type_TEXT}}},
-                {QStringLiteral("Orders"), false, {cascade, {QStringLiteral("Qty"), Lang.type_NUMBER}}}});
+                {QStringLiteral("Orders"), false,
+                 {cascade, {QStringLiteral("Qty"), Lang.type_NUMBER}}}});
     TTablePanel *clients = m.TableEditor().Panels().first();
 
     // A name that would give Goods its link column twice is refused, and asked for again.
@@ -801,8 +802,10 @@ void tst_TablesFile::linksFollowARenamedTable()
     QCOMPARE(f.host.messageTexts(), QStringList());
     QCOMPARE(readBytes(folder + QStringLiteral("tables.ini")),
              QByteArray("[Customers]\r\nisdictionary=0\r\n_Name=TEXT\r\n"
-                        "[Goods]\r\nisdictionary=0\r\n>id_Customers=Customers\r\n_id_Buyers=TEXT\r\n"
-                        "[Orders]\r\nisdictionary=0\r\n^id_Customers=Customers\r\n_Qty=INTEGER\r\n"));
+                        "[Goods]\r\nisdictionary=0\r\n>id_Customers=Customers\r\n"
+                        "_id_Buyers=TEXT\r\n"
+                        "[Orders]\r\nisdictionary=0\r\n^id_Customers=Customers\r\n"
+                        "_Qty=INTEGER\r\n"));
 
     // The runtime's own database: every table takes a record with foreign keys on, and a
     // customer's orders go with the customer.
@@ -810,11 +813,12 @@ void tst_TablesFile::linksFollowARenamedTable()
     QVERIFY(QFile::copy(QStringLiteral(CORVINA_RUNTIME_EXE), runtime));
     QCOMPARE(runtimeSchema(runtime, 3).size(), 3);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shop"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shop"));
         db.setDatabaseName(folder + QStringLiteral("sqlite.db"));
         QVERIFY(db.open());
-        QCOMPARE(recordsWrittenAndDeleted(db, formats::readTableModel(folder + QStringLiteral("tables.ini"))),
-                 QString());
+        const auto model = formats::readTableModel(folder + QStringLiteral("tables.ini"));
+        QCOMPARE(recordsWrittenAndDeleted(db, model), QString());
         QSqlQuery query(db);
         QVERIFY(query.exec(QStringLiteral("PRAGMA foreign_keys = ON")));
         QVERIFY(query.exec(QStringLiteral("INSERT INTO Customers (id, Name) VALUES (7, 'Ann')")));
@@ -847,7 +851,8 @@ void tst_TablesFile::linksGoWithADeletedTable()
                {{QStringLiteral("Clients"), false, {}},
                 {QStringLiteral("Goods"), false, {link("Clients", false)}},
                 {QStringLiteral("Orders"), false,
-                 {link("Goods", false), link("Clients", true), {QStringLiteral("Qty"), Lang.type_NUMBER}}}});
+                 {link("Goods", false), link("Clients", true),
+                  {QStringLiteral("Qty"), Lang.type_NUMBER}}}});
     ProjectInfo.IsSaved = true;
     ProjectInfo.IsTablesChange = false;
     f.host.messages.clear();
