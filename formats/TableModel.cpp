@@ -109,6 +109,12 @@ QChar fieldKindPrefix(TTableFieldKind kind)
     return {};
 }
 
+bool isLinkKind(TTableFieldKind kind)
+{
+    return kind == TTableFieldKind::tfkLink || kind == TTableFieldKind::tfkLinkNotNull
+        || kind == TTableFieldKind::tfkLinkCascade;
+}
+
 std::optional<TTableFieldKind> fieldKindOfKey(const QString &key)
 {
     if (key.isEmpty())
@@ -234,6 +240,9 @@ TTableModelReading readTableModelChecked(const IniFile &file)
         reading.faults.append({Kind::RepeatedTable, first == sections.end() ? header : *first,
                                header, {}});
     }
+    QSet<QString> tableNames;
+    for (const QString &section : sections)
+        tableNames.insert(section.toCaseFolded());
     for (const QString &section : sections) {
         TTableModelTable table;
         table.name = section;
@@ -265,6 +274,11 @@ TTableModelReading readTableModelChecked(const IniFile &file)
                     fault(Kind::UnknownType);
             } else if (value.isEmpty()) {
                 fault(Kind::EmptyValue);
+            } else if (isLinkKind(*kind)
+                       && (!tableNames.contains(value.toCaseFolded())
+                           || value.compare(section, Qt::CaseInsensitive) == 0)) {
+                // The database could not make the link, or no search could follow it.
+                fault(Kind::LinkToNoTable);
             }
         }
         reading.tables.append(table);

@@ -35,6 +35,8 @@ struct TTableFieldDef {
 };
 
 QChar fieldKindPrefix(TTableFieldKind kind);
+// ">", "+" and "^": the kinds whose value names a parent table.
+bool isLinkKind(TTableFieldKind kind);
 // The kind a key's first character stands for; nothing for a key no designer writes.
 std::optional<TTableFieldKind> fieldKindOfKey(const QString &key);
 // The field key of a section's key, or nothing when its prefix is none of the seven.
@@ -97,6 +99,7 @@ struct TTableModelFault {
         UnknownKey,    // a key of none of the seven kinds ("*" keys other than "*record_count")
         EmptyValue,    // a link, counter or calculated key with nothing after "="
         UnusableName,  // a data or calculated field whose name no statement can use
+        LinkToNoTable, // a link whose parent is no other table of the file
     };
     Kind kind;
     QString table;

@@ -83,6 +83,10 @@ void SetEnglishTexts(TLang &l)
     l.Do_you_want_to_recreate_database = QStringLiteral("Do you want to re-create the database?");
     l.Would_you_like_to_do_this_now = QStringLiteral("Would you like to do this now?");
     l.Remove_table_from_database = QStringLiteral("Remove the table from the database?");
+    l.Links_to_table_removed_too =
+        QStringLiteral("The links to it in the tables %1 are removed with it.");
+    l.Link_column_already_exists =
+        QStringLiteral("The table %1 links to this table and already has a field %2.");
     l.The_new_database_table = QStringLiteral("The new database table");
     l.The_new_name_of_table = QStringLiteral("The new name of the table");
     l.Delete_current_form = QStringLiteral("Delete the current form?");
@@ -111,6 +115,9 @@ void SetEnglishTexts(TLang &l)
     l.Tables_file_unusable_name = QStringLiteral(
         "field %2 of table %1: the database cannot take this name; rename the field, or it is "
         "left out when the project is saved");
+    l.Tables_file_link_to_no_table =
+        QStringLiteral("table %1: the key %2 links to no other table of the file; it is shown "
+                       "and left out when the project is saved");
     l.Tables_file_more_faults = QStringLiteral("... and %1 more.");
     l.Forms_file_not_opened = QStringLiteral(
         "The forms of the project cannot be read from %1:\r%2\rThe project is closed, so that "
@@ -218,6 +225,10 @@ void SetRussianTexts(TLang &l)
     l.Would_you_like_to_do_this_now = QStringLiteral("Вы желаете сделать это сейчас?");
     l.Remove_table_from_database =
         QStringLiteral("Вы действительно хотите удалить таблицу из базы данных?");
+    l.Links_to_table_removed_too =
+        QStringLiteral("Связи с ней в таблицах %1 будут удалены вместе с ней.");
+    l.Link_column_already_exists =
+        QStringLiteral("Таблица %1 связана с этой таблицей, и в ней уже есть поле %2.");
     l.The_new_database_table = QStringLiteral("Новая таблица базы данных");
     l.The_new_name_of_table = QStringLiteral("Новое имя таблицы");
     l.Delete_current_form = QStringLiteral("Вы действительно хотите удалить текущую форму?");
@@ -247,6 +258,9 @@ void SetRussianTexts(TLang &l)
     l.Tables_file_unusable_name = QStringLiteral(
         "поле %2 таблицы %1: это имя недопустимо в базе данных; переименуйте поле, иначе оно не "
         "будет сохранено в проекте");
+    l.Tables_file_link_to_no_table =
+        QStringLiteral("таблица %1: ключ %2 не связывает ее ни с одной другой таблицей файла; он "
+                       "показан и не будет сохранен в проекте");
     l.Tables_file_more_faults = QStringLiteral("... и еще %1.");
     l.Forms_file_not_opened = QStringLiteral(
         "Не удалось прочитать формы проекта из файла %1:\r%2\rПроект закрыт, чтобы сохранение "

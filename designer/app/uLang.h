@@ -42,6 +42,10 @@ struct TLang {
     QString Do_you_want_to_recreate_database;
     QString Would_you_like_to_do_this_now;
     QString Remove_table_from_database;
+    // Added to the question when other tables link to the table (%1: those tables).
+    QString Links_to_table_removed_too;
+    // A rename refused: a table linking to the renamed one (%1) has the link's column (%2).
+    QString Link_column_already_exists;
     QString The_new_database_table;
     QString The_new_name_of_table;
     QString Delete_current_form;
@@ -72,6 +76,7 @@ struct TLang {
     QString Tables_file_repeated_key;   // table, key
     QString Tables_file_empty_value;    // table, key
     QString Tables_file_unusable_name;  // table, field
+    QString Tables_file_link_to_no_table; // table, key
     QString Tables_file_more_faults;    // count
     // Opening a "forms.xml" that cannot be taken as it stands: the file (%1) and what is wrong
     // (%2); the project is closed so that no save overwrites the file.

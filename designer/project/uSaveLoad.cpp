@@ -174,6 +174,8 @@ QString faultText(const TTableModelFault &fault)
         return Lang.Tables_file_empty_value.arg(fault.table, fault.text);
     case TTableModelFault::Kind::UnusableName:
         return Lang.Tables_file_unusable_name.arg(fault.table, fault.text.mid(1));
+    case TTableModelFault::Kind::LinkToNoTable:
+        return Lang.Tables_file_link_to_no_table.arg(fault.table, fault.text);
     }
     return {};
 }
@@ -206,6 +208,12 @@ void SaveTablesIni(const QString &FileName, const TTableEditor &tables)
             const auto field = fieldOfRow(name, row);
             if (!field)
                 continue;
+            // A link is made to another table of the model only: the database could not make
+            // one to a table it lacks, and no search could follow one to the table itself.
+            if (formats::isLinkKind(field->kind)
+                && (!tables.TableExists(field->value)
+                    || field->value.compare(name, Qt::CaseInsensitive) == 0))
+                continue;
             const QString key = field->key().toCaseFolded();
             const QStringList columns = formats::fieldColumns(*field);
             const bool clashes = std::any_of(columns.begin(), columns.end(), [&](const QString &c) {
@@ -235,9 +243,15 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
     for (const TTableModelFault &fault : reading.faults)
         faults.append(faultText(fault));
 
+    // A table shown under another name takes none that the file gives a table or a link.
     QSet<QString> taken;
-    for (const formats::TTableModelTable &table : reading.tables)
+    for (const formats::TTableModelTable &table : reading.tables) {
         taken.insert(table.name.toCaseFolded());
+        for (const formats::TTableFieldDef &field : table.fields())
+            if (formats::isLinkKind(field.kind))
+                taken.insert(field.value.toCaseFolded());
+    }
+    QList<std::pair<QString, QString>> renamed;
     // The page is laid out once the last table is there, also when a fault ends the reading.
     const TTableEditor::LoadingGuard loading(tables);
     for (const formats::TTableModelTable &table : reading.tables) {
@@ -267,9 +281,13 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
         if (name != table.name) {
             taken.insert(name.toCaseFolded());
             faults.append(Lang.Tables_file_renamed_table.arg(table.name, name));
+            renamed.append({table.name, name});
         }
         fillGrid(*grid, table.keys);
     }
+    // The links to a table shown under another name follow it, from tables before and after.
+    for (const auto &[from, to] : renamed)
+        tables.RenameLinks(from, to);
     if (!faults.isEmpty())
         reportFaults(messageOwner, FileName, faults);
 }

@@ -56,6 +56,13 @@ QString linkType(const QString &parentTable, bool cascade)
     return QLatin1Char('[') + parentTable + QLatin1Char(']')
          + (cascade ? QStringLiteral("^") : QString());
 }
+std::optional<QString> linkParent(const QString &typeCell)
+{
+    const qsizetype close = typeCell.indexOf(QLatin1Char(']'));
+    if (!typeCell.startsWith(QLatin1Char('[')) || close < 0)
+        return std::nullopt;
+    return typeCell.mid(1, close - 1);
+}
 QString calculatedType(const QString &expression)
 {
     return calculatedPrefix + formats::encodeCalculatedExpression(expression) + QLatin1Char(')');
@@ -861,10 +868,34 @@ void TTableEditor::ApplyEdit()
 
 void TTableEditor::DeleteTableClick(TTablePanel *panel)
 {
-    if (platform::messageBox(&m_messageOwner, Lang.Remove_table_from_database, Lang.Confirm,
-                             platform::Icon::Question, platform::Buttons::YesNo)
+    // A link to a table that is gone would leave the database a reference to nothing: the
+    // links go with the table, and the question says so.
+    QList<LinkRow> links = LinksTo(panel->Grid->TableName());
+    links.removeIf([panel](const LinkRow &link) { return link.grid == panel->Grid; });
+    QStringList linking;
+    for (const LinkRow &link : links)
+        if (!linking.contains(link.grid->TableName()))
+            linking.append(link.grid->TableName());
+    QString question = Lang.Remove_table_from_database;
+    if (!linking.isEmpty())
+        question += QLatin1Char('\r') + Lang.Links_to_table_removed_too.arg(
+                        linking.join(QStringLiteral(", ")));
+    if (platform::messageBox(&m_messageOwner, question, Lang.Confirm, platform::Icon::Question,
+                             platform::Buttons::YesNo)
         != platform::Answer::Yes)
         return;
+    // Bottom up, so that the rows still to go keep their numbers.
+    for (qsizetype i = links.size() - 1; i >= 0; --i) {
+        TStringGridTable *grid = links[i].grid;
+        const int row = links[i].row;
+        if (!grid->DeleteRow(row)) {
+            // The only field row stays, as the empty row where the next field is typed.
+            grid->SetCells(TStringGridTable::ColName, row, QString());
+            grid->SetCells(TStringGridTable::ColType, row, QString());
+            grid->SetCheckValue(row, false);
+        }
+        grid->AddRowIfNeed();
+    }
     // The panel's own button is still busy with this click: the panel leaves the page and the
     // table model now, and is freed once the click is over.
     panel->hide();
@@ -905,6 +936,17 @@ void TTableEditor::RenameTableClick(TTablePanel *panel)
             // A name the grid cannot bear is refused before the label shows it, so that
             // label, grid and flags keep telling the same table.
             formats::CheckComponentName(m_owner, gridPrefix + name);
+            // The links to the table take its new name; a table whose link column would then
+            // be one of its fields keeps the old one.
+            const QString column = QStringLiteral("id_") + name;
+            for (const LinkRow &link : LinksTo(current))
+                if (!link.grid->NameRefusal(link.row, column).isEmpty()) {
+                    platform::messageBox(
+                        &m_messageOwner,
+                        Lang.Link_column_already_exists.arg(link.grid->TableName(), column),
+                        Lang.Error, platform::Icon::Information);
+                    return false;
+                }
             answer = name;
             return true;
         });
@@ -913,6 +955,7 @@ void TTableEditor::RenameTableClick(TTablePanel *panel)
     panel->Label->setText(answer);
     panel->Label->adjustSize();
     panel->Grid->setObjectName(gridPrefix + answer);
+    RenameLinks(current, answer);
     MarkProjectChanged(true);
 }
 
@@ -1002,6 +1045,29 @@ bool sameLowered(const QString &a, const QString &b)
 TStringGridTable *TTableEditor::GridOf(const QString &TableName) const
 {
     return m_owner.FindAs<TStringGridTable>(gridPrefix + TableName);
+}
+
+QList<TTableEditor::LinkRow> TTableEditor::LinksTo(const QString &TableName) const
+{
+    QList<LinkRow> links;
+    for (const TTablePanel *panel : Panels())
+        for (int row = 1; row < panel->Grid->RowCount(); ++row) {
+            const auto parent =
+                TableCells::linkParent(panel->Grid->Cells(TStringGridTable::ColType, row));
+            if (parent && parent->compare(TableName, Qt::CaseInsensitive) == 0)
+                links.append({panel->Grid, row});
+        }
+    return links;
+}
+
+void TTableEditor::RenameLinks(const QString &from, const QString &to)
+{
+    for (const LinkRow &link : LinksTo(from)) {
+        const bool cascade =
+            link.grid->Cells(TStringGridTable::ColType, link.row).endsWith(QLatin1Char('^'));
+        link.grid->SetCells(TStringGridTable::ColType, link.row, TableCells::linkType(to, cascade));
+        link.grid->SetCells(TStringGridTable::ColName, link.row, TableCells::linkName(to));
+    }
 }
 
 QString TTableEditor::GetListDBTables() const

@@ -28,6 +28,8 @@ QString counterType(const QString &beginValue);
 QString linkName(const QString &parentTable); // "(id_" + parent + ")"
 // "[" + parent + "]", with "^" when deleting a parent record deletes its children.
 QString linkType(const QString &parentTable, bool cascade);
+// The parent table of a link's type cell; none for any other cell.
+std::optional<QString> linkParent(const QString &typeCell);
 QString calculatedType(const QString &expression);
 // The expression of a calculated type cell, decoded; empty for any other cell.
 QString calculatedExpression(const QString &typeCell);
@@ -175,6 +177,16 @@ public:
 
     // The grid of a table, found without letter case; none when there is no such table.
     TStringGridTable *GridOf(const QString &TableName) const;
+
+    // The field rows, of every table, that link to a table (letter case aside), in panel and
+    // row order.
+    struct LinkRow {
+        TStringGridTable *grid;
+        int row;
+    };
+    QList<LinkRow> LinksTo(const QString &TableName) const;
+    // The links to a table now name it by another name: its column and its parent follow.
+    void RenameLinks(const QString &from, const QString &to);
 
     // Takes what an open name cell's editor holds, before the project is saved or closed.
     void ApplyEdit();

@@ -114,6 +114,47 @@ QStringList shopSchema(const QString &folder)
     return runtimeSchema(runtime, 4);
 }
 
+// The columns a table of the model has besides "id".
+QStringList columnsOf(const formats::TTableModelTable &table)
+{
+    QStringList columns;
+    for (const formats::TTableFieldDef &field : table.fields())
+        columns += formats::fieldColumns(field);
+    return columns;
+}
+
+// Writes a record into every table, each column and link given 1 (links thus name the first
+// record of their tables), and deletes the records again, with foreign keys on as the runtime
+// has them; the database's first error, empty when all is taken.
+QString recordsWrittenAndDeleted(QSqlDatabase &db, const QList<formats::TTableModelTable> &model)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")) || !db.transaction())
+        return db.lastError().text();
+    // The links are checked once every record is there, so that tables may link in any order.
+    query.exec(QStringLiteral("PRAGMA defer_foreign_keys = ON"));
+    for (const formats::TTableModelTable &table : model) {
+        const QStringList columns = QStringList{QStringLiteral("id")} + columnsOf(table);
+        QStringList values(columns.size(), QStringLiteral("1"));
+        if (!query.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table.name, columns.join(QStringLiteral(", ")),
+                                 values.join(QStringLiteral(", "))))) {
+            const QString error = query.lastError().text();
+            db.rollback();
+            return error;
+        }
+    }
+    if (!db.commit()) {
+        const QString error = db.lastError().text();
+        db.rollback();
+        return error;
+    }
+    for (const formats::TTableModelTable &table : model)
+        if (!query.exec(QStringLiteral("DELETE FROM %1 WHERE id = 1").arg(table.name)))
+            return query.lastError().text();
+    return {};
+}
+
 // Creates the tables of a "tables.ini" as the runtime does, with its statements, in a new
 // database; the database's error for the first statement it refuses, empty when all are taken.
 // A table is then written to and read through every column, as the runtime's actions do.
@@ -126,15 +167,14 @@ QString createdFrom(const QString &tablesFile)
         db.setDatabaseName(QStringLiteral(":memory:"));
         if (!db.open())
             return db.lastError().text();
-        for (const formats::TTableModelTable &table : formats::readTableModel(tablesFile)) {
+        const QList<formats::TTableModelTable> model = formats::readTableModel(tablesFile);
+        for (const formats::TTableModelTable &table : model) {
             QSqlQuery query(db);
             if (!query.exec(table.createTableStatement())) {
                 error = query.lastError().text();
                 break;
             }
-            QStringList columns;
-            for (const formats::TTableFieldDef &field : table.fields())
-                columns += formats::fieldColumns(field);
+            const QStringList columns = columnsOf(table);
             if (columns.isEmpty())
                 continue;
             const QString list = columns.join(QStringLiteral(", "));
@@ -145,6 +185,8 @@ QString createdFrom(const QString &tablesFile)
                 break;
             }
         }
+        if (error.isEmpty())
+            error = recordsWrittenAndDeleted(db, model);
     }
     QSqlDatabase::removeDatabase(connection);
     return error;
@@ -182,6 +224,8 @@ private slots:
     void typedFieldNames();
     void usableNamesAreTakenByTheDatabase();
     void openNameEditorIsTakenBySaveAndClose();
+    void linksFollowARenamedTable();
+    void linksGoWithADeletedTable();
 };
 
 void tst_TablesFile::cleanup() { designer::SetEnglishTexts(Lang); }
@@ -291,14 +335,21 @@ void tst_TablesFile::rowsToKeysAndBack()
     TStringGridTable *grid = m.CreateNewTableGrid(QStringLiteral("T"), false);
     QVERIFY(grid);
     typeRows(*grid, rows);
+    // The tables the links name.
+    for (const QString &parent : {QStringLiteral("Clients"), QStringLiteral("Goods")})
+        QVERIFY(m.CreateNewTableGrid(parent, false));
+    const QByteArray parents("[Clients]\r\nisdictionary=0\r\n[Goods]\r\nisdictionary=0\r\n");
     const QString file = f.path(QStringLiteral("tables.ini"));
     SaveTablesIni(file, m.TableEditor());
-    QCOMPARE(readBytes(file), QByteArray("[T]\r\nisdictionary=0\r\n") + keys);
+    QCOMPARE(readBytes(file), QByteArray("[T]\r\nisdictionary=0\r\n") + keys + parents);
+    QCOMPARE(createdFrom(file), QString());
 
     m.DestroyTables();
     LoadTablesIni(file, m.TableEditor(), &m);
     QCOMPARE(f.host.messageTexts(), QStringList());
-    QCOMPARE(shownTables(m), (QList<Table>{{QStringLiteral("T"), false, readBack}}));
+    QCOMPARE(shownTables(m), (QList<Table>{{QStringLiteral("T"), false, readBack},
+                                           {QStringLiteral("Clients"), false, {}},
+                                           {QStringLiteral("Goods"), false, {}}}));
 }
 
 void tst_TablesFile::handEditedFileOpensWithOneMessage_data()
@@ -330,6 +381,29 @@ void tst_TablesFile::handEditedFileOpensWithOneMessage_data()
         << QStringList{"the table name \"Order\" cannot be used; the table is shown as Order2",
                        "the table name \"Select\" cannot be used; the table is shown as Select2"}
         << QByteArray("[Order2]\r\nisdictionary=0\r\n_a=TEXT\r\n[Select2]\r\nisdictionary=0\r\n");
+    // The name the reader gives is none that a link of the file names already.
+    QTest::newRow("links follow a table the reader renames")
+        << QByteArray("[Lines]\r\n^id_Order=Order\r\n_Qty=INTEGER\r\n[Order]\r\n_a=TEXT\r\n"
+                      "[Notes]\r\n>id_order=order\r\n+id_Order2=Order2\r\n")
+        << QList<Table>{{"Lines", false, {{"(id_Order3)", "[Order3]^", true}, {"Qty", "INTEGER"}}},
+                        {"Order3", false, {{"a", "TEXT"}}},
+                        {"Notes", false,
+                         {{"(id_Order3)", "[Order3]"}, {"(id_Order2)", "[Order2]", true}}}}
+        << QStringList{"table Notes: the key +id_Order2 links to no other table of the file; it is "
+                       "shown and left out when the project is saved",
+                       "the table name \"Order\" cannot be used; the table is shown as Order3"}
+        << QByteArray("[Lines]\r\nisdictionary=0\r\n^id_Order3=Order3\r\n_Qty=INTEGER\r\n"
+                      "[Order3]\r\nisdictionary=0\r\n_a=TEXT\r\n"
+                      "[Notes]\r\nisdictionary=0\r\n>id_Order3=Order3\r\n");
+    QTest::newRow("links to no other table")
+        << QByteArray("[T]\r\n>id_Gone=Gone\r\n^id_t=t\r\n_Kept=TEXT\r\n")
+        << QList<Table>{{"T", false,
+                         {{"(id_Gone)", "[Gone]"}, {"(id_t)", "[t]^", true}, {"Kept", "TEXT"}}}}
+        << QStringList{"table T: the key >id_Gone links to no other table of the file; it is shown "
+                       "and left out when the project is saved",
+                       "table T: the key ^id_t links to no other table of the file; it is shown "
+                       "and left out when the project is saved"}
+        << QByteArray("[T]\r\nisdictionary=0\r\n_Kept=TEXT\r\n");
     QTest::newRow("unknown type word, key of no kind, empty link")
         << QByteArray("[T]\r\n-Notes=MEMO\r\n*count=3\r\n>id_P=\r\n_Kept=TIME\r\n")
         << QList<Table>{{"T", false,
@@ -380,6 +454,7 @@ void tst_TablesFile::handEditedFileOpensWithOneMessage()
                    }());
     SaveTablesIni(path, m.TableEditor());
     QCOMPARE(readBytes(path), saved);
+    QCOMPARE(createdFrom(path), QString());
 }
 
 void tst_TablesFile::projectWithoutTablesWritesNothing()
@@ -683,6 +758,129 @@ void tst_TablesFile::openNameEditorIsTakenBySaveAndClose()
     m.mniCloseProject->trigger();
     QCOMPARE(f.host.messageTexts(), QStringList{Lang.Save_changes_to_project});
     QCOMPARE(grid->Cells(TStringGridTable::ColName, 1), QStringLiteral("Phone"));
+}
+
+// A renamed table's links in other tables take its new name: the runtime makes a database in
+// which a record links to it and deleting it deletes what links to it.
+void tst_TablesFile::linksFollowARenamedTable()
+{
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const Row cascade{TableCells::linkName(QStringLiteral("Clients")),
+                      TableCells::linkType(QStringLiteral("Clients"), true), true};
+    enterModel(m, f.host,
+               {{QStringLiteral("Clients"), false, {{QStringLiteral("Name"), Lang.type_TEXT}}},
+                {QStringLiteral("Goods"), false,
+                 {{TableCells::linkName(QStringLiteral("Clients")),
+                   TableCells::linkType(QStringLiteral("Clients"), false)},
+                  {QStringLiteral("id_Buyers"), Lang.type_TEXT}}},
+                {QStringLiteral("Orders"), false,
+                 {cascade, {QStringLiteral("Qty"), Lang.type_NUMBER}}}});
+    TTablePanel *clients = m.TableEditor().Panels().first();
+
+    // A name that would give Goods its link column twice is refused, and asked for again.
+    f.host.messages.clear();
+    f.host.inputs.clear();
+    f.host.inputAnswers = {QStringLiteral("Buyers"), QStringLiteral("Customers")};
+    QTest::mouseClick(clients->bRenameTable, Qt::LeftButton);
+    QCOMPARE(f.host.messageTexts(),
+             QStringList{"The table Goods links to this table and already has a field id_Buyers."});
+    QCOMPARE(f.host.inputs.size(), 2);
+    QCOMPARE(f.host.inputs[1].value, QStringLiteral("Buyers"));
+    QCOMPARE(clients->Grid->TableName(), QStringLiteral("Customers"));
+    const QList<Table> renamed{
+        {"Customers", false, {{"Name", Lang.type_TEXT}}},
+        {"Goods", false, {{"(id_Customers)", "[Customers]"}, {"id_Buyers", Lang.type_TEXT}}},
+        {"Orders", false, {{"(id_Customers)", "[Customers]^", true}, {"Qty", Lang.type_NUMBER}}}};
+    QCOMPARE(shownTables(m), renamed);
+
+    const QString folder = f.path(QStringLiteral("Shop/"));
+    QVERIFY(QDir().mkpath(folder));
+    f.host.messages.clear();
+    f.host.saveAnswers = {folder + QStringLiteral("Shop.crv")};
+    m.mniSaveAs->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    QCOMPARE(readBytes(folder + QStringLiteral("tables.ini")),
+             QByteArray("[Customers]\r\nisdictionary=0\r\n_Name=TEXT\r\n"
+                        "[Goods]\r\nisdictionary=0\r\n>id_Customers=Customers\r\n"
+                        "_id_Buyers=TEXT\r\n"
+                        "[Orders]\r\nisdictionary=0\r\n^id_Customers=Customers\r\n"
+                        "_Qty=INTEGER\r\n"));
+
+    // The runtime's own database: every table takes a record with foreign keys on, and a
+    // customer's orders go with the customer.
+    const QString runtime = folder + QStringLiteral("Shop");
+    QVERIFY(QFile::copy(QStringLiteral(CORVINA_RUNTIME_EXE), runtime));
+    QCOMPARE(runtimeSchema(runtime, 3).size(), 3);
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("shop"));
+        db.setDatabaseName(folder + QStringLiteral("sqlite.db"));
+        QVERIFY(db.open());
+        const auto model = formats::readTableModel(folder + QStringLiteral("tables.ini"));
+        QCOMPARE(recordsWrittenAndDeleted(db, model), QString());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA foreign_keys = ON")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO Customers (id, Name) VALUES (7, 'Ann')")));
+        QVERIFY2(query.exec(QStringLiteral("INSERT INTO Orders (id_Customers, Qty) VALUES (7, 2)")),
+                 qPrintable(query.lastError().text()));
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM Customers WHERE id = 7")));
+        QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM Orders")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("shop"));
+
+    // Opened again, the model is the one that was saved.
+    m.mniCloseProject->trigger();
+    f.host.fileAnswers = {folder + QStringLiteral("Shop.crv")};
+    m.mniOpenProject->trigger();
+    QCOMPARE(shownTables(m), renamed);
+}
+
+// Deleting a table deletes the links to it: the question names the tables that lose one, and
+// the database made from the saved file takes records.
+void tst_TablesFile::linksGoWithADeletedTable()
+{
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const auto link = [](const char *parent, bool cascade) {
+        return Row{TableCells::linkName(QLatin1String(parent)),
+                   TableCells::linkType(QLatin1String(parent), cascade), cascade};
+    };
+    enterModel(m, f.host,
+               {{QStringLiteral("Clients"), false, {}},
+                {QStringLiteral("Goods"), false, {link("Clients", false)}},
+                {QStringLiteral("Orders"), false,
+                 {link("Goods", false), link("Clients", true),
+                  {QStringLiteral("Qty"), Lang.type_NUMBER}}}});
+    ProjectInfo.IsSaved = true;
+    ProjectInfo.IsTablesChange = false;
+    f.host.messages.clear();
+    f.host.messageAnswers = {platform::Answer::No, platform::Answer::Yes};
+    TTablePanel *clients = m.TableEditor().Panels().first();
+    const QString question = QStringLiteral("Remove the table from the database?\rThe links to it "
+                                            "in the tables Goods, Orders are removed with it.");
+    QTest::mouseClick(clients->bDeleteTable, Qt::LeftButton);
+    QCOMPARE(m.TableEditor().Panels().size(), 3);
+    QCOMPARE(m.TableEditor().LinksTo(QStringLiteral("Clients")).size(), 2);
+    QTest::mouseClick(clients->bDeleteTable, Qt::LeftButton);
+    QCOMPARE(f.host.messageTexts(), (QStringList{question, question}));
+    QCOMPARE(shownTables(m),
+             (QList<Table>{{"Goods", false, {}},
+                           {"Orders", false, {link("Goods", false), {"Qty", Lang.type_NUMBER}}}}));
+    // The table that had its link alone keeps the empty row where a field is typed.
+    QCOMPARE(m.TableEditor().GridOf(QStringLiteral("Goods"))->RowCount(), 2);
+    QVERIFY(!ProjectInfo.IsSaved && ProjectInfo.IsTablesChange);
+
+    const QString folder = f.path(QStringLiteral("Shop/"));
+    QVERIFY(QDir().mkpath(folder));
+    f.host.saveAnswers = {folder + QStringLiteral("Shop.crv")};
+    m.mniSaveAs->trigger();
+    const QString tablesFile = folder + QStringLiteral("tables.ini");
+    QCOMPARE(readBytes(tablesFile),
+             QByteArray("[Goods]\r\nisdictionary=0\r\n"
+                        "[Orders]\r\nisdictionary=0\r\n>id_Goods=Goods\r\n_Qty=INTEGER\r\n"));
+    QCOMPARE(createdFrom(tablesFile), QString());
 }
 
 CORVINA_TEST(tst_TablesFile)

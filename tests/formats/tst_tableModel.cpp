@@ -179,8 +179,14 @@ void tst_TableModel::checkedReadingNamesFaults_data()
     QTest::addColumn<QList<TTableModelFault>>("faults");
     QTest::addColumn<QStringList>("keys"); // of the first table, each with its own value
     QTest::newRow("as the designer writes it")
-        << QByteArray("[t]\r\nisdictionary=0\r\n_a=TEXT\r\n+id_p=p\r\n*record_count=5\r\n")
+        << QByteArray("[t]\r\nisdictionary=0\r\n_a=TEXT\r\n+id_p=p\r\n*record_count=5\r\n"
+                      "[p]\r\nisdictionary=0\r\n")
         << QList<TTableModelFault>{} << QStringList{"_a=TEXT", "+id_p=p", "*record_count=5"};
+    QTest::newRow("links to no other table, letter case aside")
+        << QByteArray("[t]\r\n>id_gone=gone\r\n^id_T=T\r\n+id_P=P\r\n[p]\r\n")
+        << QList<TTableModelFault>{{Kind::LinkToNoTable, "t", ">id_gone", "gone"},
+                                   {Kind::LinkToNoTable, "t", "^id_T", "T"}}
+        << QStringList{">id_gone=gone", "^id_T=T", "+id_P=P"};
     QTest::newRow("two sections differing in letter case")
         << QByteArray("[Clients]\r\n_a=TEXT\r\n[other]\r\n[clients]\r\n_b=REAL\r\n_A=DATE\r\n")
         << QList<TTableModelFault>{{Kind::RepeatedTable, "Clients", "clients", {}},
