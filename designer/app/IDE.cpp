@@ -705,12 +705,26 @@ bool TfrmMain::SaveAsProject()
     project.save();
     SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
     SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
-    if (!previousFolder.isEmpty())
-        CarryProjectFiles(previousFolder, ProjectInfo.Path, *FPages, this);
+    const QStringList notCarried =
+        previousFolder.isEmpty()
+            ? QStringList()
+            : CarryProjectFiles(previousFolder, ProjectInfo.Path, *FPages, this);
     if (QFileInfo(ProjectInfo.Path).isDir())
         BuilderProject(ProjectInfo.Path, this);
     ProjectInfo.IsSaved = true;
     ProposeProjectName();
+    // The tables and forms are saved; what could not follow them is named, and where it is.
+    if (!notCarried.isEmpty()) {
+        QStringList names;
+        for (const QString &name : notCarried)
+            names.append(QDir::toNativeSeparators(name));
+        platform::messageBox(this,
+                             Lang.Files_not_carried.arg(
+                                 QDir::toNativeSeparators(ProjectInfo.Path),
+                                 names.join(QStringLiteral("\r\n")),
+                                 QDir::toNativeSeparators(previousFolder)),
+                             Lang.Error, platform::Icon::Warning);
+    }
     return true;
 }
 
