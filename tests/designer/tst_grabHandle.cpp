@@ -1,6 +1,7 @@
 #include "DesignerFixture.h"
 #include "InspectorInput.h"
 
+#include "designer/app/uLang.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "designer/surface/uGrabHandle.h"
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+using designer::Lang;
 using formats::TControlClass;
 
 namespace {
@@ -459,7 +461,7 @@ void tst_GrabHandle::menuEditsAreSaved()
 
     s.f.host.messageAnswers = {platform::Answer::Yes};
     m->mniCloseProject->trigger();
-    QCOMPARE(s.f.host.messageTexts(), QStringList{QStringLiteral("Save the changes to the project?")});
+    QCOMPARE(s.f.host.messageTexts(), QStringList{Lang.Save_changes_to_project});
     QCOMPARE(m->PageControl->count(), 1);
     s.f.host.fileAnswers = {project};
     m->mniOpenProject->trigger();

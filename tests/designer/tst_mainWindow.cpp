@@ -262,7 +262,7 @@ void tst_MainWindow::promptBeforeCommands()
         m->mniClose->trigger();
 
     QCOMPARE(f.host.messages.size(), 1);
-    QCOMPARE(f.host.messages[0].text, QStringLiteral("Save the changes to the project?"));
+    QCOMPARE(f.host.messages[0].text, Lang.Save_changes_to_project);
     QCOMPARE(f.host.messages[0].caption, QStringLiteral("Confirm..."));
     QCOMPARE(f.host.messages[0].buttons, platform::Buttons::YesNoCancel);
     QCOMPARE(f.host.saveDialogs.size(), answer == int(Answer::Yes) ? 1 : 0);
@@ -347,7 +347,7 @@ void tst_MainWindow::vanishedFolderSaveTellsWhyAndCancelKeepsTheWork()
 
     QStringList expected;
     if (prompted)
-        expected.append(QStringLiteral("Save the changes to the project?"));
+        expected.append(Lang.Save_changes_to_project);
     expected.append(Lang.Project_folder_not_found.arg(QDir::toNativeSeparators(folder)));
     QCOMPARE(f.host.messageTexts(), expected);
     QCOMPARE(f.host.messages.last().caption, Lang.Error);
