@@ -517,6 +517,13 @@ bool TfrmMain::FormKeyDown(int key, Qt::KeyboardModifiers shift, bool onlyComman
         } else if (key == Qt::Key_C && onShownForm()) {
             DesignGrabHandle->PopupMenuCopyClick();
         } else if (key == Qt::Key_V) {
+            // The controls go onto the form that is shown: a target left on another form page
+            // gives way to the shown form itself (none, after a delete, stays none).
+            TPanelForm *panel = GetActiveDesignPanelForm();
+            const TAForm *form = GetActiveDesignForm();
+            if (PasteTarget && panel && form && PasteTarget != form && PasteTarget != panel
+                && !panel->isAncestorOf(PasteTarget))
+                PasteTarget = panel;
             DesignGrabHandle->PopupMenuPasteClick();
             RefreshActiveStructureTree();
         }
@@ -698,12 +705,26 @@ bool TfrmMain::SaveAsProject()
     project.save();
     SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
     SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
-    if (!previousFolder.isEmpty())
-        CarryProjectFiles(previousFolder, ProjectInfo.Path, *FPages, this);
+    const QStringList notCarried =
+        previousFolder.isEmpty()
+            ? QStringList()
+            : CarryProjectFiles(previousFolder, ProjectInfo.Path, *FPages, this);
     if (QFileInfo(ProjectInfo.Path).isDir())
         BuilderProject(ProjectInfo.Path, this);
     ProjectInfo.IsSaved = true;
     ProposeProjectName();
+    // The tables and forms are saved; what could not follow them is named, and where it is.
+    if (!notCarried.isEmpty()) {
+        QStringList names;
+        for (const QString &name : notCarried)
+            names.append(QDir::toNativeSeparators(name));
+        platform::messageBox(this,
+                             Lang.Files_not_carried.arg(
+                                 QDir::toNativeSeparators(ProjectInfo.Path),
+                                 names.join(QStringLiteral("\r\n")),
+                                 QDir::toNativeSeparators(previousFolder)),
+                             Lang.Error, platform::Icon::Warning);
+    }
     return true;
 }
 
@@ -808,11 +829,16 @@ void TfrmMain::bNewTableClick()
 void TfrmMain::tbNewFormClick()
 {
     // The name check comes before anything of the form is made.
+    bool made = false;
     platform::inputBoxUntilTaken(this, Lang.The_new_form, Lang.Enter_name_of_form, QString(),
-                                 [this](const QString &name) {
+                                 [this, &made](const QString &name) {
                                      CreateNewForm(name);
+                                     made = true;
                                      return true;
                                  });
+    // The Structure tree and the inspector leave the form whose page was shown before.
+    if (made)
+        PageControlChange();
 }
 
 void TfrmMain::tbDeleteFormClick()

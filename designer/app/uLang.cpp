@@ -174,6 +174,9 @@ void SetEnglishTexts(TLang &l)
     l.Project_folder_not_found = QStringLiteral(
         "The project folder %1 is not found: it was moved or deleted. Choose where to save the "
         "project.");
+    l.Files_not_carried = QStringLiteral(
+        "The project is saved in %1, but these of its files could not be copied there:\r\n%2\r\n"
+        "They are still in %3; copy them over by hand.");
     l.Field_name_not_usable = QStringLiteral(
         "The database cannot take the field name \"%1\". A field name begins with a letter or "
         "\"_\" and holds only letters, digits and \"_\"; id, record_count and the words of SQL "
@@ -315,6 +318,9 @@ void SetRussianTexts(TLang &l)
         QStringLiteral("Файл %1 уже существует. Заменить его файлом этого проекта?");
     l.Project_folder_not_found = QStringLiteral(
         "Папка проекта %1 не найдена: она перемещена или удалена. Укажите, где сохранить проект.");
+    l.Files_not_carried = QStringLiteral(
+        "Проект сохранён в папке %1, но эти его файлы не удалось туда скопировать:\r\n%2\r\n"
+        "Они остались в папке %3; скопируйте их вручную.");
     l.Field_name_not_usable = QStringLiteral(
         "Имя поля \"%1\" недопустимо в базе данных. Имя поля начинается с буквы или \"_\" и "
         "содержит только буквы, цифры и \"_\"; имена id, record_count и слова SQL (ORDER, GROUP, "

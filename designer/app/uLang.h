@@ -128,6 +128,7 @@ struct TLang {
     QString Replace_file_in_project_folder;
     // Save turns into Save As because the project folder "%1" is gone.
     QString Project_folder_not_found;
+    QString Files_not_carried;
     // A typed field name the database cannot take ("%1"), or one the table has already.
     QString Field_name_not_usable;
     QString Field_name_already_exists;

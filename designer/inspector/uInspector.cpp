@@ -966,6 +966,9 @@ void TObjectInspector::SelectControl(const QString &name)
     if (panel->objectName() == name) {
         if (DesignGrabHandle)
             DesignGrabHandle->SetDesignControl(panel);
+        // The form chosen is where the next placed or pasted control goes, as a click on its
+        // empty surface makes it.
+        PasteTarget = panel;
         InspectorControl(panel);
         return;
     }

@@ -7,6 +7,7 @@
 #include "formats/PictureArchive.h"
 #include "platform/Error.h"
 #include "platform/Host.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -86,12 +87,13 @@ QStringList filesUnder(const QString &folder)
 
 } // namespace
 
-void CarryProjectFiles(const QString &FromFolder, const QString &ToFolder,
-                       const TDesignPages &pages, QWidget *messageOwner)
+QStringList CarryProjectFiles(const QString &FromFolder, const QString &ToFolder,
+                              const TDesignPages &pages, QWidget *messageOwner)
 {
+    QStringList notCarried;
     const QString from = QFileInfo(FromFolder).canonicalFilePath();
     if (from.isEmpty() || from == QFileInfo(ToFolder).canonicalFilePath())
-        return;
+        return notCarried;
     // Relative names, each once: the report folder's files, then the pictures.
     QStringList names;
     const QString reports = QStringLiteral("Report/");
@@ -119,14 +121,17 @@ void CarryProjectFiles(const QString &FromFolder, const QString &ToFolder,
                                      platform::Buttons::YesNo)
                 != platform::Answer::Yes)
                 continue;
-            QFile::remove(target);
         }
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(source, target))
-            throw platform::Error(QStringLiteral("Unable to copy %1 to %2")
-                                      .arg(QDir::toNativeSeparators(source),
-                                           QDir::toNativeSeparators(target)));
+        // Written beside the file and renamed over it: a copy that fails leaves the file there
+        // as it was, and the original stays in the old folder in any case.
+        try {
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            platform::replaceFileAtomically(target, platform::readWholeFile(source));
+        } catch (const platform::Error &) {
+            notCarried.append(name);
+        }
     }
+    return notCarried;
 }
 
 void AllPicturesToZlib(const QString &FileName, const TDesignPages &pages)

@@ -17,9 +17,11 @@ void BuilderProject(const QString &Folder, QWidget *messageOwner);
 void AllPicturesToZlib(const QString &FileName, const TDesignPages &pages);
 // Save As into another folder: copies the report templates of the old folder's "Report" and the
 // picture files the forms name relative to the old folder into the same places of the new one.
-// A file the new folder has already is replaced only when the user says so.
-void CarryProjectFiles(const QString &FromFolder, const QString &ToFolder,
-                       const TDesignPages &pages, QWidget *messageOwner);
+// A file the new folder has already is replaced only when the user says so, and stays whole
+// when its copy fails. A file that cannot be copied is passed over for the next; the names of
+// those left behind, relative to the folders, are returned.
+QStringList CarryProjectFiles(const QString &FromFolder, const QString &ToFolder,
+                              const TDesignPages &pages, QWidget *messageOwner);
 // Writes the package of the files, entry i named names[i]; nothing for an empty list.
 void PackPicturesToArchive(const QStringList &files, const QStringList &names,
                            const QString &FileName);

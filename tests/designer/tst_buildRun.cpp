@@ -6,6 +6,7 @@
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "designer/tables/uStringGridTable.h"
+#include "formats/FormsFile.h"
 #include "formats/PictureArchive.h"
 #include "tests/support/Files.h"
 #include "tests/support/Pictures.h"
@@ -101,6 +102,7 @@ private slots:
     void builtProjectShowsItsPicture();
     void saveAsCarriesReportsAndPictures_data();
     void saveAsCarriesReportsAndPictures();
+    void saveAsTellsWhichFilesStayedBehind();
 };
 
 void tst_BuildRun::neverSavedProjectIsSavedFirstAndNotStarted()
@@ -410,6 +412,41 @@ void tst_BuildRun::saveAsCarriesReportsAndPictures()
                                  "Forms.Form1.Image3.png", "Forms.Form1.Image4.png",
                                  "Forms.Form1.Image5.png"}));
     QCOMPARE(entries.at(1).data, photo);
+}
+
+// A file that cannot be copied into the new folder (here a file "Report" stands where the
+// report folder would go) is named in the interface's language after the rest is carried; the
+// project is saved and renamed there all the same, and no file of either folder is lost.
+void tst_BuildRun::saveAsTellsWhichFilesStayedBehind()
+{
+    BuildFixture b;
+    b.saveAs();
+    QVERIFY(QDir().mkpath(b.folder + QStringLiteral("Report")));
+    writeBytes(b.folder + QStringLiteral("Report/Orders.fr3"), "our orders");
+    const QByteArray logo = pictureBytes(QSize(12, 8), Qt::red, "PNG");
+    writeBytes(b.folder + QStringLiteral("logo.png"), logo);
+    QVERIFY(b.placeImage(QPoint(16, 16), QStringLiteral("logo.png")));
+
+    const QString copy = b.f.path(QStringLiteral("Copy")) + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(copy));
+    writeBytes(copy + QStringLiteral("Report"), "their notes");
+    b.f.host.messages.clear();
+    b.f.host.saveAnswers = {copy + QStringLiteral("Copy.crv")};
+    b.m->mniSaveAs->trigger();
+
+    QCOMPARE(b.f.host.messageTexts(),
+             QStringList{Lang.Files_not_carried.arg(
+                 QDir::toNativeSeparators(copy),
+                 QDir::toNativeSeparators(QStringLiteral("Report/Orders.fr3")),
+                 QDir::toNativeSeparators(b.folder))});
+    QCOMPARE(ProjectInfo.Path, copy);
+    QVERIFY(ProjectInfo.IsSaved);
+    QCOMPARE(b.m->windowTitle(), QStringLiteral("Copy - Corvina"));
+    QCOMPARE(readBytes(copy + QStringLiteral("logo.png")), logo);
+    QVERIFY(QFile::exists(copy + QStringLiteral("Copy.exe")));
+    QCOMPARE(formats::readFormsFile(copy + QStringLiteral("forms.xml")).forms.size(), 1);
+    QCOMPARE(readBytes(copy + QStringLiteral("Report")), QByteArray("their notes"));
+    QCOMPARE(readBytes(b.folder + QStringLiteral("Report/Orders.fr3")), QByteArray("our orders"));
 }
 
 void tst_BuildRun::builtProjectShowsItsPicture()

@@ -1,6 +1,7 @@
 #include "DesignerFixture.h"
 #include "InspectorInput.h"
 
+#include "designer/app/uLang.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "designer/surface/uGrabHandle.h"
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+using designer::Lang;
 using formats::TControlClass;
 
 namespace {
@@ -123,6 +125,8 @@ private slots:
     void moveRepaintsOnlyNeighbours();
     void keysNeverTakeTheForm_data();
     void keysNeverTakeTheForm();
+    void pasteGoesOntoTheChosenForm_data();
+    void pasteGoesOntoTheChosenForm();
 };
 
 void tst_GrabHandle::handlesFrameTheControl()
@@ -457,7 +461,7 @@ void tst_GrabHandle::menuEditsAreSaved()
 
     s.f.host.messageAnswers = {platform::Answer::Yes};
     m->mniCloseProject->trigger();
-    QCOMPARE(s.f.host.messageTexts(), QStringList{QStringLiteral("Save the changes to the project?")});
+    QCOMPARE(s.f.host.messageTexts(), QStringList{Lang.Save_changes_to_project});
     QCOMPARE(m->PageControl->count(), 1);
     s.f.host.fileAnswers = {project};
     m->mniOpenProject->trigger();
@@ -635,6 +639,58 @@ void tst_GrabHandle::keysNeverTakeTheForm()
     const QString forms = QFileInfo(project).absolutePath() + QStringLiteral("/forms.xml");
     QCOMPARE(formsAndControls(formats::readFormsFile(forms)),
              (QStringList{"Form1:", "Edit1", "Panel1", ".Button1", "Orders:", "Memo1"}));
+}
+
+void tst_GrabHandle::pasteGoesOntoTheChosenForm_data()
+{
+    QTest::addColumn<bool>("otherForm");
+    QTest::addRow("node of another form") << true;
+    QTest::addRow("node of the same form, after a control in a panel") << false;
+}
+
+// Ctrl+V after the form's own node was chosen in the Structure tree puts the copied control on
+// that form, never into the container chosen before: neither a panel of the form nor the form
+// of another, hidden page.
+void tst_GrabHandle::pasteGoesOntoTheChosenForm()
+{
+    QFETCH(bool, otherForm);
+    FormPage p;
+    TfrmMain &m = *p.m;
+    auto *edit = p.place<TdbEdit>("tbEdit", QPoint(16, 16));
+    auto *box = p.place<TdbPanel>("tbPanel", QPoint(16, 64));
+    auto *button = p.place<TdbButton>("tbButton", QPoint(8, 8), box);
+    p.f.host.inputAnswers = {QStringLiteral("Orders")};
+    m.tbNewForm->trigger();
+    QTabBar *bar = m.PageControl->tabBar();
+    QCOMPARE(m.PageControl->currentIndex(), 2);
+    // The new form's page shows its own structure.
+    QCOMPARE(m.treeControls->topLevelItem(0)->text(0), QStringLiteral("Orders"));
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QVERIFY(QTest::qWaitForWindowActive(p.m));
+
+    p.press(edit);
+    QTest::keyClick(p.panel, Qt::Key_C, Qt::ControlModifier);
+    p.press(button);
+    QCOMPARE(PasteTarget.data(), static_cast<QWidget *>(box));
+    if (otherForm)
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    QTreeWidget *tree = m.treeControls;
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    QCOMPARE(root->text(0), otherForm ? QStringLiteral("Orders") : p.panel->objectName());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(root).center());
+    QVERIFY(m.isDesignerFocused);
+    QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(p.f.host.messageTexts(), QStringList());
+
+    const QString project = p.f.path(QStringLiteral("Paste/Paste.crv"));
+    QVERIFY(QDir().mkpath(QFileInfo(project).absolutePath()));
+    p.f.host.saveAnswers = {project};
+    m.mniSaveAs->trigger();
+    QCOMPARE(p.f.host.messageTexts(), QStringList());
+    const QString forms = QFileInfo(project).absolutePath() + QStringLiteral("/forms.xml");
+    QCOMPARE(formsAndControls(formats::readFormsFile(forms)),
+             otherForm ? (QStringList{"Form1:", "Edit1", "Panel1", ".Button1", "Orders:", "Edit1"})
+                       : (QStringList{"Form1:", "Edit1", "Panel1", ".Button1", "Edit2", "Orders:"}));
 }
 
 CORVINA_TEST(tst_GrabHandle)

@@ -7,6 +7,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/TestMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <tuple>
 
 using designer::Lang;
@@ -61,6 +63,37 @@ QString readProjectKey(const QString &file, const char *key)
     return formats::IniFile(file).readString(QStringLiteral("info"), QString::fromLatin1(key));
 }
 
+// The first accessible object below the interface with the role and, when given, the name.
+QAccessibleInterface *findAccessible(QAccessibleInterface *in, QAccessible::Role role,
+                                     const QString &name = QString())
+{
+    if (!in)
+        return nullptr;
+    for (int i = 0; i < in->childCount(); ++i) {
+        QAccessibleInterface *child = in->child(i);
+        if (!child)
+            continue;
+        if (child->role() == role && (name.isNull() || child->text(QAccessible::Name) == name))
+            return child;
+        if (QAccessibleInterface *found = findAccessible(child, role, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The texts of a table's first column, row by row, as an accessible table tells them.
+QStringList accessibleFirstColumn(QAccessibleInterface *table)
+{
+    QStringList texts;
+    QAccessibleTableInterface *cells = table ? table->tableInterface() : nullptr;
+    if (!cells)
+        return texts;
+    for (int row = 0; row < cells->rowCount(); ++row)
+        if (QAccessibleInterface *cell = cells->cellAt(row, 0))
+            texts.append(cell->text(QAccessible::Name));
+    return texts;
+}
+
 } // namespace
 
 class tst_MainWindow : public QObject {
@@ -82,6 +115,7 @@ private slots:
     void newAndDeletedForms();
     void designSurfaceKeys();
     void promotionalWindowOncePerStart();
+    void accessibleNamesAndRoles();
 };
 
 void tst_MainWindow::startsWithNewProject()
@@ -262,7 +296,7 @@ void tst_MainWindow::promptBeforeCommands()
         m->mniClose->trigger();
 
     QCOMPARE(f.host.messages.size(), 1);
-    QCOMPARE(f.host.messages[0].text, QStringLiteral("Save the changes to the project?"));
+    QCOMPARE(f.host.messages[0].text, Lang.Save_changes_to_project);
     QCOMPARE(f.host.messages[0].caption, QStringLiteral("Confirm..."));
     QCOMPARE(f.host.messages[0].buttons, platform::Buttons::YesNoCancel);
     QCOMPARE(f.host.saveDialogs.size(), answer == int(Answer::Yes) ? 1 : 0);
@@ -347,7 +381,7 @@ void tst_MainWindow::vanishedFolderSaveTellsWhyAndCancelKeepsTheWork()
 
     QStringList expected;
     if (prompted)
-        expected.append(QStringLiteral("Save the changes to the project?"));
+        expected.append(Lang.Save_changes_to_project);
     expected.append(Lang.Project_folder_not_found.arg(QDir::toNativeSeparators(folder)));
     QCOMPARE(f.host.messageTexts(), expected);
     QCOMPARE(f.host.messages.last().caption, Lang.Error);
@@ -606,6 +640,37 @@ void tst_MainWindow::promotionalWindowOncePerStart()
     f.host.onModal = [](QDialog &) { return std::optional<int>(QDialog::Accepted); };
     f.main()->mniAbout->trigger();
     QCOMPARE(f.host.modalWindows.last(), QStringLiteral("frmAbout"));
+}
+
+// The designer as a screen reader or a test robot finds it through Qt's accessibility: the
+// command buttons by their captions, the inspector and the Structure tree as tables of rows.
+void tst_MainWindow::accessibleNamesAndRoles()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m);
+    QVERIFY(window);
+    for (QAction *command : {m->tbOpen, m->tbSaveAll, m->tbNewForm, m->tbDeleteForm, m->tbRun})
+        QVERIFY2(findAccessible(window, QAccessible::Button, command->text()),
+                 qPrintable(command->text()));
+    QVERIFY(findAccessible(window, QAccessible::Button, m->bNewTable->text()));
+
+    clickTab(m->PageControl, 1);
+    m->ToolBarControls->findChild<QAction *>(QStringLiteral("tbButton"))->trigger();
+    QTest::mouseClick(m->GetActiveDesignPanelForm(), Qt::LeftButton, {}, QPoint(16, 16));
+    QVERIFY(m->CurrentCtrlInspector);
+
+    QAccessibleInterface *inspector = QAccessible::queryAccessibleInterface(m->Inspector);
+    QCOMPARE(inspector->role(), QAccessible::Table);
+    QStringList rows;
+    for (const TInspectorRow &row : m->Inspector->Rows())
+        rows.append(row.Name);
+    QCOMPARE(accessibleFirstColumn(inspector), rows);
+    QVERIFY(rows.contains(QStringLiteral("Name")));
+
+    QAccessibleInterface *tree = QAccessible::queryAccessibleInterface(m->treeControls);
+    QCOMPARE(tree->role(), QAccessible::Tree);
+    QCOMPARE(accessibleFirstColumn(tree), (QStringList{"Form1", "Button1"}));
 }
 
 CORVINA_TEST(tst_MainWindow)

@@ -639,7 +639,7 @@ void tst_TableEditor::flags()
     f.host.messages.clear();
     f.host.messageAnswers = {Answer::Cancel};
     f.main()->mniCloseProject->trigger();
-    QCOMPARE(f.host.messageTexts(), unsaved ? QStringList{QStringLiteral("Save the changes to the project?")}
+    QCOMPARE(f.host.messageTexts(), unsaved ? QStringList{Lang.Save_changes_to_project}
                                             : QStringList());
 }
 
