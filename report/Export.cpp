@@ -17,6 +17,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace report {
 
@@ -135,6 +137,31 @@ QString points(double pixels)
 {
     return decimal(pixels * 72 / pixelsPerInch, 2) + QStringLiteral("pt");
 }
+
+QString cssPixels(double value) { return decimal(value, 2) + QStringLiteral("px"); }
+
+// Whether a frame line of that look shows at all: a side coloured clNone or without width not.
+bool showsLine(const TFrameLineLook &look)
+{
+    return look.width > 0 && look.color.isValid() && look.color.alpha() > 0;
+}
+
+// A frame line as CSS and OpenDocument write a border: width, kind and colour. Neither has
+// dash-dot lines (they are dashed); a double border's width holds both lines and their gap.
+QString borderOf(const TFrameLineLook &look, QString (*unit)(double))
+{
+    static const char *const words[] = {"solid",  "dashed", "dotted", "dashed",
+                                        "dashed", "double", "dotted"};
+    return QStringLiteral("%1 %2 %3")
+        .arg(unit(look.width * (look.style == fsDouble ? 3 : 1)),
+             QLatin1String(words[qBound(0, look.style, 6)]), look.color.name());
+}
+
+// The sides of a frame, each with the border property that CSS and OpenDocument give it.
+constexpr std::pair<int, const char *> borderSides[] = {{ftLeft, "border-left"},
+                                                        {ftRight, "border-right"},
+                                                        {ftTop, "border-top"},
+                                                        {ftBottom, "border-bottom"}};
 
 // XML 1.0 cannot hold control characters other than tab and line breaks, lone surrogates
 // or U+FFFE and U+FFFF; they are dropped rather than making the file unreadable.
@@ -462,8 +489,6 @@ void writeTiff(const TPreparedReport &report, const QString &fileName,
 
 // ---- HTML -----------------------------------------------------------------------------------
 
-QString cssPixels(double value) { return decimal(value, 2) + QStringLiteral("px"); }
-
 QString cssBox(const QRectF &rect)
 {
     return QStringLiteral("left:%1;top:%2;width:%3;height:%4")
@@ -477,22 +502,11 @@ QString cssFrame(const TPreparedStyle &style)
     if (style.shadowWidth > 0 && style.shadowColor.isValid())
         css = QStringLiteral("box-shadow:%1 %1 0 %2;")
                   .arg(cssPixels(style.shadowWidth), style.shadowColor.name());
-    if (!style.frameLines || style.frameWidth <= 0)
-        return css;
-    // CSS has no dash-dot; a double border holds both lines and the gap between them.
-    static const char *const words[] = {"solid",  "dashed", "dotted", "dashed",
-                                        "dashed", "double", "dotted"};
-    const bool isDouble = style.frameStyle == fsDouble;
-    const QString border =
-        QStringLiteral(":%1 %2 %3;")
-            .arg(cssPixels(style.frameWidth * (isDouble ? 3 : 1)),
-                 QLatin1String(words[qBound(0, style.frameStyle, 6)]), style.frameColor.name());
-    const std::pair<int, const char *> sides[] = {
-        {ftLeft, "border-left"}, {ftRight, "border-right"},
-        {ftTop, "border-top"}, {ftBottom, "border-bottom"}};
-    for (const auto &[line, property] : sides)
+    for (const auto &[line, property] : borderSides)
         if (style.frameLines & line)
-            css += QLatin1String(property) + border;
+            if (const TFrameLineLook look = frameLineLook(style, line); showsLine(look))
+                css += QLatin1String(property) + QLatin1Char(':') + borderOf(look, cssPixels)
+                     + QLatin1Char(';');
     return css;
 }
 
@@ -566,12 +580,58 @@ QString htmlLine(const TPrimitive &item, const TPreparedStyle &style)
     return QStringLiteral("<div class=\"l\" style=\"%1\"></div>\n").arg(css);
 }
 
+// The dashes of an outline of that look as SVG's stroke-dasharray, as the page's pen draws them.
+QString svgDashes(const TFrameLineLook &look)
+{
+    const QPen pen = framePen(look);
+    if (pen.style() == Qt::SolidLine)
+        return QString();
+    QStringList lengths;
+    for (const double length : pen.dashPattern())
+        lengths.append(decimal(length * qMax(look.width, 1.0), 2));
+    return QStringLiteral(" stroke-dasharray=\"%1\"").arg(lengths.join(QLatin1Char(',')));
+}
+
+// A triangle or diamond as an inline SVG polygon the size of its box.
+QString htmlPolygon(const TPrimitive &item, const TPreparedStyle &style)
+{
+    QStringList corners;
+    for (const QPointF &corner : shapeOutline(item.rect, style.shape))
+        corners.append(decimal(corner.x() - item.rect.left(), 2) + QLatin1Char(',')
+                       + decimal(corner.y() - item.rect.top(), 2));
+    const TFrameLineLook outline{style.frameColor, style.frameWidth, style.frameStyle};
+    QString stroke = QStringLiteral(" stroke=\"none\"");
+    if (showsLine(outline))
+        stroke = QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\"%3")
+                     .arg(outline.color.name(), decimal(outline.width, 2), svgDashes(outline));
+    return QStringLiteral("<svg class=\"b\" style=\"%1;overflow:visible\" viewBox=\"0 0 %2 %3\">"
+                          "<polygon points=\"%4\" fill=\"%5\"%6/></svg>\n")
+        .arg(cssBox(item.rect), decimal(item.rect.width(), 2), decimal(item.rect.height(), 2),
+             corners.join(QLatin1Char(' ')),
+             style.fillColor.isValid() ? style.fillColor.name() : QStringLiteral("none"), stroke);
+}
+
+// A turned text's lines inside its box: a box of the turned size at the box's centre, turned
+// about it, so that the frame keeps its sides.
+QString htmlTurnedText(const TPrimitive &item, const TPreparedStyle &style)
+{
+    const bool quarter = style.rotation == 90 || style.rotation == 270;
+    const QSizeF size = quarter ? item.rect.size().transposed() : item.rect.size();
+    return QStringLiteral("<div class=\"r\" style=\"width:%1;height:%2;"
+                          "transform:translate(-50%,-50%) rotate(-%3deg)\">%4</div>")
+        .arg(cssPixels(size.width()), cssPixels(size.height()))
+        .arg(style.rotation)
+        .arg(item.text.toHtmlEscaped());
+}
+
 QString htmlShape(const TPrimitive &item, const TPreparedStyle &style)
 {
+    if (item.kind == TPrimitiveKind::Rectangle && style.shape != psBox)
+        return htmlPolygon(item, style);
     QString css = cssBox(item.rect);
-    if (style.frameWidth > 0)
-        css += QStringLiteral(";border:%1 solid %2")
-                   .arg(cssPixels(style.frameWidth), style.frameColor.name());
+    if (const TFrameLineLook outline{style.frameColor, style.frameWidth, style.frameStyle};
+        showsLine(outline))
+        css += QStringLiteral(";border:") + borderOf(outline, cssPixels);
     if (style.fillColor.isValid())
         css += QLatin1Char(';') + cssFill(style);
     if (item.kind == TPrimitiveKind::Ellipse)
@@ -595,6 +655,8 @@ QByteArray htmlDocument(const TPreparedReport &report, const QString &title,
         ".t,.b,.l{position:absolute;box-sizing:border-box}\n"
         ".t{display:flex;flex-direction:column;overflow:hidden;padding:0 %4}\n"
         ".l{transform-origin:0 50%}\n"
+        ".r{position:absolute;left:50%;top:50%;box-sizing:border-box;padding:0 %4;"
+        "display:flex;flex-direction:column;justify-content:inherit}\n"
         "@media print{body{background:none}.page{margin:0}}\n")
                        .arg(title.toHtmlEscaped(), cssPixels(firstSize.width()),
                             cssPixels(firstSize.height()), cssPixels(textGap));
@@ -614,7 +676,9 @@ QByteArray htmlDocument(const TPreparedReport &report, const QString &title,
             case TPrimitiveKind::Text:
                 html += QStringLiteral("<div class=\"t s%1\" style=\"%2\">%3</div>\n")
                             .arg(item.style)
-                            .arg(cssBox(item.rect), item.text.toHtmlEscaped());
+                            .arg(cssBox(item.rect), style.rotation
+                                                        ? htmlTurnedText(item, style)
+                                                        : item.text.toHtmlEscaped());
                 break;
             case TPrimitiveKind::Line:
                 html += htmlLine(item, style);
@@ -929,12 +993,21 @@ using Workbook = std::unique_ptr<lxw_workbook, WorkbookFree>;
 
 lxw_color_t xlsxColor(const QColor &color) { return lxw_color_t(color.rgb() & 0xFFFFFF); }
 
-// A frame line as the sheet's border: thin, medium or thick as the pen is wide.
-uint8_t xlsxBorder(const TPreparedStyle &style)
+// A frame line as the sheet's border: its kind, thin or medium (thick when solid) as the pen
+// is wide. Sheets have no wide dotted line; a dotted line of one pixel is fine-dotted.
+uint8_t xlsxBorder(const TFrameLineLook &look)
 {
-    return style.frameWidth < 1.5 ? LXW_BORDER_THIN
-         : style.frameWidth < 2.5 ? LXW_BORDER_MEDIUM
-                                  : LXW_BORDER_THICK;
+    const bool wide = look.width >= 1.5;
+    switch (look.style) {
+    case fsDash: return wide ? LXW_BORDER_MEDIUM_DASHED : LXW_BORDER_DASHED;
+    case fsDot: return LXW_BORDER_DOTTED;
+    case fsAltDot: return LXW_BORDER_HAIR;
+    case fsDashDot: return wide ? LXW_BORDER_MEDIUM_DASH_DOT : LXW_BORDER_DASH_DOT;
+    case fsDashDotDot: return wide ? LXW_BORDER_MEDIUM_DASH_DOT_DOT : LXW_BORDER_DASH_DOT_DOT;
+    case fsDouble: return LXW_BORDER_DOUBLE;
+    default:
+        return !wide ? LXW_BORDER_THIN : look.width < 2.5 ? LXW_BORDER_MEDIUM : LXW_BORDER_THICK;
+    }
 }
 
 lxw_format *xlsxFormat(lxw_workbook *workbook, const TPreparedStyle &style, bool multiline,
@@ -968,26 +1041,24 @@ lxw_format *xlsxFormat(lxw_workbook *workbook, const TPreparedStyle &style, bool
         format_set_text_wrap(format);
     if (!numberFormat.isEmpty())
         format_set_num_format(format, numberFormat.toUtf8().constData());
-    if (style.frameLines && style.frameWidth > 0) {
-        const uint8_t border = xlsxBorder(style);
-        const lxw_color_t color = xlsxColor(style.frameColor);
-        if (style.frameLines & ftLeft) {
-            format_set_left(format, border);
-            format_set_left_color(format, color);
-        }
-        if (style.frameLines & ftRight) {
-            format_set_right(format, border);
-            format_set_right_color(format, color);
-        }
-        if (style.frameLines & ftTop) {
-            format_set_top(format, border);
-            format_set_top_color(format, color);
-        }
-        if (style.frameLines & ftBottom) {
-            format_set_bottom(format, border);
-            format_set_bottom_color(format, color);
+    using Setter = void (*)(lxw_format *, uint8_t);
+    using ColorSetter = void (*)(lxw_format *, lxw_color_t);
+    const std::tuple<int, Setter, ColorSetter> sides[] = {
+        {ftLeft, format_set_left, format_set_left_color},
+        {ftRight, format_set_right, format_set_right_color},
+        {ftTop, format_set_top, format_set_top_color},
+        {ftBottom, format_set_bottom, format_set_bottom_color}};
+    for (const auto &[line, setSide, setColor] : sides) {
+        if (!(style.frameLines & line))
+            continue;
+        if (const TFrameLineLook look = frameLineLook(style, line); showsLine(look)) {
+            setSide(format, xlsxBorder(look));
+            setColor(format, xlsxColor(look.color));
         }
     }
+    // Cells turn their text by up to a quarter either way; upside down they cannot.
+    if (style.rotation == 90 || style.rotation == 270)
+        format_set_rotation(format, style.rotation == 90 ? 90 : -90);
     if (style.fillColor.isValid()) {
         format_set_pattern(format, LXW_PATTERN_SOLID);
         format_set_bg_color(format, xlsxColor(style.fillColor));
@@ -1719,17 +1790,15 @@ void odsDataStyle(OdfPart &content, const QString &name, const QString &format, 
 void odsCellProperties(OdfPart &part, const TPreparedStyle &style)
 {
     part.empty("style:table-cell-properties");
-    const QString border = QStringLiteral("%1 solid %2")
-                               .arg(points(qMax(style.frameWidth, 0.5)),
-                                    odfColor(style.frameColor));
-    const std::pair<int, const char *> sides[] = {{ftLeft, "fo:border-left"},
-                                                  {ftRight, "fo:border-right"},
-                                                  {ftTop, "fo:border-top"},
-                                                  {ftBottom, "fo:border-bottom"}};
-    for (const auto &[line, property] : sides)
-        part.attribute(property, style.frameLines & line && style.frameWidth > 0
-                                     ? border
-                                     : QStringLiteral("none"));
+    for (const auto &[line, property] : borderSides) {
+        const TFrameLineLook look = frameLineLook(style, line);
+        part.attribute((QByteArray("fo:") + property).constData(),
+                       style.frameLines & line && showsLine(look)
+                           ? borderOf({look.color, qMax(look.width, 0.5), look.style}, points)
+                           : QStringLiteral("none"));
+    }
+    if (style.rotation)
+        part.attribute("style:rotation-angle", QString::number(style.rotation));
     part.attribute("fo:background-color", style.fillColor.isValid()
                                               ? odfColor(style.fillColor)
                                               : QStringLiteral("transparent"));
