@@ -30,6 +30,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <tuple>
@@ -735,7 +736,8 @@ struct RtfTables {
     QStringList fonts;
     QList<QRgb> colors; // \cf1 is the first: index 0 is the reader's automatic colour
     struct Indexes {
-        int font = 0, text = 0, frame = 0, fill = 0;
+        int font = 0, text = 0, fill = 0;
+        std::array<int, 4> sides{}; // each frame side's colour, left, right, top, bottom
     };
     std::vector<Indexes> styles;
 
@@ -745,7 +747,8 @@ struct RtfTables {
             Indexes indexes;
             indexes.font = int(indexOrAdd(fonts, style.font.family()));
             indexes.text = addColor(style.textColor);
-            indexes.frame = addColor(style.frameColor);
+            for (size_t side = 0; side < indexes.sides.size(); ++side)
+                indexes.sides[side] = addColor(frameLineLook(style, 1 << side).color);
             indexes.fill = style.fillColor.isValid() ? addColor(style.fillColor) : 0;
             styles.push_back(indexes);
         }
@@ -811,19 +814,18 @@ QString rtfParagraphLook(const TPreparedStyle &style, const RtfTables::Indexes &
 {
     QString rtf = horizontalWord(style.alignment, {"\\ql", "\\qc", "\\qr", "\\qj"})
                   + QStringLiteral("\\li%1\\ri%1").arg(twips(textGap));
-    if (style.frameLines && style.frameWidth > 0) {
-        // Word takes border widths of up to 75 twips.
-        static const char *const kinds[] = {"s",  "dash", "dot", "dashd",
-                                            "dashdd", "db", "dot"};
-        const QString border = QStringLiteral("\\brdr%1\\brdrw%2\\brdrcf%3")
-                                   .arg(QLatin1String(kinds[qBound(0, style.frameStyle, 6)]))
-                                   .arg(qBound(1, twips(style.frameWidth), 75))
-                                   .arg(indexes.frame);
-        const std::pair<int, const char *> sides[] = {
-            {ftLeft, "\\brdrl"}, {ftRight, "\\brdrr"}, {ftTop, "\\brdrt"}, {ftBottom, "\\brdrb"}};
-        for (const auto &[line, word] : sides)
-            if (style.frameLines & line)
-                rtf += QLatin1String(word) + border;
+    // Word takes border widths of up to 75 twips.
+    static const char *const kinds[] = {"s", "dash", "dot", "dashd", "dashdd", "db", "dot"};
+    const char *const words[] = {"\\brdrl", "\\brdrr", "\\brdrt", "\\brdrb"};
+    for (size_t side = 0; side < 4; ++side) {
+        const int line = 1 << side;
+        const TFrameLineLook look = frameLineLook(style, line);
+        if (style.frameLines & line && showsLine(look))
+            rtf += QStringLiteral("%1\\brdr%2\\brdrw%3\\brdrcf%4")
+                       .arg(QLatin1String(words[side]),
+                            QLatin1String(kinds[qBound(0, look.style, 6)]))
+                       .arg(qBound(1, twips(look.width), 75))
+                       .arg(indexes.sides[side]);
     }
     if (indexes.fill)
         rtf += QStringLiteral("\\cbpat%1").arg(indexes.fill);
@@ -869,7 +871,14 @@ QString rtfShape(const TPrimitive &item, const TPreparedStyle &style, int z)
         property("fFilled", 0);
     } else {
         const bool round = item.kind == TPrimitiveKind::Rectangle && style.cornerRadius > 0;
-        property("shapeType", item.kind == TPrimitiveKind::Ellipse ? 3 : round ? 2 : 1);
+        // The readers' isosceles triangle stands on its box's bottom with its tip at the top's
+        // middle, as ours does.
+        const int outline = item.kind == TPrimitiveKind::Ellipse ? 3
+                          : style.shape == psTriangle            ? 5
+                          : style.shape == psDiamond             ? 4
+                          : round                                ? 2
+                                                                 : 1;
+        property("shapeType", outline);
         if (round) // the corner as a part of the shorter side, in 21600ths
             property("adjustValue",
                      qRound(qMin(1.0, style.cornerRadius / qMax(1.0, qMin(box.width(),
@@ -884,6 +893,12 @@ QString rtfShape(const TPrimitive &item, const TPreparedStyle &style, int z)
     if (stroked) {
         property("lineColor", bgr(style.frameColor));
         property("lineWidth", qRound(qMax(style.frameWidth, 0.5) * 9525));
+        // The readers' own dash kinds and their double line.
+        static const int dashings[] = {0, 1, 2, 3, 4, 0, 2};
+        if (const int dashing = dashings[qBound(0, style.frameStyle, 6)])
+            property("lineDashing", dashing);
+        if (style.frameStyle == fsDouble)
+            property("lineStyle", 1);
     }
     return QStringLiteral("{\\shp{\\*\\shpinst\\shpleft%1\\shptop%2\\shpright%3\\shpbottom%4"
                           "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore"
@@ -894,6 +909,35 @@ QString rtfShape(const TPrimitive &item, const TPreparedStyle &style, int z)
         .arg(twips(box.bottom()))
         .arg(z)
         .arg(properties);
+}
+
+// A text turned a quarter: a text box fixed to the page whose text runs up (90) or down (270);
+// readers show a frame's text only across, and turn no text box's text upside down.
+QString rtfTurnedText(const TPrimitive &item, const TPreparedStyle &style,
+                      const RtfTables::Indexes &indexes, int z)
+{
+    const QRectF &box = item.rect;
+    return QStringLiteral("{\\shp{\\*\\shpinst\\shpleft%1\\shptop%2\\shpright%3\\shpbottom%4"
+                          "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore"
+                          "\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz%5"
+                          "{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn txflTextFlow}{\\sv %6}}"
+                          "{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 0}}"
+                          "{\\sp{\\sn dxTextLeft}{\\sv 0}}{\\sp{\\sn dxTextRight}{\\sv 0}}"
+                          "{\\sp{\\sn dyTextTop}{\\sv 0}}{\\sp{\\sn dyTextBottom}{\\sv 0}}"
+                          "{\\shptxt \\pard\\plain %7%8 %9\\par}}}")
+        .arg(twips(box.left()))
+        .arg(twips(box.top()))
+        .arg(twips(box.right()))
+        .arg(twips(box.bottom()))
+        .arg(z)
+        .arg(style.rotation == 90 ? 2 : 1)
+        .arg(rtfParagraphLook(style, indexes), rtfCharacterLook(style, indexes),
+             rtfText(item.text));
+}
+
+bool rtfTurnedAQuarter(const TPrimitive &item, const TPreparedStyle &style)
+{
+    return item.kind == TPrimitiveKind::Text && (style.rotation == 90 || style.rotation == 270);
 }
 
 // Readers take only some of a shape's shaded fills (LibreOffice shades top to bottom whatever
@@ -955,17 +999,22 @@ QByteArray rtfDocument(const TPreparedReport &report, const PageProgress &progre
         // The page's drawings go in one paragraph of its own, behind the texts' frames.
         QString shapes;
         int z = 0;
-        for (const TPrimitive &item : page.items)
-            if ((item.kind == TPrimitiveKind::Line || item.kind == TPrimitiveKind::Rectangle
-                 || item.kind == TPrimitiveKind::Ellipse)
-                && !rtfDrawnAsPicture(item, report.styleOf(item)))
-                shapes += rtfShape(item, report.styleOf(item), z++) + QLatin1Char('\n');
+        for (const TPrimitive &item : page.items) {
+            const TPreparedStyle &style = report.styleOf(item);
+            if (rtfTurnedAQuarter(item, style))
+                shapes += rtfTurnedText(item, style, tables.styles.at(size_t(item.style)), z++)
+                        + QLatin1Char('\n');
+            else if ((item.kind == TPrimitiveKind::Line || item.kind == TPrimitiveKind::Rectangle
+                      || item.kind == TPrimitiveKind::Ellipse)
+                     && !rtfDrawnAsPicture(item, style))
+                shapes += rtfShape(item, style, z++) + QLatin1Char('\n');
+        }
         if (!shapes.isEmpty())
             rtf += QStringLiteral("\\pard\\plain ") + shapes + QStringLiteral("\\par\n");
         for (const TPrimitive &item : page.items) {
             const TPreparedStyle &style = report.styleOf(item);
             const RtfTables::Indexes &indexes = tables.styles.at(size_t(item.style));
-            if (item.kind == TPrimitiveKind::Text) {
+            if (item.kind == TPrimitiveKind::Text && !rtfTurnedAQuarter(item, style)) {
                 rtf += rtfFrame(item.rect, page.size, true) + rtfParagraphLook(style, indexes)
                        + rtfCharacterLook(style, indexes) + QLatin1Char(' ')
                        + rtfText(item.text) + QStringLiteral("\\par\n");
@@ -1410,12 +1459,49 @@ void odfGradients(OdfPart &part, const std::vector<TPreparedStyle> &styles)
     }
 }
 
+// The dashes of the frame styles that have them, named "Dash" and the style's number; their
+// lengths are parts of the line's width, as the page's pens draw them.
+void odfDashes(OdfPart &part)
+{
+    for (const int style : {fsDash, fsDot, fsDashDot, fsDashDotDot, fsAltDot}) {
+        const QList<qreal> pattern = framePen({Qt::black, 1, style}).dashPattern();
+        part.empty("draw:stroke-dash");
+        part.attribute("draw:name", QStringLiteral("Dash%1").arg(style));
+        part.attribute("draw:style", QStringLiteral("rect"));
+        const auto percent = [](qreal length) { return decimal(length * 100, 0) + u'%'; };
+        part.attribute("draw:dots1", QStringLiteral("1"));
+        part.attribute("draw:dots1-length", percent(pattern.value(0)));
+        if (pattern.size() > 2) { // the dots after the dash
+            part.attribute("draw:dots2", QString::number((pattern.size() - 2) / 2));
+            part.attribute("draw:dots2-length", percent(pattern.value(2)));
+        }
+        part.attribute("draw:distance", percent(pattern.value(1)));
+    }
+}
+
+// A line's or outline's stroke of that look; a double line is drawn as two lines of it.
+void odfStroke(OdfPart &part, const TFrameLineLook &look)
+{
+    const QPen pen = framePen(look);
+    if (!showsLine(look)) {
+        part.attribute("draw:stroke", QStringLiteral("none"));
+        return;
+    }
+    part.attribute("draw:stroke", pen.style() == Qt::SolidLine ? QStringLiteral("solid")
+                                                               : QStringLiteral("dash"));
+    if (pen.style() != Qt::SolidLine)
+        part.attribute("draw:stroke-dash", QStringLiteral("Dash%1").arg(look.style));
+    part.attribute("svg:stroke-width", centimetres(look.width));
+    part.attribute("svg:stroke-color", odfColor(look.color));
+}
+
 QByteArray odfStyles(const std::vector<QSizeF> &pageSizes,
                      const std::vector<TPreparedStyle> &shapeStyles = {})
 {
     OdfPart styles("office:document-styles");
     styles.start("office:styles");
     odfGradients(styles, shapeStyles);
+    odfDashes(styles);
     styles.end();
     styles.start("office:automatic-styles");
     for (size_t k = 0; k < pageSizes.size(); ++k) {
@@ -1485,10 +1571,7 @@ void odtStyle(OdfPart &part, const TPreparedStyle &style, size_t index)
     part.attribute("style:family", QStringLiteral("graphic"));
     part.empty("style:graphic-properties");
     odfPagePlacement(part);
-    part.attribute("draw:stroke", style.frameWidth > 0 ? QStringLiteral("solid")
-                                                       : QStringLiteral("none"));
-    part.attribute("svg:stroke-width", centimetres(style.frameWidth));
-    part.attribute("svg:stroke-color", odfColor(style.frameColor));
+    odfStroke(part, {style.frameColor, style.frameWidth, style.frameStyle});
     if (style.fillColor.isValid() && style.gradientEnd.isValid()) {
         part.attribute("draw:fill", QStringLiteral("gradient"));
         part.attribute("draw:fill-gradient-name", QStringLiteral("Gradient%1").arg(index));
@@ -1508,6 +1591,30 @@ void odtStyle(OdfPart &part, const TPreparedStyle &style, size_t index)
     part.attribute("fo:margin-left", centimetres(textGap));
     part.attribute("fo:margin-right", centimetres(textGap));
     odfTextProperties(part, style, true);
+    part.end();
+}
+
+// The looks of the frames' sides, each written once as a line style "ln" and its index.
+std::vector<TFrameLineLook> odtSideLooks(const TPreparedReport &report)
+{
+    std::vector<TFrameLineLook> looks;
+    for (const TPreparedStyle &style : report.styles)
+        for (int side = ftLeft; side <= ftBottom; side <<= 1)
+            if (const TFrameLineLook look = frameLineLook(style, side);
+                style.frameLines & side && showsLine(look)
+                && std::find(looks.begin(), looks.end(), look) == looks.end())
+                looks.push_back(look);
+    return looks;
+}
+
+void odtLineStyle(OdfPart &part, const TFrameLineLook &look, size_t index)
+{
+    part.start("style:style");
+    part.attribute("style:name", QStringLiteral("ln%1").arg(index));
+    part.attribute("style:family", QStringLiteral("graphic"));
+    part.empty("style:graphic-properties");
+    odfPagePlacement(part);
+    odfStroke(part, look);
     part.end();
 }
 
@@ -1533,10 +1640,10 @@ void odfPlace(OdfPart &part, const char *styleKind, const TPrimitive &item, int 
 
 // The sides of a text's or picture's frame that its style has, as lines over it.
 void odtFrameLines(OdfPart &part, const TPreparedReport &report, const TPrimitive &item, int page,
-                   int &z)
+                   int &z, const std::vector<TFrameLineLook> &sideLooks)
 {
     const TPreparedStyle &style = report.styleOf(item);
-    if (!style.frameLines || style.frameWidth <= 0)
+    if (!style.frameLines)
         return;
     const QRectF &r = item.rect;
     const std::pair<int, QLineF> sides[] = {{ftLeft, QLineF(r.topLeft(), r.bottomLeft())},
@@ -1544,13 +1651,24 @@ void odtFrameLines(OdfPart &part, const TPreparedReport &report, const TPrimitiv
                                             {ftTop, QLineF(r.topLeft(), r.topRight())},
                                             {ftBottom, QLineF(r.bottomLeft(), r.bottomRight())}};
     for (const auto &[line, points] : sides) {
-        if (!(style.frameLines & line))
+        const TFrameLineLook look = frameLineLook(style, line);
+        if (!(style.frameLines & line) || !showsLine(look))
             continue;
-        TPrimitive side = item;
-        side.kind = TPrimitiveKind::Line;
-        side.rect = QRectF(points.p1(), points.p2());
-        part.empty("draw:line");
-        odfPlace(part, "gr", side, page, z++);
+        const auto found = std::find(sideLooks.begin(), sideLooks.end(), look);
+        // A double side: two lines of its width, as far out of the edge and into the box.
+        const QPointF out = look.style == fsDouble
+                                ? QPointF(points.dy(), -points.dx()) / points.length() * look.width
+                                : QPointF();
+        for (const double sign : look.style == fsDouble ? std::vector{-1.0, 1.0}
+                                                        : std::vector{0.0}) {
+            const QLineF drawn = points.translated(out * sign);
+            TPrimitive side = item;
+            side.kind = TPrimitiveKind::Line;
+            side.rect = QRectF(drawn.p1(), drawn.p2());
+            side.style = int(found - sideLooks.begin());
+            part.empty("draw:line");
+            odfPlace(part, "ln", side, page, z++);
+        }
     }
 }
 
@@ -1595,6 +1713,56 @@ QString textInBox(const TPrimitive &item, const TPreparedStyle &style)
     return lines.mid(first, fit).join(QLatin1Char('\n'));
 }
 
+// A turned text as a text shape, which readers turn (their text frames stay upright): the shape
+// is as big as the text turned back, turned about its corner and moved onto the text's box.
+void odtTurnedText(OdfPart &part, const TPrimitive &item, const TPreparedStyle &style, int page,
+                   int z)
+{
+    const int turn = ((style.rotation % 360) + 360) % 360;
+    const bool quarter = turn == 90 || turn == 270;
+    TPrimitive upright = item;
+    upright.rect.setSize(quarter ? item.rect.size().transposed() : item.rect.size());
+    // Where the shape's own top-left corner lands once turned.
+    const QRectF &r = item.rect;
+    const QPointF corner = turn == 90    ? r.bottomLeft()
+                         : turn == 180 ? r.bottomRight()
+                         : turn == 270 ? r.topRight()
+                                       : r.topLeft();
+    part.start("draw:rect");
+    part.attribute("draw:style-name", QStringLiteral("fr%1").arg(item.style));
+    part.attribute("text:anchor-type", QStringLiteral("page"));
+    part.attribute("text:anchor-page-number", QString::number(page + 1));
+    part.attribute("draw:z-index", QString::number(z));
+    part.attribute("svg:width", centimetres(upright.rect.width()));
+    part.attribute("svg:height", centimetres(upright.rect.height()));
+    part.attribute("draw:transform", QStringLiteral("rotate(%1) translate(%2 %3)")
+                                         .arg(decimal(qDegreesToRadians(double(turn)), 8),
+                                              centimetres(corner.x()), centimetres(corner.y())));
+    part.start("text:p");
+    part.attribute("text:style-name", QStringLiteral("P%1").arg(item.style));
+    part.paragraphText(textInBox(upright, style));
+    part.end();
+    part.end();
+}
+
+// A triangle or diamond as a polygon over its box, its corners in hundredths of a millimetre.
+void odtPolygon(OdfPart &part, const TPrimitive &item, const TPreparedStyle &style, int page,
+                int z)
+{
+    const auto hundredths = [](double pixels) { return qRound(pixels * 2540 / pixelsPerInch); };
+    QStringList corners;
+    for (const QPointF &corner : shapeOutline(item.rect, style.shape))
+        corners.append(QStringLiteral("%1,%2")
+                           .arg(hundredths(corner.x() - item.rect.left()))
+                           .arg(hundredths(corner.y() - item.rect.top())));
+    part.empty("draw:polygon");
+    odfPlace(part, "gr", item, page, z);
+    part.attribute("svg:viewBox", QStringLiteral("0 0 %1 %2")
+                                      .arg(qMax(1, hundredths(item.rect.width())))
+                                      .arg(qMax(1, hundredths(item.rect.height()))));
+    part.attribute("draw:points", corners.join(QLatin1Char(' ')));
+}
+
 QString picturePath(int image) { return QStringLiteral("Pictures/image%1.png").arg(image + 1); }
 
 // Each page's primitives are shapes anchored to that page; an empty paragraph per page whose
@@ -1616,6 +1784,9 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
     content.start("office:automatic-styles");
     for (size_t s = 0; s < report.styles.size(); ++s)
         odtStyle(content, report.styles[s], s);
+    const std::vector<TFrameLineLook> sideLooks = odtSideLooks(report);
+    for (size_t l = 0; l < sideLooks.size(); ++l)
+        odtLineStyle(content, sideLooks[l], l);
     for (size_t k = 0; k < pageSizes.size(); ++k) {
         content.empty("style:style");
         content.attribute("style:name", QStringLiteral("Pg%1").arg(k));
@@ -1634,6 +1805,11 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
         for (const TPrimitive &item : report.pages[size_t(p)].items) {
             switch (item.kind) {
             case TPrimitiveKind::Text:
+                if (report.styleOf(item).rotation) {
+                    odtTurnedText(content, item, report.styleOf(item), p, z++);
+                    odtFrameLines(content, report, item, p, z, sideLooks);
+                    break;
+                }
                 content.start("draw:frame");
                 odfPlace(content, "fr", item, p, z++);
                 content.start("draw:text-box");
@@ -1643,11 +1819,16 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
                 content.end();
                 content.end();
                 content.end();
-                odtFrameLines(content, report, item, p, z);
+                odtFrameLines(content, report, item, p, z, sideLooks);
                 break;
             case TPrimitiveKind::Line:
             case TPrimitiveKind::Rectangle:
             case TPrimitiveKind::Ellipse:
+                if (item.kind == TPrimitiveKind::Rectangle
+                    && report.styleOf(item).shape != psBox) {
+                    odtPolygon(content, item, report.styleOf(item), p, z++);
+                    break;
+                }
                 content.empty(item.kind == TPrimitiveKind::Line        ? "draw:line"
                               : item.kind == TPrimitiveKind::Rectangle ? "draw:rect"
                                                                        : "draw:ellipse");
@@ -1673,7 +1854,7 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
                 content.attribute("xlink:show", QStringLiteral("embed"));
                 content.attribute("xlink:actuate", QStringLiteral("onLoad"));
                 content.end();
-                odtFrameLines(content, report, item, p, z);
+                odtFrameLines(content, report, item, p, z, sideLooks);
                 break;
             }
         }
