@@ -570,11 +570,11 @@ QString htmlLine(const TPrimitive &item, const TPreparedStyle &style)
 {
     // A bar as long as the line and as thick as its pen, turned about its start.
     const QLineF line(item.rect.topLeft(), item.rect.bottomRight());
-    const double width = qMax(style.frameWidth, 1.0);
-    QString css = QStringLiteral("left:%1;top:%2;width:%3;height:%4;background:%5")
+    const TFrameLineLook look{style.frameColor, qMax(style.frameWidth, 1.0), style.frameStyle};
+    const double width = look.width * (look.style == fsDouble ? 3 : 1);
+    QString css = QStringLiteral("left:%1;top:%2;width:%3;height:0;border-top:%4")
                       .arg(cssPixels(line.x1()), cssPixels(line.y1() - width / 2),
-                           cssPixels(line.length()), cssPixels(width),
-                           style.frameColor.name());
+                           cssPixels(line.length()), borderOf(look, cssPixels));
     const double angle = qRadiansToDegrees(std::atan2(line.dy(), line.dx()));
     if (std::abs(angle) > 0.01)
         css += QStringLiteral(";transform:rotate(%1deg)").arg(decimal(angle, 3));
@@ -810,7 +810,8 @@ QString rtfFrame(const QRectF &rect, const QSizeF &page, bool grows)
         .arg(height);
 }
 
-QString rtfParagraphLook(const TPreparedStyle &style, const RtfTables::Indexes &indexes)
+QString rtfParagraphLook(const TPreparedStyle &style, const RtfTables::Indexes &indexes,
+                         bool withBorders = true)
 {
     QString rtf = horizontalWord(style.alignment, {"\\ql", "\\qc", "\\qr", "\\qj"})
                   + QStringLiteral("\\li%1\\ri%1").arg(twips(textGap));
@@ -820,7 +821,7 @@ QString rtfParagraphLook(const TPreparedStyle &style, const RtfTables::Indexes &
     for (size_t side = 0; side < 4; ++side) {
         const int line = 1 << side;
         const TFrameLineLook look = frameLineLook(style, line);
-        if (style.frameLines & line && showsLine(look))
+        if (withBorders && style.frameLines & line && showsLine(look))
             rtf += QStringLiteral("%1\\brdr%2\\brdrw%3\\brdrcf%4")
                        .arg(QLatin1String(words[side]),
                             QLatin1String(kinds[qBound(0, look.style, 6)]))
@@ -931,8 +932,33 @@ QString rtfTurnedText(const TPrimitive &item, const TPreparedStyle &style,
         .arg(twips(box.bottom()))
         .arg(z)
         .arg(style.rotation == 90 ? 2 : 1)
-        .arg(rtfParagraphLook(style, indexes), rtfCharacterLook(style, indexes),
+        .arg(rtfParagraphLook(style, indexes, false), rtfCharacterLook(style, indexes),
              rtfText(item.text));
+}
+
+// A turned text's frame, as lines round its box: borders of its text would turn with it.
+QString rtfTurnedTextFrame(const TPrimitive &item, const TPreparedStyle &style, int &z)
+{
+    const QRectF &r = item.rect;
+    const std::pair<int, QLineF> sides[] = {{ftLeft, QLineF(r.topLeft(), r.bottomLeft())},
+                                            {ftRight, QLineF(r.topRight(), r.bottomRight())},
+                                            {ftTop, QLineF(r.topLeft(), r.topRight())},
+                                            {ftBottom, QLineF(r.bottomLeft(), r.bottomRight())}};
+    QString rtf;
+    for (const auto &[line, points] : sides) {
+        const TFrameLineLook look = frameLineLook(style, line);
+        if (!(style.frameLines & line) || !showsLine(look))
+            continue;
+        TPreparedStyle pen;
+        pen.frameColor = look.color;
+        pen.frameWidth = look.width;
+        pen.frameStyle = look.style;
+        TPrimitive drawn = item;
+        drawn.kind = TPrimitiveKind::Line;
+        drawn.rect = QRectF(points.p1(), points.p2());
+        rtf += rtfShape(drawn, pen, z++) + QLatin1Char('\n');
+    }
+    return rtf;
 }
 
 bool rtfTurnedAQuarter(const TPrimitive &item, const TPreparedStyle &style)
@@ -1001,9 +1027,11 @@ QByteArray rtfDocument(const TPreparedReport &report, const PageProgress &progre
         int z = 0;
         for (const TPrimitive &item : page.items) {
             const TPreparedStyle &style = report.styleOf(item);
-            if (rtfTurnedAQuarter(item, style))
+            if (rtfTurnedAQuarter(item, style)) {
                 shapes += rtfTurnedText(item, style, tables.styles.at(size_t(item.style)), z++)
                         + QLatin1Char('\n');
+                shapes += rtfTurnedTextFrame(item, style, z);
+            }
             else if ((item.kind == TPrimitiveKind::Line || item.kind == TPrimitiveKind::Rectangle
                       || item.kind == TPrimitiveKind::Ellipse)
                      && !rtfDrawnAsPicture(item, style))

@@ -613,8 +613,9 @@ TPreparedReport filledTemplate(const QString &file, int rows,
     return prepareReport(layout, given);
 }
 
-// Texts turned up, down and upside down, a triangle and a diamond, and a dashed frame whose
-// left side is a red double line and whose bottom is dotted.
+// Texts turned up, down (with a line at its left) and upside down, a triangle, a diamond and
+// a dashed line, and a dashed frame whose left side is a red double line and whose bottom is
+// dotted.
 TPreparedReport turnedShapesAndSidesReport()
 {
     TPreparedReport report;
@@ -625,6 +626,7 @@ TPreparedReport turnedShapesAndSidesReport()
     up.rotation = 90;
     down.rotation = 270;
     over.rotation = 180;
+    down.frameLines = ftLeft;
     TPreparedStyle triangle;
     triangle.frameColor = Qt::blue;
     triangle.frameWidth = 2;
@@ -632,6 +634,8 @@ TPreparedReport turnedShapesAndSidesReport()
     triangle.shape = psTriangle;
     TPreparedStyle diamond = triangle;
     diamond.shape = psDiamond;
+    TPreparedStyle dashed = triangle;
+    dashed.frameStyle = fsDash;
     TPreparedStyle sides = text;
     sides.frameLines = ftLeft | ftRight | ftTop | ftBottom;
     sides.frameStyle = fsDash;
@@ -647,6 +651,7 @@ TPreparedReport turnedShapesAndSidesReport()
           {K::Text, QRectF(300, 100, 120, 24), QStringLiteral("Upside"), report.addStyle(over)},
           {K::Rectangle, QRectF(100, 300, 200, 100), {}, report.addStyle(triangle)},
           {K::Rectangle, QRectF(400, 300, 200, 100), {}, report.addStyle(diamond)},
+          {K::Line, QRectF(100, 700, 200, 100), {}, report.addStyle(dashed)},
           {K::Text, QRectF(100, 500, 200, 40), QStringLiteral("Sides"), report.addStyle(sides)}}});
     return report;
 }
@@ -1455,13 +1460,16 @@ void tst_Export::turnedTextsShapesAndSideLooksWritten_data()
                                          "<polygon points=\"100,0 200,50 100,100 0,50\"",
                                          "border-left:3px double #ff0000",
                                          "border-right:1px dashed #000000",
-                                         "border-bottom:1px dotted #000000"};
+                                         "border-bottom:1px dotted #000000",
+                                         "height:0;border-top:2px dashed #0000ff"};
     QTest::newRow("rtf") << TExportFormat::RTF << QString()
                          << QStringList{"{\\sv 202}}{\\sp{\\sn txflTextFlow}{\\sv 2}}",
                                         "{\\sv 202}}{\\sp{\\sn txflTextFlow}{\\sv 1}}",
                                         "{\\sn shapeType}{\\sv 5}", "{\\sn shapeType}{\\sv 4}",
                                         "\\brdrl\\brdrdb", "\\brdrr\\brdrdash",
-                                        "\\brdrb\\brdrdot"};
+                                        "\\brdrb\\brdrdot", "{\\sn lineDashing}{\\sv 1}",
+                                        // the turned text's line, drawn beside it
+                                        "{\\sn shapeType}{\\sv 20}"};
     QTest::newRow("odt") << TExportFormat::ODT << "content.xml"
                          << QStringList{"draw:transform=\"rotate(1.57079633) translate(2.6458cm "
                                         "5.8208cm)\"",
