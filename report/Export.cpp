@@ -1507,7 +1507,8 @@ void odfDashes(OdfPart &part)
     }
 }
 
-// A line's or outline's stroke of that look; a double line is drawn as two lines of it.
+// A line's or outline's stroke of that look. Strokes have no double line: a frame's double side
+// is drawn as two lines (odtFrameLines), other lines and outlines as one.
 void odfStroke(OdfPart &part, const TFrameLineLook &look)
 {
     const QPen pen = framePen(look);
