@@ -17,6 +17,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -29,8 +30,10 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <tuple>
 
 namespace report {
 
@@ -135,6 +138,31 @@ QString points(double pixels)
 {
     return decimal(pixels * 72 / pixelsPerInch, 2) + QStringLiteral("pt");
 }
+
+QString cssPixels(double value) { return decimal(value, 2) + QStringLiteral("px"); }
+
+// Whether a frame line of that look shows at all: a side coloured clNone or without width not.
+bool showsLine(const TFrameLineLook &look)
+{
+    return look.width > 0 && look.color.isValid() && look.color.alpha() > 0;
+}
+
+// A frame line as CSS and OpenDocument write a border: width, kind and colour. Neither has
+// dash-dot lines (they are dashed); a double border's width holds both lines and their gap.
+QString borderOf(const TFrameLineLook &look, QString (*unit)(double))
+{
+    static const char *const words[] = {"solid",  "dashed", "dotted", "dashed",
+                                        "dashed", "double", "dotted"};
+    return QStringLiteral("%1 %2 %3")
+        .arg(unit(look.width * (look.style == fsDouble ? 3 : 1)),
+             QLatin1String(words[qBound(0, look.style, 6)]), look.color.name());
+}
+
+// The sides of a frame, each with the border property that CSS and OpenDocument give it.
+constexpr std::pair<int, const char *> borderSides[] = {{ftLeft, "border-left"},
+                                                        {ftRight, "border-right"},
+                                                        {ftTop, "border-top"},
+                                                        {ftBottom, "border-bottom"}};
 
 // XML 1.0 cannot hold control characters other than tab and line breaks, lone surrogates
 // or U+FFFE and U+FFFF; they are dropped rather than making the file unreadable.
@@ -462,8 +490,6 @@ void writeTiff(const TPreparedReport &report, const QString &fileName,
 
 // ---- HTML -----------------------------------------------------------------------------------
 
-QString cssPixels(double value) { return decimal(value, 2) + QStringLiteral("px"); }
-
 QString cssBox(const QRectF &rect)
 {
     return QStringLiteral("left:%1;top:%2;width:%3;height:%4")
@@ -477,22 +503,11 @@ QString cssFrame(const TPreparedStyle &style)
     if (style.shadowWidth > 0 && style.shadowColor.isValid())
         css = QStringLiteral("box-shadow:%1 %1 0 %2;")
                   .arg(cssPixels(style.shadowWidth), style.shadowColor.name());
-    if (!style.frameLines || style.frameWidth <= 0)
-        return css;
-    // CSS has no dash-dot; a double border holds both lines and the gap between them.
-    static const char *const words[] = {"solid",  "dashed", "dotted", "dashed",
-                                        "dashed", "double", "dotted"};
-    const bool isDouble = style.frameStyle == fsDouble;
-    const QString border =
-        QStringLiteral(":%1 %2 %3;")
-            .arg(cssPixels(style.frameWidth * (isDouble ? 3 : 1)),
-                 QLatin1String(words[qBound(0, style.frameStyle, 6)]), style.frameColor.name());
-    const std::pair<int, const char *> sides[] = {
-        {ftLeft, "border-left"}, {ftRight, "border-right"},
-        {ftTop, "border-top"}, {ftBottom, "border-bottom"}};
-    for (const auto &[line, property] : sides)
+    for (const auto &[line, property] : borderSides)
         if (style.frameLines & line)
-            css += QLatin1String(property) + border;
+            if (const TFrameLineLook look = frameLineLook(style, line); showsLine(look))
+                css += QLatin1String(property) + QLatin1Char(':') + borderOf(look, cssPixels)
+                     + QLatin1Char(';');
     return css;
 }
 
@@ -555,23 +570,69 @@ QString htmlLine(const TPrimitive &item, const TPreparedStyle &style)
 {
     // A bar as long as the line and as thick as its pen, turned about its start.
     const QLineF line(item.rect.topLeft(), item.rect.bottomRight());
-    const double width = qMax(style.frameWidth, 1.0);
-    QString css = QStringLiteral("left:%1;top:%2;width:%3;height:%4;background:%5")
+    const TFrameLineLook look{style.frameColor, qMax(style.frameWidth, 1.0), style.frameStyle};
+    const double width = look.width * (look.style == fsDouble ? 3 : 1);
+    QString css = QStringLiteral("left:%1;top:%2;width:%3;height:0;border-top:%4")
                       .arg(cssPixels(line.x1()), cssPixels(line.y1() - width / 2),
-                           cssPixels(line.length()), cssPixels(width),
-                           style.frameColor.name());
+                           cssPixels(line.length()), borderOf(look, cssPixels));
     const double angle = qRadiansToDegrees(std::atan2(line.dy(), line.dx()));
     if (std::abs(angle) > 0.01)
         css += QStringLiteral(";transform:rotate(%1deg)").arg(decimal(angle, 3));
     return QStringLiteral("<div class=\"l\" style=\"%1\"></div>\n").arg(css);
 }
 
+// The dashes of an outline of that look as SVG's stroke-dasharray, as the page's pen draws them.
+QString svgDashes(const TFrameLineLook &look)
+{
+    const QPen pen = framePen(look);
+    if (pen.style() == Qt::SolidLine)
+        return QString();
+    QStringList lengths;
+    for (const double length : pen.dashPattern())
+        lengths.append(decimal(length * qMax(look.width, 1.0), 2));
+    return QStringLiteral(" stroke-dasharray=\"%1\"").arg(lengths.join(QLatin1Char(',')));
+}
+
+// A triangle or diamond as an inline SVG polygon the size of its box.
+QString htmlPolygon(const TPrimitive &item, const TPreparedStyle &style)
+{
+    QStringList corners;
+    for (const QPointF &corner : shapeOutline(item.rect, style.shape))
+        corners.append(decimal(corner.x() - item.rect.left(), 2) + QLatin1Char(',')
+                       + decimal(corner.y() - item.rect.top(), 2));
+    const TFrameLineLook outline{style.frameColor, style.frameWidth, style.frameStyle};
+    QString stroke = QStringLiteral(" stroke=\"none\"");
+    if (showsLine(outline))
+        stroke = QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\"%3")
+                     .arg(outline.color.name(), decimal(outline.width, 2), svgDashes(outline));
+    return QStringLiteral("<svg class=\"b\" style=\"%1;overflow:visible\" viewBox=\"0 0 %2 %3\">"
+                          "<polygon points=\"%4\" fill=\"%5\"%6/></svg>\n")
+        .arg(cssBox(item.rect), decimal(item.rect.width(), 2), decimal(item.rect.height(), 2),
+             corners.join(QLatin1Char(' ')),
+             style.fillColor.isValid() ? style.fillColor.name() : QStringLiteral("none"), stroke);
+}
+
+// A turned text's lines inside its box: a box of the turned size at the box's centre, turned
+// about it, so that the frame keeps its sides.
+QString htmlTurnedText(const TPrimitive &item, const TPreparedStyle &style)
+{
+    const bool quarter = style.rotation == 90 || style.rotation == 270;
+    const QSizeF size = quarter ? item.rect.size().transposed() : item.rect.size();
+    return QStringLiteral("<div class=\"r\" style=\"width:%1;height:%2;"
+                          "transform:translate(-50%,-50%) rotate(-%3deg)\">%4</div>")
+        .arg(cssPixels(size.width()), cssPixels(size.height()))
+        .arg(style.rotation)
+        .arg(item.text.toHtmlEscaped());
+}
+
 QString htmlShape(const TPrimitive &item, const TPreparedStyle &style)
 {
+    if (item.kind == TPrimitiveKind::Rectangle && style.shape != psBox)
+        return htmlPolygon(item, style);
     QString css = cssBox(item.rect);
-    if (style.frameWidth > 0)
-        css += QStringLiteral(";border:%1 solid %2")
-                   .arg(cssPixels(style.frameWidth), style.frameColor.name());
+    if (const TFrameLineLook outline{style.frameColor, style.frameWidth, style.frameStyle};
+        showsLine(outline))
+        css += QStringLiteral(";border:") + borderOf(outline, cssPixels);
     if (style.fillColor.isValid())
         css += QLatin1Char(';') + cssFill(style);
     if (item.kind == TPrimitiveKind::Ellipse)
@@ -595,6 +656,8 @@ QByteArray htmlDocument(const TPreparedReport &report, const QString &title,
         ".t,.b,.l{position:absolute;box-sizing:border-box}\n"
         ".t{display:flex;flex-direction:column;overflow:hidden;padding:0 %4}\n"
         ".l{transform-origin:0 50%}\n"
+        ".r{position:absolute;left:50%;top:50%;box-sizing:border-box;padding:0 %4;"
+        "display:flex;flex-direction:column;justify-content:inherit}\n"
         "@media print{body{background:none}.page{margin:0}}\n")
                        .arg(title.toHtmlEscaped(), cssPixels(firstSize.width()),
                             cssPixels(firstSize.height()), cssPixels(textGap));
@@ -614,7 +677,9 @@ QByteArray htmlDocument(const TPreparedReport &report, const QString &title,
             case TPrimitiveKind::Text:
                 html += QStringLiteral("<div class=\"t s%1\" style=\"%2\">%3</div>\n")
                             .arg(item.style)
-                            .arg(cssBox(item.rect), item.text.toHtmlEscaped());
+                            .arg(cssBox(item.rect), style.rotation
+                                                        ? htmlTurnedText(item, style)
+                                                        : item.text.toHtmlEscaped());
                 break;
             case TPrimitiveKind::Line:
                 html += htmlLine(item, style);
@@ -671,7 +736,8 @@ struct RtfTables {
     QStringList fonts;
     QList<QRgb> colors; // \cf1 is the first: index 0 is the reader's automatic colour
     struct Indexes {
-        int font = 0, text = 0, frame = 0, fill = 0;
+        int font = 0, text = 0, fill = 0;
+        std::array<int, 4> sides{}; // each frame side's colour, left, right, top, bottom
     };
     std::vector<Indexes> styles;
 
@@ -681,7 +747,8 @@ struct RtfTables {
             Indexes indexes;
             indexes.font = int(indexOrAdd(fonts, style.font.family()));
             indexes.text = addColor(style.textColor);
-            indexes.frame = addColor(style.frameColor);
+            for (size_t side = 0; side < indexes.sides.size(); ++side)
+                indexes.sides[side] = addColor(frameLineLook(style, 1 << side).color);
             indexes.fill = style.fillColor.isValid() ? addColor(style.fillColor) : 0;
             styles.push_back(indexes);
         }
@@ -743,23 +810,23 @@ QString rtfFrame(const QRectF &rect, const QSizeF &page, bool grows)
         .arg(height);
 }
 
-QString rtfParagraphLook(const TPreparedStyle &style, const RtfTables::Indexes &indexes)
+QString rtfParagraphLook(const TPreparedStyle &style, const RtfTables::Indexes &indexes,
+                         bool withBorders = true)
 {
     QString rtf = horizontalWord(style.alignment, {"\\ql", "\\qc", "\\qr", "\\qj"})
                   + QStringLiteral("\\li%1\\ri%1").arg(twips(textGap));
-    if (style.frameLines && style.frameWidth > 0) {
-        // Word takes border widths of up to 75 twips.
-        static const char *const kinds[] = {"s",  "dash", "dot", "dashd",
-                                            "dashdd", "db", "dot"};
-        const QString border = QStringLiteral("\\brdr%1\\brdrw%2\\brdrcf%3")
-                                   .arg(QLatin1String(kinds[qBound(0, style.frameStyle, 6)]))
-                                   .arg(qBound(1, twips(style.frameWidth), 75))
-                                   .arg(indexes.frame);
-        const std::pair<int, const char *> sides[] = {
-            {ftLeft, "\\brdrl"}, {ftRight, "\\brdrr"}, {ftTop, "\\brdrt"}, {ftBottom, "\\brdrb"}};
-        for (const auto &[line, word] : sides)
-            if (style.frameLines & line)
-                rtf += QLatin1String(word) + border;
+    // Word takes border widths of up to 75 twips.
+    static const char *const kinds[] = {"s", "dash", "dot", "dashd", "dashdd", "db", "dot"};
+    const char *const words[] = {"\\brdrl", "\\brdrr", "\\brdrt", "\\brdrb"};
+    for (size_t side = 0; side < 4; ++side) {
+        const int line = 1 << side;
+        const TFrameLineLook look = frameLineLook(style, line);
+        if (withBorders && style.frameLines & line && showsLine(look))
+            rtf += QStringLiteral("%1\\brdr%2\\brdrw%3\\brdrcf%4")
+                       .arg(QLatin1String(words[side]),
+                            QLatin1String(kinds[qBound(0, look.style, 6)]))
+                       .arg(qBound(1, twips(look.width), 75))
+                       .arg(indexes.sides[side]);
     }
     if (indexes.fill)
         rtf += QStringLiteral("\\cbpat%1").arg(indexes.fill);
@@ -805,7 +872,14 @@ QString rtfShape(const TPrimitive &item, const TPreparedStyle &style, int z)
         property("fFilled", 0);
     } else {
         const bool round = item.kind == TPrimitiveKind::Rectangle && style.cornerRadius > 0;
-        property("shapeType", item.kind == TPrimitiveKind::Ellipse ? 3 : round ? 2 : 1);
+        // The readers' isosceles triangle stands on its box's bottom with its tip at the top's
+        // middle, as ours does.
+        const int outline = item.kind == TPrimitiveKind::Ellipse ? 3
+                          : style.shape == psTriangle            ? 5
+                          : style.shape == psDiamond             ? 4
+                          : round                                ? 2
+                                                                 : 1;
+        property("shapeType", outline);
         if (round) // the corner as a part of the shorter side, in 21600ths
             property("adjustValue",
                      qRound(qMin(1.0, style.cornerRadius / qMax(1.0, qMin(box.width(),
@@ -820,6 +894,12 @@ QString rtfShape(const TPrimitive &item, const TPreparedStyle &style, int z)
     if (stroked) {
         property("lineColor", bgr(style.frameColor));
         property("lineWidth", qRound(qMax(style.frameWidth, 0.5) * 9525));
+        // The readers' own dash kinds and their double line.
+        static const int dashings[] = {0, 1, 2, 3, 4, 0, 2};
+        if (const int dashing = dashings[qBound(0, style.frameStyle, 6)])
+            property("lineDashing", dashing);
+        if (style.frameStyle == fsDouble)
+            property("lineStyle", 1);
     }
     return QStringLiteral("{\\shp{\\*\\shpinst\\shpleft%1\\shptop%2\\shpright%3\\shpbottom%4"
                           "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore"
@@ -830,6 +910,60 @@ QString rtfShape(const TPrimitive &item, const TPreparedStyle &style, int z)
         .arg(twips(box.bottom()))
         .arg(z)
         .arg(properties);
+}
+
+// A text turned a quarter: a text box fixed to the page whose text runs up (90) or down (270);
+// readers show a frame's text only across, and turn no text box's text upside down.
+QString rtfTurnedText(const TPrimitive &item, const TPreparedStyle &style,
+                      const RtfTables::Indexes &indexes, int z)
+{
+    const QRectF &box = item.rect;
+    return QStringLiteral("{\\shp{\\*\\shpinst\\shpleft%1\\shptop%2\\shpright%3\\shpbottom%4"
+                          "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore"
+                          "\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz%5"
+                          "{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn txflTextFlow}{\\sv %6}}"
+                          "{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 0}}"
+                          "{\\sp{\\sn dxTextLeft}{\\sv 0}}{\\sp{\\sn dxTextRight}{\\sv 0}}"
+                          "{\\sp{\\sn dyTextTop}{\\sv 0}}{\\sp{\\sn dyTextBottom}{\\sv 0}}"
+                          "{\\shptxt \\pard\\plain %7%8 %9\\par}}}")
+        .arg(twips(box.left()))
+        .arg(twips(box.top()))
+        .arg(twips(box.right()))
+        .arg(twips(box.bottom()))
+        .arg(z)
+        .arg(style.rotation == 90 ? 2 : 1)
+        .arg(rtfParagraphLook(style, indexes, false), rtfCharacterLook(style, indexes),
+             rtfText(item.text));
+}
+
+// A turned text's frame, as lines round its box: borders of its text would turn with it.
+QString rtfTurnedTextFrame(const TPrimitive &item, const TPreparedStyle &style, int &z)
+{
+    const QRectF &r = item.rect;
+    const std::pair<int, QLineF> sides[] = {{ftLeft, QLineF(r.topLeft(), r.bottomLeft())},
+                                            {ftRight, QLineF(r.topRight(), r.bottomRight())},
+                                            {ftTop, QLineF(r.topLeft(), r.topRight())},
+                                            {ftBottom, QLineF(r.bottomLeft(), r.bottomRight())}};
+    QString rtf;
+    for (const auto &[line, points] : sides) {
+        const TFrameLineLook look = frameLineLook(style, line);
+        if (!(style.frameLines & line) || !showsLine(look))
+            continue;
+        TPreparedStyle pen;
+        pen.frameColor = look.color;
+        pen.frameWidth = look.width;
+        pen.frameStyle = look.style;
+        TPrimitive drawn = item;
+        drawn.kind = TPrimitiveKind::Line;
+        drawn.rect = QRectF(points.p1(), points.p2());
+        rtf += rtfShape(drawn, pen, z++) + QLatin1Char('\n');
+    }
+    return rtf;
+}
+
+bool rtfTurnedAQuarter(const TPrimitive &item, const TPreparedStyle &style)
+{
+    return item.kind == TPrimitiveKind::Text && (style.rotation == 90 || style.rotation == 270);
 }
 
 // Readers take only some of a shape's shaded fills (LibreOffice shades top to bottom whatever
@@ -891,17 +1025,24 @@ QByteArray rtfDocument(const TPreparedReport &report, const PageProgress &progre
         // The page's drawings go in one paragraph of its own, behind the texts' frames.
         QString shapes;
         int z = 0;
-        for (const TPrimitive &item : page.items)
-            if ((item.kind == TPrimitiveKind::Line || item.kind == TPrimitiveKind::Rectangle
-                 || item.kind == TPrimitiveKind::Ellipse)
-                && !rtfDrawnAsPicture(item, report.styleOf(item)))
-                shapes += rtfShape(item, report.styleOf(item), z++) + QLatin1Char('\n');
+        for (const TPrimitive &item : page.items) {
+            const TPreparedStyle &style = report.styleOf(item);
+            if (rtfTurnedAQuarter(item, style)) {
+                shapes += rtfTurnedText(item, style, tables.styles.at(size_t(item.style)), z++)
+                        + QLatin1Char('\n');
+                shapes += rtfTurnedTextFrame(item, style, z);
+            }
+            else if ((item.kind == TPrimitiveKind::Line || item.kind == TPrimitiveKind::Rectangle
+                      || item.kind == TPrimitiveKind::Ellipse)
+                     && !rtfDrawnAsPicture(item, style))
+                shapes += rtfShape(item, style, z++) + QLatin1Char('\n');
+        }
         if (!shapes.isEmpty())
             rtf += QStringLiteral("\\pard\\plain ") + shapes + QStringLiteral("\\par\n");
         for (const TPrimitive &item : page.items) {
             const TPreparedStyle &style = report.styleOf(item);
             const RtfTables::Indexes &indexes = tables.styles.at(size_t(item.style));
-            if (item.kind == TPrimitiveKind::Text) {
+            if (item.kind == TPrimitiveKind::Text && !rtfTurnedAQuarter(item, style)) {
                 rtf += rtfFrame(item.rect, page.size, true) + rtfParagraphLook(style, indexes)
                        + rtfCharacterLook(style, indexes) + QLatin1Char(' ')
                        + rtfText(item.text) + QStringLiteral("\\par\n");
@@ -929,12 +1070,21 @@ using Workbook = std::unique_ptr<lxw_workbook, WorkbookFree>;
 
 lxw_color_t xlsxColor(const QColor &color) { return lxw_color_t(color.rgb() & 0xFFFFFF); }
 
-// A frame line as the sheet's border: thin, medium or thick as the pen is wide.
-uint8_t xlsxBorder(const TPreparedStyle &style)
+// A frame line as the sheet's border: its kind, thin or medium (thick when solid) as the pen
+// is wide. Sheets have no wide dotted line; a dotted line of one pixel is fine-dotted.
+uint8_t xlsxBorder(const TFrameLineLook &look)
 {
-    return style.frameWidth < 1.5 ? LXW_BORDER_THIN
-         : style.frameWidth < 2.5 ? LXW_BORDER_MEDIUM
-                                  : LXW_BORDER_THICK;
+    const bool wide = look.width >= 1.5;
+    switch (look.style) {
+    case fsDash: return wide ? LXW_BORDER_MEDIUM_DASHED : LXW_BORDER_DASHED;
+    case fsDot: return LXW_BORDER_DOTTED;
+    case fsAltDot: return LXW_BORDER_HAIR;
+    case fsDashDot: return wide ? LXW_BORDER_MEDIUM_DASH_DOT : LXW_BORDER_DASH_DOT;
+    case fsDashDotDot: return wide ? LXW_BORDER_MEDIUM_DASH_DOT_DOT : LXW_BORDER_DASH_DOT_DOT;
+    case fsDouble: return LXW_BORDER_DOUBLE;
+    default:
+        return !wide ? LXW_BORDER_THIN : look.width < 2.5 ? LXW_BORDER_MEDIUM : LXW_BORDER_THICK;
+    }
 }
 
 lxw_format *xlsxFormat(lxw_workbook *workbook, const TPreparedStyle &style, bool multiline,
@@ -968,26 +1118,24 @@ lxw_format *xlsxFormat(lxw_workbook *workbook, const TPreparedStyle &style, bool
         format_set_text_wrap(format);
     if (!numberFormat.isEmpty())
         format_set_num_format(format, numberFormat.toUtf8().constData());
-    if (style.frameLines && style.frameWidth > 0) {
-        const uint8_t border = xlsxBorder(style);
-        const lxw_color_t color = xlsxColor(style.frameColor);
-        if (style.frameLines & ftLeft) {
-            format_set_left(format, border);
-            format_set_left_color(format, color);
-        }
-        if (style.frameLines & ftRight) {
-            format_set_right(format, border);
-            format_set_right_color(format, color);
-        }
-        if (style.frameLines & ftTop) {
-            format_set_top(format, border);
-            format_set_top_color(format, color);
-        }
-        if (style.frameLines & ftBottom) {
-            format_set_bottom(format, border);
-            format_set_bottom_color(format, color);
+    using Setter = void (*)(lxw_format *, uint8_t);
+    using ColorSetter = void (*)(lxw_format *, lxw_color_t);
+    const std::tuple<int, Setter, ColorSetter> sides[] = {
+        {ftLeft, format_set_left, format_set_left_color},
+        {ftRight, format_set_right, format_set_right_color},
+        {ftTop, format_set_top, format_set_top_color},
+        {ftBottom, format_set_bottom, format_set_bottom_color}};
+    for (const auto &[line, setSide, setColor] : sides) {
+        if (!(style.frameLines & line))
+            continue;
+        if (const TFrameLineLook look = frameLineLook(style, line); showsLine(look)) {
+            setSide(format, xlsxBorder(look));
+            setColor(format, xlsxColor(look.color));
         }
     }
+    // Cells turn their text by up to a quarter either way; upside down they cannot.
+    if (style.rotation == 90 || style.rotation == 270)
+        format_set_rotation(format, style.rotation == 90 ? 90 : -90);
     if (style.fillColor.isValid()) {
         format_set_pattern(format, LXW_PATTERN_SOLID);
         format_set_bg_color(format, xlsxColor(style.fillColor));
@@ -1339,12 +1487,50 @@ void odfGradients(OdfPart &part, const std::vector<TPreparedStyle> &styles)
     }
 }
 
+// The dashes of the frame styles that have them, named "Dash" and the style's number; their
+// lengths are parts of the line's width, as the page's pens draw them.
+void odfDashes(OdfPart &part)
+{
+    for (const int style : {fsDash, fsDot, fsDashDot, fsDashDotDot, fsAltDot}) {
+        const QList<qreal> pattern = framePen({Qt::black, 1, style}).dashPattern();
+        part.empty("draw:stroke-dash");
+        part.attribute("draw:name", QStringLiteral("Dash%1").arg(style));
+        part.attribute("draw:style", QStringLiteral("rect"));
+        const auto percent = [](qreal length) { return decimal(length * 100, 0) + u'%'; };
+        part.attribute("draw:dots1", QStringLiteral("1"));
+        part.attribute("draw:dots1-length", percent(pattern.value(0)));
+        if (pattern.size() > 2) { // the dots after the dash
+            part.attribute("draw:dots2", QString::number((pattern.size() - 2) / 2));
+            part.attribute("draw:dots2-length", percent(pattern.value(2)));
+        }
+        part.attribute("draw:distance", percent(pattern.value(1)));
+    }
+}
+
+// A line's or outline's stroke of that look. Strokes have no double line: a frame's double side
+// is drawn as two lines (odtFrameLines), other lines and outlines as one.
+void odfStroke(OdfPart &part, const TFrameLineLook &look)
+{
+    const QPen pen = framePen(look);
+    if (!showsLine(look)) {
+        part.attribute("draw:stroke", QStringLiteral("none"));
+        return;
+    }
+    part.attribute("draw:stroke", pen.style() == Qt::SolidLine ? QStringLiteral("solid")
+                                                               : QStringLiteral("dash"));
+    if (pen.style() != Qt::SolidLine)
+        part.attribute("draw:stroke-dash", QStringLiteral("Dash%1").arg(look.style));
+    part.attribute("svg:stroke-width", centimetres(look.width));
+    part.attribute("svg:stroke-color", odfColor(look.color));
+}
+
 QByteArray odfStyles(const std::vector<QSizeF> &pageSizes,
                      const std::vector<TPreparedStyle> &shapeStyles = {})
 {
     OdfPart styles("office:document-styles");
     styles.start("office:styles");
     odfGradients(styles, shapeStyles);
+    odfDashes(styles);
     styles.end();
     styles.start("office:automatic-styles");
     for (size_t k = 0; k < pageSizes.size(); ++k) {
@@ -1414,10 +1600,7 @@ void odtStyle(OdfPart &part, const TPreparedStyle &style, size_t index)
     part.attribute("style:family", QStringLiteral("graphic"));
     part.empty("style:graphic-properties");
     odfPagePlacement(part);
-    part.attribute("draw:stroke", style.frameWidth > 0 ? QStringLiteral("solid")
-                                                       : QStringLiteral("none"));
-    part.attribute("svg:stroke-width", centimetres(style.frameWidth));
-    part.attribute("svg:stroke-color", odfColor(style.frameColor));
+    odfStroke(part, {style.frameColor, style.frameWidth, style.frameStyle});
     if (style.fillColor.isValid() && style.gradientEnd.isValid()) {
         part.attribute("draw:fill", QStringLiteral("gradient"));
         part.attribute("draw:fill-gradient-name", QStringLiteral("Gradient%1").arg(index));
@@ -1437,6 +1620,30 @@ void odtStyle(OdfPart &part, const TPreparedStyle &style, size_t index)
     part.attribute("fo:margin-left", centimetres(textGap));
     part.attribute("fo:margin-right", centimetres(textGap));
     odfTextProperties(part, style, true);
+    part.end();
+}
+
+// The looks of the frames' sides, each written once as a line style "ln" and its index.
+std::vector<TFrameLineLook> odtSideLooks(const TPreparedReport &report)
+{
+    std::vector<TFrameLineLook> looks;
+    for (const TPreparedStyle &style : report.styles)
+        for (int side = ftLeft; side <= ftBottom; side <<= 1)
+            if (const TFrameLineLook look = frameLineLook(style, side);
+                style.frameLines & side && showsLine(look)
+                && std::find(looks.begin(), looks.end(), look) == looks.end())
+                looks.push_back(look);
+    return looks;
+}
+
+void odtLineStyle(OdfPart &part, const TFrameLineLook &look, size_t index)
+{
+    part.start("style:style");
+    part.attribute("style:name", QStringLiteral("ln%1").arg(index));
+    part.attribute("style:family", QStringLiteral("graphic"));
+    part.empty("style:graphic-properties");
+    odfPagePlacement(part);
+    odfStroke(part, look);
     part.end();
 }
 
@@ -1462,10 +1669,10 @@ void odfPlace(OdfPart &part, const char *styleKind, const TPrimitive &item, int 
 
 // The sides of a text's or picture's frame that its style has, as lines over it.
 void odtFrameLines(OdfPart &part, const TPreparedReport &report, const TPrimitive &item, int page,
-                   int &z)
+                   int &z, const std::vector<TFrameLineLook> &sideLooks)
 {
     const TPreparedStyle &style = report.styleOf(item);
-    if (!style.frameLines || style.frameWidth <= 0)
+    if (!style.frameLines)
         return;
     const QRectF &r = item.rect;
     const std::pair<int, QLineF> sides[] = {{ftLeft, QLineF(r.topLeft(), r.bottomLeft())},
@@ -1473,13 +1680,24 @@ void odtFrameLines(OdfPart &part, const TPreparedReport &report, const TPrimitiv
                                             {ftTop, QLineF(r.topLeft(), r.topRight())},
                                             {ftBottom, QLineF(r.bottomLeft(), r.bottomRight())}};
     for (const auto &[line, points] : sides) {
-        if (!(style.frameLines & line))
+        const TFrameLineLook look = frameLineLook(style, line);
+        if (!(style.frameLines & line) || !showsLine(look))
             continue;
-        TPrimitive side = item;
-        side.kind = TPrimitiveKind::Line;
-        side.rect = QRectF(points.p1(), points.p2());
-        part.empty("draw:line");
-        odfPlace(part, "gr", side, page, z++);
+        const auto found = std::find(sideLooks.begin(), sideLooks.end(), look);
+        // A double side: two lines of its width, as far out of the edge and into the box.
+        const QPointF out = look.style == fsDouble
+                                ? QPointF(points.dy(), -points.dx()) / points.length() * look.width
+                                : QPointF();
+        for (const double sign : look.style == fsDouble ? std::vector{-1.0, 1.0}
+                                                        : std::vector{0.0}) {
+            const QLineF drawn = points.translated(out * sign);
+            TPrimitive side = item;
+            side.kind = TPrimitiveKind::Line;
+            side.rect = QRectF(drawn.p1(), drawn.p2());
+            side.style = int(found - sideLooks.begin());
+            part.empty("draw:line");
+            odfPlace(part, "ln", side, page, z++);
+        }
     }
 }
 
@@ -1524,6 +1742,56 @@ QString textInBox(const TPrimitive &item, const TPreparedStyle &style)
     return lines.mid(first, fit).join(QLatin1Char('\n'));
 }
 
+// A turned text as a text shape, which readers turn (their text frames stay upright): the shape
+// is as big as the text turned back, turned about its corner and moved onto the text's box.
+void odtTurnedText(OdfPart &part, const TPrimitive &item, const TPreparedStyle &style, int page,
+                   int z)
+{
+    const int turn = ((style.rotation % 360) + 360) % 360;
+    const bool quarter = turn == 90 || turn == 270;
+    TPrimitive upright = item;
+    upright.rect.setSize(quarter ? item.rect.size().transposed() : item.rect.size());
+    // Where the shape's own top-left corner lands once turned.
+    const QRectF &r = item.rect;
+    const QPointF corner = turn == 90    ? r.bottomLeft()
+                         : turn == 180 ? r.bottomRight()
+                         : turn == 270 ? r.topRight()
+                                       : r.topLeft();
+    part.start("draw:rect");
+    part.attribute("draw:style-name", QStringLiteral("fr%1").arg(item.style));
+    part.attribute("text:anchor-type", QStringLiteral("page"));
+    part.attribute("text:anchor-page-number", QString::number(page + 1));
+    part.attribute("draw:z-index", QString::number(z));
+    part.attribute("svg:width", centimetres(upright.rect.width()));
+    part.attribute("svg:height", centimetres(upright.rect.height()));
+    part.attribute("draw:transform", QStringLiteral("rotate(%1) translate(%2 %3)")
+                                         .arg(decimal(qDegreesToRadians(double(turn)), 8),
+                                              centimetres(corner.x()), centimetres(corner.y())));
+    part.start("text:p");
+    part.attribute("text:style-name", QStringLiteral("P%1").arg(item.style));
+    part.paragraphText(textInBox(upright, style));
+    part.end();
+    part.end();
+}
+
+// A triangle or diamond as a polygon over its box, its corners in hundredths of a millimetre.
+void odtPolygon(OdfPart &part, const TPrimitive &item, const TPreparedStyle &style, int page,
+                int z)
+{
+    const auto hundredths = [](double pixels) { return qRound(pixels * 2540 / pixelsPerInch); };
+    QStringList corners;
+    for (const QPointF &corner : shapeOutline(item.rect, style.shape))
+        corners.append(QStringLiteral("%1,%2")
+                           .arg(hundredths(corner.x() - item.rect.left()))
+                           .arg(hundredths(corner.y() - item.rect.top())));
+    part.empty("draw:polygon");
+    odfPlace(part, "gr", item, page, z);
+    part.attribute("svg:viewBox", QStringLiteral("0 0 %1 %2")
+                                      .arg(qMax(1, hundredths(item.rect.width())))
+                                      .arg(qMax(1, hundredths(item.rect.height()))));
+    part.attribute("draw:points", corners.join(QLatin1Char(' ')));
+}
+
 QString picturePath(int image) { return QStringLiteral("Pictures/image%1.png").arg(image + 1); }
 
 // Each page's primitives are shapes anchored to that page; an empty paragraph per page whose
@@ -1545,6 +1813,9 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
     content.start("office:automatic-styles");
     for (size_t s = 0; s < report.styles.size(); ++s)
         odtStyle(content, report.styles[s], s);
+    const std::vector<TFrameLineLook> sideLooks = odtSideLooks(report);
+    for (size_t l = 0; l < sideLooks.size(); ++l)
+        odtLineStyle(content, sideLooks[l], l);
     for (size_t k = 0; k < pageSizes.size(); ++k) {
         content.empty("style:style");
         content.attribute("style:name", QStringLiteral("Pg%1").arg(k));
@@ -1563,6 +1834,11 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
         for (const TPrimitive &item : report.pages[size_t(p)].items) {
             switch (item.kind) {
             case TPrimitiveKind::Text:
+                if (report.styleOf(item).rotation) {
+                    odtTurnedText(content, item, report.styleOf(item), p, z++);
+                    odtFrameLines(content, report, item, p, z, sideLooks);
+                    break;
+                }
                 content.start("draw:frame");
                 odfPlace(content, "fr", item, p, z++);
                 content.start("draw:text-box");
@@ -1572,11 +1848,16 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
                 content.end();
                 content.end();
                 content.end();
-                odtFrameLines(content, report, item, p, z);
+                odtFrameLines(content, report, item, p, z, sideLooks);
                 break;
             case TPrimitiveKind::Line:
             case TPrimitiveKind::Rectangle:
             case TPrimitiveKind::Ellipse:
+                if (item.kind == TPrimitiveKind::Rectangle
+                    && report.styleOf(item).shape != psBox) {
+                    odtPolygon(content, item, report.styleOf(item), p, z++);
+                    break;
+                }
                 content.empty(item.kind == TPrimitiveKind::Line        ? "draw:line"
                               : item.kind == TPrimitiveKind::Rectangle ? "draw:rect"
                                                                        : "draw:ellipse");
@@ -1602,7 +1883,7 @@ void writeOdt(const TPreparedReport &report, const QString &fileName,
                 content.attribute("xlink:show", QStringLiteral("embed"));
                 content.attribute("xlink:actuate", QStringLiteral("onLoad"));
                 content.end();
-                odtFrameLines(content, report, item, p, z);
+                odtFrameLines(content, report, item, p, z, sideLooks);
                 break;
             }
         }
@@ -1719,17 +2000,15 @@ void odsDataStyle(OdfPart &content, const QString &name, const QString &format, 
 void odsCellProperties(OdfPart &part, const TPreparedStyle &style)
 {
     part.empty("style:table-cell-properties");
-    const QString border = QStringLiteral("%1 solid %2")
-                               .arg(points(qMax(style.frameWidth, 0.5)),
-                                    odfColor(style.frameColor));
-    const std::pair<int, const char *> sides[] = {{ftLeft, "fo:border-left"},
-                                                  {ftRight, "fo:border-right"},
-                                                  {ftTop, "fo:border-top"},
-                                                  {ftBottom, "fo:border-bottom"}};
-    for (const auto &[line, property] : sides)
-        part.attribute(property, style.frameLines & line && style.frameWidth > 0
-                                     ? border
-                                     : QStringLiteral("none"));
+    for (const auto &[line, property] : borderSides) {
+        const TFrameLineLook look = frameLineLook(style, line);
+        part.attribute((QByteArray("fo:") + property).constData(),
+                       style.frameLines & line && showsLine(look)
+                           ? borderOf({look.color, qMax(look.width, 0.5), look.style}, points)
+                           : QStringLiteral("none"));
+    }
+    if (style.rotation)
+        part.attribute("style:rotation-angle", QString::number(style.rotation));
     part.attribute("fo:background-color", style.fillColor.isValid()
                                               ? odfColor(style.fillColor)
                                               : QStringLiteral("transparent"));

@@ -613,6 +613,49 @@ TPreparedReport filledTemplate(const QString &file, int rows,
     return prepareReport(layout, given);
 }
 
+// Texts turned up, down (with a line at its left) and upside down, a triangle, a diamond and
+// a dashed line, and a dashed frame whose left side is a red double line and whose bottom is
+// dotted.
+TPreparedReport turnedShapesAndSidesReport()
+{
+    TPreparedReport report;
+    TPreparedStyle text;
+    text.font = QFont(QStringLiteral("DejaVu Sans"));
+    text.font.setPixelSize(13);
+    TPreparedStyle up = text, down = text, over = text;
+    up.rotation = 90;
+    down.rotation = 270;
+    over.rotation = 180;
+    down.frameLines = ftLeft;
+    TPreparedStyle triangle;
+    triangle.frameColor = Qt::blue;
+    triangle.frameWidth = 2;
+    triangle.fillColor = QColor(200, 230, 255);
+    triangle.shape = psTriangle;
+    TPreparedStyle diamond = triangle;
+    diamond.shape = psDiamond;
+    TPreparedStyle dashed = triangle;
+    dashed.frameStyle = fsDash;
+    TPreparedStyle sides = text;
+    sides.frameLines = ftLeft | ftRight | ftTop | ftBottom;
+    sides.frameStyle = fsDash;
+    sides.ownSides = ftLeft | ftBottom;
+    sides.sideLooks[0] = {Qt::red, 1, fsDouble};
+    sides.sideLooks[3] = {Qt::black, 1, fsDot};
+    using K = TPrimitiveKind;
+    report.pages.push_back(
+        {QSizeF(793.7, 1122.5),
+         {{K::Text, QRectF(100, 100, 24, 120), QStringLiteral("Upward"), report.addStyle(up)},
+          {K::Text, QRectF(200, 100, 24, 140), QStringLiteral("Downward"),
+           report.addStyle(down)},
+          {K::Text, QRectF(300, 100, 120, 24), QStringLiteral("Upside"), report.addStyle(over)},
+          {K::Rectangle, QRectF(100, 300, 200, 100), {}, report.addStyle(triangle)},
+          {K::Rectangle, QRectF(400, 300, 200, 100), {}, report.addStyle(diamond)},
+          {K::Line, QRectF(100, 700, 200, 100), {}, report.addStyle(dashed)},
+          {K::Text, QRectF(100, 500, 200, 40), QStringLiteral("Sides"), report.addStyle(sides)}}});
+    return report;
+}
+
 } // namespace
 
 class tst_Export : public QObject {
@@ -639,6 +682,10 @@ private slots:
     void odtTextsStayInTheirBoxes();
     void gradientsAndRoundCornersInDocuments();
     void rtfFramesStayOnThePageAndGrow();
+    void turnedTextsShapesAndSideLooksWritten_data();
+    void turnedTextsShapesAndSideLooksWritten();
+    void turnedTextsShapesAndSideLooksInLibreOffice_data();
+    void turnedTextsShapesAndSideLooksInLibreOffice();
     void jpegWritesOneFilePerPage();
     void tiffHoldsEveryPage_data();
     void tiffHoldsEveryPage();
@@ -1398,6 +1445,125 @@ void tst_Export::publicTemplates()
     for (const QString &word : std::as_const(expected))
         QVERIFY2(text.contains(comparable(word)),
                  qPrintable(word + QStringLiteral(" in: ") + text));
+}
+
+void tst_Export::turnedTextsShapesAndSideLooksWritten_data()
+{
+    QTest::addColumn<TExportFormat>("format");
+    QTest::addColumn<QString>("member"); // of the package; empty: the file itself
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("html") << TExportFormat::HTML << QString()
+                          << QStringList{"rotate(-90deg)", "rotate(-270deg)", "rotate(-180deg)",
+                                         // the turned box is as tall as the text's is wide
+                                         "width:120px;height:24px",
+                                         "<polygon points=\"100,0 200,100 0,100\"",
+                                         "<polygon points=\"100,0 200,50 100,100 0,50\"",
+                                         "border-left:3px double #ff0000",
+                                         "border-right:1px dashed #000000",
+                                         "border-bottom:1px dotted #000000",
+                                         "height:0;border-top:2px dashed #0000ff"};
+    QTest::newRow("rtf") << TExportFormat::RTF << QString()
+                         << QStringList{"{\\sv 202}}{\\sp{\\sn txflTextFlow}{\\sv 2}}",
+                                        "{\\sv 202}}{\\sp{\\sn txflTextFlow}{\\sv 1}}",
+                                        "{\\sn shapeType}{\\sv 5}", "{\\sn shapeType}{\\sv 4}",
+                                        "\\brdrl\\brdrdb", "\\brdrr\\brdrdash",
+                                        "\\brdrb\\brdrdot", "{\\sn lineDashing}{\\sv 1}",
+                                        // the turned text's line, drawn beside it
+                                        "{\\sn shapeType}{\\sv 20}"};
+    QTest::newRow("odt") << TExportFormat::ODT << "content.xml"
+                         << QStringList{"draw:transform=\"rotate(1.57079633) translate(2.6458cm "
+                                        "5.8208cm)\"",
+                                        "draw:transform=\"rotate(4.71238898) translate(5.9267cm "
+                                        "2.6458cm)\"",
+                                        "draw:points=\"2646,0 5292,2646 0,2646\"",
+                                        "draw:points=\"2646,0 5292,1323 2646,2646 0,1323\"",
+                                        "draw:stroke-dash=\"Dash1\"",
+                                        "draw:stroke-dash=\"Dash2\""};
+    QTest::newRow("odt dashes") << TExportFormat::ODT << "styles.xml"
+                                << QStringList{"draw:name=\"Dash1\"", "draw:name=\"Dash2\""};
+    QTest::newRow("xlsx") << TExportFormat::XLSX << "xl/styles.xml"
+                          << QStringList{"textRotation=\"90\"", "textRotation=\"180\"",
+                                         "<left style=\"double\"><color rgb=\"FFFF0000\"/>",
+                                         "<right style=\"dashed\">", "<bottom style=\"dotted\">"};
+    QTest::newRow("ods") << TExportFormat::ODS << "content.xml"
+                         << QStringList{"style:rotation-angle=\"90\"",
+                                        "style:rotation-angle=\"270\"",
+                                        "style:rotation-angle=\"180\"",
+                                        "fo:border-left=\"2.25pt double #ff0000\"",
+                                        "fo:border-right=\"0.75pt dashed #000000\"",
+                                        "fo:border-bottom=\"0.75pt dotted #000000\""};
+}
+
+// Each format writes turned texts turned, triangles and diamonds by their corners where it
+// can draw them, and each side of a frame with its own line.
+void tst_Export::turnedTextsShapesAndSideLooksWritten()
+{
+    QFETCH(TExportFormat, format);
+    QFETCH(QString, member);
+    QFETCH(QStringList, written);
+    const QString file = path(QStringLiteral("turned") + exportFilterInfo(format).extension);
+    exportReport(turnedShapesAndSidesReport(), format, file);
+    const QByteArray bytes = member.isEmpty() ? readBytes(file) : zipMember(file, member);
+    if (!member.isEmpty())
+        QVERIFY(wellFormed(bytes));
+    for (const QString &expected : std::as_const(written))
+        QVERIFY2(bytes.contains(expected.toUtf8()), qPrintable(expected));
+}
+
+void tst_Export::turnedTextsShapesAndSideLooksInLibreOffice_data()
+{
+    QTest::addColumn<TExportFormat>("format");
+    QTest::newRow("odt") << TExportFormat::ODT;
+    QTest::newRow("rtf") << TExportFormat::RTF;
+    QTest::newRow("xlsx") << TExportFormat::XLSX;
+    QTest::newRow("ods") << TExportFormat::ODS;
+}
+
+// LibreOffice draws the documents' turned texts running up and down inside their boxes, and
+// keeps the sheets' dashed, dotted and double borders and turned cells.
+void tst_Export::turnedTextsShapesAndSideLooksInLibreOffice()
+{
+    QFETCH(TExportFormat, format);
+    const QString file = path(QStringLiteral("turned") + exportFilterInfo(format).extension);
+    exportReport(turnedShapesAndSidesReport(), format, file);
+    if (format == TExportFormat::XLSX || format == TExportFormat::ODS) {
+        const bool xlsx = format == TExportFormat::XLSX;
+        const QString converted =
+            convertWithLibreOffice(file, xlsx ? "xlsx" : "ods", m_dir->path());
+        if (converted.isEmpty())
+            QSKIP(noLibreOffice);
+        const QByteArray read =
+            zipMember(converted, xlsx ? QStringLiteral("xl/styles.xml") : QStringLiteral("content.xml"));
+        const QList<QByteArray> kept =
+            xlsx ? QList<QByteArray>{"textRotation=\"90\"", "textRotation=\"180\"",
+                                     "style=\"double\"", "style=\"dashed\"", "style=\"dotted\""}
+                 : QList<QByteArray>{"style:rotation-angle=\"90\"", "style:rotation-angle=\"270\"",
+                                     " double #ff0000\"", " dashed #000000\"", " dotted #000000\""};
+        for (const QByteArray &expected : kept)
+            QVERIFY2(read.contains(expected), expected.constData());
+        return;
+    }
+    const QString pdf = convertWithLibreOffice(file, QStringLiteral("pdf"), m_dir->path());
+    if (pdf.isEmpty())
+        QSKIP(noLibreOffice);
+    const QString boxes = QString::fromUtf8(programOutput(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    static const QRegularExpression word(
+        QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)<"));
+    QMap<QString, QRectF> drawn;
+    for (const QRegularExpressionMatch &match : word.globalMatch(boxes))
+        drawn.insert(match.captured(5),
+                     QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()) / 0.75,
+                            QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()) / 0.75));
+    const std::pair<const char *, QRectF> turned[] = {{"Upward", QRectF(100, 100, 24, 120)},
+                                                      {"Downward", QRectF(200, 100, 24, 140)}};
+    for (const auto &[text, box] : turned) {
+        const QRectF at = drawn.value(QLatin1String(text));
+        QVERIFY2(at.height() > 2 * at.width() && box.adjusted(-3, -3, 3, 3).contains(at),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(QLatin1String(text))
+                                .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())));
+    }
 }
 
 CORVINA_TEST(tst_Export)
