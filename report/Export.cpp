@@ -850,6 +850,20 @@ QString rtfCharacterLook(const TPreparedStyle &style, const RtfTables::Indexes &
     return rtf;
 }
 
+// The opening of a drawing shape fixed to the page over `box`, in front of the text; its
+// properties follow, then "}}" closes it.
+QString rtfShapeStart(const QRectF &box, int z)
+{
+    return QStringLiteral("{\\shp{\\*\\shpinst\\shpleft%1\\shptop%2\\shpright%3\\shpbottom%4"
+                          "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore"
+                          "\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz%5")
+        .arg(twips(box.left()))
+        .arg(twips(box.top()))
+        .arg(twips(box.right()))
+        .arg(twips(box.bottom()))
+        .arg(z);
+}
+
 // A drawing object fixed to the page: lines, rectangles (round ones too) and ellipses, filled
 // with their colour. Colours are the readers' BGR numbers, widths in EMU.
 QString rtfShape(const TPrimitive &item, const TPreparedStyle &style, int z)
@@ -901,15 +915,7 @@ QString rtfShape(const TPrimitive &item, const TPreparedStyle &style, int z)
         if (style.frameStyle == fsDouble)
             property("lineStyle", 1);
     }
-    return QStringLiteral("{\\shp{\\*\\shpinst\\shpleft%1\\shptop%2\\shpright%3\\shpbottom%4"
-                          "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore"
-                          "\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz%5%6}}")
-        .arg(twips(box.left()))
-        .arg(twips(box.top()))
-        .arg(twips(box.right()))
-        .arg(twips(box.bottom()))
-        .arg(z)
-        .arg(properties);
+    return rtfShapeStart(box, z) + properties + QStringLiteral("}}");
 }
 
 // A text turned a quarter: a text box fixed to the page whose text runs up (90) or down (270);
@@ -918,20 +924,13 @@ QString rtfTurnedText(const TPrimitive &item, const TPreparedStyle &style,
                       const RtfTables::Indexes &indexes, int z)
 {
     const QRectF &box = item.rect;
-    return QStringLiteral("{\\shp{\\*\\shpinst\\shpleft%1\\shptop%2\\shpright%3\\shpbottom%4"
-                          "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore"
-                          "\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz%5"
-                          "{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn txflTextFlow}{\\sv %6}}"
+    return rtfShapeStart(box, z)
+         + QStringLiteral("{\\sp{\\sn shapeType}{\\sv 202}}{\\sp{\\sn txflTextFlow}{\\sv %1}}"
                           "{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn fFilled}{\\sv 0}}"
                           "{\\sp{\\sn dxTextLeft}{\\sv 0}}{\\sp{\\sn dxTextRight}{\\sv 0}}"
                           "{\\sp{\\sn dyTextTop}{\\sv 0}}{\\sp{\\sn dyTextBottom}{\\sv 0}}"
-                          "{\\shptxt \\pard\\plain %7%8 %9\\par}}}")
-        .arg(twips(box.left()))
-        .arg(twips(box.top()))
-        .arg(twips(box.right()))
-        .arg(twips(box.bottom()))
-        .arg(z)
-        .arg(style.rotation == 90 ? 2 : 1)
+                          "{\\shptxt \\pard\\plain %2%3 %4\\par}}}")
+               .arg(style.rotation == 90 ? 2 : 1)
         .arg(rtfParagraphLook(style, indexes, false), rtfCharacterLook(style, indexes),
              rtfText(item.text));
 }

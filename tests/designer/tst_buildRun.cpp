@@ -290,16 +290,28 @@ void tst_BuildRun::failingStepStopsTheRun()
     QVERIFY(b.f.host.startedPrograms.isEmpty());
 }
 
-void tst_BuildRun::copiedRuntimeMakesTheDatabase()
+namespace {
+
+// A saved project with the table Clients of one text field Name, typed in the table editor and
+// run once: the runtime has made its database. Gives the table's grid.
+TStringGridTable *runClientsWithName(BuildFixture &b)
 {
-    BuildFixture b;
     b.saveAs();
     b.newTable(QStringLiteral("Clients"));
     TStringGridTable *grid = b.m->TableEditor().Panels().last()->Grid;
     typeName(grid, 1, QStringLiteral("Name"));
     chooseType(grid, 1, 0);
-    QCOMPARE(grid->Cells(TStringGridTable::ColType, 1), Lang.type_TEXT);
     b.m->tbRun->trigger();
+    return grid;
+}
+
+} // namespace
+
+void tst_BuildRun::copiedRuntimeMakesTheDatabase()
+{
+    BuildFixture b;
+    TStringGridTable *grid = runClientsWithName(b);
+    QCOMPARE(grid->Cells(TStringGridTable::ColType, 1), Lang.type_TEXT);
     QCOMPARE(b.f.host.messageTexts(), QStringList());
     QCOMPARE(b.f.host.startedPrograms, QStringList{b.started()});
     QCOMPARE(runtimeSchema(b.runtimeCopy, 1),
@@ -311,12 +323,7 @@ void tst_BuildRun::copiedRuntimeMakesTheDatabase()
 void tst_BuildRun::renamedFieldMakesANewDatabase()
 {
     BuildFixture b;
-    b.saveAs();
-    b.newTable(QStringLiteral("Clients"));
-    TStringGridTable *grid = b.m->TableEditor().Panels().last()->Grid;
-    typeName(grid, 1, QStringLiteral("Name"));
-    chooseType(grid, 1, 0);
-    b.m->tbRun->trigger();
+    TStringGridTable *grid = runClientsWithName(b);
     QCOMPARE(runtimeSchema(b.runtimeCopy, 1),
              QStringList{"CREATE TABLE Clients (id INTEGER PRIMARY KEY ASC, Name TEXT)"});
     const QString database = b.folder + QStringLiteral("sqlite.db");

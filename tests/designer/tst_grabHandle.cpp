@@ -563,6 +563,21 @@ QStringList formsAndControls(const formats::TFormsDocument &document)
     return names;
 }
 
+// Saves the page's project as `project` (a path under the fixture's folder) and lists the forms
+// and controls of the forms.xml written.
+QStringList savedFormsAndControls(FormPage &p, const QString &project)
+{
+    const QString file = p.f.path(project);
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return {QStringLiteral("no folder")};
+    p.f.host.saveAnswers = {file};
+    p.m->mniSaveAs->trigger();
+    if (!p.f.host.messageTexts().isEmpty())
+        return p.f.host.messageTexts();
+    return formsAndControls(
+        formats::readFormsFile(QFileInfo(file).absolutePath() + QStringLiteral("/forms.xml")));
+}
+
 } // namespace
 
 void tst_GrabHandle::keysNeverTakeTheForm_data()
@@ -631,13 +646,7 @@ void tst_GrabHandle::keysNeverTakeTheForm()
         QVERIFY(!DesignGrabHandle->PopupMenu->findChild<QAction *>(refused)->isEnabled());
     DesignGrabHandle->PopupMenu->hide();
 
-    const QString project = p.f.path(QStringLiteral("Keys/Keys.crv"));
-    QVERIFY(QDir().mkpath(QFileInfo(project).absolutePath()));
-    p.f.host.saveAnswers = {project};
-    m.mniSaveAs->trigger();
-    QCOMPARE(p.f.host.messageTexts(), QStringList());
-    const QString forms = QFileInfo(project).absolutePath() + QStringLiteral("/forms.xml");
-    QCOMPARE(formsAndControls(formats::readFormsFile(forms)),
+    QCOMPARE(savedFormsAndControls(p, QStringLiteral("Keys/Keys.crv")),
              (QStringList{"Form1:", "Edit1", "Panel1", ".Button1", "Orders:", "Memo1"}));
 }
 
@@ -682,13 +691,7 @@ void tst_GrabHandle::pasteGoesOntoTheChosenForm()
     QTest::keyClick(tree, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(p.f.host.messageTexts(), QStringList());
 
-    const QString project = p.f.path(QStringLiteral("Paste/Paste.crv"));
-    QVERIFY(QDir().mkpath(QFileInfo(project).absolutePath()));
-    p.f.host.saveAnswers = {project};
-    m.mniSaveAs->trigger();
-    QCOMPARE(p.f.host.messageTexts(), QStringList());
-    const QString forms = QFileInfo(project).absolutePath() + QStringLiteral("/forms.xml");
-    QCOMPARE(formsAndControls(formats::readFormsFile(forms)),
+    QCOMPARE(savedFormsAndControls(p, QStringLiteral("Paste/Paste.crv")),
              otherForm ? (QStringList{"Form1:", "Edit1", "Panel1", ".Button1", "Orders:", "Edit1"})
                        : (QStringList{"Form1:", "Edit1", "Panel1", ".Button1", "Edit2", "Orders:"}));
 }

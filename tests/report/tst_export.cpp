@@ -1117,25 +1117,17 @@ void tst_Export::odtTextsStayInTheirBoxes()
     if (pdf.isEmpty())
         QSKIP(noLibreOffice);
     // Words LibreOffice draws, with their boxes in pixels.
-    const QString boxes = QString::fromUtf8(programOutput(
-        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    static const QRegularExpression word(
-        QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
-                       "yMax=\"([0-9.]+)\">([^<]*)<"));
     QStringList drawn;
-    for (const QRegularExpressionMatch &match : word.globalMatch(boxes)) {
-        const QRectF box(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()) / 0.75,
-                         QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()) / 0.75);
-        drawn.append(match.captured(5));
-        const QRectF owner = match.captured(5).startsWith(u"single") ? QRectF(40, 100, 80, 20)
-                           : match.captured(5) == u"beside"          ? QRectF(160, 40, 120, 20)
-                           : match.captured(5) == u"below"           ? QRectF(40, 60, 120, 20)
-                           : match.captured(5) == u"next"            ? QRectF(120, 100, 80, 20)
-                           : match.captured(5) == u"first" || match.captured(5) == u"third"
-                               ? QRectF(300, 100, 200, 60)
-                                                                      : QRectF(40, 40, 120, 20);
+    for (const auto &[text, box] : pdfWordBoxes(pdf)) {
+        drawn.append(text);
+        const QRectF owner = text.startsWith(u"single")         ? QRectF(40, 100, 80, 20)
+                           : text == u"beside"                  ? QRectF(160, 40, 120, 20)
+                           : text == u"below"                   ? QRectF(40, 60, 120, 20)
+                           : text == u"next"                    ? QRectF(120, 100, 80, 20)
+                           : text == u"first" || text == u"third" ? QRectF(300, 100, 200, 60)
+                                                                : QRectF(40, 40, 120, 20);
         QVERIFY2(owner.adjusted(-2, -2, 2, 2).contains(box),
-                 qPrintable(match.captured(5) + QStringLiteral(" outside its box")));
+                 qPrintable(text + QStringLiteral(" outside its box")));
     }
     for (const char *shown : {"alpha", "beside", "below", "next"})
         QVERIFY2(drawn.contains(QLatin1String(shown)), qPrintable(drawn.join(u' ')));
@@ -1546,16 +1538,9 @@ void tst_Export::turnedTextsShapesAndSideLooksInLibreOffice()
     const QString pdf = convertWithLibreOffice(file, QStringLiteral("pdf"), m_dir->path());
     if (pdf.isEmpty())
         QSKIP(noLibreOffice);
-    const QString boxes = QString::fromUtf8(programOutput(
-        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    static const QRegularExpression word(
-        QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
-                       "yMax=\"([0-9.]+)\">([^<]*)<"));
     QMap<QString, QRectF> drawn;
-    for (const QRegularExpressionMatch &match : word.globalMatch(boxes))
-        drawn.insert(match.captured(5),
-                     QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()) / 0.75,
-                            QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()) / 0.75));
+    for (const auto &[text, box] : pdfWordBoxes(pdf))
+        drawn.insert(text, box);
     const std::pair<const char *, QRectF> turned[] = {{"Upward", QRectF(100, 100, 24, 120)},
                                                       {"Downward", QRectF(200, 100, 24, 140)}};
     for (const auto &[text, box] : turned) {

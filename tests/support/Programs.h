@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QRectF>
 #include <QDebug>
 #include <QProcess>
 #include <QRegularExpression>
@@ -28,6 +30,23 @@ inline QString pdfText(const QString &path)
     return QString::fromUtf8(programOutput(
         QStringLiteral("pdftotext"),
         {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")}));
+}
+
+// Each word pdftotext finds in a PDF file, with its box in pixels at 96 dpi, page after page.
+inline QList<std::pair<QString, QRectF>> pdfWordBoxes(const QString &path)
+{
+    const QString boxes = QString::fromUtf8(programOutput(
+        QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")}));
+    static const QRegularExpression word(
+        QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)<"));
+    QList<std::pair<QString, QRectF>> words;
+    for (const QRegularExpressionMatch &match : word.globalMatch(boxes))
+        words.append(
+            {match.captured(5),
+             QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()) / 0.75,
+                    QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()) / 0.75)});
+    return words;
 }
 
 // One member of a zip package, or with no member all of them one after the other.
