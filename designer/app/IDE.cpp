@@ -13,7 +13,6 @@
 #include "designer/surface/uDesigner.h"
 #include "designer/tables/uStringGridTable.h"
 #include "formats/IniFile.h"
-#include "formats/TableModel.h"
 #include "platform/Clipboard.h"
 #include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
@@ -811,14 +810,9 @@ void TfrmMain::bNewTableClick()
         [this](const QString &name) {
             if (!IsValidTableName(name))
                 return false;
-            QString refusal;
-            if (Components.Find(QStringLiteral("grid_") + name))
-                refusal = Lang.This_table_name_already_exists;
-            // "group" and the other words the database's statements keep for themselves.
-            else if (formats::isReservedSqlWord(name))
-                refusal = Lang.You_can_not_use_this_name_for_table;
-            if (!refusal.isEmpty()) {
-                platform::messageBox(this, refusal, Lang.Error, platform::Icon::Information);
+            if (Components.Find(QStringLiteral("grid_") + name)) {
+                platform::messageBox(this, Lang.This_table_name_already_exists, Lang.Error,
+                                     platform::Icon::Information);
                 return false;
             }
             CreateNewTableGrid(name, false);

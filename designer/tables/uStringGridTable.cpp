@@ -75,6 +75,11 @@ QString calculatedExpression(const QString &typeCell)
         typeCell.mid(calculatedPrefix.size(), typeCell.size() - calculatedPrefix.size() - 1));
 }
 
+bool startsWithDigit(const QString &name)
+{
+    return !name.isEmpty() && name.front() >= QLatin1Char('0') && name.front() <= QLatin1Char('9');
+}
+
 namespace {
 // The type texts in the order of the stored types.
 constexpr std::array<QString designer::TLang::*, 9> storedTypeTexts{
@@ -406,8 +411,8 @@ QString TStringGridTable::NameRefusal(int ARow, const QString &Value) const
         const QString type = Cells(ColType, row);
         const bool blob = type == Lang.type_IMAGE || type == Lang.type_FILE;
         if (same(name) || (blob && same(name + QStringLiteral("_filename")))
-            || (type.startsWith(QLatin1Char('['))
-                && same(QStringLiteral("id_") + type.mid(1).section(QLatin1Char(']'), 0, 0))))
+            || (TableCells::linkParent(type)
+                && same(QStringLiteral("id_") + *TableCells::linkParent(type))))
             return Lang.Field_name_already_exists.arg(Value);
     }
     return {};
@@ -792,17 +797,29 @@ bool TTableEditor::IsValidTableName(const QString &TableName)
         platform::messageBox(&m_messageOwner, text, Lang.Error, platform::Icon::Information);
         return false;
     };
-    if (!TableName.isEmpty() && TableName.front() >= QLatin1Char('0')
-        && TableName.front() <= QLatin1Char('9'))
-        return refuse(Lang.The_first_character_in_the_name_of_table_can_not_be_number);
-    for (const QChar c : TableName) {
-        const bool latinOrDigit = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                               || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                               || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
-        if (!latinOrDigit)
-            return refuse(Lang.The_name_of_table_may_be_only_English_characters);
+    // A digit first is told before the letters are looked at.
+    if (!TableCells::startsWithDigit(TableName)) {
+        for (const QChar c : TableName) {
+            const bool latinOrDigit = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                                   || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                                   || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+            if (!latinOrDigit)
+                return refuse(Lang.The_name_of_table_may_be_only_English_characters);
+        }
     }
-    return true;
+    return IsCreatableTableName(TableName);
+}
+
+bool TTableEditor::IsCreatableTableName(const QString &TableName)
+{
+    const QString refusal =
+        TableCells::startsWithDigit(TableName) ? Lang.The_first_character_in_the_name_of_table_can_not_be_number
+        : formats::isReservedSqlWord(TableName) ? Lang.You_can_not_use_this_name_for_table
+                                                : QString();
+    if (refusal.isEmpty())
+        return true;
+    platform::messageBox(&m_messageOwner, refusal, Lang.Error, platform::Icon::Information);
+    return false;
 }
 
 QList<TTablePanel *> TTableEditor::Panels() const
@@ -923,16 +940,8 @@ void TTableEditor::RenameTableClick(TTablePanel *panel)
                                      Lang.Enter_name_of_table, platform::Icon::Information);
                 return false;
             }
-            // The database could not create a table of that name.
-            const bool digitFirst = name.front() >= QLatin1Char('0') && name.front() <= QLatin1Char('9');
-            if (digitFirst || formats::isReservedSqlWord(name)) {
-                platform::messageBox(
-                    &m_messageOwner,
-                    digitFirst ? Lang.The_first_character_in_the_name_of_table_can_not_be_number
-                               : Lang.You_can_not_use_this_name_for_table,
-                    Lang.Error, platform::Icon::Information);
+            if (!IsCreatableTableName(name))
                 return false;
-            }
             // A name the grid cannot bear is refused before the label shows it, so that
             // label, grid and flags keep telling the same table.
             formats::CheckComponentName(m_owner, gridPrefix + name);

@@ -28,6 +28,8 @@ QString counterType(const QString &beginValue);
 QString linkName(const QString &parentTable); // "(id_" + parent + ")"
 // "[" + parent + "]", with "^" when deleting a parent record deletes its children.
 QString linkType(const QString &parentTable, bool cascade);
+// Whether a name begins with a digit, which no table name of the database may.
+bool startsWithDigit(const QString &name);
 // The parent table of a link's type cell; none for any other cell.
 std::optional<QString> linkParent(const QString &typeCell);
 QString calculatedType(const QString &expression);
@@ -144,8 +146,11 @@ public:
 
     // A new table panel; none when the main window already has a grid of that name.
     TStringGridTable *CreateNewTableGrid(const QString &nameTable, bool isDictionary);
-    // Letters of the Latin alphabet and digits, not beginning with a digit; says why not.
+    // Letters of the Latin alphabet and digits, and a name the database can create; says why
+    // not.
     bool IsValidTableName(const QString &TableName);
+    // Not beginning with a digit, nor a word the database keeps for itself; says why not.
+    bool IsCreatableTableName(const QString &TableName);
     // Removes every table panel, the last first.
     void DestroyTables();
     // While one lives, new tables wait for the page's layout until the last guard ends; a
