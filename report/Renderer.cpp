@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -77,6 +78,13 @@ double lineWidthOf(double width)
     return qMin(nonNegative(width), 100.0);
 }
 
+// A frame's sides with their own lines, in the order of TPreparedStyle::sideLooks.
+std::array<std::pair<int, const TReportFrameLine *>, 4> frameSides(const TReportFrame &frame)
+{
+    return {{{ftLeft, &frame.leftLine}, {ftRight, &frame.rightLine}, {ftTop, &frame.topLine},
+             {ftBottom, &frame.bottomLine}}};
+}
+
 // The pen every object draws its frame or line with, and the sides that differ from it.
 TPreparedStyle frameStyle(const TReportFrame &frame)
 {
@@ -86,9 +94,7 @@ TPreparedStyle frameStyle(const TReportFrame &frame)
     style.frameWidth = frame.color == clNone ? 0 : lineWidthOf(frame.width);
     style.frameStyle = frame.style;
     const TFrameLineLook whole{style.frameColor, style.frameWidth, style.frameStyle};
-    const std::pair<int, const TReportFrameLine *> sides[] = {
-        {ftLeft, &frame.leftLine}, {ftRight, &frame.rightLine}, {ftTop, &frame.topLine},
-        {ftBottom, &frame.bottomLine}};
+    const auto sides = frameSides(frame);
     const TReportFrameLine plain;
     for (size_t i = 0; i < 4; ++i) {
         const TReportFrameLine &line = *sides[i].second;
@@ -114,9 +120,7 @@ int frameLinesOf(const TReportFrame &frame)
     if (frame.color == clNone)
         return 0;
     int lines = frame.typ & (ftLeft | ftRight | ftTop | ftBottom);
-    const std::pair<int, const TReportFrameLine *> sides[] = {
-        {ftLeft, &frame.leftLine}, {ftRight, &frame.rightLine}, {ftTop, &frame.topLine},
-        {ftBottom, &frame.bottomLine}};
+    const auto sides = frameSides(frame);
     for (const auto &[side, line] : sides)
         if (line->color == clNone)
             lines &= ~side;
@@ -131,13 +135,19 @@ bool isTrue(const TAttributes &attributes, const char *name, bool fallback)
     return value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
 }
 
-double decimalAttribute(const TAttributes &attributes, const char *name)
+// A decimal number as the files write it, with a point or a comma; none when not finite.
+std::optional<double> decimalOf(QString text)
 {
     bool ok = false;
-    const double value = attributeValue(attributes, QLatin1String(name))
-                             .replace(QLatin1Char(','), QLatin1Char('.'))
-                             .toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    const double value = text.replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+double decimalAttribute(const TAttributes &attributes, const char *name)
+{
+    return decimalOf(attributeValue(attributes, QLatin1String(name))).value_or(0);
 }
 
 // Where a picture of `image` pixels is drawn in its box: stretched to it, or, keeping its
@@ -780,13 +790,8 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
             attributeValue(reportPage.attributes, QStringLiteral("ColumnPositions.Text"))
                 .split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts);
         for (int i = 0; i < qMin(columns, 100); ++i) {
-            bool ok = false;
-            double at = i < positions.size()
-                            ? QString(positions.at(i)).replace(QLatin1Char(','), QLatin1Char('.'))
-                                  .trimmed().toDouble(&ok)
-                            : 0;
-            if (!ok || !std::isfinite(at))
-                at = i * width;
+            const double at = (i < positions.size() ? decimalOf(positions.at(i)) : std::nullopt)
+                                  .value_or(i * width);
             layout.columns.push_back(qBound(0.0, at, largestPaper) * pixelsPerMillimetre);
         }
     }
@@ -902,7 +907,7 @@ CompiledObject TReportPreparer::Impl::compileObject(const TReportObject &source)
     case TObjectKind::Line:
         object.kind = TPrimitiveKind::Line;
         // A line coloured clNone is not drawn.
-        object.hidden = style.frameWidth <= 0 && source.frame.color == clNone;
+        object.hidden = source.frame.color == clNone;
         break;
     case TObjectKind::Shape:
         object.kind = source.shape == TShapeKind::skEllipse ? TPrimitiveKind::Ellipse
