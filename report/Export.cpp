@@ -147,6 +147,18 @@ bool showsLine(const TFrameLineLook &look)
     return look.width > 0 && look.color.isValid() && look.color.alpha() > 0;
 }
 
+// The look of a line's or shape's outline: the frame's colour, width and style.
+TFrameLineLook outlineLook(const TPreparedStyle &style)
+{
+    return {style.frameColor, style.frameWidth, style.frameStyle};
+}
+
+// The width a line of that look takes: a double line's holds both lines and their gap.
+double drawnWidth(const TFrameLineLook &look)
+{
+    return look.width * (look.style == fsDouble ? 3 : 1);
+}
+
 // A frame line as CSS and OpenDocument write a border: width, kind and colour. Neither has
 // dash-dot lines (they are dashed); a double border's width holds both lines and their gap.
 QString borderOf(const TFrameLineLook &look, QString (*unit)(double))
@@ -154,8 +166,17 @@ QString borderOf(const TFrameLineLook &look, QString (*unit)(double))
     static const char *const words[] = {"solid",  "dashed", "dotted", "dashed",
                                         "dashed", "double", "dotted"};
     return QStringLiteral("%1 %2 %3")
-        .arg(unit(look.width * (look.style == fsDouble ? 3 : 1)),
+        .arg(unit(drawnWidth(look)),
              QLatin1String(words[qBound(0, look.style, 6)]), look.color.name());
+}
+
+// The sides of a frame round that box, each with its line along the box's edge.
+std::array<std::pair<int, QLineF>, 4> frameSides(const QRectF &r)
+{
+    return {{{ftLeft, QLineF(r.topLeft(), r.bottomLeft())},
+             {ftRight, QLineF(r.topRight(), r.bottomRight())},
+             {ftTop, QLineF(r.topLeft(), r.topRight())},
+             {ftBottom, QLineF(r.bottomLeft(), r.bottomRight())}}};
 }
 
 // The sides of a frame, each with the border property that CSS and OpenDocument give it.
@@ -570,8 +591,9 @@ QString htmlLine(const TPrimitive &item, const TPreparedStyle &style)
 {
     // A bar as long as the line and as thick as its pen, turned about its start.
     const QLineF line(item.rect.topLeft(), item.rect.bottomRight());
-    const TFrameLineLook look{style.frameColor, qMax(style.frameWidth, 1.0), style.frameStyle};
-    const double width = look.width * (look.style == fsDouble ? 3 : 1);
+    TFrameLineLook look = outlineLook(style);
+    look.width = qMax(look.width, 1.0);
+    const double width = drawnWidth(look);
     QString css = QStringLiteral("left:%1;top:%2;width:%3;height:0;border-top:%4")
                       .arg(cssPixels(line.x1()), cssPixels(line.y1() - width / 2),
                            cssPixels(line.length()), borderOf(look, cssPixels));
@@ -600,7 +622,7 @@ QString htmlPolygon(const TPrimitive &item, const TPreparedStyle &style)
     for (const QPointF &corner : shapeOutline(item.rect, style.shape))
         corners.append(decimal(corner.x() - item.rect.left(), 2) + QLatin1Char(',')
                        + decimal(corner.y() - item.rect.top(), 2));
-    const TFrameLineLook outline{style.frameColor, style.frameWidth, style.frameStyle};
+    const TFrameLineLook outline = outlineLook(style);
     QString stroke = QStringLiteral(" stroke=\"none\"");
     if (showsLine(outline))
         stroke = QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\"%3")
@@ -630,8 +652,7 @@ QString htmlShape(const TPrimitive &item, const TPreparedStyle &style)
     if (item.kind == TPrimitiveKind::Rectangle && style.shape != psBox)
         return htmlPolygon(item, style);
     QString css = cssBox(item.rect);
-    if (const TFrameLineLook outline{style.frameColor, style.frameWidth, style.frameStyle};
-        showsLine(outline))
+    if (const TFrameLineLook outline = outlineLook(style); showsLine(outline))
         css += QStringLiteral(";border:") + borderOf(outline, cssPixels);
     if (style.fillColor.isValid())
         css += QLatin1Char(';') + cssFill(style);
@@ -938,13 +959,8 @@ QString rtfTurnedText(const TPrimitive &item, const TPreparedStyle &style,
 // A turned text's frame, as lines round its box: borders of its text would turn with it.
 QString rtfTurnedTextFrame(const TPrimitive &item, const TPreparedStyle &style, int &z)
 {
-    const QRectF &r = item.rect;
-    const std::pair<int, QLineF> sides[] = {{ftLeft, QLineF(r.topLeft(), r.bottomLeft())},
-                                            {ftRight, QLineF(r.topRight(), r.bottomRight())},
-                                            {ftTop, QLineF(r.topLeft(), r.topRight())},
-                                            {ftBottom, QLineF(r.bottomLeft(), r.bottomRight())}};
     QString rtf;
-    for (const auto &[line, points] : sides) {
+    for (const auto &[line, points] : frameSides(item.rect)) {
         const TFrameLineLook look = frameLineLook(style, line);
         if (!(style.frameLines & line) || !showsLine(look))
             continue;
@@ -1569,14 +1585,21 @@ void odfPagePlacement(OdfPart &part)
     part.attribute("style:vertical-rel", QStringLiteral("page"));
 }
 
-// Per style: "fr" the frame of a text or picture, "gr" a line or shape, "P" the paragraph.
-void odtStyle(OdfPart &part, const TPreparedStyle &style, size_t index)
+// A graphic style of that name whose shapes and frames are placed by the page's corner; its
+// graphic properties follow.
+void odfGraphicStyle(OdfPart &part, const QString &name)
 {
     part.start("style:style");
-    part.attribute("style:name", QStringLiteral("fr%1").arg(index));
+    part.attribute("style:name", name);
     part.attribute("style:family", QStringLiteral("graphic"));
     part.empty("style:graphic-properties");
     odfPagePlacement(part);
+}
+
+// Per style: "fr" the frame of a text or picture, "gr" a line or shape, "P" the paragraph.
+void odtStyle(OdfPart &part, const TPreparedStyle &style, size_t index)
+{
+    odfGraphicStyle(part, QStringLiteral("fr%1").arg(index));
     // LibreOffice strokes a text box with its default line and leaves out its borders: the
     // frame lines are drawn as lines of their own (odtFrameLines), just those the template has.
     part.attribute("draw:stroke", QStringLiteral("none"));
@@ -1594,12 +1617,8 @@ void odtStyle(OdfPart &part, const TPreparedStyle &style, size_t index)
                    verticalWord(style.alignment, {"top", "middle", "bottom"}));
     part.end();
 
-    part.start("style:style");
-    part.attribute("style:name", QStringLiteral("gr%1").arg(index));
-    part.attribute("style:family", QStringLiteral("graphic"));
-    part.empty("style:graphic-properties");
-    odfPagePlacement(part);
-    odfStroke(part, {style.frameColor, style.frameWidth, style.frameStyle});
+    odfGraphicStyle(part, QStringLiteral("gr%1").arg(index));
+    odfStroke(part, outlineLook(style));
     if (style.fillColor.isValid() && style.gradientEnd.isValid()) {
         part.attribute("draw:fill", QStringLiteral("gradient"));
         part.attribute("draw:fill-gradient-name", QStringLiteral("Gradient%1").arg(index));
@@ -1637,11 +1656,7 @@ std::vector<TFrameLineLook> odtSideLooks(const TPreparedReport &report)
 
 void odtLineStyle(OdfPart &part, const TFrameLineLook &look, size_t index)
 {
-    part.start("style:style");
-    part.attribute("style:name", QStringLiteral("ln%1").arg(index));
-    part.attribute("style:family", QStringLiteral("graphic"));
-    part.empty("style:graphic-properties");
-    odfPagePlacement(part);
+    odfGraphicStyle(part, QStringLiteral("ln%1").arg(index));
     odfStroke(part, look);
     part.end();
 }
@@ -1673,12 +1688,7 @@ void odtFrameLines(OdfPart &part, const TPreparedReport &report, const TPrimitiv
     const TPreparedStyle &style = report.styleOf(item);
     if (!style.frameLines)
         return;
-    const QRectF &r = item.rect;
-    const std::pair<int, QLineF> sides[] = {{ftLeft, QLineF(r.topLeft(), r.bottomLeft())},
-                                            {ftRight, QLineF(r.topRight(), r.bottomRight())},
-                                            {ftTop, QLineF(r.topLeft(), r.topRight())},
-                                            {ftBottom, QLineF(r.bottomLeft(), r.bottomRight())}};
-    for (const auto &[line, points] : sides) {
+    for (const auto &[line, points] : frameSides(item.rect)) {
         const TFrameLineLook look = frameLineLook(style, line);
         if (!(style.frameLines & line) || !showsLine(look))
             continue;

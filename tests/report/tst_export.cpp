@@ -64,14 +64,21 @@ const QString second = QStringLiteral("Second page");
 const QString tree = QStringLiteral("Ёлка №5");
 const QStringList allTexts = {hello, escapes, total, second, tree};
 
+// A plain style in the tests' font at that pixel size.
+TPreparedStyle dejaVuStyle(int pixelSize)
+{
+    TPreparedStyle style;
+    style.font = QFont(QStringLiteral("DejaVu Sans"));
+    style.font.setPixelSize(pixelSize);
+    return style;
+}
+
 // Two A4 pages. The first: a bold text and a framed, centred italic one side by side, a
 // total under the first, a line, a filled rectangle and a small picture; the second: two texts.
 TPreparedReport sampleReport()
 {
     TPreparedReport report;
-    TPreparedStyle bold;
-    bold.font = QFont(QStringLiteral("DejaVu Sans"));
-    bold.font.setPixelSize(13);
+    TPreparedStyle bold = dejaVuStyle(13);
     bold.font.setBold(true);
     TPreparedStyle framed = bold;
     framed.font.setBold(false);
@@ -487,9 +494,7 @@ TPreparedReport valuesReport()
 TPreparedReport tableReport()
 {
     TPreparedReport report;
-    TPreparedStyle plain;
-    plain.font = QFont(QStringLiteral("DejaVu Sans"));
-    plain.font.setPixelSize(12);
+    TPreparedStyle plain = dejaVuStyle(12);
     TPreparedStyle title = plain;
     title.frameLines = ftBottom;
     TPreparedStyle heading = plain;
@@ -619,9 +624,7 @@ TPreparedReport filledTemplate(const QString &file, int rows,
 TPreparedReport turnedShapesAndSidesReport()
 {
     TPreparedReport report;
-    TPreparedStyle text;
-    text.font = QFont(QStringLiteral("DejaVu Sans"));
-    text.font.setPixelSize(13);
+    TPreparedStyle text = dejaVuStyle(13);
     TPreparedStyle up = text, down = text, over = text;
     up.rotation = 90;
     down.rotation = 270;
@@ -1087,9 +1090,7 @@ void tst_Export::odtFramesHaveOnlyTheirLines()
 void tst_Export::odtTextsStayInTheirBoxes()
 {
     TPreparedReport report;
-    TPreparedStyle wrapping;
-    wrapping.font = QFont(QStringLiteral("DejaVu Sans"));
-    wrapping.font.setPixelSize(13);
+    TPreparedStyle wrapping = dejaVuStyle(13);
     TPreparedStyle single = wrapping;
     single.wordWrap = false;
     const int w = report.addStyle(wrapping), o = report.addStyle(single);
@@ -1183,9 +1184,7 @@ void tst_Export::gradientsAndRoundCornersInDocuments()
 void tst_Export::rtfFramesStayOnThePageAndGrow()
 {
     TPreparedReport report;
-    TPreparedStyle style;
-    style.font = QFont(QStringLiteral("DejaVu Sans"));
-    style.font.setPixelSize(13);
+    TPreparedStyle style = dejaVuStyle(13);
     const int plain = report.addStyle(style);
     const QString wrapped = QStringLiteral("alpha bravo charlie delta echo foxtrot golf hotel "
                                            "india juliett kilo lima mike november oscar papa");
