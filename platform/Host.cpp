@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QColorDialog>
@@ -18,7 +19,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -62,6 +65,15 @@ Answer Host::message(const MessageRequest &request)
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    if (request.defaultAnswer) {
+        const QMessageBox::StandardButton button =
+              *request.defaultAnswer == Answer::Yes ? QMessageBox::Yes
+            : *request.defaultAnswer == Answer::No  ? QMessageBox::No
+            : *request.defaultAnswer == Answer::Ok  ? QMessageBox::Ok
+                                                    : QMessageBox::Cancel;
+        if (QAbstractButton *shown = box.button(button))
+            box.setDefaultButton(qobject_cast<QPushButton *>(shown));
+    }
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
@@ -76,12 +88,32 @@ Answer Host::message(const MessageRequest &request)
 
 std::optional<QString> Host::input(const InputRequest &request)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(request.owner, request.caption, request.prompt,
-                                               QLineEdit::Normal, request.value, &ok);
-    if (!ok)
+    QInputDialog dialog(request.owner);
+    dialog.setWindowTitle(request.caption);
+    dialog.setLabelText(request.prompt);
+    dialog.setTextValue(request.value);
+    dialog.setInputMode(QInputDialog::TextInput);
+    // The box is no narrower than its caption, which the title bar would cut otherwise. Its
+    // layout sets the box's own minimum size from its parts, so the width is asked of the prompt.
+    if (auto *prompt = dialog.findChild<QLabel *>()) {
+        const QStyle *style = dialog.style();
+        const int margins = style->pixelMetric(QStyle::PM_LayoutLeftMargin)
+                          + style->pixelMetric(QStyle::PM_LayoutRightMargin);
+        prompt->setMinimumWidth(titleBarWidth(dialog) - margins);
+    }
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
+}
+
+int titleBarWidth(const QWidget &window)
+{
+    // The window manager draws the caption in a font of its own, as a rule the bold one of the
+    // desktop, with the window's icon before it and three buttons after it.
+    QFont font = window.font();
+    font.setBold(true);
+    const int buttons = 4 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + buttons;
 }
 
 QString Host::openFile(const FileDialogRequest &request)
@@ -176,14 +208,14 @@ Host &host() { return currentHost ? *currentHost : desktopHost; }
 void setHost(Host *replacement) { currentHost = replacement; }
 
 Answer messageBox(QWidget *owner, const QString &text, const QString &caption, Icon icon,
-                  Buttons buttons)
+                  Buttons buttons, std::optional<Answer> defaultAnswer)
 {
-    return host().message({owner, text, caption, icon, buttons});
+    return host().message({owner, text, caption, icon, buttons, defaultAnswer});
 }
 
 void showMessage(const QString &text)
 {
-    host().message({nullptr, text, applicationTitle(), Icon::None, Buttons::Ok});
+    host().message({nullptr, text, applicationTitle(), Icon::None, Buttons::Ok, std::nullopt});
 }
 
 std::optional<QString> inputBox(QWidget *owner, const QString &caption, const QString &prompt,

@@ -23,6 +23,9 @@ struct MessageRequest {
     QString caption;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
+    // The button that Enter presses; none: the first one. A question whose Yes loses work has
+    // No here.
+    std::optional<Answer> defaultAnswer;
 };
 
 struct InputRequest {
@@ -76,7 +79,8 @@ Host &host();
 void setHost(Host *replacement);
 
 Answer messageBox(QWidget *owner, const QString &text, const QString &caption, Icon icon,
-                  Buttons buttons = Buttons::Ok);
+                  Buttons buttons = Buttons::Ok,
+                  std::optional<Answer> defaultAnswer = std::nullopt);
 // A plain notice: the application's name as caption, no icon, OK.
 void showMessage(const QString &text);
 std::optional<QString> inputBox(QWidget *owner, const QString &caption, const QString &prompt,
@@ -104,6 +108,10 @@ QString qtFileFilter(const QString &pipeFilter);
 bool openDocument(const QString &pathOrUrl);
 bool startProgram(const QString &program, const QString &workingFolder);
 bool spreadsheetProgramAvailable();
+
+// The width a window needs for its title bar to show its whole caption: the caption in the bold
+// desktop font with room for the icon and the buttons beside it.
+int titleBarWidth(const QWidget &window);
 
 // The caption the class library gives its own boxes: the application's name.
 QString applicationTitle();

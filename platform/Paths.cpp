@@ -138,6 +138,35 @@ QByteArray readWholeFile(const QString &fileName)
     return content;
 }
 
+QString datedBackupName(const QString &fileName, const QDateTime &when)
+{
+    const QFileInfo file(fileName);
+    const QString suffix = file.suffix();
+    const QString stem = file.dir().filePath(file.completeBaseName() + QLatin1Char('-')
+                                             + when.toString(QStringLiteral("yyyy-MM-dd-HHmm")));
+    const auto named = [&](const QString &name) {
+        return suffix.isEmpty() ? name : name + QLatin1Char('.') + suffix;
+    };
+    QString candidate = named(stem);
+    for (int copy = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++copy)
+        candidate = named(stem + QLatin1Char('-') + QString::number(copy));
+    return candidate;
+}
+
+void renameFile(const QString &from, const QString &to)
+{
+    QFile file(from);
+    QString why;
+    // QFile::rename refuses a name that is taken as well, but without saying why.
+    if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
+        why = QStringLiteral("a file of that name is there already");
+    else if (!file.rename(to))
+        why = file.errorString();
+    if (!why.isNull())
+        throw Error(QStringLiteral("Cannot rename %1 to %2: %3")
+                        .arg(nativeAbsolutePath(from), nativeAbsolutePath(to), why));
+}
+
 void failWrite(const QString &fileName, const QString &why)
 {
     throw Error(QStringLiteral("Unable to write to %1: %2").arg(nativeAbsolutePath(fileName), why));

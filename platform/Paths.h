@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
 namespace platform {
@@ -44,6 +45,15 @@ FileStamp fileStamp(const QString &fileName);
 
 // The one message of a file that cannot be written: "Unable to write to <path>: <why>".
 [[noreturn]] void failWrite(const QString &fileName, const QString &why);
+
+// A free name beside a file for a copy of it kept at `when`: its base name, "-", the date and
+// the time to the minute, and its extension ("sqlite.db" -> "sqlite-2026-12-16-0548.db"). A name
+// already taken gets "-2", "-3", ... after the time, so that no earlier copy is replaced.
+QString datedBackupName(const QString &fileName, const QDateTime &when);
+
+// Gives a file another name in the same file system; never replaces a file there already.
+// Throws platform::Error "Cannot rename <from> to <to>: <why>".
+void renameFile(const QString &from, const QString &to);
 
 // Replaces a file's content at once (a temporary file beside it, then a rename), so that a
 // failure leaves the old file whole. Throws platform::Error "Unable to write to <path>: <why>".

@@ -862,16 +862,7 @@ void TfrmMain::tbRunClick()
     if (!SaveProject())
         return;
     // The runtime makes a new database from "tables.ini" when it finds none.
-    const QString database = ProjectInfo.Path + QStringLiteral("sqlite.db");
-    if (ProjectInfo.IsTablesChange && QFileInfo::exists(database)) {
-        if (platform::messageBox(this,
-                                 Lang.The_database_structure_has_been_modified + QLatin1Char('\r')
-                                     + Lang.Do_you_want_to_recreate_database,
-                                 Lang.Confirm, platform::Icon::Question, platform::Buttons::YesNo)
-            == platform::Answer::Yes)
-            QFile::remove(database);
-        ProjectInfo.IsTablesChange = false;
-    }
+    OfferNewDatabase(ProjectInfo.Path, this);
     BuilderProject(ProjectInfo.Path, this);
     const QString pictures = ProjectInfo.Path + QStringLiteral("graphics.dll");
     QFile::remove(pictures);

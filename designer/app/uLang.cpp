@@ -81,6 +81,12 @@ void SetEnglishTexts(TLang &l)
     l.The_database_structure_has_been_modified =
         QStringLiteral("The database structure has been modified");
     l.Do_you_want_to_recreate_database = QStringLiteral("Do you want to re-create the database?");
+    l.Recreate_database_keeps_backup = QStringLiteral(
+        "The new database will be empty: the records entered so far are removed from the "
+        "application. The old database is kept as a backup in\r%1");
+    l.Database_backup_failed = QStringLiteral(
+        "The old database could not be kept as a backup, so it was not re-created and its records "
+        "are all still there:\r%1");
     l.Would_you_like_to_do_this_now = QStringLiteral("Would you like to do this now?");
     l.Remove_table_from_database = QStringLiteral("Remove the table from the database?");
     l.Links_to_table_removed_too =
@@ -225,6 +231,12 @@ void SetRussianTexts(TLang &l)
     l.The_database_structure_has_been_modified =
         QStringLiteral("Структура базы данных была изменена.");
     l.Do_you_want_to_recreate_database = QStringLiteral("Вы желаете пересоздать базу данных?");
+    l.Recreate_database_keeps_backup = QStringLiteral(
+        "Новая база данных будет пустой: введённые записи исчезнут из приложения. Старая база "
+        "данных сохраняется как резервная копия в\r%1");
+    l.Database_backup_failed = QStringLiteral(
+        "Не удалось сохранить резервную копию старой базы данных, поэтому она не пересоздана и "
+        "все её записи на месте:\r%1");
     l.Would_you_like_to_do_this_now = QStringLiteral("Вы желаете сделать это сейчас?");
     l.Remove_table_from_database =
         QStringLiteral("Вы действительно хотите удалить таблицу из базы данных?");

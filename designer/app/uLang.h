@@ -40,6 +40,10 @@ struct TLang {
     QString This_table_name_already_exists;
     QString The_database_structure_has_been_modified;
     QString Do_you_want_to_recreate_database;
+    // What re-creating does to the records, and where the old database is kept ("%1").
+    QString Recreate_database_keeps_backup;
+    // The old database could not be put aside ("%1": the reason); it stays as it is.
+    QString Database_backup_failed;
     QString Would_you_like_to_do_this_now;
     QString Remove_table_from_database;
     // Added to the question when other tables link to the table (%1: those tables).

@@ -9,6 +9,7 @@
 #include "platform/Host.h"
 #include "platform/Paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -49,6 +50,31 @@ void BuilderProject(const QString &Folder, QWidget *messageOwner)
                              Lang.Error, platform::Icon::Information);
     }
     QDir().mkdir(ProjectInfo.ReportDir);
+}
+
+void OfferNewDatabase(const QString &Folder, QWidget *messageOwner)
+{
+    const QString database = Folder + QStringLiteral("sqlite.db");
+    if (!ProjectInfo.IsTablesChange || !QFileInfo::exists(database))
+        return;
+    // The name is chosen before asking, so that the question tells where the records go.
+    const QString backup = platform::datedBackupName(database, QDateTime::currentDateTime());
+    const platform::Answer answer = platform::messageBox(
+        messageOwner,
+        Lang.The_database_structure_has_been_modified + QLatin1Char('\r')
+            + Lang.Do_you_want_to_recreate_database + QLatin1Char('\r')
+            + Lang.Recreate_database_keeps_backup.arg(QDir::toNativeSeparators(backup)),
+        Lang.Confirm, platform::Icon::Question, platform::Buttons::YesNo, platform::Answer::No);
+    if (answer == platform::Answer::Yes) {
+        try {
+            platform::renameFile(database, backup);
+        } catch (const platform::Error &error) {
+            platform::messageBox(messageOwner, Lang.Database_backup_failed.arg(error.message()),
+                                 Lang.Error, platform::Icon::Information);
+            return;
+        }
+    }
+    ProjectInfo.IsTablesChange = false;
 }
 
 namespace {

@@ -12,6 +12,12 @@ class TDesignPages;
 // keeping its run bit, and creates the report folder. A missing runtime is told in a message
 // box naming the file; a copy that fails (a running, locked copy) is not.
 void BuilderProject(const QString &Folder, QWidget *messageOwner);
+// Run after a change of the table structure, when the runtime has made the project's database
+// ("sqlite.db" in Folder): asks whether to start anew with an empty one, No being the default.
+// Yes keeps the old file beside it under a dated name, which the question names, and the runtime
+// makes the new one at its next start. Asked once per change: a failure to put the old file aside
+// is told, leaves it in use and keeps the question for the next Run.
+void OfferNewDatabase(const QString &Folder, QWidget *messageOwner);
 // Packs the pictures of every design form's TdbImage controls into FileName, page by page in
 // each form's component order; writes nothing when no control names an existing file.
 void AllPicturesToZlib(const QString &FileName, const TDesignPages &pages);

@@ -16,6 +16,9 @@
 #include <QAction>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -86,6 +89,41 @@ QList<TPictureEntry> packageEntries(const QString &fileName)
     return entries;
 }
 
+// The dated copies that re-creating the database left beside it ("sqlite-2026-12-16-0548.db").
+QStringList databaseBackups(const QString &folder)
+{
+    const QStringList names = QDir(folder).entryList({QStringLiteral("sqlite-*.db")}, QDir::Files,
+                                                     QDir::Name);
+    static const QRegularExpression dated(
+        QStringLiteral("^sqlite-\\d{4}-\\d\\d-\\d\\d-\\d{4}(-\\d+)?\\.db$"));
+    QStringList backups;
+    for (const QString &name : names)
+        if (dated.match(name).hasMatch())
+            backups.append(folder + name);
+    return backups;
+}
+
+// The question Run asks before the database is made anew: the structure changed, re-create?,
+// what becomes of the records and where the old file is kept.
+void checkRecreateQuestion(const platform::MessageRequest &question, const QString &backup)
+{
+    QCOMPARE(question.text, Lang.The_database_structure_has_been_modified + QLatin1Char('\r')
+                                + Lang.Do_you_want_to_recreate_database + QLatin1Char('\r')
+                                + Lang.Recreate_database_keeps_backup.arg(
+                                    QDir::toNativeSeparators(backup)));
+    QCOMPARE(question.caption, Lang.Confirm);
+    QCOMPARE(question.icon, platform::Icon::Question);
+    QCOMPARE(question.buttons, platform::Buttons::YesNo);
+    // Enter keeps the records.
+    QCOMPARE(question.defaultAnswer, std::optional(platform::Answer::No));
+}
+
+// The backup a question names: the text after its last line break.
+QString namedBackup(const platform::MessageRequest &question)
+{
+    return QDir::fromNativeSeparators(question.text.section(QLatin1Char('\r'), -1));
+}
+
 } // namespace
 
 class tst_BuildRun : public QObject {
@@ -99,6 +137,7 @@ private slots:
     void failingStepStopsTheRun();
     void copiedRuntimeMakesTheDatabase();
     void renamedFieldMakesANewDatabase();
+    void failedBackupKeepsTheDatabase();
     void builtProjectShowsItsPicture();
     void saveAsCarriesReportsAndPictures_data();
     void saveAsCarriesReportsAndPictures();
@@ -177,15 +216,20 @@ void tst_BuildRun::outdatedDatabaseIsAskedAboutOncePerChange()
         if (step.answer) {
             QCOMPARE(b.f.host.messages.size(), 1);
             const platform::MessageRequest &question = b.f.host.messages.first();
-            QCOMPARE(question.text, Lang.The_database_structure_has_been_modified
-                                        + QLatin1Char('\r') + Lang.Do_you_want_to_recreate_database);
-            QCOMPARE(question.caption, Lang.Confirm);
-            QCOMPARE(question.icon, platform::Icon::Question);
-            QCOMPARE(question.buttons, platform::Buttons::YesNo);
+            checkRecreateQuestion(question, namedBackup(question));
+            QCOMPARE(QFileInfo(namedBackup(question)).absolutePath(),
+                     QFileInfo(database).absolutePath());
         } else {
             QVERIFY(b.f.host.messages.isEmpty());
         }
         QCOMPARE(QFile::exists(database), step.databaseKept);
+        // Yes puts the old file aside under the name the question gave, whole.
+        const QStringList backups = databaseBackups(b.folder);
+        QCOMPARE(backups.size(), step.databaseKept ? 0 : 1);
+        if (!step.databaseKept) {
+            QCOMPARE(backups.first(), namedBackup(b.f.host.messages.first()));
+            QCOMPARE(readBytes(backups.first()), QByteArray("old"));
+        }
         QVERIFY(!ProjectInfo.IsTablesChange);
     }
     QCOMPARE(b.f.host.startedPrograms.size(), 1 + int(steps.size()));
@@ -318,8 +362,43 @@ void tst_BuildRun::copiedRuntimeMakesTheDatabase()
              QStringList{"CREATE TABLE Clients (id INTEGER PRIMARY KEY ASC, Name TEXT)"});
 }
 
+// The names in the table Clients of a database file, in id order.
+QStringList clientNames(const QString &databaseFile, const QString &column)
+{
+    QStringList names;
+    const QString connection = QStringLiteral("clients");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(databaseFile);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT %1 FROM Clients ORDER BY id").arg(column)))
+                while (query.next())
+                    names.append(query.value(0).toString());
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return names;
+}
+
+void addClient(const QString &databaseFile, const QString &column, const QString &name)
+{
+    const QString connection = QStringLiteral("clients");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(databaseFile);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("INSERT INTO Clients (%1) VALUES (?)").arg(column));
+        query.addBindValue(name);
+        QVERIFY(query.exec());
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
 // A field typed anew in the table editor is a change of the database's structure: Run asks to
-// make the database again, and the runtime makes it with the new column.
+// make the database again, and the runtime makes it with the new column. The records typed into
+// the old one stay in its backup.
 void tst_BuildRun::renamedFieldMakesANewDatabase()
 {
     BuildFixture b;
@@ -328,25 +407,83 @@ void tst_BuildRun::renamedFieldMakesANewDatabase()
              QStringList{"CREATE TABLE Clients (id INTEGER PRIMARY KEY ASC, Name TEXT)"});
     const QString database = b.folder + QStringLiteral("sqlite.db");
     QVERIFY(QFile::exists(database));
-    const QStringList question{Lang.The_database_structure_has_been_modified + QLatin1Char('\r')
-                               + Lang.Do_you_want_to_recreate_database};
+    addClient(database, QStringLiteral("Name"), QStringLiteral("Ann"));
+    addClient(database, QStringLiteral("Name"), QStringLiteral("Bob"));
     // The table made before the runtime made the database is asked about once; kept.
     b.f.host.messageAnswers = {platform::Answer::No};
     b.m->tbRun->trigger();
-    QCOMPARE(b.f.host.messageTexts(), question);
+    QCOMPARE(b.f.host.messages.size(), 1);
+    checkRecreateQuestion(b.f.host.messages.first(), namedBackup(b.f.host.messages.first()));
     b.m->tbRun->trigger();
-    QCOMPARE(b.f.host.messageTexts(), question);
-    QVERIFY(QFile::exists(database));
+    QCOMPARE(b.f.host.messages.size(), 1);
+    QCOMPARE(clientNames(database, QStringLiteral("Name")), (QStringList{"Ann", "Bob"}));
 
     b.f.host.messages.clear();
     typeName(grid, 1, QStringLiteral("Title"));
     QVERIFY(!ProjectInfo.IsSaved);
     b.f.host.messageAnswers = {platform::Answer::Yes};
     b.m->tbRun->trigger();
-    QCOMPARE(b.f.host.messageTexts(), question);
+    QCOMPARE(b.f.host.messages.size(), 1);
+    const QString backup = namedBackup(b.f.host.messages.first());
+    checkRecreateQuestion(b.f.host.messages.first(), backup);
+    QCOMPARE(databaseBackups(b.folder), QStringList{backup});
     QVERIFY(!QFile::exists(database));
     QCOMPARE(runtimeSchema(b.runtimeCopy, 1),
              QStringList{"CREATE TABLE Clients (id INTEGER PRIMARY KEY ASC, Title TEXT)"});
+    QCOMPARE(clientNames(database, QStringLiteral("Title")), QStringList());
+    QCOMPARE(clientNames(backup, QStringLiteral("Name")), (QStringList{"Ann", "Bob"}));
+
+    // Made anew once more, as a rule within the same minute: the first backup stays as it was.
+    addClient(database, QStringLiteral("Title"), QStringLiteral("Cid"));
+    b.newTable(QStringLiteral("Goods"));
+    b.f.host.messages.clear();
+    b.f.host.messageAnswers = {platform::Answer::Yes};
+    b.m->tbRun->trigger();
+    QCOMPARE(b.f.host.messages.size(), 1);
+    const QString second = namedBackup(b.f.host.messages.first());
+    QVERIFY(second != backup);
+    QCOMPARE(databaseBackups(b.folder).size(), 2);
+    QCOMPARE(clientNames(backup, QStringLiteral("Name")), (QStringList{"Ann", "Bob"}));
+    QCOMPARE(clientNames(second, QStringLiteral("Title")), QStringList{"Cid"});
+}
+
+// When the old database cannot be put aside it stays in use with its records, the user is told
+// why, and the next Run asks again.
+void tst_BuildRun::failedBackupKeepsTheDatabase()
+{
+    BuildFixture b;
+    b.saveAs();
+    b.newTable(QStringLiteral("Clients"));
+    const QString database = b.folder + QStringLiteral("sqlite.db");
+    writeBytes(database, "records");
+    // Another program takes the backup's name while the question is open.
+    b.f.host.onMessage = [](const platform::MessageRequest &request) {
+        if (request.buttons == platform::Buttons::YesNo)
+            writeBytes(namedBackup(request), "someone else's");
+    };
+    b.f.host.messageAnswers = {platform::Answer::Yes};
+    b.m->tbRun->trigger();
+    b.f.host.onMessage = nullptr;
+    QCOMPARE(b.f.host.messages.size(), 2);
+    const QString backup = namedBackup(b.f.host.messages.first());
+    const platform::MessageRequest &told = b.f.host.messages.last();
+    QVERIFY2(told.text.startsWith(Lang.Database_backup_failed.section(QLatin1Char('%'), 0, 0)),
+             qPrintable(told.text));
+    QVERIFY2(told.text.contains(QDir::toNativeSeparators(backup)), qPrintable(told.text));
+    QCOMPARE(told.caption, Lang.Error);
+    QCOMPARE(readBytes(database), QByteArray("records"));
+    QCOMPARE(readBytes(backup), QByteArray("someone else's"));
+    QVERIFY(ProjectInfo.IsTablesChange);
+    // The run goes on with the database as it is.
+    QCOMPARE(b.f.host.startedPrograms, QStringList{b.started()});
+
+    b.f.host.messages.clear();
+    b.f.host.messageAnswers = {platform::Answer::No};
+    b.m->tbRun->trigger();
+    QCOMPARE(b.f.host.messages.size(), 1);
+    checkRecreateQuestion(b.f.host.messages.first(), namedBackup(b.f.host.messages.first()));
+    QVERIFY(namedBackup(b.f.host.messages.first()) != backup);
+    QVERIFY(!ProjectInfo.IsTablesChange);
 }
 
 // Save As into another folder takes the report templates and the pictures named beside the

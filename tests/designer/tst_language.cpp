@@ -38,6 +38,7 @@ private slots:
     void languageIdFromLocale();
     void menuAndWindowTexts();
     void messages();
+    void recreateDatabaseQuestion();
     void inspectorMarkers();
     void gridAutoQueryTexts();
     void buttonActionTexts();
@@ -143,6 +144,42 @@ void tst_DesignerLanguage::messages()
     QCOMPARE(f.host.messageTexts(),
              QStringList{pick("You can not use this name for the table.",
                               "Вы не можете использовать это имя для таблицы.")});
+}
+
+// Before Run makes the database anew it says, in the user's language, that the records go and
+// where the old file is kept.
+void tst_DesignerLanguage::recreateDatabaseQuestion()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    const QString folder = f.path(QStringLiteral("Shop")) + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(folder));
+    f.host.saveAnswers = {folder + QStringLiteral("Shop.crv")};
+    m->mniSaveAs->trigger();
+    f.host.inputAnswers = {QStringLiteral("Clients")};
+    QTest::mouseClick(m->bNewTable, Qt::LeftButton);
+    QFile database(folder + QStringLiteral("sqlite.db"));
+    QVERIFY(database.open(QIODevice::WriteOnly));
+    database.close();
+    f.host.messages.clear();
+    f.host.messageAnswers = {platform::Answer::No};
+    m->mniRun->trigger();
+    QCOMPARE(f.host.messages.size(), 1);
+    const QStringList lines = f.host.messages.first().text.split(QLatin1Char('\r'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], pick("The database structure has been modified",
+                            "Структура базы данных была изменена."));
+    QCOMPARE(lines[1], pick("Do you want to re-create the database?",
+                            "Вы желаете пересоздать базу данных?"));
+    QCOMPARE(lines[2], pick("The new database will be empty: the records entered so far are "
+                            "removed from the application. The old database is kept as a backup in",
+                            "Новая база данных будет пустой: введённые записи исчезнут из "
+                            "приложения. Старая база данных сохраняется как резервная копия в"));
+    QVERIFY2(lines[3].startsWith(QDir::toNativeSeparators(folder + QStringLiteral("sqlite-"))),
+             qPrintable(lines[3]));
+    QCOMPARE(f.host.messages.first().caption, pick("Confirm", "Подтверждение"));
+    QCOMPARE(f.host.messages.first().defaultAnswer, std::optional(platform::Answer::No));
+    QVERIFY(database.exists());
 }
 
 // The inspector's marker and action texts follow the language; the fonts of a check box and a

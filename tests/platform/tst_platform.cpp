@@ -4,14 +4,18 @@
 #include "platform/Host.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
+#include "tests/support/Modal.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <stdexcept>
 
 namespace {
@@ -37,12 +41,14 @@ private slots:
     void exeFolderOverride();
     void newTempFileIsUniqueAndEmpty();
     void newTempFileTakesExtension();
+    void datedBackupsNeverReplaceEachOther();
     void fileFilters_data();
     void fileFilters();
     void failureInSlotIsShownOnce_data();
     void failureInSlotIsShownOnce();
     void failureInEventIsShown();
     void messageBoxReachesHost();
+    void desktopBoxesKeepDefaultAndCaption();
     void componentNamesFollowRenames();
 };
 
@@ -124,6 +130,46 @@ void tst_Platform::newTempFileTakesExtension()
     }
 }
 
+// Two copies kept in the same minute get two names; a rename never takes an existing file's place.
+void tst_Platform::datedBackupsNeverReplaceEachOther()
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("sqlite.db"));
+    const QDateTime when(QDate(2026, 12, 16), QTime(5, 48, 59));
+    QStringList backups;
+    for (const char *content : {"first", "second", "third"}) {
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        const QString backup = platform::datedBackupName(database, when);
+        platform::renameFile(database, backup);
+        backups.append(QFileInfo(backup).fileName());
+        QVERIFY(!QFileInfo::exists(database));
+    }
+    QCOMPARE(backups, (QStringList{"sqlite-2026-12-16-0548.db", "sqlite-2026-12-16-0548-2.db",
+                                   "sqlite-2026-12-16-0548-3.db"}));
+    QCOMPARE(QFileInfo(platform::datedBackupName(dir.filePath(QStringLiteral("notes")), when))
+                 .fileName(),
+             QStringLiteral("notes-2026-12-16-0548"));
+
+    QFile file(database);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString taken = dir.filePath(backups.first());
+    try {
+        platform::renameFile(database, taken);
+        QFAIL("renamed over an existing file");
+    } catch (const platform::Error &error) {
+        QVERIFY2(error.message().contains(QDir::toNativeSeparators(taken)),
+                 qPrintable(error.message()));
+    }
+    QVERIFY(QFileInfo::exists(database));
+    QFile kept(taken);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("first"));
+}
+
 void tst_Platform::fileFilters_data()
 {
     QTest::addColumn<QString>("pipeFilter");
@@ -199,6 +245,41 @@ void tst_Platform::messageBoxReachesHost()
     QCOMPARE(host.messages[0].text, QStringLiteral("Delete?\rReally"));
     QCOMPARE(host.messages[0].icon, platform::Icon::Question);
     QCOMPARE(host.messages[0].buttons, platform::Buttons::YesNo);
+}
+
+// The desktop's own boxes: Enter on a question gives its default answer, and an input box is
+// wide enough for its whole caption.
+void tst_Platform::desktopBoxesKeepDefaultAndCaption()
+{
+    QString defaultButton;
+    whenModal<QMessageBox>([&](QMessageBox *box) {
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    const auto answer = platform::messageBox(nullptr, QStringLiteral("Start anew?"),
+                                             QStringLiteral("Confirm"), platform::Icon::Question,
+                                             platform::Buttons::YesNo, platform::Answer::No);
+    QCOMPARE(answer, platform::Answer::No);
+    QCOMPARE(defaultButton.remove(QLatin1Char('&')), QStringLiteral("No"));
+
+    for (const QString &caption : {QStringLiteral("The new database table"),
+                                   QStringLiteral("Новая таблица базы данных"),
+                                   QStringLiteral("The new name of the table")}) {
+        int width = 0;
+        int needed = 0;
+        whenModal<QInputDialog>([&](QInputDialog *dialog) {
+            width = dialog->width();
+            QFont bold = dialog->font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(dialog->windowTitle());
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QCOMPARE(platform::inputBox(nullptr, caption, QStringLiteral("Name"), QString()),
+                 std::optional<QString>());
+        // Beside the caption the title bar holds the window's icon and three buttons.
+        QVERIFY2(width >= needed + 4 * 22, qPrintable(QStringLiteral("%1: %2 wide, the caption %3")
+                                                      .arg(caption).arg(width).arg(needed)));
+    }
 }
 
 // Look-ups go through an index; it must answer as a scan of the list in creation order would,
