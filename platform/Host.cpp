@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QColorDialog>
@@ -104,6 +105,27 @@ std::optional<QString> Host::input(const InputRequest &request)
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+void fitCentredOnScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame the window manager adds, known once the window was shown.
+    const QSize frame = window.isVisible() ? window.frameGeometry().size() - window.size()
+                                           : QSize(0, 0);
+    if (QLayout *layout = window.layout()) {
+        layout->invalidate();
+        const QSize size = layout->totalSizeHint()
+                               .boundedTo(area.size() - frame)
+                               .expandedTo(layout->totalMinimumSize());
+        window.setFixedSize(size);
+    }
+    QRect placed(QPoint(), window.size() + frame);
+    placed.moveCenter(area.center());
+    window.move(qMax(placed.left(), area.left()), qMax(placed.top(), area.top()));
 }
 
 int titleBarWidth(const QWidget &window)

@@ -113,6 +113,12 @@ bool spreadsheetProgramAvailable();
 // desktop font with room for the icon and the buttons beside it.
 int titleBarWidth(const QWidget &window);
 
+// Sizes a window whose layout changes (a page shown for another) to what the layout asks for,
+// within the free area of its screen and no smaller than the layout's minimum, and centres it
+// there; a window larger than the area keeps its title bar on the screen. Its layout must leave
+// the window's size to this (no size constraint).
+void fitCentredOnScreen(QWidget &window);
+
 // The caption the class library gives its own boxes: the application's name.
 QString applicationTitle();
 

@@ -6,6 +6,8 @@
 #include "designer/surface/uDesignControls.h"
 #include "platform/Host.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -30,6 +32,25 @@ using designer::Lang;
 using formats::TActionDbType;
 
 namespace {
+
+// Names in alphabetical order as the user reads them, letter case aside ("DateTimePicker1"
+// before "DBImage1"); QListWidget's own sorting puts every capital first. The current item stays.
+void SortNames(QListWidget &list)
+{
+    QListWidgetItem *current = list.currentItem();
+    QList<QListWidgetItem *> items;
+    while (list.count() > 0)
+        items.append(list.takeItem(0));
+    std::stable_sort(items.begin(), items.end(),
+                     [](const QListWidgetItem *a, const QListWidgetItem *b) {
+                         const int order = a->text().compare(b->text(), Qt::CaseInsensitive);
+                         return order != 0 ? order < 0 : a->text() < b->text();
+                     });
+    for (QListWidgetItem *item : items)
+        list.addItem(item);
+    if (current)
+        list.setCurrentItem(current, QItemSelectionModel::NoUpdate);
+}
 
 const QLatin1Char listComma(',');
 
@@ -89,7 +110,8 @@ QListWidget *NameList(QWidget *parent, const char *name)
 {
     auto *list = new QListWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
-    list->setMinimumSize(160, 120);
+    // A few rows at the least, so that the Search page fits a small screen.
+    list->setMinimumSize(160, 80);
     return list;
 }
 
@@ -256,7 +278,8 @@ TResultFieldList::TResultFieldList(QWidget *parent) : QTableWidget(0, 2, parent)
     // The title's editor opens as soon as its cell is current, as in a list of values.
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     setTabKeyNavigation(false);
-    setMinimumSize(260, 160);
+    // As tall as the lists beside it; a small screen may take it down to a few rows.
+    setMinimumSize(260, 100);
 }
 
 QString TResultFieldList::Key(int row) const
@@ -516,7 +539,7 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     treeFieldsSearch->setObjectName(QStringLiteral("treeFieldsSearch"));
     treeFieldsSearch->setHeaderHidden(true);
     treeFieldsSearch->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    treeFieldsSearch->setMinimumSize(180, 160);
+    treeFieldsSearch->setMinimumSize(180, 100);
     PlainFont(treeFieldsSearch);
     lbSelectFields->setBuddy(treeFieldsSearch);
     bAddFieldSearch = ArrowButton(GroupBoxSearch3, "bAddFieldSearch", TArrow::Add);
@@ -736,7 +759,7 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     smallPage(pnCloseForm, {lbCloseForm}, bOkCloseForm);
     smallPage(pnToExcel, {GroupBoxToExcel}, bOKToExcel);
 
-    // The dialog is as large as the page shown, and no larger.
+    // The dialog is as large as the page shown, and no larger; cbButtonActionChange sizes it.
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     top->addWidget(lbSelectButtonAction);
@@ -744,7 +767,7 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     layout->addLayout(top);
     for (QFrame *page : Pages())
         layout->addWidget(page);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
 
     connect(cbButtonAction, &QComboBox::currentIndexChanged, this,
             &TfrmButtonAction::cbButtonActionChange);
@@ -862,7 +885,7 @@ void TfrmButtonAction::ShowButtonEditor(TdbButton *button)
         for (QListWidget *available : {lbControlSearch1, lbControlSaveRecord1}) {
             available->clear();
             available->addItems(controls);
-            available->sortItems();
+            SortNames(*available);
         }
         lbControlSearch2->clear();
         lbControlSaveRecord2->clear();
@@ -997,9 +1020,13 @@ void TfrmButtonAction::cbButtonActionChange()
     const int index = cbButtonAction->currentIndex();
     for (QFrame *page : pages)
         page->hide();
+    if (index >= 1 && index <= pages.size())
+        pages.at(index - 1)->show();
+    // A page of another size grows or shrinks the dialog about the screen's centre, within the
+    // screen, rather than from where the previous page left it.
+    platform::fitCentredOnScreen(*this);
     if (index < 1 || index > pages.size())
         return;
-    pages.at(index - 1)->show();
     // Enter on a page's lists and boxes means its OK.
     for (QPushButton *ok : findChildren<QPushButton *>())
         ok->setDefault(ok == VisibleOK());
@@ -1028,7 +1055,7 @@ void TfrmButtonAction::MoveSelected(QListWidget &from, QListWidget &to, bool kee
         return;
     to.addItem(from.takeItem(from.row(item)));
     if (keepSorted)
-        to.sortItems();
+        SortNames(to);
 }
 
 void TfrmButtonAction::TakeStoredControls(const QString &listControls, QListWidget &available,

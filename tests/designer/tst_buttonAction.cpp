@@ -21,10 +21,12 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -102,6 +104,8 @@ private slots:
     void okChecksAndWrites();
     void closingWithoutOK();
     void reportAndSqlPages();
+    void everyPageCentredOnScreen();
+    void controlListsSortWithoutCase();
 };
 
 // Controls, table, tree, result rows, sort and grid set up by clicks, keys and a drag.
@@ -598,3 +602,73 @@ void tst_ButtonAction::reportAndSqlPages()
 
 CORVINA_TEST(tst_ButtonAction)
 #include "tst_buttonAction.moc"
+
+// Whatever page was shown before, the dialog stands in the middle of the screen's free area,
+// wholly on it, and no smaller than its texts need; the page's lists and its OK can be reached.
+// CTest runs this on a desktop screen and on a small one as well.
+void tst_ButtonAction::everyPageCentredOnScreen()
+{
+    ActionProject p;
+    TdbButton *b = p.button();
+    p.edit(b, [&](TfrmButtonAction &d) {
+        const QRect area = d.screen()->availableGeometry();
+        // Search last, as it is the largest, then back to a small page.
+        QList<int> order;
+        for (int i = 0; i < d.cbButtonAction->count(); ++i)
+            order.append(i);
+        order << 1 << 2 << 1 << 0;
+        for (const int index : order) {
+            const QString action = d.cbButtonAction->itemText(index);
+            choose(d.cbButtonAction, action);
+            const QRect frame = d.frameGeometry();
+            const QString where = QStringLiteral("%1: %2,%3 %4x%5 on %6x%7")
+                                      .arg(action).arg(frame.x()).arg(frame.y())
+                                      .arg(frame.width()).arg(frame.height())
+                                      .arg(area.width()).arg(area.height());
+            QVERIFY2(area.contains(frame), qPrintable(where));
+            QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1
+                         && qAbs(frame.center().y() - area.center().y()) <= 1,
+                     qPrintable(where));
+            const QSize needed = d.layout()->totalMinimumSize();
+            QVERIFY2(d.width() >= needed.width() && d.height() >= needed.height(),
+                     qPrintable(where + QStringLiteral(" needs %1x%2")
+                                            .arg(needed.width()).arg(needed.height())));
+            QList<QWidget *> reached;
+            if (QPushButton *ok = d.VisibleOK())
+                reached << ok;
+            if (index == 1)
+                reached << d.cbGridsSearch << d.vlstFieldsSearch << d.treeFieldsSearch;
+            for (QWidget *widget : reached) {
+                const QRect shown(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+                QVERIFY2(widget->isVisible() && area.contains(shown)
+                             && d.rect().contains(QRect(widget->mapTo(&d, QPoint(0, 0)),
+                                                        widget->size())),
+                         qPrintable(where + QLatin1Char(' ') + widget->objectName()));
+            }
+        }
+    });
+}
+
+// The controls to choose from are listed in alphabetical order whatever their letter case, as
+// the user reads them, also after one was taken back.
+void tst_ButtonAction::controlListsSortWithoutCase()
+{
+    ActionProject p;
+    p.place<TdbImageDataBase>("tbDBImage", QPoint(400, 96))
+        ->setObjectName(QStringLiteral("DBImage1"));
+    p.place<TdbDateTimePicker>("tbDateTimePicker", QPoint(400, 200))
+        ->setObjectName(QStringLiteral("DateTimePicker1"));
+    TdbButton *b = p.button();
+    p.edit(b, [&](TfrmButtonAction &d) {
+        const QStringList sorted{"DateTimePicker1", "DBImage1", "edBorn", "edName",
+                                 "grdOrders",       "grdPeople"};
+        for (QListWidget *list : {d.lbControlSearch1, d.lbControlSaveRecord1})
+            QCOMPARE(itemsOf(list), sorted);
+        choose(d.cbButtonAction, d.cbButtonAction->itemText(1));
+        doubleClickItem(d.lbControlSearch1, QStringLiteral("DateTimePicker1"));
+        doubleClickItem(d.lbControlSearch1, QStringLiteral("edBorn"));
+        QCOMPARE(itemsOf(d.lbControlSearch2), (QStringList{"DateTimePicker1", "edBorn"}));
+        doubleClickItem(d.lbControlSearch2, QStringLiteral("DateTimePicker1"));
+        QCOMPARE(itemsOf(d.lbControlSearch1), sorted.mid(0, 2) + sorted.mid(3));
+    });
+}
