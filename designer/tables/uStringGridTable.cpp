@@ -28,9 +28,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -316,10 +318,6 @@ TStringGridTable::TStringGridTable(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setTabKeyNavigation(false);
-    const int widths[] = {100, 100, 90, 30};
-    for (int column = 0; column < 4; ++column)
-        setColumnWidth(column, widths[column]);
-
     ComboBox = new QComboBox(parent);
     ComboBox->setObjectName(QStringLiteral("ComboBox"));
     ComboBox->addItems(typeListItems());
@@ -327,6 +325,27 @@ TStringGridTable::TStringGridTable(QWidget *parent) : QTableView(parent)
     ComboBox->setItemDelegate(new TTypeItemDelegate(ComboBox));
     ComboBox->setCurrentIndex(-1);
     ComboBox->hide();
+
+    // The columns are as wide as their texts need where the language's texts are longer
+    // ("Обязательное?", "ИЗОБРАЖЕНИЕ"): the type column holds the type list standing over it
+    // with the cell's type shown.
+    int typeWidth = 0;
+    for (int i = 0; i < TypeCounter; ++i)
+        typeWidth = qMax(typeWidth, ComboBox->fontMetrics().horizontalAdvance(ComboBox->itemText(i)));
+    QStyleOptionComboBox box;
+    box.initFrom(ComboBox);
+    const int typeList =
+        ComboBox->style()->sizeFromContents(QStyle::CT_ComboBox, &box,
+                                            QSize(typeWidth, fontMetrics().height()), ComboBox)
+            .width();
+    const int widths[] = {qMax(100, horizontalHeader()->sectionSizeHint(ColName)),
+                          std::max({100, horizontalHeader()->sectionSizeHint(ColType), typeList - 2}),
+                          qMax(90, horizontalHeader()->sectionSizeHint(ColCheck)), 30};
+    for (int column = 0; column < 4; ++column)
+        setColumnWidth(column, widths[column]);
+    // The list drops down as wide as its longest item ("CALCULATED FIELD").
+    ComboBox->view()->setMinimumWidth(ComboBox->view()->sizeHintForColumn(0)
+                                      + 2 * ComboBox->view()->frameWidth());
     ComboBox->installEventFilter(this);
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(ComboBox->sizeHint().height() - 2);
@@ -727,10 +746,13 @@ TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, QWidget *p
         button->setGeometry(left, 0, 18, 18);
         left += 18;
     }
-    ToolBar->setGeometry(302, 0, 50, 18);
-
     Grid = new TStringGridTable(this);
-    Grid->setGeometry(10, 18, 348, 200);
+    // The columns and 28 pixels for the scroll bar and the frame; 348 with the usual widths.
+    int gridWidth = 28;
+    for (int column = 0; column < 4; ++column)
+        gridWidth += Grid->columnWidth(column);
+    Grid->setGeometry(10, 18, gridWidth, 200);
+    ToolBar->setGeometry(Grid->geometry().right() + 1 - 56, 0, 50, 18);
 
     DictionaryCheck = new QCheckBox(Lang.The_table_is_dictionary, this);
     DictionaryCheck->setGeometry(10, 220, 200, DictionaryCheck->sizeHint().height());

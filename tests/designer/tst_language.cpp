@@ -1,4 +1,5 @@
 #include "DesignerFixture.h"
+#include "GridInput.h"
 
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
@@ -22,9 +23,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QStyleOption>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -39,6 +42,7 @@ private slots:
     void menuAndWindowTexts();
     void messages();
     void recreateDatabaseQuestion();
+    void tableEditorTextsFit();
     void inspectorMarkers();
     void gridAutoQueryTexts();
     void buttonActionTexts();
@@ -180,6 +184,55 @@ void tst_DesignerLanguage::recreateDatabaseQuestion()
     QCOMPARE(f.host.messages.first().caption, pick("Confirm", "Подтверждение"));
     QCOMPARE(f.host.messages.first().defaultAnswer, std::optional(platform::Answer::No));
     QVERIFY(database.exists());
+}
+
+// The table editor's titles and type names are shown whole in the designer's language: each
+// title in its header section, each type in its cell and in the type list standing over it,
+// and every item of the dropped-down list.
+void tst_DesignerLanguage::tableEditorTextsFit()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    f.host.inputAnswers = {QStringLiteral("Clients")};
+    QTest::mouseClick(m->bNewTable, Qt::LeftButton);
+    TStringGridTable *grid = m->TableEditor().Panels().last()->Grid;
+    QCOMPARE(grid->Cells(TStringGridTable::ColCheck, 0), pick("Not null", "Обязательное?"));
+    const QHeaderView *header = grid->horizontalHeader();
+    const int headerMargins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (const int column : {TStringGridTable::ColName, TStringGridTable::ColType,
+                             TStringGridTable::ColCheck}) {
+        const QString title = grid->Cells(column, 0);
+        const int needed = header->fontMetrics().horizontalAdvance(title) + headerMargins;
+        QVERIFY2(needed <= grid->columnWidth(column),
+                 qPrintable(QStringLiteral("%1: %2 of %3").arg(title).arg(needed)
+                                .arg(grid->columnWidth(column))));
+    }
+
+    QComboBox *list = grid->ComboBox;
+    const int cellMargins =
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    for (int item = 0; item < 9; ++item) {
+        chooseType(grid, 1, item);
+        const QString type = grid->Cells(TStringGridTable::ColType, 1);
+        QCOMPARE(type, list->itemText(item));
+        const int needed = grid->fontMetrics().horizontalAdvance(type);
+        QVERIFY2(needed + cellMargins <= grid->columnWidth(TStringGridTable::ColType),
+                 qPrintable(type));
+        QStyleOptionComboBox shown;
+        shown.initFrom(list);
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &shown,
+                                                          QStyle::SC_ComboBoxEditField, list);
+        QVERIFY2(list->isVisible() && needed <= field.width(),
+                 qPrintable(QStringLiteral("%1: %2 in %3").arg(type).arg(needed).arg(field.width())));
+    }
+    list->showPopup();
+    for (int item = 0; item < list->count(); ++item) {
+        const QString text = list->itemText(item);
+        QVERIFY2(list->view()->fontMetrics().horizontalAdvance(text) + 2
+                     <= list->view()->viewport()->width(),
+                 qPrintable(text));
+    }
+    list->hidePopup();
 }
 
 // The inspector's marker and action texts follow the language; the fonts of a check box and a
