@@ -331,16 +331,18 @@ TStringGridTable::TStringGridTable(QWidget *parent) : QTableView(parent)
     // with the cell's type shown.
     int typeWidth = 0;
     for (int i = 0; i < TypeCounter; ++i)
-        typeWidth = qMax(typeWidth, ComboBox->fontMetrics().horizontalAdvance(ComboBox->itemText(i)));
+        typeWidth =
+            qMax(typeWidth, ComboBox->fontMetrics().horizontalAdvance(ComboBox->itemText(i)));
     QStyleOptionComboBox box;
     box.initFrom(ComboBox);
     const int typeList =
         ComboBox->style()->sizeFromContents(QStyle::CT_ComboBox, &box,
                                             QSize(typeWidth, fontMetrics().height()), ComboBox)
             .width();
-    const int widths[] = {qMax(100, horizontalHeader()->sectionSizeHint(ColName)),
-                          std::max({100, horizontalHeader()->sectionSizeHint(ColType), typeList - 2}),
-                          qMax(90, horizontalHeader()->sectionSizeHint(ColCheck)), 30};
+    const QHeaderView *titles = horizontalHeader();
+    const int widths[] = {qMax(100, titles->sectionSizeHint(ColName)),
+                          std::max({100, titles->sectionSizeHint(ColType), typeList - 2}),
+                          qMax(90, titles->sectionSizeHint(ColCheck)), 30};
     for (int column = 0; column < 4; ++column)
         setColumnWidth(column, widths[column]);
     // The list drops down as wide as its longest item ("CALCULATED FIELD").

@@ -211,7 +211,7 @@ void tst_Language::qtButtonsInInterfaceLanguage()
     platform::Host &real = f.host;
     const platform::Answer answer = real.platform::Host::message(
         {nullptr, QStringLiteral("?"), QStringLiteral("?"), platform::Icon::Question,
-         platform::Buttons::YesNo});
+         platform::Buttons::YesNo, std::nullopt});
     QCOMPARE(answer, platform::Answer::Yes);
     QCOMPARE(yes, m_russian ? QStringLiteral("&Да") : QStringLiteral("&Yes"));
 }
