@@ -66,9 +66,25 @@ void OfferNewDatabase(const QString &Folder, QWidget *messageOwner)
             + Lang.Recreate_database_keeps_backup.arg(QDir::toNativeSeparators(backup)),
         Lang.Confirm, platform::Icon::Question, platform::Buttons::YesNo, platform::Answer::No);
     if (answer == platform::Answer::Yes) {
+        // A journal left by a runtime that stopped mid-write belongs to the old file: it goes
+        // along, or SQLite would play it back into the new database.
+        QStringList moved;
         try {
+            for (const QString &companion : {QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                             QStringLiteral("-shm")})
+                if (QFileInfo::exists(database + companion)) {
+                    platform::renameFile(database + companion, backup + companion);
+                    moved.append(companion);
+                }
             platform::renameFile(database, backup);
         } catch (const platform::Error &error) {
+            // The old database stays whole as it was, journal and all.
+            for (const QString &companion : moved) {
+                try {
+                    platform::renameFile(backup + companion, database + companion);
+                } catch (const platform::Error &) {
+                }
+            }
             platform::messageBox(messageOwner, Lang.Database_backup_failed.arg(error.message()),
                                  Lang.Error, platform::Icon::Information);
             return;

@@ -195,6 +195,8 @@ void tst_BuildRun::outdatedDatabaseIsAskedAboutOncePerChange()
     QVERIFY(ProjectInfo.IsTablesChange);
 
     writeBytes(database, "old");
+    // What a runtime stopped in the middle of a write leaves beside it.
+    writeBytes(database + QStringLiteral("-journal"), "journal");
     struct Step {
         const char *tableAdded;
         std::optional<platform::Answer> answer; // none: no question
@@ -229,6 +231,8 @@ void tst_BuildRun::outdatedDatabaseIsAskedAboutOncePerChange()
         if (!step.databaseKept) {
             QCOMPARE(backups.first(), namedBackup(b.f.host.messages.first()));
             QCOMPARE(readBytes(backups.first()), QByteArray("old"));
+            QCOMPARE(readBytes(backups.first() + QStringLiteral("-journal")), QByteArray("journal"));
+            QVERIFY(!QFile::exists(database + QStringLiteral("-journal")));
         }
         QVERIFY(!ProjectInfo.IsTablesChange);
     }
