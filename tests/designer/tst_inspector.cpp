@@ -24,7 +24,9 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QRegularExpression>
 
 using designer::Lang;
 using formats::TControlClass;
@@ -69,6 +71,8 @@ private slots:
     void renameForm();
     void refusedNameStaysOnLeaving_data();
     void refusedNameStaysOnLeaving();
+    void oneMessagePerRefusal_data();
+    void oneMessagePerRefusal();
     void pickLists();
     void dialogsBehindButtons();
     void structureTree();
@@ -535,6 +539,84 @@ void tst_Inspector::refusedNameStaysOnLeaving()
     // This time the click on the surface selects the form.
     if (leave == Leave::SurfaceClick)
         QCOMPARE(p.m->CurrentCtrlInspector.data(), p.panel);
+}
+
+// Where the keyboard goes after a refused name was kept in its row.
+enum class Away { FormClick, ControlClick, OtherWindow, Closing };
+
+void tst_Inspector::oneMessagePerRefusal_data()
+{
+    QTest::addColumn<Away>("away");
+    QTest::newRow("click on the form") << Away::FormClick;
+    QTest::newRow("click on the control") << Away::ControlClick;
+    QTest::newRow("another window") << Away::OtherWindow;
+    QTest::newRow("closing") << Away::Closing;
+}
+
+void tst_Inspector::oneMessagePerRefusal()
+{
+    QFETCH(Away, away);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("commitData")));
+    FormPage p;
+    auto *edit = p.place<TdbEdit>("tbEdit", QPoint(16, 16));
+    ProjectInfo.IsSaved = true;
+    // A message box as a desktop shows it: it takes the keyboard, and the window below gets it
+    // back from the window manager only after the box is gone.
+    p.f.host.onMessage = [&](const platform::MessageRequest &) {
+        QLineEdit box;
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.close();
+        QTimer::singleShot(20, p.m, [m = p.m] { m->activateWindow(); });
+    };
+    const QString refusal = QStringLiteral("''my edit'' is not a valid component name.");
+    const auto refusals = [&] { return p.f.host.messageTexts().count(refusal); };
+
+    QLineEdit *line = lineOf(openCell(p.grid, "Name"));
+    QVERIFY(line);
+    line->selectAll();
+    QTest::keyClicks(line, "my edit");
+    QTest::keyClick(line, Qt::Key_Return);
+    QTRY_VERIFY(p.m->isActiveWindow());
+    QTest::qWait(50);
+    QCOMPARE(refusals(), 1);
+    // What was typed stays in the row's editor, with the keyboard, to be mended.
+    QLineEdit *kept = lineOf(QApplication::focusWidget());
+    QVERIFY(kept && p.grid->isAncestorOf(kept));
+    QCOMPARE(kept->text(), QStringLiteral("my edit"));
+    QCOMPARE(edit->objectName(), QStringLiteral("Edit1"));
+    QVERIFY(ProjectInfo.IsSaved);
+
+    // Going elsewhere without mending it gives it up: no second message.
+    QWidget other;
+    switch (away) {
+    case Away::FormClick:
+        QTest::mouseClick(p.panel, Qt::LeftButton, {}, QPoint(400, 400));
+        QCOMPARE(p.m->CurrentCtrlInspector.data(), p.panel);
+        break;
+    case Away::ControlClick:
+        p.press(edit);
+        QCOMPARE(p.grid->Value("Name"), QStringLiteral("Edit1"));
+        break;
+    case Away::OtherWindow:
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.close();
+        p.m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.m));
+        break;
+    case Away::Closing:
+        // Nothing was changed, so nothing is asked either.
+        p.m->close();
+        QVERIFY(!p.m->isVisible());
+        break;
+    }
+    QTest::qWait(50);
+    QCOMPARE(refusals(), 1);
+    QCOMPARE(p.f.host.messages.size(), 1);
+    QCOMPARE(edit->objectName(), QStringLiteral("Edit1"));
 }
 
 void tst_Inspector::pickLists()
