@@ -14,8 +14,10 @@
 #include "platform/Host.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTreeWidget>
 
 using designer::Lang;
@@ -487,14 +489,19 @@ TObjectInspector::TObjectInspector(TInspectorGrid &inspector, QTreeWidget &tree,
 
 // ---- Rows --------------------------------------------------------------------------------------
 
+const QStringList &TObjectInspector::RowsOfForm()
+{
+    static const QStringList names{QStringLiteral("Caption"), QStringLiteral("Name"),
+                                   QStringLiteral("Color"),   QStringLiteral("Sizeable"),
+                                   QStringLiteral("Height"),  QStringLiteral("Width")};
+    return names;
+}
+
 QList<TInspectorRow> TObjectInspector::RowsOf(QWidget *object)
 {
     QList<TInspectorRow> rows;
     if (auto *panel = qobject_cast<TPanelForm *>(object)) {
-        const QStringList names{QStringLiteral("Caption"), QStringLiteral("Name"),
-                                QStringLiteral("Color"), QStringLiteral("Sizeable"),
-                                QStringLiteral("Height"), QStringLiteral("Width")};
-        for (const QString &name : names) {
+        for (const QString &name : RowsOfForm()) {
             TInspectorRow row = rowFrame(name, nullptr);
             if (name == QLatin1String("Caption"))
                 row.Value = panel->Caption;
@@ -529,10 +536,15 @@ QList<TInspectorRow> TObjectInspector::RowsOf(QWidget *object)
 
 void TObjectInspector::InspectorControl(QWidget *object)
 {
-    if (m_fields.CurrentCtrlInspector)
+    if (m_fields.CurrentCtrlInspector) {
         disconnect(m_fields.CurrentCtrlInspector, &QObject::destroyed, this, nullptr);
+        m_fields.CurrentCtrlInspector->removeEventFilter(this);
+    }
     m_fields.CurrentCtrlInspector = object;
     m_inspector.SetRows(RowsOf(object));
+    // A drag or a resize on the surface moves it behind the rows' back.
+    if (object)
+        object->installEventFilter(this);
     // The rows of a deleted control go with it, once its deletion is over.
     if (object)
         connect(
@@ -560,11 +572,52 @@ void TObjectInspector::RefreshValues()
             m_inspector.SetValue(rows.at(i).Name, rows.at(i).Value);
 }
 
+bool TObjectInspector::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && watched == m_fields.CurrentCtrlInspector)
+        RefreshBounds();
+    return QObject::eventFilter(watched, event);
+}
+
+void TObjectInspector::RefreshBounds()
+{
+    QWidget *object = m_fields.CurrentCtrlInspector;
+    const std::pair<QString, int> bounds[] = {{QStringLiteral("Left"), object->x()},
+                                              {QStringLiteral("Top"), object->y()},
+                                              {QStringLiteral("Height"), object->height()},
+                                              {QStringLiteral("Width"), object->width()}};
+    for (const auto &[name, value] : bounds) {
+        const QString text = QString::number(value);
+        if (m_inspector.FindRow(name) >= 0 && m_inspector.Value(name) != text)
+            m_inspector.SetValue(name, text);
+    }
+}
+
 void TObjectInspector::ClearInspector() { m_inspector.Clear(); }
+
+int TObjectInspector::NameColumnWidth() const
+{
+    // Every row name of every class and of the form, whichever object is shown, so that the
+    // column does not jump from one object to the next.
+    QStringList names = RowsOfForm();
+    for (const TDesignClassInfo &info : designClasses())
+        names += info.inspectorRows;
+    const QFontMetrics metrics(m_inspector.font());
+    int widest = 0;
+    for (const QString &name : names)
+        widest = qMax(widest, metrics.horizontalAdvance(name));
+    // The cell's own margins on both sides, and a little air.
+    const int margin = 2 * (m_inspector.style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                              nullptr, &m_inspector) + 1);
+    return qMax(90, widest + margin + 4);
+}
 
 void TObjectInspector::SplitterVertMoved()
 {
-    m_inspector.SetColWidths(90, qMax(0, m_inspector.viewport()->width() - 91));
+    const int nameWidth = NameColumnWidth();
+    m_inspector.SetColWidths(nameWidth,
+                             qMax(0, m_inspector.viewport()->width() - nameWidth - 1));
 }
 
 // ---- Applying a value --------------------------------------------------------------------------
