@@ -73,6 +73,7 @@ private slots:
     void refusedNameStaysOnLeaving();
     void oneMessagePerRefusal_data();
     void oneMessagePerRefusal();
+    void keysGoOnAfterTheInspector();
     void pickLists();
     void dialogsBehindButtons();
     void structureTree();
@@ -617,6 +618,46 @@ void tst_Inspector::oneMessagePerRefusal()
     QCOMPARE(refusals(), 1);
     QCOMPARE(p.f.host.messages.size(), 1);
     QCOMPARE(edit->objectName(), QStringLiteral("Edit1"));
+}
+
+// The keyboard that leaves the inspector keeps its keys wherever it goes; F12 takes it, and
+// what is pasted, to the form that is shown.
+void tst_Inspector::keysGoOnAfterTheInspector()
+{
+    FormPage p;
+    TfrmMain &m = *p.m;
+    auto *edit = p.place<TdbEdit>("tbEdit", QPoint(16, 16));
+    QVERIFY(QTest::qWaitForWindowActive(p.m));
+    QTabBar *tabs = m.PageControl->tabBar();
+    QVERIFY(lineOf(openCell(p.grid, "Name")));
+    QVERIFY(!m.isDesignerFocused);
+    tabs->setFocus(Qt::TabFocusReason);
+    QVERIFY(!m.isDesignerFocused);
+    QTest::keyClick(tabs, Qt::Key_Left);
+    QCOMPARE(m.PageControl->currentIndex(), 0);
+
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    p.press(edit);
+    QVERIFY(lineOf(openCell(p.grid, "Name")));
+    QAction *chosen = m.ToolBarControls->findChild<QAction *>(QStringLiteral("tbButton"));
+    QWidget *button = m.ToolBarControls->widgetForAction(chosen);
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    QVERIFY(chosen->isChecked());
+    m.ToolBarControls->findChild<QAction *>(QStringLiteral("tbCursor"))->trigger();
+
+    // The copy goes onto the form F12 went to, not the form of the control copied.
+    p.press(edit);
+    QTest::keyClick(p.panel, Qt::Key_C, Qt::ControlModifier);
+    TPanelForm *orders = m.CreateNewForm(QStringLiteral("Orders"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    QCOMPARE(QApplication::focusWidget(), orders);
+    QCOMPARE(PasteTarget.data(), orders);
+    QTest::keyClick(orders, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(orders->findChild<TdbEdit *>(QStringLiteral("Edit1")));
+    QCOMPARE(p.panel->findChildren<TdbEdit *>().size(), 1);
 }
 
 void tst_Inspector::pickLists()
