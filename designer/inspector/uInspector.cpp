@@ -912,8 +912,8 @@ void TObjectInspector::InspectorGetPickList(const QString &name, QStringList &it
         if (TAForm *form = m_pages.GetActiveDesignForm())
             items = NameListLines(TDesignPages::GetCalendarsOnForm(*form));
     }
+    // Opening a list changes nothing; the item chosen from it does.
     m_fields.isPickedList = true;
-    MarkProjectChanged();
 }
 
 // ---- Dialogs behind the buttons ----------------------------------------------------------------
@@ -923,38 +923,51 @@ void TObjectInspector::InspectorEditButtonClick(const QString &name)
     QWidget *object = m_fields.CurrentCtrlInspector;
     if (!object)
         return;
+    // A dialog cancelled, or closed with what there was, is no change; the two editors of
+    // buttons and grids say nothing of what they did.
+    bool changed = false;
     if (name == QLatin1String("Color") && withColored(object, [](auto *) {}))
-        ShowColorDialog(*object);
+        changed = ShowColorDialog(*object);
     else if (name == QLatin1String("Font") && DesignControlOf(object)
              && DesignControlOf(object)->ClassInfo().file->hasFont)
-        ShowFontDialog(*object);
+        changed = ShowFontDialog(*object);
     else if (name == QLatin1String("Action")) {
         if (auto *button = qobject_cast<TdbButton *>(object); button && Services.ShowButtonEditor)
             Services.ShowButtonEditor(*button);
+        changed = true;
     } else if (name == QLatin1String("Settings")) {
         if (auto *grid = qobject_cast<TdbStringGrid *>(object); grid && Services.ShowAutoQueryEditor)
             Services.ShowAutoQueryEditor(*grid);
+        changed = true;
     } else if (name == QLatin1String("Picture") && qobject_cast<TdbImage *>(object))
-        ShowPictureDialog(*object);
+        changed = ShowPictureDialog(*object);
     else if (name == QLatin1String("Anchors") && DesignControlOf(object))
-        ShowAnchorsDialog(*object);
+        changed = ShowAnchorsDialog(*object);
     else if (name == QLatin1String("EditMask") && qobject_cast<TdbEdit *>(object))
-        ShowMaskDialog(*object);
-    MarkProjectChanged();
+        changed = ShowMaskDialog(*object);
+    if (changed)
+        MarkProjectChanged();
 }
 
-void TObjectInspector::ShowColorDialog(QWidget &object)
+bool TObjectInspector::ShowColorDialog(QWidget &object)
 {
-    withColored(&object, [this](auto *colored) {
-        if (const std::optional<QColor> color =
-                platform::chooseColor(platform::colorFromTColor(colored->Color), m_owner))
+    bool changed = false;
+    withColored(&object, [&](auto *colored) {
+        const std::optional<QColor> color =
+            platform::chooseColor(platform::colorFromTColor(colored->Color), m_owner);
+        if (color && tColorOf(*color) != colored->Color) {
             colored->setColor(tColorOf(*color));
+            changed = true;
+        }
     });
+    return changed;
 }
 
-void TObjectInspector::ShowFontDialog(QWidget &object)
+bool TObjectInspector::ShowFontDialog(QWidget &object)
 {
+    bool changed = false;
     if (const std::optional<QFont> font = platform::chooseFont(object.font(), m_owner)) {
+        changed = *font != object.font();
         object.setFont(*font);
         // A label fits its caption in the new font.
         if (auto *label = qobject_cast<TdbLabel *>(&object))
@@ -962,9 +975,10 @@ void TObjectInspector::ShowFontDialog(QWidget &object)
     }
     if (DesignGrabHandle && DesignGrabHandle->ControlForWork() == &object)
         DesignGrabHandle->UpdatePanels();
+    return changed;
 }
 
-void TObjectInspector::ShowPictureDialog(QWidget &object)
+bool TObjectInspector::ShowPictureDialog(QWidget &object)
 {
     auto &image = static_cast<TdbImage &>(object);
     const QString filter = platform::qtFileFilter(QStringLiteral(
@@ -974,7 +988,7 @@ void TObjectInspector::ShowPictureDialog(QWidget &object)
     const QString chosen =
         platform::openFileDialog(m_owner, QString(), filter, QString(), image.dbFileName);
     if (chosen.isEmpty())
-        return;
+        return false;
     image.setTransparent(false);
     image.LoadPicture(chosen);
     const QString &folder = ProjectInfo.Path;
@@ -982,30 +996,35 @@ void TObjectInspector::ShowPictureDialog(QWidget &object)
                            ? chosen.mid(folder.size())
                            : chosen;
     InspectorControl(&image);
+    return true;
 }
 
-void TObjectInspector::ShowAnchorsDialog(QWidget &control)
+bool TObjectInspector::ShowAnchorsDialog(QWidget &control)
 {
     if (!frmAnchors)
-        return;
+        return false;
     TDesignControl *design = DesignControlOf(&control);
+    const QString before = anchorsText(design->dbAnchors);
     frmAnchors->Anchors = design->dbAnchors;
     frmAnchors->move(QCursor::pos());
     const int result = platform::showModal(*frmAnchors);
     design->dbAnchors = TfrmAnchors::AnchorsOfResult(result);
     m_inspector.SetValue(QStringLiteral("Anchors"), anchorsText(design->dbAnchors));
+    return anchorsText(design->dbAnchors) != before;
 }
 
-void TObjectInspector::ShowMaskDialog(QWidget &edit)
+bool TObjectInspector::ShowMaskDialog(QWidget &edit)
 {
     if (!frmMaskEditor)
-        return;
+        return false;
     auto &box = static_cast<TdbEdit &>(edit);
     frmMaskEditor->edInputMask->setText(box.dbEditMask);
     if (platform::showModal(*frmMaskEditor) != QDialog::Accepted)
-        return;
+        return false;
+    const bool changed = frmMaskEditor->edInputMask->text() != box.dbEditMask;
     box.dbEditMask = frmMaskEditor->edInputMask->text();
     m_inspector.SetValue(QStringLiteral("EditMask"), box.dbEditMask);
+    return changed;
 }
 
 // ---- The Structure tree ------------------------------------------------------------------------

@@ -103,11 +103,12 @@ private:
     // Shows the object's values again in the rows it has (a refused or unreadable value
     // gives way to what the object holds).
     void RefreshValues();
-    void ShowAnchorsDialog(QWidget &control);
-    void ShowMaskDialog(QWidget &edit);
-    void ShowPictureDialog(QWidget &image);
-    void ShowColorDialog(QWidget &object);
-    void ShowFontDialog(QWidget &object);
+    // Each dialog says whether it changed the object.
+    bool ShowAnchorsDialog(QWidget &control);
+    bool ShowMaskDialog(QWidget &edit);
+    bool ShowPictureDialog(QWidget &image);
+    bool ShowColorDialog(QWidget &object);
+    bool ShowFontDialog(QWidget &object);
 
     TInspectorGrid &m_inspector;
     QTreeWidget &m_tree;

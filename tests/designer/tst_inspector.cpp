@@ -674,8 +674,11 @@ void tst_Inspector::pickLists()
     QCOMPARE(p.f.host.messageTexts(), QStringList{Lang.First_you_need_to_select_value_in_TableName});
     QVERIFY(ProjectInfo.IsSaved);
 
+    // A list opened and closed again changes nothing.
     QCOMPARE(openList(p.grid, "TableName"), QStringList{"People"});
+    QVERIFY(ProjectInfo.IsSaved);
     chooseItem(p.grid, "TableName", "People");
+    QVERIFY(!ProjectInfo.IsSaved);
     QCOMPARE(check->dbTable, QStringLiteral("People"));
     QCOMPARE(openList(p.grid, "FieldName"), (QStringList{"active", "total"}));
     chooseItem(p.grid, "FieldName", "active");
@@ -722,9 +725,12 @@ void tst_Inspector::dialogsBehindButtons()
     p.f.host.fontAnswers.push_back(QFont(QStringLiteral("DejaVu Sans"), 15));
     pressEditButton(p.grid, "Font");
     QCOMPARE(edit->font().pointSize(), 15);
-    // A cancelled dialog keeps what there was.
+    // A cancelled dialog keeps what there was, and is no change to ask about on Close.
+    ProjectInfo.IsSaved = true;
     pressEditButton(p.grid, "Color");
     QCOMPARE(edit->Color, 0x563412);
+    pressEditButton(p.grid, "Font");
+    QVERIFY(ProjectInfo.IsSaved);
 
     // Anchors: the dialog's result, however it closed, becomes the sides and the row.
     p.f.host.onModal = [](QDialog &dialog) -> std::optional<int> {
