@@ -588,8 +588,15 @@ void tst_Inspector::oneMessagePerRefusal()
     QCOMPARE(kept->text(), QStringLiteral("my edit"));
     QCOMPARE(edit->objectName(), QStringLiteral("Edit1"));
     QVERIFY(ProjectInfo.IsSaved);
+    // Enter asks again, and is told once again.
+    QTest::keyClick(kept, Qt::Key_Return);
+    QTRY_VERIFY(p.m->isActiveWindow());
+    QTest::qWait(50);
+    QCOMPARE(refusals(), 2);
+    QCOMPARE(lineOf(QApplication::focusWidget()), kept);
+    QCOMPARE(kept->text(), QStringLiteral("my edit"));
 
-    // Going elsewhere without mending it gives it up: no second message.
+    // Going elsewhere without mending it gives it up: no further message.
     QWidget other;
     switch (away) {
     case Away::FormClick:
@@ -615,8 +622,8 @@ void tst_Inspector::oneMessagePerRefusal()
         break;
     }
     QTest::qWait(50);
-    QCOMPARE(refusals(), 1);
-    QCOMPARE(p.f.host.messages.size(), 1);
+    QCOMPARE(refusals(), 2);
+    QCOMPARE(p.f.host.messages.size(), 2);
     QCOMPARE(edit->objectName(), QStringLiteral("Edit1"));
 }
 
