@@ -240,6 +240,10 @@ void TfrmMain::createMenu()
     auto *toSurface = new QShortcut(QKeySequence(Qt::Key_F12), this);
     connect(toSurface, &QShortcut::activated, this, [this] {
         if (TPanelForm *panel = GetActiveDesignPanelForm()) {
+            // The form shown takes what is pasted or placed next, as a click on it would.
+            if (PasteTarget != GetActiveDesignForm() && PasteTarget != panel
+                && !panel->isAncestorOf(PasteTarget))
+                PasteTarget = panel;
             panel->setFocus(Qt::ShortcutFocusReason);
             isDesignerFocused = true;
         }
@@ -972,7 +976,14 @@ void TfrmMain::createInspector()
         [this](const QString &name) { FInspector->InspectorEditButtonClick(name); });
     Inspector->OnKeyPress = [this] { isDesignerFocused = false; };
     Inspector->OnEnter = [this] { FInspector->InspectorEnter(); };
-    Inspector->OnExit = [this] { FInspector->InspectorExit(); };
+    Inspector->OnExit = [this] {
+        FInspector->InspectorExit();
+        // The inspector hears of the keyboard leaving after the widget it went to did: the
+        // page tabs or the palette keep their own keys.
+        if (QWidget *now = QApplication::focusWidget();
+            now && (LeavesSurface(now) || now->parentWidget() == ToolBarControls))
+            isDesignerFocused = false;
+    };
     connect(treeControls, &QTreeWidget::itemClicked, this,
             platform::guarded([this] { FInspector->treeControlsClick(); }));
     // Enter on a node selects it as a click does.

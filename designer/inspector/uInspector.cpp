@@ -14,8 +14,10 @@
 #include "platform/Host.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTreeWidget>
 
 using designer::Lang;
@@ -487,14 +489,19 @@ TObjectInspector::TObjectInspector(TInspectorGrid &inspector, QTreeWidget &tree,
 
 // ---- Rows --------------------------------------------------------------------------------------
 
+const QStringList &TObjectInspector::RowsOfForm()
+{
+    static const QStringList names{QStringLiteral("Caption"), QStringLiteral("Name"),
+                                   QStringLiteral("Color"),   QStringLiteral("Sizeable"),
+                                   QStringLiteral("Height"),  QStringLiteral("Width")};
+    return names;
+}
+
 QList<TInspectorRow> TObjectInspector::RowsOf(QWidget *object)
 {
     QList<TInspectorRow> rows;
     if (auto *panel = qobject_cast<TPanelForm *>(object)) {
-        const QStringList names{QStringLiteral("Caption"), QStringLiteral("Name"),
-                                QStringLiteral("Color"), QStringLiteral("Sizeable"),
-                                QStringLiteral("Height"), QStringLiteral("Width")};
-        for (const QString &name : names) {
+        for (const QString &name : RowsOfForm()) {
             TInspectorRow row = rowFrame(name, nullptr);
             if (name == QLatin1String("Caption"))
                 row.Value = panel->Caption;
@@ -529,10 +536,15 @@ QList<TInspectorRow> TObjectInspector::RowsOf(QWidget *object)
 
 void TObjectInspector::InspectorControl(QWidget *object)
 {
-    if (m_fields.CurrentCtrlInspector)
+    if (m_fields.CurrentCtrlInspector) {
         disconnect(m_fields.CurrentCtrlInspector, &QObject::destroyed, this, nullptr);
+        m_fields.CurrentCtrlInspector->removeEventFilter(this);
+    }
     m_fields.CurrentCtrlInspector = object;
     m_inspector.SetRows(RowsOf(object));
+    // A drag or a resize on the surface moves it behind the rows' back.
+    if (object)
+        object->installEventFilter(this);
     // The rows of a deleted control go with it, once its deletion is over.
     if (object)
         connect(
@@ -560,11 +572,52 @@ void TObjectInspector::RefreshValues()
             m_inspector.SetValue(rows.at(i).Name, rows.at(i).Value);
 }
 
+bool TObjectInspector::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && watched == m_fields.CurrentCtrlInspector)
+        RefreshBounds();
+    return QObject::eventFilter(watched, event);
+}
+
+void TObjectInspector::RefreshBounds()
+{
+    QWidget *object = m_fields.CurrentCtrlInspector;
+    const std::pair<QString, int> bounds[] = {{QStringLiteral("Left"), object->x()},
+                                              {QStringLiteral("Top"), object->y()},
+                                              {QStringLiteral("Height"), object->height()},
+                                              {QStringLiteral("Width"), object->width()}};
+    for (const auto &[name, value] : bounds) {
+        const QString text = QString::number(value);
+        if (m_inspector.FindRow(name) >= 0 && m_inspector.Value(name) != text)
+            m_inspector.SetValue(name, text);
+    }
+}
+
 void TObjectInspector::ClearInspector() { m_inspector.Clear(); }
+
+int TObjectInspector::NameColumnWidth() const
+{
+    // Every row name of every class and of the form, whichever object is shown, so that the
+    // column does not jump from one object to the next.
+    QStringList names = RowsOfForm();
+    for (const TDesignClassInfo &info : designClasses())
+        names += info.inspectorRows;
+    const QFontMetrics metrics(m_inspector.font());
+    int widest = 0;
+    for (const QString &name : names)
+        widest = qMax(widest, metrics.horizontalAdvance(name));
+    // The cell's own margins on both sides, and a little air.
+    const int margin = 2 * (m_inspector.style()->pixelMetric(QStyle::PM_FocusFrameHMargin,
+                                                              nullptr, &m_inspector) + 1);
+    return qMax(90, widest + margin + 4);
+}
 
 void TObjectInspector::SplitterVertMoved()
 {
-    m_inspector.SetColWidths(90, qMax(0, m_inspector.viewport()->width() - 91));
+    const int nameWidth = NameColumnWidth();
+    m_inspector.SetColWidths(nameWidth,
+                             qMax(0, m_inspector.viewport()->width() - nameWidth - 1));
 }
 
 // ---- Applying a value --------------------------------------------------------------------------
@@ -859,8 +912,8 @@ void TObjectInspector::InspectorGetPickList(const QString &name, QStringList &it
         if (TAForm *form = m_pages.GetActiveDesignForm())
             items = NameListLines(TDesignPages::GetCalendarsOnForm(*form));
     }
+    // Opening a list changes nothing; the item chosen from it does.
     m_fields.isPickedList = true;
-    MarkProjectChanged();
 }
 
 // ---- Dialogs behind the buttons ----------------------------------------------------------------
@@ -870,38 +923,51 @@ void TObjectInspector::InspectorEditButtonClick(const QString &name)
     QWidget *object = m_fields.CurrentCtrlInspector;
     if (!object)
         return;
+    // A dialog cancelled, or closed with what there was, is no change; the two editors of
+    // buttons and grids say nothing of what they did.
+    bool changed = false;
     if (name == QLatin1String("Color") && withColored(object, [](auto *) {}))
-        ShowColorDialog(*object);
+        changed = ShowColorDialog(*object);
     else if (name == QLatin1String("Font") && DesignControlOf(object)
              && DesignControlOf(object)->ClassInfo().file->hasFont)
-        ShowFontDialog(*object);
+        changed = ShowFontDialog(*object);
     else if (name == QLatin1String("Action")) {
         if (auto *button = qobject_cast<TdbButton *>(object); button && Services.ShowButtonEditor)
             Services.ShowButtonEditor(*button);
+        changed = true;
     } else if (name == QLatin1String("Settings")) {
         if (auto *grid = qobject_cast<TdbStringGrid *>(object); grid && Services.ShowAutoQueryEditor)
             Services.ShowAutoQueryEditor(*grid);
+        changed = true;
     } else if (name == QLatin1String("Picture") && qobject_cast<TdbImage *>(object))
-        ShowPictureDialog(*object);
+        changed = ShowPictureDialog(*object);
     else if (name == QLatin1String("Anchors") && DesignControlOf(object))
-        ShowAnchorsDialog(*object);
+        changed = ShowAnchorsDialog(*object);
     else if (name == QLatin1String("EditMask") && qobject_cast<TdbEdit *>(object))
-        ShowMaskDialog(*object);
-    MarkProjectChanged();
+        changed = ShowMaskDialog(*object);
+    if (changed)
+        MarkProjectChanged();
 }
 
-void TObjectInspector::ShowColorDialog(QWidget &object)
+bool TObjectInspector::ShowColorDialog(QWidget &object)
 {
-    withColored(&object, [this](auto *colored) {
-        if (const std::optional<QColor> color =
-                platform::chooseColor(platform::colorFromTColor(colored->Color), m_owner))
+    bool changed = false;
+    withColored(&object, [&](auto *colored) {
+        const std::optional<QColor> color =
+            platform::chooseColor(platform::colorFromTColor(colored->Color), m_owner);
+        if (color && tColorOf(*color) != colored->Color) {
             colored->setColor(tColorOf(*color));
+            changed = true;
+        }
     });
+    return changed;
 }
 
-void TObjectInspector::ShowFontDialog(QWidget &object)
+bool TObjectInspector::ShowFontDialog(QWidget &object)
 {
+    bool changed = false;
     if (const std::optional<QFont> font = platform::chooseFont(object.font(), m_owner)) {
+        changed = *font != object.font();
         object.setFont(*font);
         // A label fits its caption in the new font.
         if (auto *label = qobject_cast<TdbLabel *>(&object))
@@ -909,9 +975,10 @@ void TObjectInspector::ShowFontDialog(QWidget &object)
     }
     if (DesignGrabHandle && DesignGrabHandle->ControlForWork() == &object)
         DesignGrabHandle->UpdatePanels();
+    return changed;
 }
 
-void TObjectInspector::ShowPictureDialog(QWidget &object)
+bool TObjectInspector::ShowPictureDialog(QWidget &object)
 {
     auto &image = static_cast<TdbImage &>(object);
     const QString filter = platform::qtFileFilter(QStringLiteral(
@@ -921,7 +988,7 @@ void TObjectInspector::ShowPictureDialog(QWidget &object)
     const QString chosen =
         platform::openFileDialog(m_owner, QString(), filter, QString(), image.dbFileName);
     if (chosen.isEmpty())
-        return;
+        return false;
     image.setTransparent(false);
     image.LoadPicture(chosen);
     const QString &folder = ProjectInfo.Path;
@@ -929,30 +996,35 @@ void TObjectInspector::ShowPictureDialog(QWidget &object)
                            ? chosen.mid(folder.size())
                            : chosen;
     InspectorControl(&image);
+    return true;
 }
 
-void TObjectInspector::ShowAnchorsDialog(QWidget &control)
+bool TObjectInspector::ShowAnchorsDialog(QWidget &control)
 {
     if (!frmAnchors)
-        return;
+        return false;
     TDesignControl *design = DesignControlOf(&control);
+    const QString before = anchorsText(design->dbAnchors);
     frmAnchors->Anchors = design->dbAnchors;
     frmAnchors->move(QCursor::pos());
     const int result = platform::showModal(*frmAnchors);
     design->dbAnchors = TfrmAnchors::AnchorsOfResult(result);
     m_inspector.SetValue(QStringLiteral("Anchors"), anchorsText(design->dbAnchors));
+    return anchorsText(design->dbAnchors) != before;
 }
 
-void TObjectInspector::ShowMaskDialog(QWidget &edit)
+bool TObjectInspector::ShowMaskDialog(QWidget &edit)
 {
     if (!frmMaskEditor)
-        return;
+        return false;
     auto &box = static_cast<TdbEdit &>(edit);
     frmMaskEditor->edInputMask->setText(box.dbEditMask);
     if (platform::showModal(*frmMaskEditor) != QDialog::Accepted)
-        return;
+        return false;
+    const bool changed = frmMaskEditor->edInputMask->text() != box.dbEditMask;
     box.dbEditMask = frmMaskEditor->edInputMask->text();
     m_inspector.SetValue(QStringLiteral("EditMask"), box.dbEditMask);
+    return changed;
 }
 
 // ---- The Structure tree ------------------------------------------------------------------------

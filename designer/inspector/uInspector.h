@@ -64,6 +64,8 @@ public:
     // The rows of an object, as InspectorControl shows them (the date picker's default check
     // state follows its check box first).
     static QList<TInspectorRow> RowsOf(QWidget *object);
+    // The row names of a design form, in their order.
+    static const QStringList &RowsOfForm();
 
     void InspectorValidate(const QString &name, const QString &value);
     void InspectorSetEditText(const QString &name, const QString &text);
@@ -83,11 +85,17 @@ public:
     void InspectorEnter();
     void InspectorExit();
 
-    // The name column keeps its width; the value column takes the rest.
+    // The name column fits the longest row name; the value column takes the rest.
     void SplitterVertMoved();
     void ClearInspector();
 
+protected:
+    // Keeps the position and size rows with the object shown, however it was moved or resized.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void RefreshBounds();
+    int NameColumnWidth() const;
     void AddControlsToTree(const QWidget &container, QTreeWidgetItem &node);
     // False when the value was refused with a message and nothing was applied.
     bool ApplyValue(QWidget *object, const QString &name, const QString &value);
@@ -95,11 +103,12 @@ private:
     // Shows the object's values again in the rows it has (a refused or unreadable value
     // gives way to what the object holds).
     void RefreshValues();
-    void ShowAnchorsDialog(QWidget &control);
-    void ShowMaskDialog(QWidget &edit);
-    void ShowPictureDialog(QWidget &image);
-    void ShowColorDialog(QWidget &object);
-    void ShowFontDialog(QWidget &object);
+    // Each dialog says whether it changed the object.
+    bool ShowAnchorsDialog(QWidget &control);
+    bool ShowMaskDialog(QWidget &edit);
+    bool ShowPictureDialog(QWidget &image);
+    bool ShowColorDialog(QWidget &object);
+    bool ShowFontDialog(QWidget &object);
 
     TInspectorGrid &m_inspector;
     QTreeWidget &m_tree;

@@ -348,6 +348,9 @@ void TInspectorGrid::RestoreEditText(const QString &name, const QString &text)
     }
     edit->setText(text);
     edit->selectAll();
+    // Refused once is told once: leaving the row with this text gives it up rather than
+    // refusing it again; Enter tries it anew.
+    m_editorOrigin = text;
 }
 
 bool TInspectorGrid::reopenRefused()
@@ -368,6 +371,7 @@ bool TInspectorGrid::reopenRefused()
         return false;
     line->setText(text);
     line->selectAll();
+    m_editorOrigin = text;
     m_editor->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -468,8 +472,14 @@ bool TInspectorGrid::runHandler(const std::function<void()> &handler)
 
 void TInspectorGrid::applyPending()
 {
-    const bool close = m_closePending && !m_hasFocus;
+    bool close = m_closePending && !m_hasFocus;
     m_closePending = false;
+    // A message box that is gone leaves the keyboard nowhere until the window manager gives
+    // it back, to the editor as a rule: the editor is closed only once it went elsewhere.
+    if (close && !QApplication::focusWidget()) {
+        close = false;
+        m_closeWhenFocused = true;
+    }
     if (m_hasPendingRows) {
         const QList<TInspectorRow> rows = std::move(m_pendingRows);
         const int current = m_pendingCurrentRow;
@@ -485,7 +495,7 @@ void TInspectorGrid::applyPending()
         commitEditor(true);
 }
 
-bool TInspectorGrid::commitEditor(bool close)
+bool TInspectorGrid::commitEditor(bool close, bool retry)
 {
     QWidget *editor = m_editor;
     if (!editor)
@@ -495,7 +505,9 @@ bool TInspectorGrid::commitEditor(bool close)
     const QString name = m_model->rows.at(row).Name;
     // Measured against the value the editor started from: a chosen item is in the row
     // already and is taken like typed text (a row that does not apply it at once waits for this).
-    const bool changed = text != m_editorOrigin;
+    // A retry also takes a refused text that the row does not hold.
+    const bool changed =
+        text != m_editorOrigin || (retry && text != m_model->rows.at(row).Value);
     m_editorOrigin = text;
     // Closed before the handler runs, so that a rebuild has no editor to care for.
     if (close)
@@ -565,6 +577,12 @@ bool TInspectorGrid::keyboardInside() const
 void TInspectorGrid::focusMoved(QWidget *now)
 {
     const bool inside = now && isInside(now);
+    if (now && std::exchange(m_closeWhenFocused, false) && !inside && !m_hasFocus
+        && m_handlerDepth == 0) {
+        // The keyboard came back, but not here: what the editor holds is taken as on leaving.
+        commitEditor(true);
+        return;
+    }
     if (inside == m_hasFocus)
         return;
     m_hasFocus = inside;
@@ -752,7 +770,7 @@ bool TInspectorGrid::eventFilter(QObject *watched, QEvent *event)
         if (row.EditStyle == TEditStyle::esEllipsis)
             pressEditButton(m_editorRow);
         else
-            commitEditor(false);
+            commitEditor(false, true);
         return true;
     case Qt::Key_Escape:
         edit->setText(row.Value);

@@ -29,8 +29,8 @@ struct TInspectorRow {
 // When the handlers run:
 // - OnValidate: a typed or chosen value is taken when the row is left, when the focus leaves
 //   the inspector, or on Enter (which applies the text without leaving the row); only when the
-//   text differs from what the editor opened with (or was last given). The row holds the new
-//   text when the handler runs.
+//   text differs from what the editor opened with (or was last given), or, on Enter, from the
+//   row's value. The row holds the new text when the handler runs.
 // - OnSetEditText: an item was chosen from a row's list; the row holds the item's text.
 // - OnGetPickList: a row's list is about to open; the handler may fill or replace the items,
 //   which start as the row's fixed ones.
@@ -62,7 +62,8 @@ public:
     // Sets the named row's value text (an open editor on it shows it too); raises no handler.
     void SetValue(const QString &name, const QString &value);
     // Puts a refused text back into the editor open on the named row, selected, so that it can
-    // be mended; the row keeps its value, and the next Enter or leaving the row applies anew.
+    // be mended; the row keeps its value. The next Enter applies it anew, as does leaving the
+    // row once it was changed; left as refused, it is given up without a second refusal.
     // Called from OnValidate after the row was left (arrow keys, a click, the focus going), it
     // makes that row current again, its editor open with the text and the keyboard in it.
     void RestoreEditText(const QString &name, const QString &text);
@@ -110,9 +111,9 @@ private:
     // False when the rows were rebuilt.
     bool runHandler(const std::function<void()> &handler);
     void applyPending();
-    // Takes the open editor's text into its row (OnValidate when it changed); false when a
-    // handler rebuilt the rows.
-    bool commitEditor(bool close);
+    // Takes the open editor's text into its row (OnValidate when it changed, or with retry when
+    // the row does not hold it); false when a handler rebuilt the rows.
+    bool commitEditor(bool close, bool retry = false);
     void pressEditButton(int row);
     void chooseItem(QWidget *combo, const QString &text);
     bool fillPickList(QWidget *combo, QStringList &items);
@@ -141,6 +142,9 @@ private:
     QList<TInspectorRow> m_pendingRows;
     int m_pendingCurrentRow = -1;
     bool m_closePending = false;
+    // The keyboard left during a handler and was nowhere after it: the editor closes when it
+    // turns up outside the inspector.
+    bool m_closeWhenFocused = false;
     // The text refused by OnValidate after its editor closed, and its row.
     QString m_refusedName;
     QString m_refusedText;

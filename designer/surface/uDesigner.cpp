@@ -642,11 +642,11 @@ void TDesignPages::PutOnFormControl(int X, int Y)
             DesignGrabHandle->VisiblePanels(true);
         }
         Inspect(control);
+        MarkProjectChanged();
     }
     if (Palette)
         Palette->ChooseCursor();
     DesignerFocus();
-    MarkProjectChanged();
 }
 
 void TDesignPages::PutOnFormControlByKey()

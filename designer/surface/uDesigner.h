@@ -143,7 +143,7 @@ public:
     static QString GetCalendarsOnForm(const TAForm &form);
 
     // Places a control of the palette's chosen class into the paste target at (X, Y) and
-    // selects it; the pointer is chosen again in any case.
+    // selects it; the pointer is chosen again in any case. Only a placed control is an edit.
     void PutOnFormControl(int X, int Y);
     // The keyboard's placing: PutOnFormControl at the first grid point of the paste target
     // (the active form when it lies elsewhere) where the chosen class's default size covers

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 using formats::TControlClass;
 
@@ -419,6 +420,8 @@ void TGrabHandle::DesignControlMouseDown(QWidget *Sender, Qt::MouseButton Button
     if (Button == Qt::LeftButton && !isClass(Sender, TControlClass::TdbPageControl)) {
         VisiblePanels(false);
         isMouseDownControl = true;
+        m_movedControl = movedControlOf(Sender);
+        m_pressPos = m_movedControl->pos();
         // The grab point within the moved control: a page's own offset in its page control
         // counts, so that the page control does not jump.
         const QPoint grab = Sender->mapTo(movedControlOf(Sender), QPoint(X, Y));
@@ -467,6 +470,9 @@ void TGrabHandle::DesignControlMouseUp(QWidget *Sender, Qt::MouseButton Button,
         return;
     isMouseDownControl = false;
     isMouseMoveControl = false;
+    // Only a control that ends elsewhere is an edit of the form; a click is none.
+    if (QWidget *moved = std::exchange(m_movedControl, nullptr); moved && moved->pos() != m_pressPos)
+        MarkProjectChanged();
     PlacePanels();
     DoMouseUpControl(Sender, Button, Shift, SnapToGrid(X), SnapToGrid(Y));
     VisiblePanels(true);

@@ -117,6 +117,9 @@ private:
     bool isMouseMoveControl = false;
     int xDownControl = 0;
     int yDownControl = 0;
+    // The control a left press may move, and where it stood then.
+    QPointer<QWidget> m_movedControl;
+    QPoint m_pressPos;
     bool isCut = false;
     QPointer<QWidget> m_popupComponent;
 

@@ -152,7 +152,8 @@ void tst_DesignForms::releaseWithPointerPlacesNothing()
     p.release(QPoint(13, 29));
     QVERIFY(controlsOn(p.panel).isEmpty());
     QVERIFY(paletteButton(p.m, "tbCursor")->isChecked());
-    QVERIFY(!ProjectInfo.IsSaved);
+    // Nothing placed, nothing changed: Close does not ask.
+    QVERIFY(ProjectInfo.IsSaved);
     QCOMPARE(PasteTarget.data(), p.panel);
     QCOMPARE(p.m->CurrentCtrlInspector.data(), p.panel);
     QVERIFY(p.m->isDesignerFocused);

@@ -127,6 +127,8 @@ private slots:
     void keysNeverTakeTheForm();
     void pasteGoesOntoTheChosenForm_data();
     void pasteGoesOntoTheChosenForm();
+    void onlyWhatMovesIsAnEdit_data();
+    void onlyWhatMovesIsAnEdit();
 };
 
 void tst_GrabHandle::handlesFrameTheControl()
@@ -694,6 +696,76 @@ void tst_GrabHandle::pasteGoesOntoTheChosenForm()
     QCOMPARE(savedFormsAndControls(p, QStringLiteral("Paste/Paste.crv")),
              otherForm ? (QStringList{"Form1:", "Edit1", "Panel1", ".Button1", "Orders:", "Edit1"})
                        : (QStringList{"Form1:", "Edit1", "Panel1", ".Button1", "Edit2", "Orders:"}));
+}
+
+// What the user does on the surface with the pointer, after selecting a control.
+enum class Gesture { ControlClick, HandleClick, FormClick, Jiggle, Drag, Resize, Place };
+
+void tst_GrabHandle::onlyWhatMovesIsAnEdit_data()
+{
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("click on the control") << Gesture::ControlClick << false;
+    QTest::newRow("press and release on a handle") << Gesture::HandleClick << false;
+    QTest::newRow("click on the empty form") << Gesture::FormClick << false;
+    QTest::newRow("pointer moved less than a move") << Gesture::Jiggle << false;
+    QTest::newRow("drag") << Gesture::Drag << true;
+    QTest::newRow("resize by a handle") << Gesture::Resize << true;
+    QTest::newRow("place from the palette") << Gesture::Place << true;
+}
+
+// Only a release that moved, resized or placed something is an edit that Close asks about; and
+// the inspector shows the selected control where it now is, without another click.
+void tst_GrabHandle::onlyWhatMovesIsAnEdit()
+{
+    QFETCH(Gesture, gesture);
+    QFETCH(bool, edit);
+    FormPage p;
+    auto *button = p.place<TdbButton>("tbButton", QPoint(96, 48));
+    const QString project = p.f.path(QStringLiteral("Clicks/Clicks.crv"));
+    QVERIFY(QDir().mkpath(p.f.path(QStringLiteral("Clicks"))));
+    p.f.host.saveAnswers = {project};
+    p.m->mniSaveAs->trigger();
+    QVERIFY(ProjectInfo.IsSaved);
+    p.press(button);
+    QVERIFY(ProjectInfo.IsSaved);
+    const QRect before = button->geometry();
+    QFrame *corner = DesignGrabHandle->Panel(TGrabHandle::pnRightBottom);
+    switch (gesture) {
+    case Gesture::ControlClick:
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
+        break;
+    case Gesture::HandleClick:
+        QTest::mouseClick(corner, Qt::LeftButton, {}, QPoint(3, 3));
+        break;
+    case Gesture::FormClick:
+        QTest::mouseClick(p.panel, Qt::LeftButton, {}, QPoint(400, 400));
+        break;
+    case Gesture::Jiggle:
+        drag(button, QPoint(10, 10), p.panel, {QPoint(109, 61), QPoint(110, 58)});
+        break;
+    case Gesture::Drag:
+        drag(button, QPoint(10, 10), p.panel, {QPoint(120, 60), QPoint(146, 83)});
+        QCOMPARE(button->pos(), QPoint(136, 72));
+        break;
+    case Gesture::Resize:
+        drag(corner, QPoint(3, 3), p.panel, {corner->pos() + QPoint(20, 3), QPoint(203, 101)});
+        break;
+    case Gesture::Place:
+        p.place<TdbEdit>("tbEdit", QPoint(16, 200));
+        break;
+    }
+    QCOMPARE(button->geometry() != before, gesture == Gesture::Drag || gesture == Gesture::Resize);
+    QCOMPARE(!ProjectInfo.IsSaved, edit);
+    if (p.m->CurrentCtrlInspector == button) {
+        for (const auto &[row, value] : std::initializer_list<std::pair<const char *, int>>{
+                 {"Left", button->x()}, {"Top", button->y()}, {"Height", button->height()},
+                 {"Width", button->width()}})
+            QCOMPARE(p.grid->Value(QString::fromLatin1(row)), QString::number(value));
+    }
+    p.f.host.messageAnswers = {platform::Answer::No};
+    p.m->mniCloseProject->trigger();
+    QCOMPARE(p.f.host.messageTexts(), edit ? QStringList{Lang.Save_changes_to_project} : QStringList());
 }
 
 CORVINA_TEST(tst_GrabHandle)

@@ -24,7 +24,9 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QRegularExpression>
 
 using designer::Lang;
 using formats::TControlClass;
@@ -69,6 +71,9 @@ private slots:
     void renameForm();
     void refusedNameStaysOnLeaving_data();
     void refusedNameStaysOnLeaving();
+    void oneMessagePerRefusal_data();
+    void oneMessagePerRefusal();
+    void keysGoOnAfterTheInspector();
     void pickLists();
     void dialogsBehindButtons();
     void structureTree();
@@ -537,6 +542,131 @@ void tst_Inspector::refusedNameStaysOnLeaving()
         QCOMPARE(p.m->CurrentCtrlInspector.data(), p.panel);
 }
 
+// Where the keyboard goes after a refused name was kept in its row.
+enum class Away { FormClick, ControlClick, OtherWindow, Closing };
+
+void tst_Inspector::oneMessagePerRefusal_data()
+{
+    QTest::addColumn<Away>("away");
+    QTest::newRow("click on the form") << Away::FormClick;
+    QTest::newRow("click on the control") << Away::ControlClick;
+    QTest::newRow("another window") << Away::OtherWindow;
+    QTest::newRow("closing") << Away::Closing;
+}
+
+void tst_Inspector::oneMessagePerRefusal()
+{
+    QFETCH(Away, away);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("commitData")));
+    FormPage p;
+    auto *edit = p.place<TdbEdit>("tbEdit", QPoint(16, 16));
+    ProjectInfo.IsSaved = true;
+    // A message box as a desktop shows it: it takes the keyboard, and the window below gets it
+    // back from the window manager only after the box is gone.
+    p.f.host.onMessage = [&](const platform::MessageRequest &) {
+        QLineEdit box;
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.close();
+        QTimer::singleShot(20, p.m, [m = p.m] { m->activateWindow(); });
+    };
+    const QString refusal = QStringLiteral("''my edit'' is not a valid component name.");
+    const auto refusals = [&] { return p.f.host.messageTexts().count(refusal); };
+
+    QLineEdit *line = lineOf(openCell(p.grid, "Name"));
+    QVERIFY(line);
+    line->selectAll();
+    QTest::keyClicks(line, "my edit");
+    QTest::keyClick(line, Qt::Key_Return);
+    QTRY_VERIFY(p.m->isActiveWindow());
+    QTest::qWait(50);
+    QCOMPARE(refusals(), 1);
+    // What was typed stays in the row's editor, with the keyboard, to be mended.
+    QLineEdit *kept = lineOf(QApplication::focusWidget());
+    QVERIFY(kept && p.grid->isAncestorOf(kept));
+    QCOMPARE(kept->text(), QStringLiteral("my edit"));
+    QCOMPARE(edit->objectName(), QStringLiteral("Edit1"));
+    QVERIFY(ProjectInfo.IsSaved);
+    // Enter asks again, and is told once again.
+    QTest::keyClick(kept, Qt::Key_Return);
+    QTRY_VERIFY(p.m->isActiveWindow());
+    QTest::qWait(50);
+    QCOMPARE(refusals(), 2);
+    QCOMPARE(lineOf(QApplication::focusWidget()), kept);
+    QCOMPARE(kept->text(), QStringLiteral("my edit"));
+
+    // Going elsewhere without mending it gives it up: no further message.
+    QWidget other;
+    switch (away) {
+    case Away::FormClick:
+        QTest::mouseClick(p.panel, Qt::LeftButton, {}, QPoint(400, 400));
+        QCOMPARE(p.m->CurrentCtrlInspector.data(), p.panel);
+        break;
+    case Away::ControlClick:
+        p.press(edit);
+        QCOMPARE(p.grid->Value("Name"), QStringLiteral("Edit1"));
+        break;
+    case Away::OtherWindow:
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.close();
+        p.m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.m));
+        break;
+    case Away::Closing:
+        // Nothing was changed, so nothing is asked either.
+        p.m->close();
+        QVERIFY(!p.m->isVisible());
+        break;
+    }
+    QTest::qWait(50);
+    QCOMPARE(refusals(), 2);
+    QCOMPARE(p.f.host.messages.size(), 2);
+    QCOMPARE(edit->objectName(), QStringLiteral("Edit1"));
+}
+
+// The keyboard that leaves the inspector keeps its keys wherever it goes; F12 takes it, and
+// what is pasted, to the form that is shown.
+void tst_Inspector::keysGoOnAfterTheInspector()
+{
+    FormPage p;
+    TfrmMain &m = *p.m;
+    auto *edit = p.place<TdbEdit>("tbEdit", QPoint(16, 16));
+    QVERIFY(QTest::qWaitForWindowActive(p.m));
+    QTabBar *tabs = m.PageControl->tabBar();
+    QVERIFY(lineOf(openCell(p.grid, "Name")));
+    QVERIFY(!m.isDesignerFocused);
+    tabs->setFocus(Qt::TabFocusReason);
+    QVERIFY(!m.isDesignerFocused);
+    QTest::keyClick(tabs, Qt::Key_Left);
+    QCOMPARE(m.PageControl->currentIndex(), 0);
+
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    p.press(edit);
+    QVERIFY(lineOf(openCell(p.grid, "Name")));
+    QAction *chosen = m.ToolBarControls->findChild<QAction *>(QStringLiteral("tbButton"));
+    QWidget *button = m.ToolBarControls->widgetForAction(chosen);
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
+    QVERIFY(chosen->isChecked());
+    m.ToolBarControls->findChild<QAction *>(QStringLiteral("tbCursor"))->trigger();
+
+    // The copy goes onto the form F12 went to, not the form of the control copied.
+    p.press(edit);
+    QTest::keyClick(p.panel, Qt::Key_C, Qt::ControlModifier);
+    TPanelForm *orders = m.CreateNewForm(QStringLiteral("Orders"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    QCOMPARE(QApplication::focusWidget(), orders);
+    QCOMPARE(PasteTarget.data(), orders);
+    QTest::keyClick(orders, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(orders->findChild<TdbEdit *>(QStringLiteral("Edit1")));
+    QCOMPARE(p.panel->findChildren<TdbEdit *>().size(), 1);
+}
+
 void tst_Inspector::pickLists()
 {
     FormPage p;
@@ -551,8 +681,11 @@ void tst_Inspector::pickLists()
     QCOMPARE(p.f.host.messageTexts(), QStringList{Lang.First_you_need_to_select_value_in_TableName});
     QVERIFY(ProjectInfo.IsSaved);
 
+    // A list opened and closed again changes nothing.
     QCOMPARE(openList(p.grid, "TableName"), QStringList{"People"});
+    QVERIFY(ProjectInfo.IsSaved);
     chooseItem(p.grid, "TableName", "People");
+    QVERIFY(!ProjectInfo.IsSaved);
     QCOMPARE(check->dbTable, QStringLiteral("People"));
     QCOMPARE(openList(p.grid, "FieldName"), (QStringList{"active", "total"}));
     chooseItem(p.grid, "FieldName", "active");
@@ -599,9 +732,12 @@ void tst_Inspector::dialogsBehindButtons()
     p.f.host.fontAnswers.push_back(QFont(QStringLiteral("DejaVu Sans"), 15));
     pressEditButton(p.grid, "Font");
     QCOMPARE(edit->font().pointSize(), 15);
-    // A cancelled dialog keeps what there was.
+    // A cancelled dialog keeps what there was, and is no change to ask about on Close.
+    ProjectInfo.IsSaved = true;
     pressEditButton(p.grid, "Color");
     QCOMPARE(edit->Color, 0x563412);
+    pressEditButton(p.grid, "Font");
+    QVERIFY(ProjectInfo.IsSaved);
 
     // Anchors: the dialog's result, however it closed, becomes the sides and the row.
     p.f.host.onModal = [](QDialog &dialog) -> std::optional<int> {

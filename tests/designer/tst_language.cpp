@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyleOption>
 #include <QTabWidget>
 #include <QToolButton>
@@ -44,6 +46,7 @@ private slots:
     void recreateDatabaseQuestion();
     void tableEditorTextsFit();
     void inspectorMarkers();
+    void inspectorRowNamesFit();
     void gridAutoQueryTexts();
     void buttonActionTexts();
     void windowsFitTheirTextsOnScreen();
@@ -266,6 +269,38 @@ void tst_DesignerLanguage::inspectorMarkers()
     QCOMPARE(m->Inspector->Value("Action"), pick("[NEW RECORD]", "[НОВАЯ ЗАПИСЬ]"));
     m->InspectorControl(panel);
     QCOMPARE(m->Inspector->Value("Color"), marker);
+}
+
+// Every row name of every class reads in full, and the window as it opens needs no scroll bar
+// to reach the values.
+void tst_DesignerLanguage::inspectorRowNamesFit()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    m->PageControl->setCurrentIndex(1);
+    TAForm *form = m->GetActiveDesignForm();
+    TPanelForm *panel = m->GetActiveDesignPanelForm();
+    TInspectorGrid *grid = m->Inspector;
+    QList<QWidget *> objects{panel};
+    // A page stands only in a page control; its three rows are short.
+    for (const TDesignClassInfo &info : designClasses())
+        if (info.file->id != formats::TControlClass::TdbTabSheet)
+            objects.append(CreateDesignControl(info.file->id, *form, panel));
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    for (QWidget *object : objects) {
+        m->InspectorControl(object);
+        QVERIFY(grid->RowCount() > 0);
+        QCoreApplication::processEvents();
+        for (const TInspectorRow &row : grid->Rows()) {
+            const QModelIndex cell = grid->model()->index(grid->FindRow(row.Name), 0);
+            const int room = grid->visualRect(cell).width() - 2 * margin;
+            QVERIFY2(grid->fontMetrics().horizontalAdvance(row.Name) <= room, qPrintable(row.Name));
+        }
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
+        QVERIFY(grid->columnWidth(0) + grid->columnWidth(1) <= grid->viewport()->width());
+        QVERIFY(grid->columnWidth(1) >= grid->fontMetrics().horizontalAdvance(
+                                              QStringLiteral("[Left,Top,Right]")));
+    }
 }
 
 void tst_DesignerLanguage::gridAutoQueryTexts()
