@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -428,6 +429,32 @@ void TDesignControl::InitDesignControl(TAForm &owner)
 
 QWidget *TDesignControl::DesignPasteTarget() const { return m_widget->parentWidget(); }
 
+QRect TDesignControl::DerivedGeometry() const { return m_widget->geometry(); }
+
+QString TDesignControl::DerivedGeometryKey() const
+{
+    const QRect shown = m_widget->geometry();
+    return QStringLiteral("%1,%2,%3,%4 %5")
+        .arg(shown.x())
+        .arg(shown.y())
+        .arg(shown.width())
+        .arg(shown.height())
+        .arg(m_widget->font().toString());
+}
+
+QRect TDesignControl::StoredGeometry() const
+{
+    if (m_readGeometry && DerivedGeometryKey() == m_readKey)
+        return *m_readGeometry;
+    return DerivedGeometry();
+}
+
+void TDesignControl::KeepReadGeometry(const QRect &read)
+{
+    m_readGeometry = read;
+    m_readKey = DerivedGeometryKey();
+}
+
 namespace {
 
 // The siblings of a control that take part in its parent's tab order, in that order.
@@ -801,6 +828,11 @@ void TdbLabel::setCaption(const QString &caption)
     adjustSize();
 }
 
+QString TdbLabel::DerivedGeometryKey() const
+{
+    return TDesignControl::DerivedGeometryKey() + QLatin1Char(' ') + text();
+}
+
 TdbPanel::TdbPanel(TAForm &owner, QWidget *parent)
     : QFrame(parent), TDesignControl(TControlClass::TdbPanel, this)
 {
@@ -868,6 +900,14 @@ QList<TdbTabSheet *> TdbPageControl::Pages() const
     return pages;
 }
 
+QRect TdbPageControl::PageRect() const
+{
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    return QRect(QPoint(0, 0),
+                 style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this).size());
+}
+
 QWidget *TdbPageControl::DesignPasteTarget() const { return ActivePage(); }
 
 void TdbPageControl::DesignOwnMouseDown(Qt::MouseButton button, QPoint pos)
@@ -912,6 +952,25 @@ void TdbTabSheet::setPageIndex(int index)
 }
 
 QWidget *TdbTabSheet::DesignPasteTarget() const { return const_cast<TdbTabSheet *>(this); }
+
+QRect TdbTabSheet::DerivedGeometry() const
+{
+    const TdbPageControl *pageControl = PageControlOf(this);
+    return pageControl ? pageControl->PageRect() : geometry();
+}
+
+// A page's area follows its page control's size, tabs and font.
+QString TdbTabSheet::DerivedGeometryKey() const
+{
+    const TdbPageControl *pageControl = PageControlOf(this);
+    if (!pageControl)
+        return TDesignControl::DerivedGeometryKey();
+    return QStringLiteral("%1,%2 %3 %4")
+        .arg(pageControl->width())
+        .arg(pageControl->height())
+        .arg(int(pageControl->tabPosition()))
+        .arg(pageControl->font().toString());
+}
 
 TdbTabSheet *AddTabSheet(TdbPageControl &pageControl, TAForm &owner, const QString &caption)
 {

@@ -33,7 +33,7 @@ namespace {
 constexpr int formFrameWidth = 4;
 // Along each edge, the stretch next to a corner that drags the corner.
 constexpr int formCornerSize = 16;
-// A window keeps room for its caption when it is made small.
+// A window dragged smaller keeps room for its caption; a form stored narrower keeps its width.
 constexpr int formMinimumWidth = 112;
 int captionHeight() { return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight); }
 
@@ -97,7 +97,6 @@ TAForm::TAForm(QWidget *parent) : QFrame(parent)
     setBackgroundRole(QPalette::Highlight);
     // The sizing cursors follow the pointer over the frame.
     setMouseTracking(true);
-    setMinimumSize(formMinimumWidth, 2 * formFrameWidth + captionHeight());
 }
 
 QRect TAForm::ClientRect() const
@@ -204,7 +203,9 @@ void TAForm::mouseMoveEvent(QMouseEvent *event)
             newSize.setWidth(m_pressSize.width() + pos.x() - m_pressPos.x());
         if (m_sizing != THitTest::Right)
             newSize.setHeight(m_pressSize.height() + pos.y() - m_pressPos.y());
-        resize(newSize.expandedTo(minimumSize()));
+        // No smaller than the drag's least size, or than the form already was.
+        const QSize least(formMinimumWidth, 2 * formFrameWidth + captionHeight());
+        resize(newSize.expandedTo(least.boundedTo(m_pressSize)));
         return;
     }
     if (event->buttons() != Qt::NoButton)
