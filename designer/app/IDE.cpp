@@ -321,7 +321,8 @@ void TfrmMain::createLeftPane()
 
 void TfrmMain::createPages()
 {
-    PageControl = new QTabWidget;
+    // Multi-line: every form's tab in sight.
+    PageControl = new TPageControl;
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->setDocumentMode(true);
 

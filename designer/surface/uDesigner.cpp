@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOption>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -702,7 +704,7 @@ bool TDesignPages::eventFilter(QObject *watched, QEvent *event)
     QTabBar *bar = m_tabBar;
     // The tables tab stays first: it is not dragged and nothing lands on it.
     const auto accepts = [&](QPoint pos) {
-        return m_pageControl.currentIndex() > 0 && bar->tabAt(pos) != 0;
+        return m_pageControl.currentIndex() > 0 && DrawnTabAt(*bar, pos) != 0;
     };
     switch (type) {
     case QEvent::MouseButtonPress: {
@@ -744,7 +746,7 @@ void TDesignPages::DropPageAt(QPoint pos)
     QTabBar *bar = m_pageControl.tabBar();
     const int from = m_pageControl.currentIndex();
     for (int index = 0; index < bar->count(); ++index) {
-        if (!bar->tabRect(index).contains(pos))
+        if (!DrawnTabRect(*bar, index).contains(pos))
             continue;
         if (index != from) {
             // The page control follows its tab bar; a moved page is no newly chosen tab.
@@ -757,4 +759,203 @@ void TDesignPages::DropPageAt(QPoint pos)
         break;
     }
     UpdateTabIcons();
+}
+
+// --- The page control's tabs in rows ------------------------------------------------------------
+
+TPageTabBar::TPageTabBar(QWidget *parent) : QTabBar(parent)
+{
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+    setExpanding(false);
+    setMouseTracking(true);
+}
+
+int TPageTabBar::RowWidth() const
+{
+    const QWidget *pages = parentWidget();
+    return std::max(1, documentMode() && pages ? pages->width() : width());
+}
+
+// In one row the tabs stand where the tab bar itself would put them. With more rows, the row
+// of the chosen tab comes last, next to its page, as multi-line tabs do.
+QList<QRect> TPageTabBar::TabRects(int width) const
+{
+    QList<QRect> rects;
+    QList<int> rowOf;
+    int rowHeight = 0;
+    for (int index = 0; index < count(); ++index)
+        rowHeight = std::max(rowHeight, tabSizeHint(index).height());
+    int x = 0, row = 0;
+    for (int index = 0; index < count(); ++index) {
+        const int tabWidth = tabSizeHint(index).width();
+        if (x > 0 && x + tabWidth > width) {
+            ++row;
+            x = 0;
+        }
+        rects.append(QRect(x, 0, tabWidth, rowHeight));
+        rowOf.append(row);
+        x += tabWidth;
+    }
+    const int rows = row + 1;
+    const int chosenRow = rowOf.value(currentIndex(), rows - 1);
+    for (qsizetype index = 0; index < rects.size(); ++index) {
+        const int r = rowOf[index];
+        const int shown = r == chosenRow ? rows - 1 : r < chosenRow ? r : r - 1;
+        rects[index].moveTop(shown * rowHeight);
+    }
+    return rects;
+}
+
+QRect TPageTabBar::DrawnTabRect(int index) const { return TabRects(width()).value(index); }
+
+int TPageTabBar::DrawnTabAt(QPoint pos) const
+{
+    const QList<QRect> rects = TabRects(width());
+    for (qsizetype index = 0; index < rects.size(); ++index)
+        if (rects[index].contains(pos))
+            return int(index);
+    return -1;
+}
+
+int TPageTabBar::RowCount() const
+{
+    int bottom = 0, rowHeight = 1;
+    for (const QRect &rect : TabRects(width())) {
+        bottom = std::max(bottom, rect.bottom() + 1);
+        rowHeight = std::max(1, rect.height());
+    }
+    return std::max(1, bottom / rowHeight);
+}
+
+QSize TPageTabBar::sizeHint() const
+{
+    const QList<QRect> rects = TabRects(RowWidth());
+    if (rects.isEmpty())
+        return QTabBar::sizeHint();
+    int right = 0, bottom = 0;
+    for (const QRect &rect : rects) {
+        right = std::max(right, rect.right() + 1);
+        bottom = std::max(bottom, rect.bottom() + 1);
+    }
+    return QSize(right, bottom);
+}
+
+// Narrow as its widest tab: the rows, not the page control, give way.
+QSize TPageTabBar::minimumSizeHint() const
+{
+    int widest = 0;
+    for (int index = 0; index < count(); ++index)
+        widest = std::max(widest, tabSizeHint(index).width());
+    return QSize(widest, sizeHint().height());
+}
+
+void TPageTabBar::resizeEvent(QResizeEvent *event)
+{
+    const int rows = RowCount();
+    QTabBar::resizeEvent(event);
+    // Another width may need another number of rows: the page control lays itself out again.
+    if (rows != RowCount() || height() != sizeHint().height())
+        updateGeometry();
+    update();
+}
+
+void TPageTabBar::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    const QList<QRect> rects = TabRects(width());
+    if (drawBase()) {
+        QStyleOptionTabBarBase base;
+        base.initFrom(this);
+        base.shape = shape();
+        base.documentMode = documentMode();
+        const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
+        base.rect = QRect(0, height() - overlap, width(), overlap);
+        base.selectedTabRect = rects.value(currentIndex());
+        painter.drawPrimitive(QStyle::PE_FrameTabBarBase, base);
+    }
+    const auto drawTab = [&](int index) {
+        QStyleOptionTab option;
+        initStyleOption(&option, index);
+        option.rect = rects[index];
+        // Each row begins and ends as a row of its own.
+        const bool first = index == 0 || rects[index - 1].y() != rects[index].y();
+        const bool last = index + 1 == rects.size() || rects[index + 1].y() != rects[index].y();
+        option.position = first && last ? QStyleOptionTab::OnlyOneTab
+                          : first       ? QStyleOptionTab::Beginning
+                          : last        ? QStyleOptionTab::End
+                                        : QStyleOptionTab::Middle;
+        option.state.setFlag(QStyle::State_MouseOver, index == m_hover && isEnabled());
+        painter.drawControl(QStyle::CE_TabBarTab, option);
+        // The keyboard's tab shows that it has it.
+        if (index == currentIndex() && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.rect = style()->subElementRect(QStyle::SE_TabBarTabText, &option, this);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    };
+    // The chosen tab last, over its neighbours.
+    for (int index = 0; index < rects.size(); ++index)
+        if (index != currentIndex())
+            drawTab(index);
+    if (currentIndex() >= 0 && currentIndex() < rects.size())
+        drawTab(currentIndex());
+}
+
+void TPageTabBar::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    const int index = DrawnTabAt(event->position().toPoint());
+    if (index < 0)
+        return;
+    if (event->button() == Qt::LeftButton)
+        setCurrentIndex(index);
+    emit tabBarClicked(index);
+}
+
+void TPageTabBar::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    const int hover = DrawnTabAt(event->position().toPoint());
+    if (hover != m_hover) {
+        m_hover = hover;
+        update();
+    }
+}
+
+void TPageTabBar::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
+
+void TPageTabBar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    const int index = DrawnTabAt(event->position().toPoint());
+    if (index >= 0)
+        emit tabBarDoubleClicked(index);
+}
+
+void TPageTabBar::leaveEvent(QEvent *event)
+{
+    QTabBar::leaveEvent(event);
+    m_hover = -1;
+    update();
+}
+
+TPageControl::TPageControl(QWidget *parent) : QTabWidget(parent), m_tabs(new TPageTabBar(this))
+{
+    setTabBar(m_tabs);
+}
+
+int DrawnTabAt(const QTabBar &bar, QPoint pos)
+{
+    if (const auto *rows = qobject_cast<const TPageTabBar *>(&bar))
+        return rows->DrawnTabAt(pos);
+    return bar.tabAt(pos);
+}
+
+QRect DrawnTabRect(const QTabBar &bar, int index)
+{
+    if (const auto *rows = qobject_cast<const TPageTabBar *>(&bar))
+        return rows->DrawnTabRect(index);
+    return bar.tabRect(index);
 }

@@ -554,7 +554,7 @@ void tst_FormsFile::openAndSaveChangesNoByte()
     // Every form page shown once, as a user looks through them, changes nothing either.
     for (int page = 1; page < m.PageControl->count(); ++page) {
         QTest::mouseClick(m.PageControl->tabBar(), Qt::LeftButton, {},
-                          m.PageControl->tabBar()->tabRect(page).center());
+                          DrawnTabRect(*m.PageControl->tabBar(), page).center());
         QCOMPARE(m.PageControl->currentIndex(), page);
     }
     QVERIFY(ProjectInfo.IsSaved);

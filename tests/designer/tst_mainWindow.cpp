@@ -59,7 +59,7 @@ void clickToolButton(QToolBar *bar, QAction *action)
 void clickTab(QTabWidget *pages, int index)
 {
     QTabBar *bar = pages->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, DrawnTabRect(*bar, index).center());
     QCOMPARE(pages->currentIndex(), index);
 }
 
