@@ -621,27 +621,27 @@ void keepUnreadSides(TDesignControl &d, const TElementValues &v)
 {
     using C = TControlClass;
     const C id = d.ControlClass();
-    QRect kept = d.StoredGeometry();
-    bool any = false;
-    const auto side = [&](const char *name, bool isExtent, auto set) {
+    QRect read;
+    int sides = 0;
+    const auto side = [&](const char *name, int bit, bool isExtent, auto set) {
         constexpr int none = std::numeric_limits<int>::min();
         const int value = v.integer(name, none);
         if (value == none)
             return;
         set(isExtent ? std::clamp(value, 0, maxCoordinate)
                      : std::clamp(value, -maxCoordinate, maxCoordinate));
-        any = true;
+        sides |= bit;
     };
     if (id == C::TdbTabSheet) {
-        side("Left", false, [&](int x) { kept.moveLeft(x); });
-        side("Top", false, [&](int y) { kept.moveTop(y); });
+        side("Left", TDesignControl::sdLeft, false, [&](int x) { read.moveLeft(x); });
+        side("Top", TDesignControl::sdTop, false, [&](int y) { read.moveTop(y); });
     }
     if (id == C::TdbLabel || id == C::TdbTabSheet)
-        side("Width", true, [&](int w) { kept.setWidth(w); });
+        side("Width", TDesignControl::sdWidth, true, [&](int w) { read.setWidth(w); });
     if (id == C::TdbFileToDatabase || id == C::TdbTabSheet)
-        side("Height", true, [&](int h) { kept.setHeight(h); });
-    if (any)
-        d.KeepReadGeometry(kept);
+        side("Height", TDesignControl::sdHeight, true, [&](int h) { read.setHeight(h); });
+    if (sides)
+        d.KeepReadGeometry(read, sides);
 }
 
 // One control of the element's class inside the container, with everything inside it.

@@ -434,24 +434,35 @@ QRect TDesignControl::DerivedGeometry() const { return m_widget->geometry(); }
 QString TDesignControl::DerivedGeometryKey() const
 {
     const QRect shown = m_widget->geometry();
-    return QStringLiteral("%1,%2,%3,%4 %5")
-        .arg(shown.x())
-        .arg(shown.y())
-        .arg(shown.width())
-        .arg(shown.height())
-        .arg(m_widget->font().toString());
+    QString key = m_widget->font().toString();
+    for (const auto &[side, value] : {std::pair{sdLeft, shown.x()}, std::pair{sdTop, shown.y()},
+                                      std::pair{sdWidth, shown.width()},
+                                      std::pair{sdHeight, shown.height()}})
+        if (m_readSides & side)
+            key += QLatin1Char(' ') + QString::number(value);
+    return key;
 }
 
 QRect TDesignControl::StoredGeometry() const
 {
-    if (m_readGeometry && DerivedGeometryKey() == m_readKey)
-        return *m_readGeometry;
-    return DerivedGeometry();
+    QRect stored = DerivedGeometry();
+    if (m_readSides == 0 || DerivedGeometryKey() != m_readKey)
+        return stored;
+    if (m_readSides & sdLeft)
+        stored.moveLeft(m_readGeometry.x());
+    if (m_readSides & sdTop)
+        stored.moveTop(m_readGeometry.y());
+    if (m_readSides & sdWidth)
+        stored.setWidth(m_readGeometry.width());
+    if (m_readSides & sdHeight)
+        stored.setHeight(m_readGeometry.height());
+    return stored;
 }
 
-void TDesignControl::KeepReadGeometry(const QRect &read)
+void TDesignControl::KeepReadGeometry(const QRect &read, int sides)
 {
     m_readGeometry = read;
+    m_readSides = sides;
     m_readKey = DerivedGeometryKey();
 }
 

@@ -119,8 +119,9 @@ public:
     // derives them from is as it was when the file was read; a project opened and saved again
     // keeps its file.
     QRect StoredGeometry() const;
-    // The reader's last step: `read` is the geometry to store while nothing changed.
-    void KeepReadGeometry(const QRect &read);
+    enum TSide { sdLeft = 1, sdTop = 2, sdWidth = 4, sdHeight = 8 };
+    // The reader's last step: the sides (TSide bits) of `read` to store while nothing changed.
+    void KeepReadGeometry(const QRect &read, int sides);
 
     // The routes of the pointer's events, in the control's coordinates.
     void DesignMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
@@ -139,14 +140,17 @@ protected:
     // The class's own reaction to a press and to a release of the left button.
     virtual void DesignOwnMouseDown(Qt::MouseButton, QPoint) {}
     virtual void DesignOwnMouseUp(Qt::MouseButton, QPoint) {}
-    // The geometry the designer gives the control, and what it follows from.
+    // The geometry the designer gives the control, and what its kept sides follow from: the
+    // font and, as shown, the sides themselves.
     virtual QRect DerivedGeometry() const;
     virtual QString DerivedGeometryKey() const;
+    int KeptSides() const { return m_readSides; }
 
 private:
     formats::TControlClass m_class;
     QWidget *m_widget;
-    std::optional<QRect> m_readGeometry;
+    QRect m_readGeometry;
+    int m_readSides = 0;
     QString m_readKey;
     // Orders the tab siblings; a new control comes last.
     qint64 m_tabRank;

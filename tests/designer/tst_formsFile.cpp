@@ -569,8 +569,8 @@ void tst_FormsFile::openAndSaveChangesNoByte()
 }
 
 // What the user changes is stored as the designer shows it: a label's new caption gives its
-// width, a file box's new font its height; and the pages of a page control all fill its page
-// area, the ones never shown too.
+// width (moving it does not), a file box's new font its height; and the pages of a page
+// control all fill its page area, the ones never shown too.
 void tst_FormsFile::changedControlsStoreWhatTheyShow()
 {
     DesignerFixture f;
@@ -589,7 +589,16 @@ void tst_FormsFile::changedControlsStoreWhatTheyShow()
     QVERIFY(pages);
     QCOMPARE(pages->count(), 2);
     typeInto(m.Inspector, QStringLiteral("Width"), QStringLiteral("300"));
+    // A label moved keeps the width it was stored with.
+    const QString forms = QFileInfo(project).absoluteDir().filePath("forms.xml");
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
+    typeInto(m.Inspector, QStringLiteral("Left"), QStringLiteral("8"));
+    m.mniSave->trigger();
+    const TXmlElement *moved =
+        findElement(formats::readFormsFile(forms).forms.value(0), QStringLiteral("lblName"));
+    QVERIFY(moved);
+    QCOMPARE(moved->attribute(QStringLiteral("Left")), QStringLiteral("8"));
+    QCOMPARE(moved->attribute(QStringLiteral("Width")), QStringLiteral("56"));
     typeInto(m.Inspector, QStringLiteral("Caption"), QStringLiteral("A longer caption"));
     QFont bigger = file->font();
     bigger.setPointSize(20);
@@ -599,8 +608,7 @@ void tst_FormsFile::changedControlsStoreWhatTheyShow()
     m.mniSave->trigger();
     QCOMPARE(f.host.messageTexts(), QStringList());
 
-    const TFormsDocument saved =
-        formats::readFormsFile(QFileInfo(project).absoluteDir().filePath("forms.xml"));
+    const TFormsDocument saved = formats::readFormsFile(forms);
     const TXmlElement &narrow = saved.forms.value(0);
     const TXmlElement *labelElement = findElement(narrow, QStringLiteral("lblName"));
     const TXmlElement *fileElement = findElement(narrow, QStringLiteral("fdFile"));
