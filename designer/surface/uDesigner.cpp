@@ -7,10 +7,14 @@
 #include "platform/Colors.h"
 #include "platform/Error.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHash>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -941,8 +945,137 @@ void TPageTabBar::leaveEvent(QEvent *event)
     update();
 }
 
+// --- The tabs in rows as a screen reader finds them ------------------------------------------
+
+namespace {
+
+// One tab of the rows: a page tab named by its text, where it is drawn, pressed to choose it.
+class TPageTabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TPageTabAccessible(TPageTabBar *bar, int index) : m_bar(bar), m_index(index) {}
+
+    bool isValid() const override { return m_bar && m_index < m_bar->count(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_bar.data());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid() || t != QAccessible::Name)
+            return QString();
+        // A mnemonic's "&" is not read out; "&&" is one "&".
+        const QString caption = m_bar->tabText(m_index);
+        QString name;
+        for (qsizetype i = 0; i < caption.size(); ++i) {
+            if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+                ++i;
+            name += caption[i];
+        }
+        return name;
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const QRect tab = m_bar->DrawnTabRect(m_index);
+        return QRect(m_bar->mapToGlobal(tab.topLeft()), tab.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.selectable = true;
+        s.selected = m_index == m_bar->currentIndex();
+        s.disabled = !m_bar->isTabEnabled(m_index);
+        s.invisible = !m_bar->isVisible();
+        return s;
+    }
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
+                                                 : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (isValid() && name == pressAction())
+            m_bar->setCurrentIndex(m_index);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<TPageTabBar> m_bar;
+    int m_index;
+};
+
+// The rows as a page tab list whose tabs lie where they are drawn.
+class TPageTabBarAccessible : public QAccessibleWidget {
+public:
+    explicit TPageTabBarAccessible(TPageTabBar *bar)
+        : QAccessibleWidget(bar, QAccessible::PageTabList)
+    {
+    }
+    ~TPageTabBarAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_tabs))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return bar()->count(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= bar()->count())
+            return nullptr;
+        if (const auto found = m_tabs.constFind(index); found != m_tabs.constEnd())
+            return QAccessible::accessibleInterface(*found);
+        auto *tab = new TPageTabAccessible(bar(), index);
+        m_tabs.insert(index, QAccessible::registerAccessibleInterface(tab));
+        return tab;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (auto it = m_tabs.constBegin(); it != m_tabs.constEnd(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key();
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const int index = bar()->DrawnTabAt(bar()->mapFromGlobal(QPoint(x, y)));
+        return index >= 0 ? child(index) : nullptr;
+    }
+
+private:
+    TPageTabBar *bar() const { return static_cast<TPageTabBar *>(widget()); }
+    mutable QHash<int, QAccessible::Id> m_tabs;
+};
+
+QAccessibleInterface *pageTabBarAccessible(const QString &, QObject *object)
+{
+    if (auto *bar = qobject_cast<TPageTabBar *>(object))
+        return new TPageTabBarAccessible(bar);
+    return nullptr;
+}
+
+} // namespace
+
 TPageControl::TPageControl(QWidget *parent) : QTabWidget(parent), m_tabs(new TPageTabBar(this))
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(pageTabBarAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setTabBar(m_tabs);
 }
 

@@ -4,6 +4,7 @@
 #include "designer/surface/uDesigner.h"
 #include "tests/support/TestMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QMouseEvent>
@@ -404,6 +405,25 @@ void tst_DesignForms::pageTabsInRows()
     QCOMPARE(m->PageControl->currentIndex(), first);
     QCOMPARE(m->GetActiveDesignPanelForm()->objectName(), QStringLiteral("Form1"));
     checkRows();
+
+    // A screen reader finds each tab by its name where it is drawn, and presses it.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(bar);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::PageTabList);
+    QCOMPARE(list->childCount(), bar->count());
+    for (int i = 0; i < bar->count(); ++i) {
+        QAccessibleInterface *tab = list->child(i);
+        QVERIFY(tab);
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->text(QAccessible::Name), bar->tabText(i));
+        QCOMPARE(tab->rect(), QRect(bar->mapToGlobal(bar->DrawnTabRect(i).topLeft()),
+                                    bar->DrawnTabRect(i).size()));
+        QCOMPARE(bool(tab->state().selected), i == bar->currentIndex());
+        QCOMPARE(list->childAt(tab->rect().center().x(), tab->rect().center().y()), tab);
+    }
+    QAccessibleInterface *fifth = list->child(5);
+    fifth->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(m->PageControl->currentIndex(), 5);
 
     // The last form dragged onto the first becomes the main form. A press chooses it, and
     // its row comes last: the first form's tab is then where it is drawn.
