@@ -144,7 +144,6 @@ protected:
     // font and, as shown, the sides themselves.
     virtual QRect DerivedGeometry() const;
     virtual QString DerivedGeometryKey() const;
-    int KeptSides() const { return m_readSides; }
 
 private:
     formats::TControlClass m_class;

@@ -186,7 +186,9 @@ void tst_MainWindow::panesShowTheProjectOnScreen()
         QStringList tree{QStringLiteral("<not shown>")};
         int resultRows = -1;
         whenModal<TfrmButtonAction>([&](TfrmButtonAction *d) {
-            choose(d->cbButtonAction, QStringLiteral("Search"));
+            // Search, in either language.
+            choose(d->cbButtonAction,
+                   d->cbButtonAction->itemText(int(formats::TActionDbType::adbSearch)));
             if (d->cbGeneralTableSearch->count() > 0)
                 choose(d->cbGeneralTableSearch, d->cbGeneralTableSearch->itemText(0));
             tree = treeOf(d->treeFieldsSearch);
