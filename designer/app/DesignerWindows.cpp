@@ -68,6 +68,7 @@ TDesignerWindows::TDesignerWindows()
         frmMain->InspectorControl(object);
     };
     TfrmButtonAction *actions = buttonAction.get();
+    frmMain->OnProjectChanged = [actions] { actions->ForgetProject(); };
     frmMain->ObjectInspector().Services.ShowButtonEditor = [actions](TdbButton &button) {
         actions->ShowButtonEditor(&button);
     };
@@ -87,6 +88,7 @@ TDesignerWindows::~TDesignerWindows()
     main->setSiblingWindows(nullptr, nullptr);
     main->setTableDialogs(nullptr, nullptr, nullptr);
     main->setInspectorDialogs(nullptr, nullptr);
+    main->OnProjectChanged = nullptr;
     gridAutoQuery.reset();
     buttonAction.reset();
     calcTextBox.reset();

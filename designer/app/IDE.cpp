@@ -114,9 +114,10 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(productTitle);
-    resize(787, 600);
 
     createMenu();
+    // The client area, below the menu bar, is 787 x 600 when the window is not maximised.
+    resize(787, 600 + menuBar()->sizeHint().height());
     createToolBars();
     createLeftPane();
     createPages();
@@ -324,7 +325,8 @@ void TfrmMain::createLeftPane()
 
 void TfrmMain::createPages()
 {
-    PageControl = new QTabWidget;
+    // Multi-line: every form's tab in sight.
+    PageControl = new TPageControl;
     PageControl->setObjectName(QStringLiteral("PageControl"));
     PageControl->setDocumentMode(true);
 
@@ -564,6 +566,18 @@ void TfrmMain::CreateNewProject()
     ProjectInfo.IsTablesChange = false;
     ProjectInfo.IsSaved = true;
     EnableProject(true);
+    // Nothing of the project before stays on screen or in the save dialog.
+    setWindowTitle(productTitle);
+    SaveDialog = {ProjectInfo.MyDocumentAppName, QString()};
+    ShowOpenedProject();
+}
+
+void TfrmMain::ShowOpenedProject()
+{
+    treeControls->clear();
+    PageControlChange();
+    if (OnProjectChanged)
+        OnProjectChanged();
 }
 
 void TfrmMain::TakeProjectFile(const QString &fileName)
@@ -618,6 +632,7 @@ void TfrmMain::OpenProject()
     ProjectInfo.IsSaved = true;
     ProjectInfo.IsTablesChange = false;
     ProposeProjectName();
+    ShowOpenedProject();
 }
 
 bool TfrmMain::SaveProject()
@@ -740,6 +755,9 @@ void TfrmMain::CloseProject()
     EnableProject(false);
     ProjectInfo.IsSaved = true;
     ProjectInfo.IsTablesChange = false;
+    // No project is open: the caption names none.
+    setWindowTitle(productTitle);
+    ShowOpenedProject();
 }
 
 void TfrmMain::EnableProject(bool enabled)
@@ -789,9 +807,13 @@ void TfrmMain::tbOpenClick()
     if (!QuerySaveChanges())
         return;
     OpenProject();
-    if (PageControl->count() > 1) {
-        const QSignalBlocker blocker(PageControl);
-        PageControl->setCurrentIndex(1);
+    if (PageControl->count() > 1 && PageControl->currentIndex() != 1) {
+        {
+            const QSignalBlocker blocker(PageControl);
+            PageControl->setCurrentIndex(1);
+        }
+        // The panes follow the first form, now shown.
+        PageControlChange();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -148,6 +149,9 @@ public:
     bool isPickedList = false;
     // Let go of when its control goes, so the inspector never edits a removed control.
     QPointer<QWidget> CurrentCtrlInspector;
+    // Another project is open (New, Open), or none (Close, a failed Open): what the dialogs
+    // keep between openings belongs to the project before.
+    std::function<void()> OnProjectChanged;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -172,6 +176,9 @@ private:
     // Puts a chosen project file into the project record and the caption.
     void TakeProjectFile(const QString &fileName);
     void ProposeProjectName();
+    // The panes show the project now open: the Structure tree the form of the page shown
+    // (nothing on the tables page), the inspector nothing yet.
+    void ShowOpenedProject();
 
     void mniNewProjectClick();
     void mniOpenProjectClick();

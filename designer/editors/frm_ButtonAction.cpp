@@ -1295,3 +1295,12 @@ void TfrmButtonAction::bOKToExcelClick()
     ButtonForWork->dbActionType = TActionDbType::adbGridToExcel;
     Accepted();
 }
+
+void TfrmButtonAction::ForgetProject()
+{
+    treeFieldsSearch->clear();
+    vlstFieldsSearch->Clear();
+    FillSortFieldList(*cbSortSearch, *vlstFieldsSearch, Tables);
+    cbSortAscDesc->setCurrentIndex(0);
+    chbConformDelete->setChecked(true);
+}

@@ -138,6 +138,9 @@ public:
     // Fills the dialog from the button and shows it modally; with no button it is shown with
     // nothing filled.
     void ShowButtonEditor(TdbButton *button);
+    // What the dialog keeps from one opening to the next (the Search page's fields and
+    // result, its sort, the delete confirmation) named the project before: it starts anew.
+    void ForgetProject();
 
     // The frame.
     QLabel *lbSelectButtonAction = nullptr;

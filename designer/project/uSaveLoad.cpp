@@ -25,6 +25,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <limits>
 
 using designer::Lang;
 using formats::TControlClass;
@@ -382,10 +383,11 @@ QHash<QString, QString> storedValues(QWidget *w, const TDesignControl &d, int ta
 {
     QHash<QString, QString> v;
     v.insert(QStringLiteral("Name"), w->objectName());
-    v.insert(QStringLiteral("Left"), integer(w->x()));
-    v.insert(QStringLiteral("Top"), integer(w->y()));
-    v.insert(QStringLiteral("Width"), integer(w->width()));
-    v.insert(QStringLiteral("Height"), integer(w->height()));
+    const QRect place = d.StoredGeometry();
+    v.insert(QStringLiteral("Left"), integer(place.x()));
+    v.insert(QStringLiteral("Top"), integer(place.y()));
+    v.insert(QStringLiteral("Width"), integer(place.width()));
+    v.insert(QStringLiteral("Height"), integer(place.height()));
     v.insert(QStringLiteral("dbAnchors"), formats::writeAnchors(d.dbAnchors));
     const QFont font = w->font();
     v.insert(QStringLiteral("FontName"), font.family());
@@ -613,6 +615,35 @@ void orderPages(TdbPageControl &pageControl, const QHash<const QWidget *, int> &
 void readControls(QWidget *container, const TXmlElement &element, const TReading &reading,
                   QList<QPointer<QWidget>> *created);
 
+// The sides a class does not take from the file are stored again as the file gives them, for
+// as long as the control is left as it was read; a side the file does not give is derived.
+void keepUnreadSides(TDesignControl &d, const TElementValues &v)
+{
+    using C = TControlClass;
+    const C id = d.ControlClass();
+    QRect read;
+    int sides = 0;
+    const auto side = [&](const char *name, int bit, bool isExtent, auto set) {
+        constexpr int none = std::numeric_limits<int>::min();
+        const int value = v.integer(name, none);
+        if (value == none)
+            return;
+        set(isExtent ? std::clamp(value, 0, maxCoordinate)
+                     : std::clamp(value, -maxCoordinate, maxCoordinate));
+        sides |= bit;
+    };
+    if (id == C::TdbTabSheet) {
+        side("Left", TDesignControl::sdLeft, false, [&](int x) { read.moveLeft(x); });
+        side("Top", TDesignControl::sdTop, false, [&](int y) { read.moveTop(y); });
+    }
+    if (id == C::TdbLabel || id == C::TdbTabSheet)
+        side("Width", TDesignControl::sdWidth, true, [&](int w) { read.setWidth(w); });
+    if (id == C::TdbFileToDatabase || id == C::TdbTabSheet)
+        side("Height", TDesignControl::sdHeight, true, [&](int h) { read.setHeight(h); });
+    if (sides)
+        d.KeepReadGeometry(read, sides);
+}
+
 // One control of the element's class inside the container, with everything inside it.
 void readControl(QWidget *container, const TXmlElement &e, const formats::TControlClassInfo &info,
                  const TReading &r, QList<QPair<QString, QPointer<QWidget>>> &tabItems,
@@ -827,6 +858,7 @@ void readControl(QWidget *container, const TXmlElement &e, const formats::TContr
     // project opened and saved again keeps its labels as they were.
     if (auto *label = qobject_cast<TdbLabel *>(w))
         label->resize(label->sizeHint().width(), label->height());
+    keepUnreadSides(d, v);
     if (auto *image = qobject_cast<TdbImage *>(w); image && !image->dbFileName.isEmpty()) {
         const QString file = pictureFile(image->dbFileName);
         // A picture that cannot be read leaves the placeholder; its name is kept.

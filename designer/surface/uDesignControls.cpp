@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QWheelEvent>
 #include <algorithm>
@@ -428,6 +429,43 @@ void TDesignControl::InitDesignControl(TAForm &owner)
 
 QWidget *TDesignControl::DesignPasteTarget() const { return m_widget->parentWidget(); }
 
+QRect TDesignControl::DerivedGeometry() const { return m_widget->geometry(); }
+
+QString TDesignControl::DerivedGeometryKey() const
+{
+    const QRect shown = m_widget->geometry();
+    QString key = m_widget->font().toString();
+    for (const auto &[side, value] : {std::pair{sdLeft, shown.x()}, std::pair{sdTop, shown.y()},
+                                      std::pair{sdWidth, shown.width()},
+                                      std::pair{sdHeight, shown.height()}})
+        if (m_readSides & side)
+            key += QLatin1Char(' ') + QString::number(value);
+    return key;
+}
+
+QRect TDesignControl::StoredGeometry() const
+{
+    QRect stored = DerivedGeometry();
+    if (m_readSides == 0 || DerivedGeometryKey() != m_readKey)
+        return stored;
+    if (m_readSides & sdLeft)
+        stored.moveLeft(m_readGeometry.x());
+    if (m_readSides & sdTop)
+        stored.moveTop(m_readGeometry.y());
+    if (m_readSides & sdWidth)
+        stored.setWidth(m_readGeometry.width());
+    if (m_readSides & sdHeight)
+        stored.setHeight(m_readGeometry.height());
+    return stored;
+}
+
+void TDesignControl::KeepReadGeometry(const QRect &read, int sides)
+{
+    m_readGeometry = read;
+    m_readSides = sides;
+    m_readKey = DerivedGeometryKey();
+}
+
 namespace {
 
 // The siblings of a control that take part in its parent's tab order, in that order.
@@ -801,6 +839,11 @@ void TdbLabel::setCaption(const QString &caption)
     adjustSize();
 }
 
+QString TdbLabel::DerivedGeometryKey() const
+{
+    return TDesignControl::DerivedGeometryKey() + QLatin1Char(' ') + text();
+}
+
 TdbPanel::TdbPanel(TAForm &owner, QWidget *parent)
     : QFrame(parent), TDesignControl(TControlClass::TdbPanel, this)
 {
@@ -868,6 +911,14 @@ QList<TdbTabSheet *> TdbPageControl::Pages() const
     return pages;
 }
 
+QRect TdbPageControl::PageRect() const
+{
+    QStyleOptionTabWidgetFrame option;
+    initStyleOption(&option);
+    return QRect(QPoint(0, 0),
+                 style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, this).size());
+}
+
 QWidget *TdbPageControl::DesignPasteTarget() const { return ActivePage(); }
 
 void TdbPageControl::DesignOwnMouseDown(Qt::MouseButton button, QPoint pos)
@@ -912,6 +963,25 @@ void TdbTabSheet::setPageIndex(int index)
 }
 
 QWidget *TdbTabSheet::DesignPasteTarget() const { return const_cast<TdbTabSheet *>(this); }
+
+QRect TdbTabSheet::DerivedGeometry() const
+{
+    const TdbPageControl *pageControl = PageControlOf(this);
+    return pageControl ? pageControl->PageRect() : geometry();
+}
+
+// A page's area follows its page control's size, tabs and font.
+QString TdbTabSheet::DerivedGeometryKey() const
+{
+    const TdbPageControl *pageControl = PageControlOf(this);
+    if (!pageControl)
+        return TDesignControl::DerivedGeometryKey();
+    return QStringLiteral("%1,%2 %3 %4")
+        .arg(pageControl->width())
+        .arg(pageControl->height())
+        .arg(int(pageControl->tabPosition()))
+        .arg(pageControl->font().toString());
+}
 
 TdbTabSheet *AddTabSheet(TdbPageControl &pageControl, TAForm &owner, const QString &caption)
 {

@@ -113,6 +113,16 @@ public:
     void setTabOrder(int order);
     qint64 TabRank() const { return m_tabRank; }
 
+    // The place and size the forms file stores. The sides the designer gives a control itself
+    // rather than taking them from the file (a label's width, a file box's height, a page's
+    // place and size) are stored as the file had them for as long as what the designer
+    // derives them from is as it was when the file was read; a project opened and saved again
+    // keeps its file.
+    QRect StoredGeometry() const;
+    enum TSide { sdLeft = 1, sdTop = 2, sdWidth = 4, sdHeight = 8 };
+    // The reader's last step: the sides (TSide bits) of `read` to store while nothing changed.
+    void KeepReadGeometry(const QRect &read, int sides);
+
     // The routes of the pointer's events, in the control's coordinates.
     void DesignMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
     void DesignMouseMove(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
@@ -130,10 +140,17 @@ protected:
     // The class's own reaction to a press and to a release of the left button.
     virtual void DesignOwnMouseDown(Qt::MouseButton, QPoint) {}
     virtual void DesignOwnMouseUp(Qt::MouseButton, QPoint) {}
+    // The geometry the designer gives the control, and what its kept sides follow from: the
+    // font and, as shown, the sides themselves.
+    virtual QRect DerivedGeometry() const;
+    virtual QString DerivedGeometryKey() const;
 
 private:
     formats::TControlClass m_class;
     QWidget *m_widget;
+    QRect m_readGeometry;
+    int m_readSides = 0;
+    QString m_readKey;
     // Orders the tab siblings; a new control comes last.
     qint64 m_tabRank;
 };
@@ -342,6 +359,9 @@ public:
     QString Caption() const { return text(); }
     // The label sizes itself to its caption.
     void setCaption(const QString &caption);
+
+protected:
+    QString DerivedGeometryKey() const override;
 };
 
 class TdbPanel : public QFrame, public TDesignControl {
@@ -379,6 +399,9 @@ public:
     void setStoredTabPosition(formats::TTabPosition position);
     TdbTabSheet *ActivePage() const;
     QList<TdbTabSheet *> Pages() const;
+    // The area a page fills, in the coordinates of the pages' stack; also while the page
+    // control was never laid out.
+    QRect PageRect() const;
 
 protected:
     QWidget *DesignPasteTarget() const override;
@@ -400,6 +423,9 @@ public:
 
 protected:
     QWidget *DesignPasteTarget() const override;
+    // Every page fills its page control's page area, shown or not.
+    QRect DerivedGeometry() const override;
+    QString DerivedGeometryKey() const override;
 
 private:
     QString m_caption;

@@ -7,10 +7,14 @@
 #include "platform/Colors.h"
 #include "platform/Error.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHash>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -19,6 +23,8 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOption>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -33,7 +39,7 @@ namespace {
 constexpr int formFrameWidth = 4;
 // Along each edge, the stretch next to a corner that drags the corner.
 constexpr int formCornerSize = 16;
-// A window keeps room for its caption when it is made small.
+// A window dragged smaller keeps room for its caption; a form stored narrower keeps its width.
 constexpr int formMinimumWidth = 112;
 int captionHeight() { return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight); }
 
@@ -97,7 +103,6 @@ TAForm::TAForm(QWidget *parent) : QFrame(parent)
     setBackgroundRole(QPalette::Highlight);
     // The sizing cursors follow the pointer over the frame.
     setMouseTracking(true);
-    setMinimumSize(formMinimumWidth, 2 * formFrameWidth + captionHeight());
 }
 
 QRect TAForm::ClientRect() const
@@ -204,7 +209,9 @@ void TAForm::mouseMoveEvent(QMouseEvent *event)
             newSize.setWidth(m_pressSize.width() + pos.x() - m_pressPos.x());
         if (m_sizing != THitTest::Right)
             newSize.setHeight(m_pressSize.height() + pos.y() - m_pressPos.y());
-        resize(newSize.expandedTo(minimumSize()));
+        // No smaller than the drag's least size, or than the form already was.
+        const QSize least(formMinimumWidth, 2 * formFrameWidth + captionHeight());
+        resize(newSize.expandedTo(least.boundedTo(m_pressSize)));
         return;
     }
     if (event->buttons() != Qt::NoButton)
@@ -701,7 +708,7 @@ bool TDesignPages::eventFilter(QObject *watched, QEvent *event)
     QTabBar *bar = m_tabBar;
     // The tables tab stays first: it is not dragged and nothing lands on it.
     const auto accepts = [&](QPoint pos) {
-        return m_pageControl.currentIndex() > 0 && bar->tabAt(pos) != 0;
+        return m_pageControl.currentIndex() > 0 && DrawnTabAt(*bar, pos) != 0;
     };
     switch (type) {
     case QEvent::MouseButtonPress: {
@@ -743,7 +750,7 @@ void TDesignPages::DropPageAt(QPoint pos)
     QTabBar *bar = m_pageControl.tabBar();
     const int from = m_pageControl.currentIndex();
     for (int index = 0; index < bar->count(); ++index) {
-        if (!bar->tabRect(index).contains(pos))
+        if (!DrawnTabRect(*bar, index).contains(pos))
             continue;
         if (index != from) {
             // The page control follows its tab bar; a moved page is no newly chosen tab.
@@ -756,4 +763,332 @@ void TDesignPages::DropPageAt(QPoint pos)
         break;
     }
     UpdateTabIcons();
+}
+
+// --- The page control's tabs in rows ------------------------------------------------------------
+
+TPageTabBar::TPageTabBar(QWidget *parent) : QTabBar(parent)
+{
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
+    setExpanding(false);
+    setMouseTracking(true);
+}
+
+int TPageTabBar::RowWidth() const
+{
+    const QWidget *pages = parentWidget();
+    return std::max(1, documentMode() && pages ? pages->width() : width());
+}
+
+// In one row the tabs stand where the tab bar itself would put them. With more rows, the row
+// of the chosen tab comes last, next to its page, as multi-line tabs do.
+QList<QRect> TPageTabBar::TabRects(int width) const
+{
+    QList<QRect> rects;
+    QList<int> rowOf;
+    int rowHeight = 0;
+    for (int index = 0; index < count(); ++index)
+        rowHeight = std::max(rowHeight, tabSizeHint(index).height());
+    int x = 0, row = 0;
+    for (int index = 0; index < count(); ++index) {
+        const int tabWidth = tabSizeHint(index).width();
+        if (x > 0 && x + tabWidth > width) {
+            ++row;
+            x = 0;
+        }
+        rects.append(QRect(x, 0, tabWidth, rowHeight));
+        rowOf.append(row);
+        x += tabWidth;
+    }
+    const int rows = row + 1;
+    const int chosenRow = rowOf.value(currentIndex(), rows - 1);
+    for (qsizetype index = 0; index < rects.size(); ++index) {
+        const int r = rowOf[index];
+        const int shown = r == chosenRow ? rows - 1 : r < chosenRow ? r : r - 1;
+        rects[index].moveTop(shown * rowHeight);
+    }
+    return rects;
+}
+
+QRect TPageTabBar::DrawnTabRect(int index) const { return TabRects(width()).value(index); }
+
+int TPageTabBar::DrawnTabAt(QPoint pos) const
+{
+    const QList<QRect> rects = TabRects(width());
+    for (qsizetype index = 0; index < rects.size(); ++index)
+        if (rects[index].contains(pos))
+            return int(index);
+    return -1;
+}
+
+int TPageTabBar::RowCount() const
+{
+    int bottom = 0, rowHeight = 1;
+    for (const QRect &rect : TabRects(width())) {
+        bottom = std::max(bottom, rect.bottom() + 1);
+        rowHeight = std::max(1, rect.height());
+    }
+    return std::max(1, bottom / rowHeight);
+}
+
+QSize TPageTabBar::sizeHint() const
+{
+    const QList<QRect> rects = TabRects(RowWidth());
+    if (rects.isEmpty())
+        return QTabBar::sizeHint();
+    int right = 0, bottom = 0;
+    for (const QRect &rect : rects) {
+        right = std::max(right, rect.right() + 1);
+        bottom = std::max(bottom, rect.bottom() + 1);
+    }
+    return QSize(right, bottom);
+}
+
+// Narrow as its widest tab: the rows, not the page control, give way.
+QSize TPageTabBar::minimumSizeHint() const
+{
+    int widest = 0;
+    for (int index = 0; index < count(); ++index)
+        widest = std::max(widest, tabSizeHint(index).width());
+    return QSize(widest, sizeHint().height());
+}
+
+void TPageTabBar::resizeEvent(QResizeEvent *event)
+{
+    const int rows = RowCount();
+    QTabBar::resizeEvent(event);
+    // Another width may need another number of rows: the page control lays itself out again.
+    if (rows != RowCount() || height() != sizeHint().height())
+        updateGeometry();
+    update();
+}
+
+void TPageTabBar::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    const QList<QRect> rects = TabRects(width());
+    if (drawBase()) {
+        QStyleOptionTabBarBase base;
+        base.initFrom(this);
+        base.shape = shape();
+        base.documentMode = documentMode();
+        const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
+        base.rect = QRect(0, height() - overlap, width(), overlap);
+        base.selectedTabRect = rects.value(currentIndex());
+        painter.drawPrimitive(QStyle::PE_FrameTabBarBase, base);
+    }
+    const auto drawTab = [&](int index) {
+        QStyleOptionTab option;
+        initStyleOption(&option, index);
+        option.rect = rects[index];
+        // Each row begins and ends as a row of its own.
+        const bool first = index == 0 || rects[index - 1].y() != rects[index].y();
+        const bool last = index + 1 == rects.size() || rects[index + 1].y() != rects[index].y();
+        option.position = first && last ? QStyleOptionTab::OnlyOneTab
+                          : first       ? QStyleOptionTab::Beginning
+                          : last        ? QStyleOptionTab::End
+                                        : QStyleOptionTab::Middle;
+        option.state.setFlag(QStyle::State_MouseOver, index == m_hover && isEnabled());
+        painter.drawControl(QStyle::CE_TabBarTab, option);
+        // The keyboard's tab shows that it has it.
+        if (index == currentIndex() && hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.rect = style()->subElementRect(QStyle::SE_TabBarTabText, &option, this);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    };
+    // The chosen tab last, over its neighbours.
+    for (int index = 0; index < rects.size(); ++index)
+        if (index != currentIndex())
+            drawTab(index);
+    if (currentIndex() >= 0 && currentIndex() < rects.size())
+        drawTab(currentIndex());
+}
+
+void TPageTabBar::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+    const int index = DrawnTabAt(event->position().toPoint());
+    if (index < 0)
+        return;
+    if (event->button() == Qt::LeftButton)
+        setCurrentIndex(index);
+    emit tabBarClicked(index);
+}
+
+void TPageTabBar::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    const int hover = DrawnTabAt(event->position().toPoint());
+    if (hover != m_hover) {
+        m_hover = hover;
+        update();
+    }
+}
+
+void TPageTabBar::mouseReleaseEvent(QMouseEvent *event) { event->accept(); }
+
+void TPageTabBar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    const int index = DrawnTabAt(event->position().toPoint());
+    if (index >= 0)
+        emit tabBarDoubleClicked(index);
+}
+
+void TPageTabBar::leaveEvent(QEvent *event)
+{
+    QTabBar::leaveEvent(event);
+    m_hover = -1;
+    update();
+}
+
+// --- The tabs in rows as a screen reader finds them ------------------------------------------
+
+namespace {
+
+// One tab of the rows: a page tab named by its text, where it is drawn, pressed to choose it.
+class TPageTabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TPageTabAccessible(TPageTabBar *bar, int index) : m_bar(bar), m_index(index) {}
+
+    bool isValid() const override { return m_bar && m_index < m_bar->count(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(m_bar.data());
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid() || t != QAccessible::Name)
+            return QString();
+        // A mnemonic's "&" is not read out; "&&" is one "&".
+        const QString caption = m_bar->tabText(m_index);
+        QString name;
+        for (qsizetype i = 0; i < caption.size(); ++i) {
+            if (caption[i] == QLatin1Char('&') && i + 1 < caption.size())
+                ++i;
+            name += caption[i];
+        }
+        return name;
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const QRect tab = m_bar->DrawnTabRect(m_index);
+        return QRect(m_bar->mapToGlobal(tab.topLeft()), tab.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.selectable = true;
+        s.selected = m_index == m_bar->currentIndex();
+        s.disabled = !m_bar->isTabEnabled(m_index);
+        s.invisible = !m_bar->isVisible();
+        return s;
+    }
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
+                                                 : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (isValid() && name == pressAction())
+            m_bar->setCurrentIndex(m_index);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<TPageTabBar> m_bar;
+    int m_index;
+};
+
+// The rows as a page tab list whose tabs lie where they are drawn.
+class TPageTabBarAccessible : public QAccessibleWidget {
+public:
+    explicit TPageTabBarAccessible(TPageTabBar *bar)
+        : QAccessibleWidget(bar, QAccessible::PageTabList)
+    {
+    }
+    ~TPageTabBarAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_tabs))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return bar()->count(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= bar()->count())
+            return nullptr;
+        if (const auto found = m_tabs.constFind(index); found != m_tabs.constEnd())
+            return QAccessible::accessibleInterface(*found);
+        auto *tab = new TPageTabAccessible(bar(), index);
+        m_tabs.insert(index, QAccessible::registerAccessibleInterface(tab));
+        return tab;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (auto it = m_tabs.constBegin(); it != m_tabs.constEnd(); ++it)
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key();
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const int index = bar()->DrawnTabAt(bar()->mapFromGlobal(QPoint(x, y)));
+        return index >= 0 ? child(index) : nullptr;
+    }
+
+private:
+    TPageTabBar *bar() const { return static_cast<TPageTabBar *>(widget()); }
+    mutable QHash<int, QAccessible::Id> m_tabs;
+};
+
+QAccessibleInterface *pageTabBarAccessible(const QString &, QObject *object)
+{
+    if (auto *bar = qobject_cast<TPageTabBar *>(object))
+        return new TPageTabBarAccessible(bar);
+    return nullptr;
+}
+
+} // namespace
+
+TPageControl::TPageControl(QWidget *parent) : QTabWidget(parent), m_tabs(new TPageTabBar(this))
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(pageTabBarAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setTabBar(m_tabs);
+}
+
+int DrawnTabAt(const QTabBar &bar, QPoint pos)
+{
+    if (const auto *rows = qobject_cast<const TPageTabBar *>(&bar))
+        return rows->DrawnTabAt(pos);
+    return bar.tabAt(pos);
+}
+
+QRect DrawnTabRect(const QTabBar &bar, int index)
+{
+    if (const auto *rows = qobject_cast<const TPageTabBar *>(&bar))
+        return rows->DrawnTabRect(index);
+    return bar.tabRect(index);
 }

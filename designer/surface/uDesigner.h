@@ -7,14 +7,14 @@
 
 #include <QFrame>
 #include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <functional>
 #include <optional>
 
 class QAction;
 class QActionGroup;
 class QScrollArea;
-class QTabBar;
-class QTabWidget;
 class QToolBar;
 
 // The window frame of a form on its design page; it owns the form's controls, so that
@@ -188,6 +188,53 @@ private:
     bool m_tabDragging = false;
     QPoint m_tabPressPos;
 };
+
+// The tabs of the main window's page control, in as many rows as its width needs: every tab
+// stays in sight however many forms there are. A row is filled from the left before the next
+// begins; the rows stay where they are whichever tab is chosen.
+class TPageTabBar : public QTabBar {
+    Q_OBJECT
+public:
+    explicit TPageTabBar(QWidget *parent = nullptr);
+
+    // Where the tab is drawn, and the tab drawn at a point (-1 for none).
+    QRect DrawnTabRect(int index) const;
+    int DrawnTabAt(QPoint pos) const;
+    int RowCount() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The width the rows fill: the page control's, which the bar takes in document mode.
+    int RowWidth() const;
+    QList<QRect> TabRects(int width) const;
+    int m_hover = -1;
+};
+
+// The main window's page control: a page per form after the tables page, its tabs in rows.
+class TPageControl : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TPageControl(QWidget *parent = nullptr);
+    TPageTabBar *PageTabBar() const { return m_tabs; }
+
+private:
+    TPageTabBar *m_tabs;
+};
+
+// The tab drawn at a point of a tab bar, and where a tab is drawn, rows or one row alike.
+int DrawnTabAt(const QTabBar &bar, QPoint pos);
+QRect DrawnTabRect(const QTabBar &bar, int index);
 
 // The tab icons of the page control: the tables page, a form, the project's main form.
 enum class TPageIcon { Tables, Form, MainForm };

@@ -449,7 +449,8 @@ private:
     void showPage(int index)
     {
         QTabBar *bar = m.PageControl->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        // The sample's many forms take more than one row of tabs.
+        QTest::mouseClick(bar, Qt::LeftButton, {}, DrawnTabRect(*bar, index).center());
         QCOMPARE(m.PageControl->currentIndex(), index);
     }
     void showForm(const char *name)

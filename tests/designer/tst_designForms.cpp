@@ -4,6 +4,7 @@
 #include "designer/surface/uDesigner.h"
 #include "tests/support/TestMain.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QMouseEvent>
@@ -18,7 +19,7 @@ namespace {
 void clickTab(QTabWidget *pages, int index)
 {
     QTabBar *bar = pages->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, DrawnTabRect(*bar, index).center());
     QCOMPARE(pages->currentIndex(), index);
 }
 
@@ -82,6 +83,7 @@ private slots:
     void frameSizingCursors();
     void clientAreaBesideThePanel();
     void dragTabReordersForms();
+    void pageTabsInRows();
     void deletedFormPageKeepsPaletteState();
     void removedFormIsForgotten_data();
     void removedFormIsForgotten();
@@ -363,6 +365,76 @@ void tst_DesignForms::dragTabReordersForms()
     // A new order is a change to save; the tables are not touched.
     QVERIFY(!ProjectInfo.IsSaved);
     QVERIFY(!ProjectInfo.IsTablesChange);
+}
+
+// However many forms there are, every tab is in sight: the tabs run on in further rows, the row
+// of the chosen tab next to its page, and a tab in any row is chosen and dragged by where it
+// is drawn.
+void tst_DesignForms::pageTabsInRows()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    QVERIFY(QTest::qWaitForWindowExposed(m));
+    for (int i = 1; i <= 14; ++i)
+        f.host.inputAnswers.push_back(QStringLiteral("CustomerOrders%1").arg(i));
+    for (int i = 1; i <= 14; ++i)
+        m->tbNewForm->trigger();
+    QCOMPARE(m->PageControl->count(), 16);
+    auto *bar = qobject_cast<TPageTabBar *>(m->PageControl->tabBar());
+    QVERIFY(bar);
+    QCoreApplication::processEvents();
+    const auto checkRows = [&] {
+        QVERIFY(bar->RowCount() > 1);
+        int bottom = 0;
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab = bar->DrawnTabRect(i);
+            QVERIFY2(bar->rect().contains(tab), qPrintable(bar->tabText(i)));
+            for (int j = 0; j < i; ++j)
+                QVERIFY(!tab.intersects(bar->DrawnTabRect(j)));
+            bottom = std::max(bottom, tab.bottom());
+        }
+        QCOMPARE(bar->DrawnTabRect(bar->currentIndex()).bottom(), bottom);
+        QVERIFY(m->PageControl->currentWidget()->mapTo(m->PageControl, QPoint(0, 0)).y()
+                > bar->geometry().top() + bottom);
+    };
+    checkRows();
+
+    // A tab of another row, clicked where it is drawn, is chosen; its row comes last.
+    const int first = 1;
+    QVERIFY(bar->DrawnTabRect(first).y() < bar->DrawnTabRect(bar->currentIndex()).y());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->DrawnTabRect(first).center());
+    QCOMPARE(m->PageControl->currentIndex(), first);
+    QCOMPARE(m->GetActiveDesignPanelForm()->objectName(), QStringLiteral("Form1"));
+    checkRows();
+
+    // A screen reader finds each tab by its name where it is drawn, and presses it.
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(bar);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::PageTabList);
+    QCOMPARE(list->childCount(), bar->count());
+    for (int i = 0; i < bar->count(); ++i) {
+        QAccessibleInterface *tab = list->child(i);
+        QVERIFY(tab);
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->text(QAccessible::Name), bar->tabText(i));
+        QCOMPARE(tab->rect(), QRect(bar->mapToGlobal(bar->DrawnTabRect(i).topLeft()),
+                                    bar->DrawnTabRect(i).size()));
+        QCOMPARE(bool(tab->state().selected), i == bar->currentIndex());
+        QCOMPARE(list->childAt(tab->rect().center().x(), tab->rect().center().y()), tab);
+    }
+    QAccessibleInterface *fifth = list->child(5);
+    fifth->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(m->PageControl->currentIndex(), 5);
+
+    // The last form dragged onto the first becomes the main form. A press chooses it, and
+    // its row comes last: the first form's tab is then where it is drawn.
+    const int last = bar->count() - 1;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->DrawnTabRect(last).center());
+    QCOMPARE(m->PageControl->currentIndex(), last);
+    checkRows();
+    dragTab(bar, bar->DrawnTabRect(last).center(), bar->DrawnTabRect(first).center());
+    QCOMPARE(m->PageControl->tabText(1), QStringLiteral("CustomerOrders14"));
+    QCOMPARE(m->PageControl->tabText(2), QStringLiteral("Form1"));
 }
 
 void tst_DesignForms::deletedFormPageKeepsPaletteState()

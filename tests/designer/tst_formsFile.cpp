@@ -245,6 +245,9 @@ class tst_FormsFile : public QObject {
 private slots:
     void projectRoundTripThroughTheRuntime();
     void heldOutFilesOpenAndSaveBack();
+    void openAndSaveChangesNoByte_data();
+    void openAndSaveChangesNoByte();
+    void changedControlsStoreWhatTheyShow();
     void writtenElements();
     void readingRules_data();
     void readingRules();
@@ -467,6 +470,166 @@ void tst_FormsFile::heldOutFilesOpenAndSaveBack()
              QStringList());
     QCOMPARE(modelLines(formats::readTableModel(QDir(folder).filePath("tables.ini"))),
              modelLines(model));
+}
+
+// The lines in which two files' texts first differ, for a failure to show.
+QString firstDifferentLines(const QByteArray &expected, const QByteArray &actual)
+{
+    const auto lines = [](const QByteArray &bytes) {
+        QStringDecoder decode(
+            QStringDecoder::encodingForData(bytes).value_or(QStringConverter::Utf8));
+        return QString(decode(bytes)).split(QStringLiteral("\r\n"));
+    };
+    const QStringList a = lines(expected), b = lines(actual);
+    QString out;
+    int shown = 0;
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()) && shown < 6; ++i) {
+        if (a.value(i) == b.value(i))
+            continue;
+        out += QStringLiteral("\nline %1\n- %2\n+ %3").arg(i + 1).arg(a.value(i), b.value(i));
+        ++shown;
+    }
+    return out;
+}
+
+// A form narrower than a design window's caption needs, as the designer stores it, with the
+// sizes the designer derives rather than reads: a label wider than its caption, a file box
+// lower than its font makes it.
+QByteArray narrowFormsFile()
+{
+    const QString font = QStringLiteral(
+        "FontName=\"Sans Serif\" FontSize=\"9\" FontColor=\"0\" FontStyle=\"0\"");
+    return utf16Document(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<main>\r\n"
+                       "\t<Narrow Caption=\"N\" Width=\"64\" Height=\"90\" "
+                       "Color=\"-16777201\" Sizeable=\"False\">\r\n"
+                       "\t\t<TdbLabel Name=\"lblName\" Left=\"4\" Top=\"4\" Width=\"56\" "
+                       "Height=\"13\" dbAnchors=\"2211\" %1 Caption=\"A\"/>\r\n"
+                       "\t\t<TdbFileToDatabase Name=\"fdFile\" Left=\"4\" Top=\"24\" "
+                       "Width=\"56\" Height=\"17\" dbAnchors=\"2211\" %1 TabOrder=\"0\" "
+                       "TabStop=\"True\" dbTable=\"things\" dbField=\"name\" "
+                       "Color=\"-16777211\"/>\r\n"
+                       "\t</Narrow>\r\n</main>\r\n")
+            .arg(font));
+}
+
+// Opened and saved through the menu with nothing changed, a project keeps every byte of its
+// forms and tables files: the shipped sample as it stands in the source tree, and a form
+// narrower than a design window's caption needs.
+void tst_FormsFile::openAndSaveChangesNoByte_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QByteArray>("forms");
+    QTest::newRow("shipped sample") << QStringLiteral(CORVINA_SOURCE_DIR "/examples/Contacts")
+                                    << QByteArray();
+    QTest::newRow("narrow form") << QString() << narrowFormsFile();
+}
+
+void tst_FormsFile::openAndSaveChangesNoByte()
+{
+    QFETCH(QString, sample);
+    QFETCH(QByteArray, forms);
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    QString project;
+    if (!sample.isEmpty()) {
+        const QString folder = f.path(QStringLiteral("Sample"));
+        QVERIFY(copyTree(sample, folder));
+        const QStringList projects = QDir(folder).entryList({QStringLiteral("*.crv")});
+        QCOMPARE(projects.size(), 1);
+        project = QDir(folder).filePath(projects[0]);
+    } else {
+        project = writeProject(f, QStringLiteral("Narrow"), forms,
+                               "[things]\r\nisdictionary=0\r\n_name=TEXT\r\n");
+    }
+    const QDir folder = QFileInfo(project).absoluteDir();
+    const QByteArray formsBefore = readBytes(folder.filePath(QStringLiteral("forms.xml")));
+    const QByteArray tablesBefore = readBytes(folder.filePath(QStringLiteral("tables.ini")));
+    QVERIFY(!formsBefore.isEmpty());
+    QVERIFY(!tablesBefore.isEmpty());
+
+    openProject(f, project);
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    QVERIFY(ProjectInfo.IsSaved);
+    // Every form page shown once, as a user looks through them, changes nothing either.
+    for (int page = 1; page < m.PageControl->count(); ++page) {
+        QTest::mouseClick(m.PageControl->tabBar(), Qt::LeftButton, {},
+                          DrawnTabRect(*m.PageControl->tabBar(), page).center());
+        QCOMPARE(m.PageControl->currentIndex(), page);
+    }
+    QVERIFY(ProjectInfo.IsSaved);
+    m.mniSave->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    QCOMPARE(f.host.saveDialogs.size(), 0);
+    const QByteArray formsAfter = readBytes(folder.filePath(QStringLiteral("forms.xml")));
+    QVERIFY2(formsAfter == formsBefore, qPrintable(firstDifferentLines(formsBefore, formsAfter)));
+    const QByteArray tablesAfter = readBytes(folder.filePath(QStringLiteral("tables.ini")));
+    QVERIFY2(tablesAfter == tablesBefore,
+             qPrintable(firstDifferentLines(tablesBefore, tablesAfter)));
+}
+
+// What the user changes is stored as the designer shows it: a label's new caption gives its
+// width (moving it does not), a file box's new font its height; and the pages of a page
+// control all fill its page area, the ones never shown too.
+void tst_FormsFile::changedControlsStoreWhatTheyShow()
+{
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const QString project = writeProject(f, QStringLiteral("Narrow"), narrowFormsFile(),
+                                         "[things]\r\nisdictionary=0\r\n_name=TEXT\r\n");
+    openProject(f, project);
+    QTabBar *bar = m.PageControl->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    TPanelForm *panel = m.GetActiveDesignPanelForm();
+    auto *label = panel->findChild<TdbLabel *>(QStringLiteral("lblName"));
+    auto *file = panel->findChild<TdbFileToDatabase *>(QStringLiteral("fdFile"));
+    QVERIFY(label && file);
+    FormPage::placeOn(m, panel, "tbPageControl", QPoint(0, 48));
+    auto *pages = qobject_cast<TdbPageControl *>(m.CurrentCtrlInspector.data());
+    QVERIFY(pages);
+    QCOMPARE(pages->count(), 2);
+    typeInto(m.Inspector, QStringLiteral("Width"), QStringLiteral("300"));
+    // A label moved keeps the width it was stored with.
+    const QString forms = QFileInfo(project).absoluteDir().filePath("forms.xml");
+    QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
+    typeInto(m.Inspector, QStringLiteral("Left"), QStringLiteral("8"));
+    m.mniSave->trigger();
+    const TXmlElement *moved =
+        findElement(formats::readFormsFile(forms).forms.value(0), QStringLiteral("lblName"));
+    QVERIFY(moved);
+    QCOMPARE(moved->attribute(QStringLiteral("Left")), QStringLiteral("8"));
+    QCOMPARE(moved->attribute(QStringLiteral("Width")), QStringLiteral("56"));
+    typeInto(m.Inspector, QStringLiteral("Caption"), QStringLiteral("A longer caption"));
+    QFont bigger = file->font();
+    bigger.setPointSize(20);
+    QTest::mouseClick(file, Qt::LeftButton, {}, QPoint(2, 2));
+    f.host.fontAnswers = {bigger};
+    pressEditButton(m.Inspector, QStringLiteral("Font"));
+    m.mniSave->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList());
+
+    const TFormsDocument saved = formats::readFormsFile(forms);
+    const TXmlElement &narrow = saved.forms.value(0);
+    const TXmlElement *labelElement = findElement(narrow, QStringLiteral("lblName"));
+    const TXmlElement *fileElement = findElement(narrow, QStringLiteral("fdFile"));
+    QVERIFY(labelElement && fileElement);
+    QCOMPARE(labelElement->attribute(QStringLiteral("Width")), QString::number(label->width()));
+    QVERIFY(label->width() > 56);
+    QCOMPARE(fileElement->attribute(QStringLiteral("Height")), QString::number(file->height()));
+    QVERIFY(file->height() != 17);
+    const QRect shownPage = pages->widget(0)->geometry();
+    QVERIFY(shownPage.width() > 200);
+    int pageElements = 0;
+    for (const TXmlElement &child : findElement(narrow, pages->objectName())->children) {
+        QCOMPARE(child.name, QStringLiteral("TdbTabSheet"));
+        ++pageElements;
+        QCOMPARE((QRect(child.attribute(QStringLiteral("Left")).toInt(),
+                        child.attribute(QStringLiteral("Top")).toInt(),
+                        child.attribute(QStringLiteral("Width")).toInt(),
+                        child.attribute(QStringLiteral("Height")).toInt())),
+                 shownPage);
+    }
+    QCOMPARE(pageElements, 2);
 }
 
 // What the writer makes of the controls: every attribute of the class in its order, the font

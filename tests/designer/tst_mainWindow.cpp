@@ -1,10 +1,15 @@
 #include "DesignerFixture.h"
+#include "InspectorInput.h"
+#include "QueryEditorInput.h"
 
 #include "designer/app/uLang.h"
+#include "designer/editors/frm_ButtonAction.h"
+#include "designer/surface/uDesignControls.h"
 #include "designer/inspector/uInspectorGrid.h"
 #include "designer/surface/uDesigner.h"
 #include "formats/IniFile.h"
 #include "tests/support/Files.h"
+#include "tests/support/Modal.h"
 #include "tests/support/TestMain.h"
 
 #include <QAccessible>
@@ -54,7 +59,7 @@ void clickToolButton(QToolBar *bar, QAction *action)
 void clickTab(QTabWidget *pages, int index)
 {
     QTabBar *bar = pages->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, DrawnTabRect(*bar, index).center());
     QCOMPARE(pages->currentIndex(), index);
 }
 
@@ -100,6 +105,8 @@ class tst_MainWindow : public QObject {
     Q_OBJECT
 private slots:
     void startsWithNewProject();
+    void mainWindowClientArea();
+    void panesShowTheProjectOnScreen();
     void saveAsRefusesBlankInNameAndWritesProjectFile();
     void saveAsAsksBeforeAnotherProjectsFiles();
     void openReadsVersionsAndNamesTheProject();
@@ -149,6 +156,112 @@ void tst_MainWindow::startsWithNewProject()
     // Both were cancelled: nothing changed.
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvina"));
     QCOMPARE(m->PageControl->count(), 2);
+}
+
+// Not maximised, the window's client area below the menu bar is 787 x 600.
+void tst_MainWindow::mainWindowClientArea()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    QVERIFY(QTest::qWaitForWindowExposed(m));
+    QCOMPARE(QSize(m->width(), m->height() - m->menuBar()->height()), QSize(787, 600));
+}
+
+// After New, Open, a failed Open and Close, the caption, the Structure tree, the save dialog
+// and the button action editor name the project on screen, never the one before.
+void tst_MainWindow::panesShowTheProjectOnScreen()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    QVERIFY(QTest::qWaitForWindowActive(m));
+    const auto treeRows = [m] {
+        return accessibleFirstColumn(QAccessible::queryAccessibleInterface(m->treeControls));
+    };
+    const auto placeOnShownForm = [m](const char *button, QPoint pos) {
+        return FormPage::placeOn(*m, m->GetActiveDesignPanelForm(), button, pos);
+    };
+    // The Search page of the action editor on a new button: its table tree as shown.
+    const auto searchTreeOfNewButton = [&] {
+        auto *button = qobject_cast<TdbButton *>(placeOnShownForm("tbButton", QPoint(16, 16)));
+        QStringList tree{QStringLiteral("<not shown>")};
+        int resultRows = -1;
+        whenModal<TfrmButtonAction>([&](TfrmButtonAction *d) {
+            // Search, in either language.
+            choose(d->cbButtonAction,
+                   d->cbButtonAction->itemText(int(formats::TActionDbType::adbSearch)));
+            if (d->cbGeneralTableSearch->count() > 0)
+                choose(d->cbGeneralTableSearch, d->cbGeneralTableSearch->itemText(0));
+            tree = treeOf(d->treeFieldsSearch);
+            resultRows = d->vlstFieldsSearch->rowCount();
+        });
+        m->InspectorControl(button);
+        pressEditButton(m->Inspector, QStringLiteral("Action"));
+        // The offscreen platform leaves the closed dialog active.
+        reactivate(m);
+        return std::make_pair(tree, resultRows);
+    };
+    const auto saveAs = [&](const QString &name) {
+        QVERIFY(QDir().mkpath(f.path(name)));
+        f.host.saveAnswers = {f.path(name + QLatin1Char('/') + name + QStringLiteral(".crv"))};
+        m->mniSaveAs->trigger();
+        QCOMPARE(m->windowTitle(), name + QStringLiteral(" - Corvina"));
+    };
+
+    f.host.inputAnswers = {QStringLiteral("People")};
+    QTest::mouseClick(m->bNewTable, Qt::LeftButton);
+    clickTab(m->PageControl, 1);
+    QCOMPARE(searchTreeOfNewButton(), std::make_pair(QStringList{"People:"}, 0));
+    placeOnShownForm("tbEdit", QPoint(16, 64));
+    QCOMPARE(treeRows(), (QStringList{"Form1", "Button1", "Edit1"}));
+    saveAs(QStringLiteral("First"));
+
+    // New, by its key: the tables page, nothing in the tree, a save dialog of its own.
+    QTest::keyClick(m, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(m->PageControl->currentIndex(), 0);
+    QCOMPARE(treeRows(), QStringList());
+    QCOMPARE(m->windowTitle(), QStringLiteral("Corvina"));
+    m->mniSaveAs->trigger();
+    QCOMPARE(f.host.saveDialogs.last().folder, ProjectInfo.MyDocumentAppName);
+    QCOMPARE(f.host.saveDialogs.last().fileName, QString());
+    clickTab(m->PageControl, 1);
+    QCOMPARE(treeRows(), QStringList{"Form1"});
+    QCOMPARE(searchTreeOfNewButton(), std::make_pair(QStringList(), 0));
+    QCOMPARE(treeRows(), (QStringList{"Form1", "Button1"}));
+    saveAs(QStringLiteral("Second"));
+
+    // Open, by the menu's key: the tree is that of the form shown.
+    f.host.fileAnswers = {f.path(QStringLiteral("First/First.crv"))};
+    QTest::keyClick(m, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(m->windowTitle(), QStringLiteral("First - Corvina"));
+    QCOMPARE(m->PageControl->currentIndex(), 1);
+    QCOMPARE(treeRows(), (QStringList{"Form1", "Button1", "Edit1"}));
+    // Open on the toolbar, from the tables page.
+    clickTab(m->PageControl, 0);
+    f.host.fileAnswers = {f.path(QStringLiteral("Second/Second.crv"))};
+    clickToolButton(m->ToolBar, m->tbOpen);
+    QCOMPARE(m->windowTitle(), QStringLiteral("Second - Corvina"));
+    QCOMPARE(m->PageControl->currentIndex(), 1);
+    QCOMPARE(treeRows(), (QStringList{"Form1", "Button1"}));
+
+    // An Open that fails leaves no project open, and the caption names none.
+    QVERIFY(QDir().mkpath(f.path(QStringLiteral("Damaged"))));
+    writeBytes(f.path(QStringLiteral("Damaged/Damaged.crv")), "[info]\r\nverTables=1\r\n");
+    writeBytes(f.path(QStringLiteral("Damaged/forms.xml")), "<main><Form1");
+    f.host.fileAnswers = {f.path(QStringLiteral("Damaged/Damaged.crv"))};
+    m->mniOpenProject->trigger();
+    QCOMPARE(f.host.messages.size(), 1);
+    QCOMPARE(m->PageControl->count(), 1);
+    QCOMPARE(m->windowTitle(), QStringLiteral("Corvina"));
+    QCOMPARE(treeRows(), QStringList());
+
+    // Close, by its key, after an Open.
+    f.host.fileAnswers = {f.path(QStringLiteral("First/First.crv"))};
+    m->mniOpenProject->trigger();
+    QCOMPARE(treeRows(), (QStringList{"Form1", "Button1", "Edit1"}));
+    QTest::keyClick(m, Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(m->PageControl->count(), 1);
+    QCOMPARE(m->windowTitle(), QStringLiteral("Corvina"));
+    QCOMPARE(treeRows(), QStringList());
 }
 
 void tst_MainWindow::saveAsRefusesBlankInNameAndWritesProjectFile()
