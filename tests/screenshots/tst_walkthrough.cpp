@@ -50,9 +50,13 @@ private:
         key(Qt::Key_Right);
         QVERIFY(grid->ComboBox->isVisible());
         key(Qt::Key_F4);
-        QVERIFY(grid->ComboBox->view()->isVisible());
+        QAbstractItemView *list = grid->ComboBox->view();
+        QVERIFY(list->isVisible());
+        // What the list shows highlighted is what Enter takes.
+        QCOMPARE(list->selectionModel()->selectedIndexes(), QModelIndexList{list->currentIndex()});
+        QCOMPARE(list->currentIndex().data().toString(), designer::Lang.type_TEXT);
         key(Qt::Key_Return);
-        QVERIFY(!grid->ComboBox->view()->isVisible());
+        QVERIFY(!list->isVisible());
         QCOMPARE(grid->Cells(TStringGridTable::ColName, row), name);
         QCOMPARE(grid->Cells(TStringGridTable::ColType, row), designer::Lang.type_TEXT);
         reactivate(m);
