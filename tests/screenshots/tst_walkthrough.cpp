@@ -86,6 +86,33 @@ private:
         QCOMPARE(m->GetListDBFieldsEx(QStringLiteral("people")),
                  QStringLiteral("name=%1=False\r\nphone=%1=False").arg(designer::Lang.type_TEXT));
     }
+    // An open list walked with the arrow keys from its top to the item; Enter takes it.
+    void walkTo(QComboBox *combo, const QString &text)
+    {
+        QAbstractItemView *list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        key(Qt::Key_Home);
+        for (int i = 0; i < combo->count() && list->currentIndex().data().toString() != text; ++i)
+            key(Qt::Key_Down);
+        QCOMPARE(list->currentIndex().data().toString(), text);
+        key(Qt::Key_Return);
+        QCOMPARE(combo->currentText(), text);
+        reactivate(combo);
+    }
+    // A list of a dialog, opened by a click on it.
+    void pick(QComboBox *combo, const QString &text)
+    {
+        QTest::mouseClick(combo, Qt::LeftButton);
+        walkTo(combo, text);
+    }
+    // A row's list in the inspector, opened by a click on its value and F4.
+    void pickRow(const QString &row, const QString &text)
+    {
+        QComboBox *combo = comboOf(openCell(m->Inspector, row));
+        QVERIFY2(combo, qPrintable(row));
+        key(Qt::Key_F4);
+        walkTo(combo, text);
+    }
     QString place(const char *palette, QPoint at)
     {
         QWidget *placed = FormPage::placeOn(*m, m->GetActiveDesignPanelForm(), palette, at);
@@ -94,10 +121,10 @@ private:
     QString textBox(QPoint at, const QString &field, const QString &filter = QString())
     {
         const QString name = place("tbEdit", at);
-        chooseItem(m->Inspector, QStringLiteral("TableName"), QStringLiteral("people"));
-        chooseItem(m->Inspector, QStringLiteral("FieldName"), field);
+        pickRow(QStringLiteral("TableName"), QStringLiteral("people"));
+        pickRow(QStringLiteral("FieldName"), field);
         if (!filter.isEmpty())
-            chooseItem(m->Inspector, QStringLiteral("Filter"), filter);
+            pickRow(QStringLiteral("Filter"), filter);
         return name;
     }
     // A button with its caption, its action set up in the editor behind the Action row.
@@ -140,10 +167,10 @@ void tst_Walkthrough::firstApplication()
 
     // 4. Its Save button.
     const QString save = button(QPoint(16, 96), QStringLiteral("Save"), [&](TfrmButtonAction &d) {
-        choose(d.cbButtonAction, QStringLiteral("Save Record"));
+        pick(d.cbButtonAction, QStringLiteral("Save Record"));
         doubleClickItem(d.lbControlSaveRecord1, nameBox);
         doubleClickItem(d.lbControlSaveRecord1, phoneBox);
-        choose(d.cbGeneralTableSaveRecord, QStringLiteral("people"));
+        pick(d.cbGeneralTableSaveRecord, QStringLiteral("people"));
         click(d.bOKSaveRecord);
     });
 
@@ -153,20 +180,20 @@ void tst_Walkthrough::firstApplication()
     const QString searchBox = textBox(QPoint(16, 16), QStringLiteral("name"), QStringLiteral("%s%"));
     const QString grid = place("tbStringGrid", QPoint(16, 56));
     const QString create = button(QPoint(16, 200), QStringLiteral("New"), [&](TfrmButtonAction &d) {
-        choose(d.cbButtonAction, QStringLiteral("New Record"));
-        choose(d.cbFormNewRecord, QStringLiteral("Person"));
+        pick(d.cbButtonAction, QStringLiteral("New Record"));
+        pick(d.cbFormNewRecord, QStringLiteral("Person"));
         click(d.bOKNewRecord);
     });
     const QString search =
         button(QPoint(104, 200), QStringLiteral("Search"), [&](TfrmButtonAction &d) {
-            choose(d.cbButtonAction, QStringLiteral("Search"));
+            pick(d.cbButtonAction, QStringLiteral("Search"));
             doubleClickItem(d.lbControlSearch1, searchBox);
-            choose(d.cbGeneralTableSearch, QStringLiteral("people"));
+            pick(d.cbGeneralTableSearch, QStringLiteral("people"));
             doubleClickField(d.treeFieldsSearch, QStringLiteral("people"), QStringLiteral("name"));
             doubleClickField(d.treeFieldsSearch, QStringLiteral("people"), QStringLiteral("phone"));
             typeTitle(d.vlstFieldsSearch, 0, QStringLiteral("Name"));
             typeTitle(d.vlstFieldsSearch, 1, QStringLiteral("Phone"));
-            choose(d.cbGridsSearch, grid);
+            pick(d.cbGridsSearch, grid);
             click(d.bOKSearch);
         });
     QVERIFY2(refused.isEmpty(), qPrintable(refused.join(',') + f->host.messageTexts().join('|')));
