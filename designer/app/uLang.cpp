@@ -364,7 +364,10 @@ void retitleMainWindow(TfrmMain &m)
     m.lbInspectorCaption->setText(QStringLiteral(" Свойство компонентов"));
     m.PageControl->setTabText(m.PageControl->indexOf(m.TabSheetTables),
                               QStringLiteral("Таблицы базы данных"));
+    // A button's caption brings its own mnemonic key, none here: the button keeps its key.
+    const QKeySequence newTableKey = m.bNewTable->shortcut();
     m.bNewTable->setText(QStringLiteral("+ Новая таблица"));
+    m.bNewTable->setShortcut(newTableKey);
     // The Russian video lessons take the default item's place, and its bold mark.
     QFont font = m.mniForum->font();
     font.setBold(false);

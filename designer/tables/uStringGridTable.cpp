@@ -11,12 +11,14 @@
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
 
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -289,6 +291,22 @@ public:
     }
 };
 
+// The type list opens on the cell's type, or on the first type for an empty cell, highlighted:
+// the arrow keys step on from there and Enter takes it, as the list shows it.
+class TTypeList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        const int row = std::max(currentIndex(), 0);
+        if (row < count())
+            view()->selectionModel()->setCurrentIndex(
+                model()->index(row, modelColumn(), rootModelIndex()),
+                QItemSelectionModel::ClearAndSelect);
+    }
+};
+
 QStringList typeListItems()
 {
     QStringList items;
@@ -318,7 +336,7 @@ TStringGridTable::TStringGridTable(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setTabKeyNavigation(false);
-    ComboBox = new QComboBox(parent);
+    ComboBox = new TTypeList(parent);
     ComboBox->setObjectName(QStringLiteral("ComboBox"));
     ComboBox->addItems(typeListItems());
     ComboBox->setMaxVisibleItems(12);

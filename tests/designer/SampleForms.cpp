@@ -168,7 +168,7 @@ QList<Form> sampleForms()
         {"page", "tsIcons", "pcMain", {}, nullptr, caption("Buttons")},
         {"tbStringGrid", "grdContacts", "tsContacts", {8, 8, 860, 400}, allSides},
         {"tbCalendar", "calDay", "tsCalls", {8, 8, 240, 180}, leftTop, bound("calls", "call_date")},
-        {"tbButton", "btnCalls", "tsCalls", {8, 196, 110, 30}, leftTop,
+        {"tbButton", "btnCalls", "tsCalls", {8, 196, 120, 30}, leftTop,
          button("Calls that day", "Search")},
         {"tbStringGrid", "grdCalls", "tsCalls", {256, 8, 612, 400}, allSides},
         {"tbLabel", "lblCallSubject", "tsCalls", {8, 236, 100, 13}, leftTop,
@@ -216,12 +216,12 @@ QList<Form> sampleForms()
         {"tbDBImage", "imgContactPhoto", {}, {540, 24, 168, 126}, leftTop,
          bound("contacts", "photo", {{"Proportional", "True"}})},
         {"tbLabel", "lblContactCv", {}, {540, 156, 60, 13}, leftTop, caption("CV:")},
-        {"tbButton", "btnAllAnswered", {}, {8, 404, 228, 30}, leftBottom,
+        {"tbButton", "btnAllAnswered", {}, {8, 404, 208, 30}, leftBottom,
          button("Mark every call answered", "OK")},
-        {"tbButton", "btnContactsReport", {}, {244, 404, 160, 30}, leftBottom,
+        {"tbButton", "btnContactsReport", {}, {224, 404, 146, 30}, leftBottom,
          button("Contacts report", "Report")},
         {"tbDbFile", "fdContactCv", {}, {540, 172, 168, 21}, leftTop, bound("contacts", "cv")},
-        {"tbButton", "btnContactsPdf", {}, {412, 404, 110, 30}, leftBottom,
+        {"tbButton", "btnContactsPdf", {}, {378, 404, 144, 30}, leftBottom,
          button("Contacts as PDF", "Report")},
     };
 
@@ -293,9 +293,11 @@ QList<Form> sampleForms()
 const char *const contactsFields = "contacts.last_name,contacts.first_name,contacts.phone,"
                                    "cities.name,contacts.active,contacts.birthday";
 const char *const contactsTitles = "Last name,First name,Phone,City,Active,Birthday";
-const char *const callsFields = "calls.call_date,calls.call_time,contacts.last_name,"
-                                "calls.subject,calls.minutes,calls.answered";
-const char *const callsTitles = "Date,Time,Contact,Subject,Minutes,Answered";
+// The columns of the grid's own query first, in its order, so that the widths the user gave them
+// fit either.
+const char *const callsFields = "calls.call_date,calls.call_time,calls.subject,calls.minutes,"
+                                "calls.answered,contacts.last_name";
+const char *const callsTitles = "Date,Time,Subject,Minutes,Answered,Contact";
 const char *const contactsReportSql =
     "SELECT last_name, first_name, phone, children, weight FROM contacts "
     "ORDER BY last_name, first_name";
@@ -313,7 +315,7 @@ const QList<GridQuery> gridQueries{
     {"grdCalls",
      {"calls", "calls.call_date,calls.call_time,calls.subject,calls.minutes,calls.answered",
       "Date,Time,Subject,Minutes,Answered", "calls.call_time"},
-     false},
+     true},
     {"grdContactCalls",
      {"calls", "calls.call_date,calls.call_time,calls.subject,calls.minutes,calls.answered",
       "Date,Time,Subject,Minutes,Answered", "calls.call_date"},

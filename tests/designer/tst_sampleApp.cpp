@@ -26,7 +26,7 @@ const QString sample = QStringLiteral(CORVINA_SOURCE_DIR "/examples/Contacts/");
 // The project's files as the designer leaves them; the runtime's copy and the database are the
 // program's, not the project's.
 const QStringList projectFiles{"Contacts.crv", "tables.ini", "forms.xml", "graphics.dll",
-                               "logo.png", "Report/contacts.fr3"};
+                               "logo.png", "Report/contacts.fr3", "settings.ini"};
 
 // The runtime's printout less its last line, "done".
 QStringList printed(const QString &folder, const QStringList &steps, QStringList *opened = nullptr)
@@ -94,6 +94,10 @@ void tst_SampleApp::designerBuildsSavesAndRunsTheSample()
     QVERIFY(QFile::copy(sample + QStringLiteral("Report/contacts.fr3"),
                         ProjectInfo.ReportDir + QStringLiteral("contacts.fr3")));
     QVERIFY(QFile::copy(sample + QStringLiteral("logo.png"), folder + QStringLiteral("/logo.png")));
+    // The designer stores no column widths: the runtime keeps those its user gave the grids in
+    // its settings, which come with the sample so that its columns show their values.
+    QVERIFY(QFile::copy(sample + QStringLiteral("settings.ini"),
+                        folder + QStringLiteral("/settings.ini")));
     buildSampleForms(m, f.host, folder);
     QVERIFY(!QTest::currentTestFailed());
 
@@ -233,8 +237,8 @@ void tst_SampleApp::searchShowRecordAndQueries()
                           "grid\tDate\tTime\tSubject\tMinutes\tAnswered",
                           "grid\t" + shownToday() + "\t" + callTime + "\tHello world\t75\tYes",
                           titles, "grid\tSmith\tAnna\t555-019\tBerlin\tNo\t" + shownToday(),
-                          "grid\tDate\tTime\tContact\tSubject\tMinutes\tAnswered",
-                          "grid\t" + shownToday() + "\t" + callTime + "\tSmith\tHello world\t75\tYes",
+                          "grid\tDate\tTime\tSubject\tMinutes\tAnswered\tContact",
+                          "grid\t" + shownToday() + "\t" + callTime + "\tHello world\t75\tYes\tSmith",
                           "grid\tNo.\tDay\tSubject\tMinutes", "grid\t1\t" + today() + "\tHello world\t75"}));
     QCOMPARE(databaseRows(m_project, "SELECT phone FROM contacts ORDER BY id"),
              (QStringList{"555-019", ""}));

@@ -21,6 +21,7 @@ private slots:
     }
     void wholeRoadOnFreshDatabase();
     void datePickersShowTheirWholeText();
+    void buttonsShowTheirWholeCaption();
 
 private:
     // Shows the main window's page with this caption, as a click on its tab does.
@@ -122,6 +123,27 @@ void tst_Sample::datePickersShowTheirWholeText()
         }
     }
     QVERIFY(pickers >= 5);
+}
+
+// Every button of the sample is wide enough for its icon and its whole caption.
+void tst_Sample::buttonsShowTheirWholeCaption()
+{
+    m_f = std::make_unique<RuntimeFixture>();
+    m_f->copySampleProject();
+    startPrepared();
+    int buttons = 0;
+    QStringList narrow;
+    for (TFormOwner *owner : m_main->Forms()) {
+        for (TdbButton *button : owner->Components.ItemsOf<TdbButton>()) {
+            if (button->width() < button->sizeHint().width())
+                narrow.append(button->objectName() + QLatin1Char(' ')
+                              + QString::number(button->width()) + QLatin1Char('<')
+                              + QString::number(button->sizeHint().width()));
+            ++buttons;
+        }
+    }
+    QCOMPARE(narrow, QStringList());
+    QVERIFY(buttons >= 30);
 }
 
 CORVINA_TEST(tst_Sample)

@@ -90,9 +90,17 @@ void tst_Search::startFillsOnlyAutoGrids()
     QCOMPARE(contacts->RowCount() - 1, 300);
     QCOMPARE(contacts->dbListId.size(), 300);
     QCOMPARE(contacts->Cells(0, 0), QStringLiteral("Last name"));
-    // Not marked to search on start: stays empty until its button searches.
+    // Marked to search on start too: every call, under its titles.
     auto *calls = find<TdbStringGridEx>(*m_main, "grdCalls");
-    QVERIFY(calls->dbListId.isEmpty());
+    QCOMPARE(calls->dbListId.size(), 2);
+    QCOMPARE(calls->Cells(2, 0), QStringLiteral("Subject"));
+    // Not marked: the contact form's calls stay empty until a contact is shown.
+    TFormOwner *contact = nullptr;
+    for (TFormOwner *owner : m_main->Forms())
+        if (owner->Name() == QLatin1String("frmContact"))
+            contact = owner;
+    QVERIFY(contact);
+    QVERIFY(find<TdbStringGridEx>(*contact, "grdContactCalls")->dbListId.isEmpty());
     QCOMPARE(m_main->objectName(), QStringLiteral("frmMain"));
     QCOMPARE(find<QTabWidget>(*m_main, "pcMain")->tabText(0), QStringLiteral("Contacts"));
 }
@@ -162,8 +170,8 @@ void tst_Search::calendarOnAnotherPage()
     auto *grid = find<TdbStringGridEx>(*m_main, "grdCalls");
     calendar->setDbStringDateTime(QStringLiteral("2024-03-06 00:00:00.000"));
     QTest::mouseClick(find<TdbButton>(*m_main, "btnCalls"), Qt::LeftButton);
-    QCOMPARE(column(grid, 3), QStringList{"Later"});
-    QCOMPARE(column(grid, 2), QStringList{"Person 2"});
+    QCOMPARE(column(grid, 2), QStringList{"Later"});
+    QCOMPARE(column(grid, 5), QStringList{"Person 2"});
 }
 
 void tst_Search::gridLayoutsSurviveRestart()
