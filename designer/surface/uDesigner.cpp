@@ -890,14 +890,9 @@ void TPageTabBar::paintEvent(QPaintEvent *)
                           : last        ? QStyleOptionTab::End
                                         : QStyleOptionTab::Middle;
         option.state.setFlag(QStyle::State_MouseOver, index == m_hover && isEnabled());
+        // The chosen tab's option carries the keyboard focus: the style frames it within the
+        // tab, in the row where it is drawn.
         painter.drawControl(QStyle::CE_TabBarTab, option);
-        // The keyboard's tab shows that it has it.
-        if (index == currentIndex() && hasFocus()) {
-            QStyleOptionFocusRect focus;
-            focus.QStyleOption::operator=(option);
-            focus.rect = style()->subElementRect(QStyle::SE_TabBarTabText, &option, this);
-            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-        }
     };
     // The chosen tab last, over its neighbours.
     for (int index = 0; index < rects.size(); ++index)

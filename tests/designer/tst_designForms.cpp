@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -435,6 +437,27 @@ void tst_DesignForms::pageTabsInRows()
     dragTab(bar, bar->DrawnTabRect(last).center(), bar->DrawnTabRect(first).center());
     QCOMPARE(m->PageControl->tabText(1), QStringLiteral("CustomerOrders14"));
     QCOMPARE(m->PageControl->tabText(2), QStringLiteral("Form1"));
+
+    // Tabbed into from the inspector, the bar frames its chosen tab where that tab is drawn,
+    // and changes nothing outside it: no frame strays into the row above.
+    const QImage unfocused = bar->grab().toImage();
+    QTest::keyClick(m, Qt::Key_F11);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(bar));
+    const QImage focused = bar->grab().toImage();
+    QCOMPARE(focused.size(), unfocused.size());
+    const QRect chosen = bar->DrawnTabRect(bar->currentIndex());
+    QRect changed;
+    for (int y = 0; y < focused.height(); ++y)
+        for (int x = 0; x < focused.width(); ++x)
+            if (focused.pixel(x, y) != unfocused.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    QVERIFY(!changed.isEmpty());
+    QVERIFY2(chosen.contains(changed), qPrintable(QStringLiteral("changed %1,%2 %3x%4")
+                                                      .arg(changed.x())
+                                                      .arg(changed.y())
+                                                      .arg(changed.width())
+                                                      .arg(changed.height())));
 }
 
 void tst_DesignForms::deletedFormPageKeepsPaletteState()
