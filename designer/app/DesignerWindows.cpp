@@ -12,6 +12,8 @@
 #include "designer/editors/frm_MaskEditor.h"
 #include "designer/editors/frm_Paste.h"
 #include "designer/inspector/uInspector.h"
+#include "designer/project/uSaveLoad.h"
+#include "designer/surface/uDesignControls.h"
 #include "designer/tables/frm_Counter.h"
 #include "designer/tables/frm_ForeignKey.h"
 
@@ -69,15 +71,21 @@ TDesignerWindows::TDesignerWindows()
     };
     TfrmButtonAction *actions = buttonAction.get();
     frmMain->OnProjectChanged = [actions] { actions->ForgetProject(); };
+    // What the control would store, before and after, tells whether its editor changed it:
+    // an editor cancelled, or closed on what there was, leaves the project saved.
     frmMain->ObjectInspector().Services.ShowButtonEditor = [actions](TdbButton &button) {
+        const QString before = ControlToClipboardXml(&button);
         actions->ShowButtonEditor(&button);
+        return ControlToClipboardXml(&button) != before;
     };
     // The grid auto-query editor asks the table editor; the inspector's "Settings" row opens it.
     gridAutoQuery->Tables = buttonAction->Tables;
     gridAutoQuery->InspectorControl = buttonAction->InspectorControl;
     TfrmGridAutoQuery *autoQuery = gridAutoQuery.get();
     frmMain->ObjectInspector().Services.ShowAutoQueryEditor = [autoQuery](TdbStringGrid &grid) {
+        const QString before = ControlToClipboardXml(&grid);
         autoQuery->ShowAutoQueryEditor(&grid);
+        return ControlToClipboardXml(&grid) != before;
     };
     designer::SetLanguage(*this);
 }

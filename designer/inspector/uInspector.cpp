@@ -923,8 +923,7 @@ void TObjectInspector::InspectorEditButtonClick(const QString &name)
     QWidget *object = m_fields.CurrentCtrlInspector;
     if (!object)
         return;
-    // A dialog cancelled, or closed with what there was, is no change; the two editors of
-    // buttons and grids say nothing of what they did.
+    // A dialog cancelled, or closed with what there was, is no change.
     bool changed = false;
     if (name == QLatin1String("Color") && withColored(object, [](auto *) {}))
         changed = ShowColorDialog(*object);
@@ -933,12 +932,10 @@ void TObjectInspector::InspectorEditButtonClick(const QString &name)
         changed = ShowFontDialog(*object);
     else if (name == QLatin1String("Action")) {
         if (auto *button = qobject_cast<TdbButton *>(object); button && Services.ShowButtonEditor)
-            Services.ShowButtonEditor(*button);
-        changed = true;
+            changed = Services.ShowButtonEditor(*button);
     } else if (name == QLatin1String("Settings")) {
         if (auto *grid = qobject_cast<TdbStringGrid *>(object); grid && Services.ShowAutoQueryEditor)
-            Services.ShowAutoQueryEditor(*grid);
-        changed = true;
+            changed = Services.ShowAutoQueryEditor(*grid);
     } else if (name == QLatin1String("Picture") && qobject_cast<TdbImage *>(object))
         changed = ShowPictureDialog(*object);
     else if (name == QLatin1String("Anchors") && DesignControlOf(object))

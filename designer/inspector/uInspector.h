@@ -20,13 +20,14 @@ class TfrmMaskEditor;
 class TPanelForm;
 
 // What the inspector asks of the rest of the designer, handed in by the main window: the table
-// model's lists (CR LF between the items) and the editors of buttons and grids.
+// model's lists (CR LF between the items) and the editors of buttons and grids, which tell
+// whether they changed what the control stores.
 struct TInspectorServices {
     std::function<QString()> GetListDBTables;
     std::function<QString(const QString &TableName)> GetListDBFields;
     std::function<QString(const QString &TableName, const QString &FieldName)> GetFieldType;
-    std::function<void(TdbButton &button)> ShowButtonEditor;
-    std::function<void(TdbStringGrid &grid)> ShowAutoQueryEditor;
+    std::function<bool(TdbButton &button)> ShowButtonEditor;
+    std::function<bool(TdbStringGrid &grid)> ShowAutoQueryEditor;
 };
 
 // The main window's fields the inspector works on.

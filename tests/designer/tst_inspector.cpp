@@ -3,6 +3,8 @@
 
 #include "designer/app/uLang.h"
 #include "designer/editors/frm_Anchors.h"
+#include "designer/editors/frm_ButtonAction.h"
+#include "designer/editors/frm_GridAutoQuery.h"
 #include "designer/editors/frm_MaskEditor.h"
 #include "designer/inspector/uInspector.h"
 #include "designer/inspector/uInspectorGrid.h"
@@ -11,6 +13,7 @@
 #include "designer/surface/uDesigner.h"
 #include "designer/surface/uGrabHandle.h"
 #include "tests/support/Files.h"
+#include "tests/support/Modal.h"
 #include "tests/support/TestMain.h"
 
 #include <QAbstractItemView>
@@ -76,6 +79,7 @@ private slots:
     void keysGoOnAfterTheInspector();
     void pickLists();
     void dialogsBehindButtons();
+    void actionAndGridEditorsChangeOnlyWhatTheyTake();
     void structureTree();
 };
 
@@ -791,6 +795,44 @@ void tst_Inspector::dialogsBehindButtons()
     pressEditButton(p.grid, "Picture");
     QCOMPARE(image->dbFileName, p.f.path("outside.png"));
     ProjectInfo.Path.clear();
+}
+
+// The editors behind a button's Action row and a grid's Settings row, closed by Esc, leave the
+// project saved, so that Close asks nothing; an action taken by OK is a change.
+void tst_Inspector::actionAndGridEditorsChangeOnlyWhatTheyTake()
+{
+    FormPage p;
+    const auto pressEsc = [](QDialog *dialog) {
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+    };
+    auto *button = p.place<TdbButton>("tbButton", QPoint(16, 16));
+    ProjectInfo.IsSaved = true;
+    whenModal<TfrmButtonAction>(pressEsc);
+    pressEditButton(p.grid, "Action");
+    QCOMPARE(p.f.host.modalWindows.count(QStringLiteral("frmButtonAction")), 1);
+    QVERIFY(ProjectInfo.IsSaved);
+
+    whenModal<TfrmButtonAction>([](TfrmButtonAction *d) {
+        d->cbButtonAction->setCurrentIndex(int(formats::TActionDbType::adbCloseForm));
+        QTest::mouseClick(d->bOkCloseForm, Qt::LeftButton);
+    });
+    pressEditButton(p.grid, "Action");
+    QCOMPARE(button->dbActionType, formats::TActionDbType::adbCloseForm);
+    QVERIFY(!ProjectInfo.IsSaved);
+
+    // A button that has an action keeps it, unchanged, when its editor is left by Esc.
+    ProjectInfo.IsSaved = true;
+    whenModal<TfrmButtonAction>(pressEsc);
+    pressEditButton(p.grid, "Action");
+    QCOMPARE(button->dbActionType, formats::TActionDbType::adbCloseForm);
+    QVERIFY(ProjectInfo.IsSaved);
+
+    p.place<TdbStringGrid>("tbStringGrid", QPoint(16, 200));
+    ProjectInfo.IsSaved = true;
+    whenModal<TfrmGridAutoQuery>(pressEsc);
+    pressEditButton(p.grid, "Settings");
+    QCOMPARE(p.f.host.modalWindows.count(QStringLiteral("frmGridAutoQuery")), 1);
+    QVERIFY(ProjectInfo.IsSaved);
 }
 
 void tst_Inspector::structureTree()
