@@ -878,6 +878,10 @@ void TTableEditor::DestroyTables()
         panel->hide();
     while (!panels.isEmpty())
         delete panels.takeLast();
+    // The sheet behind the panels shrinks with them: no page-sized blank stays from the
+    // project before.
+    if (m_loading == 0)
+        ScrollBoxTablesResize();
 }
 
 TTableEditor::LoadingGuard::LoadingGuard(TTableEditor &editor) : m_editor(editor)

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -216,9 +217,12 @@ void tst_MainWindow::panesShowTheProjectOnScreen()
     saveAs(QStringLiteral("First"));
 
     // New, by its key: the tables page, nothing in the tree, a save dialog of its own.
+    QVERIFY(m->ScrollBoxTables->widget()->height() > 0);
     QTest::keyClick(m, Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(m->PageControl->currentIndex(), 0);
     QCOMPARE(treeRows(), QStringList());
+    // No sheet is left on the tables page for the tables that went.
+    QCOMPARE(m->ScrollBoxTables->widget()->height(), 0);
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvina"));
     m->mniSaveAs->trigger();
     QCOMPARE(f.host.saveDialogs.last().folder, ProjectInfo.MyDocumentAppName);
@@ -262,6 +266,7 @@ void tst_MainWindow::panesShowTheProjectOnScreen()
     QCOMPARE(m->PageControl->count(), 1);
     QCOMPARE(m->windowTitle(), QStringLiteral("Corvina"));
     QCOMPARE(treeRows(), QStringList());
+    QCOMPARE(m->ScrollBoxTables->widget()->height(), 0);
 }
 
 void tst_MainWindow::saveAsRefusesBlankInNameAndWritesProjectFile()
