@@ -163,10 +163,11 @@ void highlightCurrentWhenOpened(QComboBox &list)
 int titleBarWidth(const QWidget &window)
 {
     // The window manager draws the caption in a font of its own, as a rule the bold one of the
-    // desktop, with the window's icon before it and three buttons after it.
+    // desktop, with the window's icon before it and three buttons after it; many centre it in
+    // the bar, so that it keeps clear of the three buttons on either side.
     QFont font = window.font();
     font.setBold(true);
-    const int buttons = 4 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int buttons = 6 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
     return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + buttons;
 }
 
