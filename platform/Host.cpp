@@ -15,7 +15,10 @@
 #include <QLayout>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QItemSelectionModel>
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -128,13 +131,43 @@ void fitCentredOnScreen(QWidget &window)
     window.move(qMax(placed.left(), area.left()), qMax(placed.top(), area.top()));
 }
 
+namespace {
+
+// Watches a list's popup view: when it is shown, its current item is the list's, or the first.
+class CurrentItemHighlighter : public QObject {
+public:
+    explicit CurrentItemHighlighter(QComboBox &list) : QObject(&list), m_list(list) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == m_list.view() && m_list.count() > 0) {
+            const int row = qMax(m_list.currentIndex(), 0);
+            m_list.view()->setCurrentIndex(
+                m_list.model()->index(row, m_list.modelColumn(), m_list.rootModelIndex()));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QComboBox &m_list;
+};
+
+} // namespace
+
+void highlightCurrentWhenOpened(QComboBox &list)
+{
+    list.view()->installEventFilter(new CurrentItemHighlighter(list));
+}
+
 int titleBarWidth(const QWidget &window)
 {
     // The window manager draws the caption in a font of its own, as a rule the bold one of the
-    // desktop, with the window's icon before it and three buttons after it.
+    // desktop, with the window's icon before it and three buttons after it; many centre it in
+    // the bar, so that it keeps clear of the three buttons on either side.
     QFont font = window.font();
     font.setBold(true);
-    const int buttons = 4 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const int buttons = 6 * window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
     return QFontMetrics(font).horizontalAdvance(window.windowTitle()) + buttons;
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
 class QDialog;
 class QPrinter;
 class QWidget;
@@ -118,6 +119,11 @@ int titleBarWidth(const QWidget &window);
 // there; a window larger than the area keeps its title bar on the screen. Its layout must leave
 // the window's size to this (no size constraint).
 void fitCentredOnScreen(QWidget &window);
+
+// Makes a list open with its current item highlighted, the first one when none is current: the
+// arrow keys step on from the item the list shows, and Enter takes that item. (Left alone, the
+// list marks no item, yet the first Down goes to the second.)
+void highlightCurrentWhenOpened(QComboBox &list);
 
 // The caption the class library gives its own boxes: the application's name.
 QString applicationTitle();

@@ -103,6 +103,7 @@ QComboBox *PickList(QWidget *parent, const char *name)
     list->setObjectName(QString::fromLatin1(name));
     list->setEditable(false);
     list->setMinimumWidth(220);
+    platform::highlightCurrentWhenOpened(*list);
     return list;
 }
 

@@ -75,6 +75,8 @@ TfrmGridAutoQuery::TfrmGridAutoQuery(QWidget *parent)
     cbSortAscDesc = plain(new QComboBox(GroupBoxResult));
     cbSortAscDesc->setObjectName(QStringLiteral("cbSortAscDesc"));
     cbSortAscDesc->addItems({QStringLiteral("Ascending"), QStringLiteral("Descending")});
+    for (QComboBox *list : {cbGeneralTable, cbSortSearch, cbSortAscDesc})
+        platform::highlightCurrentWhenOpened(*list);
 
     chbAutoExec =
         new QCheckBox(QStringLiteral("Enable auto execution of the query (show all records)"), this);

@@ -1,5 +1,7 @@
 #include "designer/inspector/uInspectorGrid.h"
 
+#include "platform/Host.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
@@ -134,7 +136,10 @@ private:
 // the wheel move among the rows, not among the items.
 class TInspectorGrid::PickCombo : public QComboBox {
 public:
-    PickCombo(TInspectorGrid *grid, QWidget *parent) : QComboBox(parent), m_grid(grid) {}
+    PickCombo(TInspectorGrid *grid, QWidget *parent) : QComboBox(parent), m_grid(grid)
+    {
+        platform::highlightCurrentWhenOpened(*this);
+    }
     void showPopup() override
     {
         QStringList items;

@@ -1,11 +1,18 @@
 #include "designer/tables/frm_Counter.h"
 
+#include "platform/Host.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+namespace {
+const QSize designedSize(153, 97);
+} // namespace
 
 TfrmCounter::TfrmCounter(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
@@ -28,7 +35,7 @@ TfrmCounter::TfrmCounter(QWidget *parent)
     layout->addWidget(edBeginValue);
     layout->addStretch();
     layout->addWidget(bOK, 0, Qt::AlignHCenter);
-    setFixedSize(153, 97);
+    setFixedSize(designedSize);
     connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -37,4 +44,12 @@ void TfrmCounter::closeEvent(QCloseEvent *event)
 {
     accept();
     event->accept();
+}
+
+// The caption is the language's by now: the dialog is as wide as its title bar needs to show it
+// whole.
+void TfrmCounter::showEvent(QShowEvent *event)
+{
+    setFixedSize(designedSize.expandedTo(QSize(platform::titleBarWidth(*this), 0)));
+    QDialog::showEvent(event);
 }

@@ -6,6 +6,7 @@ class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShowEvent;
 
 // Asks the first value of a table's counter. OK and the window's close button take the value
 // in its box (the result is Accepted); Esc leaves the field as it was (Rejected).
@@ -22,4 +23,5 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 };

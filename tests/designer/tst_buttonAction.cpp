@@ -106,6 +106,7 @@ private slots:
     void reportAndSqlPages();
     void everyPageCentredOnScreen();
     void controlListsSortWithoutCase();
+    void listsOpenOnTheItemTheyShow();
 };
 
 // Controls, table, tree, result rows, sort and grid set up by clicks, keys and a drag.
@@ -598,6 +599,36 @@ void tst_ButtonAction::reportAndSqlPages()
     QCOMPARE(b->dbGeneralTable, QStringLiteral("People"));
     QCOMPARE(p.f.host.openedDocuments.size(), 1);
     QVERIFY(linkText.contains(p.f.host.openedDocuments.first()));
+}
+
+// A list opened by a click highlights its chosen item, or its first one when none is chosen:
+// Down steps on from the item shown, and Enter takes the one highlighted.
+void tst_ButtonAction::listsOpenOnTheItemTheyShow()
+{
+    ActionProject p;
+    TdbButton *b = p.button();
+    p.edit(b, [&](TfrmButtonAction &d) {
+        choose(d.cbButtonAction, d.cbButtonAction->itemText(3));
+        QComboBox *tables = d.cbGeneralTableSaveRecord;
+        QCOMPARE(tables->currentIndex(), -1);
+        const auto highlighted = [&]() -> QString {
+            QAbstractItemView *view = tables->view();
+            if (!view->isVisible() || !view->selectionModel()->isSelected(view->currentIndex()))
+                return QString();
+            return view->currentIndex().data().toString();
+        };
+        QTest::mouseClick(tables, Qt::LeftButton);
+        QTRY_COMPARE(highlighted(), QStringLiteral("People"));
+        QTest::keyClick(tables->view(), Qt::Key_Down);
+        QTest::keyClick(tables->view(), Qt::Key_Return);
+        QTRY_VERIFY(!tables->view()->isVisible());
+        QCOMPARE(tables->currentText(), QStringLiteral("Orders"));
+        QTest::mouseClick(tables, Qt::LeftButton);
+        QTRY_COMPARE(highlighted(), QStringLiteral("Orders"));
+        QTest::keyClick(tables->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!tables->view()->isVisible());
+        QCOMPARE(tables->currentText(), QStringLiteral("Orders"));
+    });
 }
 
 CORVINA_TEST(tst_ButtonAction)

@@ -221,11 +221,17 @@ const QList<KeyCase> &keyCases()
          [](P &p) { return p.grid->CheckValue(1); }},
         {"Delete field", Qt::Key_Delete, Qt::ControlModifier, Where::NameCell,
          [](P &p) { return p.m->GetListDBFields(QStringLiteral("people")).isEmpty(); }},
+        // The empty TableName row's list opens on its first table, highlighted: what Enter
+        // takes and where Down steps on from.
         {"Inspector list", Qt::Key_F4, {}, Where::Inspector,
          [](P &p) {
              const QList<QComboBox *> lists = p.m->Inspector->findChildren<QComboBox *>();
-             return std::any_of(lists.begin(), lists.end(),
-                                [](QComboBox *list) { return list->view()->isVisible(); });
+             return std::any_of(lists.begin(), lists.end(), [](QComboBox *list) {
+                 QAbstractItemView *view = list->view();
+                 return view->isVisible() && view->currentIndex().row() == 0
+                     && view->currentIndex().data().toString() == QLatin1String("people")
+                     && view->selectionModel()->isSelected(view->currentIndex());
+             });
          }},
     };
     return cases;

@@ -15,6 +15,7 @@
 #include "designer/surface/uDesigner.h"
 #include "designer/tables/frm_Counter.h"
 #include "designer/tables/frm_ForeignKey.h"
+#include "platform/Host.h"
 #include "platform/Locale.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/WindowFit.h"
@@ -374,7 +375,18 @@ void tst_DesignerLanguage::windowsFitTheirTextsOnScreen()
                                    w.developDB.get(),   w.paste.get(),      w.calcField.get(),
                                    w.anchors.get(),     w.maskEditor.get(), w.buttonAction.get(),
                                    w.gridAutoQuery.get()};
-    const QStringList misfits = windowMisfits(dialogs, screen);
+    QStringList misfits = windowMisfits(dialogs, screen);
+    // A title bar narrower than the caption cuts it ("Сч… ик").
+    for (QDialog *dialog : dialogs) {
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        if (dialog->width() < platform::titleBarWidth(*dialog))
+            misfits.append(QStringLiteral("%1 %2 wide cuts its caption %3")
+                               .arg(dialog->objectName())
+                               .arg(dialog->width())
+                               .arg(dialog->windowTitle()));
+        dialog->hide();
+    }
     QVERIFY2(misfits.isEmpty(), qPrintable(misfits.join(QStringLiteral("; "))));
 }
 
