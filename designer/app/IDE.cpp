@@ -574,6 +574,9 @@ void TfrmMain::CreateNewProject()
 
 void TfrmMain::ShowOpenedProject()
 {
+    // A class chosen in the palette for the project before would be placed by the next click.
+    if (Palette)
+        Palette->ChooseCursor();
     treeControls->clear();
     PageControlChange();
     if (OnProjectChanged)
@@ -597,7 +600,9 @@ void TfrmMain::TakeProjectFile(const QString &fileName)
 void TfrmMain::ProposeProjectName()
 {
     setWindowTitle(ProjectInfo.ProjectName + QStringLiteral(" - ") + productTitle);
-    OpenDialog.FileName = ProjectInfo.ProjectName;
+    // The open dialog proposes the project file itself: a name without its extension is no file
+    // there, and the dialog would refuse it until the user typed the rest.
+    OpenDialog.FileName = QFileInfo(ProjectInfo.ProjectFile).fileName();
     SaveDialog.FileName = ProjectInfo.ProjectName;
 }
 

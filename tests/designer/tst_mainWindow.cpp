@@ -216,9 +216,13 @@ void tst_MainWindow::panesShowTheProjectOnScreen()
     QCOMPARE(treeRows(), (QStringList{"Form1", "Button1", "Edit1"}));
     saveAs(QStringLiteral("First"));
 
-    // New, by its key: the tables page, nothing in the tree, a save dialog of its own.
+    // New, by its key: the tables page, nothing in the tree, a save dialog of its own, and the
+    // palette's class of the project before no longer chosen.
     QVERIFY(m->ScrollBoxTables->widget()->height() > 0);
+    m->Palette->Button(formats::TControlClass::TdbEdit)->trigger();
+    QVERIFY(m->Palette->ChosenClass().has_value());
     QTest::keyClick(m, Qt::Key_N, Qt::ControlModifier);
+    QVERIFY(!m->Palette->ChosenClass().has_value());
     QCOMPARE(m->PageControl->currentIndex(), 0);
     QCOMPARE(treeRows(), QStringList());
     // No sheet is left on the tables page for the tables that went.
@@ -239,10 +243,13 @@ void tst_MainWindow::panesShowTheProjectOnScreen()
     QCOMPARE(m->windowTitle(), QStringLiteral("First - Corvina"));
     QCOMPARE(m->PageControl->currentIndex(), 1);
     QCOMPARE(treeRows(), (QStringList{"Form1", "Button1", "Edit1"}));
-    // Open on the toolbar, from the tables page.
+    // Open on the toolbar, from the tables page; its dialog proposes the project file open,
+    // a name it can open as it stands.
     clickTab(m->PageControl, 0);
     f.host.fileAnswers = {f.path(QStringLiteral("Second/Second.crv"))};
     clickToolButton(m->ToolBar, m->tbOpen);
+    QCOMPARE(f.host.fileDialogs.last().folder, f.path(QStringLiteral("First/")));
+    QCOMPARE(f.host.fileDialogs.last().fileName, QStringLiteral("First.crv"));
     QCOMPARE(m->windowTitle(), QStringLiteral("Second - Corvina"));
     QCOMPARE(m->PageControl->currentIndex(), 1);
     QCOMPARE(treeRows(), (QStringList{"Form1", "Button1"}));
