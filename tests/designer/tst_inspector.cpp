@@ -479,6 +479,30 @@ void tst_Inspector::refusedNameStaysOnLeaving_data()
     QTest::newRow("click on the surface") << Leave::SurfaceClick << 0;
 }
 
+// A message box's stand-in for the platform seam: a window that takes the keyboard while it is
+// shown. The main window gets the keyboard back at once, or later, as a window manager gives it
+// back only after the box is gone.
+namespace {
+enum class GiveBack { AtOnce, Later };
+std::function<void(const platform::MessageRequest &)> boxTakingTheKeyboard(QWidget *main,
+                                                                          GiveBack giveBack)
+{
+    return [main, giveBack](const platform::MessageRequest &) {
+        QLineEdit box;
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        box.close();
+        if (giveBack == GiveBack::Later) {
+            QTimer::singleShot(20, main, [main] { main->activateWindow(); });
+            return;
+        }
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+    };
+}
+} // namespace
+
 void tst_Inspector::refusedNameStaysOnLeaving()
 {
     QFETCH(Leave, leave);
@@ -487,16 +511,7 @@ void tst_Inspector::refusedNameStaysOnLeaving()
     p.place<TdbEdit>("tbEdit", QPoint(16, 16));
     auto *edit = p.place<TdbEdit>("tbEdit", QPoint(16, 64));
     QCOMPARE(edit->objectName(), QStringLiteral("Edit2"));
-    // A message box takes the keyboard while it is shown and gives it back when it closes.
-    p.f.host.onMessage = [&](const platform::MessageRequest &) {
-        QLineEdit box;
-        box.show();
-        box.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&box));
-        box.close();
-        p.m->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(p.m));
-    };
+    p.f.host.onMessage = boxTakingTheKeyboard(p.m, GiveBack::AtOnce);
     const auto typeAndLeave = [&](const char *text) {
         QLineEdit *line = lineOf(openCell(p.grid, "Name"));
         QVERIFY(line);
@@ -565,16 +580,7 @@ void tst_Inspector::oneMessagePerRefusal()
     FormPage p;
     auto *edit = p.place<TdbEdit>("tbEdit", QPoint(16, 16));
     ProjectInfo.IsSaved = true;
-    // A message box as a desktop shows it: it takes the keyboard, and the window below gets it
-    // back from the window manager only after the box is gone.
-    p.f.host.onMessage = [&](const platform::MessageRequest &) {
-        QLineEdit box;
-        box.show();
-        box.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&box));
-        box.close();
-        QTimer::singleShot(20, p.m, [m = p.m] { m->activateWindow(); });
-    };
+    p.f.host.onMessage = boxTakingTheKeyboard(p.m, GiveBack::Later);
     const QString refusal = QStringLiteral("''my edit'' is not a valid component name.");
     const auto refusals = [&] { return p.f.host.messageTexts().count(refusal); };
 
