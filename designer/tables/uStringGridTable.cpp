@@ -291,22 +291,6 @@ public:
     }
 };
 
-// The type list opens on the cell's type, or on the first type for an empty cell, highlighted:
-// the arrow keys step on from there and Enter takes it, as the list shows it.
-class TTypeList : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-    void showPopup() override
-    {
-        QComboBox::showPopup();
-        const int row = std::max(currentIndex(), 0);
-        if (row < count())
-            view()->selectionModel()->setCurrentIndex(
-                model()->index(row, modelColumn(), rootModelIndex()),
-                QItemSelectionModel::ClearAndSelect);
-    }
-};
-
 QStringList typeListItems()
 {
     QStringList items;
@@ -336,7 +320,10 @@ TStringGridTable::TStringGridTable(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setTabKeyNavigation(false);
-    ComboBox = new TTypeList(parent);
+    ComboBox = new QComboBox(parent);
+    // It opens on the cell's type, or the first for an empty cell, highlighted: the arrow keys
+    // step on from there and Enter takes it, as the list shows it.
+    platform::highlightCurrentWhenOpened(*ComboBox);
     ComboBox->setObjectName(QStringLiteral("ComboBox"));
     ComboBox->addItems(typeListItems());
     ComboBox->setMaxVisibleItems(12);
