@@ -191,7 +191,7 @@ private:
 
 // The tabs of the main window's page control, in as many rows as its width needs: every tab
 // stays in sight however many forms there are. A row is filled from the left before the next
-// begins; the rows stay where they are whichever tab is chosen.
+// begins, and the chosen tab's row stands next to the pages, the others keeping their order.
 class TPageTabBar : public QTabBar {
     Q_OBJECT
 public:
