@@ -594,8 +594,9 @@ void tst_FormsFile::changedControlsStoreWhatTheyShow()
     QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(2, 2));
     typeInto(m.Inspector, QStringLiteral("Left"), QStringLiteral("8"));
     m.mniSave->trigger();
-    const TXmlElement *moved =
-        findElement(formats::readFormsFile(forms).forms.value(0), QStringLiteral("lblName"));
+    const TFormsDocument afterMove = formats::readFormsFile(forms);
+    QVERIFY(!afterMove.forms.isEmpty());
+    const TXmlElement *moved = findElement(afterMove.forms.first(), QStringLiteral("lblName"));
     QVERIFY(moved);
     QCOMPARE(moved->attribute(QStringLiteral("Left")), QStringLiteral("8"));
     QCOMPARE(moved->attribute(QStringLiteral("Width")), QStringLiteral("56"));
