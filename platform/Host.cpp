@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QItemSelectionModel>
@@ -126,6 +127,23 @@ void fitCentredOnScreen(QWidget &window)
                                .expandedTo(layout->totalMinimumSize());
         window.setFixedSize(size);
     }
+    QRect placed(QPoint(), window.size() + frame);
+    placed.moveCenter(area.center());
+    window.move(qMax(placed.left(), area.left()), qMax(placed.top(), area.top()));
+}
+
+void centreOnScreen(QWidget &window)
+{
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QSize frame = window.frameGeometry().size() - window.size();
+    if (frame.isNull())
+        for (const QWidget *other : QApplication::topLevelWidgets())
+            if (other != &window && other->isVisible()
+                && !(frame = other->frameGeometry().size() - other->size()).isNull())
+                break;
+    const QRect area = screen->availableGeometry();
     QRect placed(QPoint(), window.size() + frame);
     placed.moveCenter(area.center());
     window.move(qMax(placed.left(), area.left()), qMax(placed.top(), area.top()));

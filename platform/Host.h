@@ -120,6 +120,10 @@ int titleBarWidth(const QWidget &window);
 // the window's size to this (no size constraint).
 void fitCentredOnScreen(QWidget &window);
 
+// Moves a window to the middle of its screen's free area, its frame counted, from its first
+// showing on: before the window manager framed it, the frame of another shown window stands in.
+void centreOnScreen(QWidget &window);
+
 // Makes a list open with its current item highlighted, the first one when none is current: the
 // arrow keys step on from the item the list shows, and Enter takes that item. (Left alone, the
 // list marks no item, yet the first Down goes to the second.)

@@ -846,7 +846,8 @@ void TfrmMain::bNewTableClick()
                                      platform::Icon::Information);
                 return false;
             }
-            CreateNewTableGrid(name, false);
+            if (TStringGridTable *grid = CreateNewTableGrid(name, false))
+                FTables->EnterFirstField(*grid);
             return true;
         });
 }

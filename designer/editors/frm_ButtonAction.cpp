@@ -818,6 +818,11 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     connect(bOkCloseForm, &QPushButton::clicked, this, &TfrmButtonAction::bOkCloseFormClick);
     connect(bOKToExcel, &QPushButton::clicked, this, &TfrmButtonAction::bOKToExcelClick);
 
+    SetTabOrder();
+    // Keys of the action list, closed or open, tell how the action was chosen.
+    cbButtonAction->installEventFilter(this);
+    cbButtonAction->view()->installEventFilter(this);
+    cbButtonAction->view()->viewport()->installEventFilter(this);
     // Keys of the lists and the tree: Enter adds or removes as a double click does.
     for (QWidget *watched : std::initializer_list<QWidget *>{
              lbControlSearch1, lbControlSearch2, lbControlSaveRecord1, lbControlSaveRecord2,
@@ -853,6 +858,15 @@ QPushButton *TfrmButtonAction::VisibleOK() const
 
 bool TfrmButtonAction::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == cbButtonAction || watched == cbButtonAction->view()
+        || watched == cbButtonAction->view()->viewport()) {
+        if (event->type() == QEvent::KeyPress)
+            m_actionByKeys = true;
+        else if (event->type() == QEvent::MouseButtonPress
+                 || event->type() == QEvent::MouseButtonRelease)
+            m_actionByKeys = false;
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
@@ -1034,7 +1048,41 @@ void TfrmButtonAction::cbButtonActionChange()
     const QList<QWidget *> firstFocus{lbControlSearch1, cbFormNewRecord, lbControlSaveRecord1,
                                       cbGridsShowRecord, cbGridsDelete, mmSQL, mmReportSQL,
                                       cbShowForm, bOkCloseForm, cbGridsExcel};
-    firstFocus.at(index - 1)->setFocus();
+    // Moved by a key, the keyboard is shown where it went, as Tab shows it.
+    if (m_actionByKeys && isVisible()) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        firstFocus.at(index - 1)->setFocus(Qt::TabFocusReason);
+    } else {
+        firstFocus.at(index - 1)->setFocus();
+    }
+}
+
+void TfrmButtonAction::SetTabOrder()
+{
+    const QList<QList<QWidget *>> pages{
+        {lbControlSearch1, bAddCtrlSearch, bDelCtrlSearch, lbControlSearch2, cbGeneralTableSearch,
+         treeFieldsSearch, bAddFieldSearch, bDeleteFieldSearch, vlstFieldsSearch, bRowUpSearch,
+         bRowDownSearch, cbSortSearch, cbSortAscDesc, cbGridsSearch, bOKSearch},
+        {cbFormNewRecord, bOKNewRecord},
+        {lbControlSaveRecord1, bAddCtrlSaveRecord, bDeleteCtrlSaveRecord, lbControlSaveRecord2,
+         cbGeneralTableSaveRecord, bOKSaveRecord},
+        {cbGridsShowRecord, cbFormShowRecord, bOKShowRecord},
+        {cbGridsDelete, chbConformDelete, bOKDelete},
+        {bInsertSQL, LinkLabel2, lbSQLLink, mmSQL, edTitles, cbGridSQL, cbGridSQLGeneralTable,
+         bOKSql},
+        {bInsertReport, LinkLabel3, LinkLabel1, mmReportSQL, cbReportFile, cbOpenIn,
+         cbReportGrid, bReportOk},
+        {cbShowForm, bOKShowForm},
+        {bOkCloseForm},
+        {cbGridsExcel, bOKToExcel}};
+    // The pages one after the other in the chain: only the shown one's controls take the
+    // keyboard, so Tab goes from the action list through that page and round again.
+    QWidget *previous = cbButtonAction;
+    for (const QList<QWidget *> &page : pages)
+        for (QWidget *widget : page) {
+            setTabOrder(previous, widget);
+            previous = widget;
+        }
 }
 
 // ---- The Search page -------------------------------------------------------------------------

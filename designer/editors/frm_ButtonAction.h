@@ -300,6 +300,11 @@ private:
     void TakeStoredControls(const QString &listControls, QListWidget &available,
                             QListWidget &chosen);
     void InsertExpression(QPlainTextEdit &memo);
+    // Each page's controls in reading order after the action list, its OK last: Tab's way.
+    void SetTabOrder();
 
     QPointer<TdbButton> ButtonForWork;
+    // The action was last chosen with the keyboard: the page's first control then shows the
+    // focus frame, as after Tab.
+    bool m_actionByKeys = false;
 };

@@ -1,5 +1,7 @@
 #include "designer/tables/frm_ForeignKey.h"
 
+#include "platform/Host.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -47,7 +49,12 @@ TfrmForeignKey::TfrmForeignKey(QWidget *parent)
     setFixedSize(designedSize);
     connect(bOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(lbTables, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+    // OK takes a table: until one is chosen it is greyed, and Enter does not close the dialog.
+    connect(lbTables, &QListWidget::itemSelectionChanged, this, &TfrmForeignKey::EnableOK);
+    EnableOK();
 }
+
+void TfrmForeignKey::EnableOK() { bOK->setEnabled(!lbTables->selectedItems().isEmpty()); }
 
 bool TfrmForeignKey::eventFilter(QObject *watched, QEvent *event)
 {
@@ -62,5 +69,9 @@ bool TfrmForeignKey::eventFilter(QObject *watched, QEvent *event)
 void TfrmForeignKey::showEvent(QShowEvent *event)
 {
     setFixedSize(designedSize.expandedTo(minimumSizeHint()));
+    EnableOK();
+    // In the middle of the screen from the first showing, not where the dialog's own guess of a
+    // frame not yet there puts it.
+    platform::centreOnScreen(*this);
     QDialog::showEvent(event);
 }

@@ -22,6 +22,7 @@ public:
     QPushButton *bOK = nullptr;
 
 protected:
+    void EnableOK();
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 };

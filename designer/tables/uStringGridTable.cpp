@@ -820,6 +820,17 @@ TStringGridTable *TTableEditor::CreateNewTableGrid(const QString &nameTable, boo
     return grid;
 }
 
+void TTableEditor::EnterFirstField(TStringGridTable &grid)
+{
+    if (auto *panel = qobject_cast<QWidget *>(grid.parentWidget()))
+        m_scrollBox.ensureWidgetVisible(panel, 0, 0);
+    // Current but not selected: a click on it is a first click, as on any other cell, and does
+    // not wait to become an edit; the focus frame shows where the keys go.
+    grid.selectionModel()->setCurrentIndex(grid.model()->index(0, TStringGridTable::ColName),
+                                           QItemSelectionModel::NoUpdate);
+    grid.setFocus(Qt::TabFocusReason);
+}
+
 bool TTableEditor::IsValidTableName(const QString &TableName)
 {
     const auto refuse = [this](const QString &text) {

@@ -151,6 +151,9 @@ public:
     bool IsValidTableName(const QString &TableName);
     // Not beginning with a digit, nor a word the database keeps for itself; says why not.
     bool IsCreatableTableName(const QString &TableName);
+    // The keyboard into the first "Field name" cell of a table just made, in view: the user
+    // names its first field without reaching for the mouse.
+    void EnterFirstField(TStringGridTable &grid);
     // Removes every table panel, the last first.
     void DestroyTables();
     // While one lives, new tables wait for the page's layout until the last guard ends; a

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -107,6 +108,8 @@ private slots:
     void everyPageCentredOnScreen();
     void controlListsSortWithoutCase();
     void listsOpenOnTheItemTheyShow();
+    void keyboardPathThroughAPage_data();
+    void keyboardPathThroughAPage();
 };
 
 // Controls, table, tree, result rows, sort and grid set up by clicks, keys and a drag.
@@ -628,6 +631,66 @@ void tst_ButtonAction::listsOpenOnTheItemTheyShow()
         QTest::keyClick(tables->view(), Qt::Key_Escape);
         QTRY_VERIFY(!tables->view()->isVisible());
         QCOMPARE(tables->currentText(), QStringLiteral("Orders"));
+    });
+}
+
+void tst_ButtonAction::keyboardPathThroughAPage_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QStringList>("tabOrder"); // from the page's first control to its OK
+    QTest::newRow("Search") << 1
+                            << QStringList{"lbControlSearch1",     "bAddCtrlSearch",
+                                           "bDelCtrlSearch",       "lbControlSearch2",
+                                           "cbGeneralTableSearch", "treeFieldsSearch",
+                                           "bAddFieldSearch",      "bDeleteFieldSearch",
+                                           "vlstFieldsSearch",     "bRowUpSearch",
+                                           "bRowDownSearch",       "cbSortSearch",
+                                           "cbSortAscDesc",        "cbGridsSearch",
+                                           "bOKSearch"};
+    QTest::newRow("Save Record") << 3
+                                 << QStringList{"lbControlSaveRecord1", "bAddCtrlSaveRecord",
+                                                "bDeleteCtrlSaveRecord", "lbControlSaveRecord2",
+                                                "cbGeneralTableSaveRecord", "bOKSaveRecord"};
+}
+
+// An action chosen with the arrow keys: the keyboard goes to the page's first control, drawn
+// with its focus frame, and Tab walks the page's controls in reading order before its OK.
+void tst_ButtonAction::keyboardPathThroughAPage()
+{
+    QFETCH(int, action);
+    QFETCH(QStringList, tabOrder);
+    ActionProject p;
+    TdbButton *b = p.button();
+    p.edit(b, [&](TfrmButtonAction &d) {
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.cbButtonAction->setFocus(Qt::MouseFocusReason);
+        d.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        QCOMPARE(d.cbButtonAction->currentIndex(), 0);
+        // The list opened with its key, walked down and taken with Enter.
+        QTest::keyClick(d.cbButtonAction, Qt::Key_F4);
+        QAbstractItemView *list = d.cbButtonAction->view();
+        QTRY_VERIFY(list->isVisible());
+        for (int i = 0; i < action; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!list->isVisible());
+        QCOMPARE(d.cbButtonAction->currentIndex(), action);
+        QWidget *first = d.findChild<QWidget *>(tabOrder.first());
+        QCOMPARE(QApplication::focusWidget(), first);
+        QVERIFY(first->hasFocus());
+        QStyleOption shown;
+        shown.initFrom(first);
+        QVERIFY(shown.state & QStyle::State_HasFocus);
+        QVERIFY(shown.state & QStyle::State_KeyboardFocusChange);
+        QStringList walked{QApplication::focusWidget()->objectName()};
+        while (walked.size() < tabOrder.size() + 2) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked.append(QApplication::focusWidget()->objectName());
+            if (walked.last() == tabOrder.last())
+                break;
+        }
+        QCOMPARE(walked, tabOrder);
     });
 }
 

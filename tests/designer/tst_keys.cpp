@@ -245,6 +245,7 @@ private slots:
     void initTestCase();
     void commandKeys_data();
     void commandKeys();
+    void newTableTakesTheKeyboard();
 };
 
 void tst_DesignerKeys::initTestCase()
@@ -281,6 +282,45 @@ void tst_DesignerKeys::commandKeys()
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
     QVERIFY2(done, c.command);
+}
+
+// Ctrl+T and the table's name, then the first field typed with no click: the keyboard is in the
+// new table's first "Field name" cell, wherever it was before (here the Structure tree).
+void tst_DesignerKeys::newTableTakesTheKeyboard()
+{
+    Project p;
+    QVERIFY(p.grid && p.edit && p.ready);
+    p.putKeyboard(Where::Surface);
+    p.m->treeControls->setFocus(Qt::MouseFocusReason);
+    p.showPage(0);
+    QCoreApplication::processEvents();
+    const auto key = [](int key, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget *target = QApplication::focusWidget();
+        if (QWidget *popup = QApplication::activePopupWidget())
+            target = popup->focusWidget() ? popup->focusWidget() : popup;
+        QVERIFY(target);
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        QCoreApplication::processEvents();
+    };
+    p.f.host.inputAnswers = {QStringLiteral("places")};
+    key(Qt::Key_T, Qt::ControlModifier);
+    TStringGridTable *grid = nullptr;
+    QTRY_VERIFY((grid = p.m->TableEditor().GridOf(QStringLiteral("places"))));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(grid));
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->currentIndex().column(), int(TStringGridTable::ColName));
+    // Each letter where the keyboard is: the first opens the cell's editor.
+    for (const QChar c : QStringLiteral("name"))
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    key(Qt::Key_Return);
+    key(Qt::Key_Right);
+    QVERIFY(grid->ComboBox->isVisible());
+    key(Qt::Key_F4);
+    QTRY_VERIFY(grid->ComboBox->view()->isVisible());
+    key(Qt::Key_Return);
+    QCOMPARE(p.m->GetListDBFieldsEx(QStringLiteral("places")),
+             QStringLiteral("name=%1=False").arg(Lang.type_TEXT));
+    QCOMPARE(grid->RowCount(), 3);
 }
 
 CORVINA_TEST(tst_DesignerKeys)

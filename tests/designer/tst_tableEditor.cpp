@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
 
@@ -88,6 +89,7 @@ private slots:
     void relationship_data();
     void relationship();
     void relationshipByDoubleClick();
+    void relationshipNeedsATable();
     void calculatedExpressionRoundTrip();
     void rename_data();
     void rename();
@@ -426,6 +428,43 @@ void tst_TableEditor::relationshipByDoubleClick()
     });
     chooseType(grid, 1, TStringGridTable::TypeRelationship);
     QCOMPARE(grid->Cells(1, 1), QStringLiteral("[Clients]"));
+}
+
+// The dialog stands in the middle of the screen from its first showing; Enter with no table
+// chosen leaves it open with OK greyed, and the keys that choose one then take it.
+void tst_TableEditor::relationshipNeedsATable()
+{
+    DesignerFixture f;
+    makeTable(f.main(), QStringLiteral("Clients"));
+    TStringGridTable *grid = makeTable(f.main(), QStringLiteral("Orders"));
+    answerDialogs(f, [](QDialog &) { return std::nullopt; });
+    for (int showing = 1; showing <= 2; ++showing) {
+        bool driven = false;
+        whenModal<TfrmForeignKey>([&](TfrmForeignKey *link) {
+            const QRect area = link->screen()->availableGeometry();
+            const QRect frame = link->frameGeometry();
+            QVERIFY2(qAbs(frame.center().x() - area.center().x()) <= 1
+                         && qAbs(frame.center().y() - area.center().y()) <= 1,
+                     qPrintable(QStringLiteral("showing %1: %2,%3 %4x%5")
+                                    .arg(showing).arg(frame.x()).arg(frame.y())
+                                    .arg(frame.width()).arg(frame.height())));
+            link->lbTables->setFocus(Qt::TabFocusReason);
+            QVERIFY(!link->bOK->isEnabled());
+            QTest::keyClick(link->lbTables, Qt::Key_Return);
+            QVERIFY(link->isVisible());
+            if (showing == 2) {
+                // The keyboard's arrival made the first table current; Space chooses it.
+                QTest::keyClick(link->lbTables, Qt::Key_Space);
+                QVERIFY(link->bOK->isEnabled());
+                QTest::keyClick(link->lbTables, Qt::Key_Return);
+                QVERIFY(!link->isVisible());
+            }
+            driven = true;
+        });
+        chooseType(grid, 1, TStringGridTable::TypeRelationship);
+        QVERIFY(driven);
+        QCOMPARE(grid->Cells(1, 1), showing == 1 ? QString() : QStringLiteral("[Clients]"));
+    }
 }
 
 void tst_TableEditor::calculatedExpressionRoundTrip()
