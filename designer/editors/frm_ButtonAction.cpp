@@ -818,7 +818,6 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     connect(bOkCloseForm, &QPushButton::clicked, this, &TfrmButtonAction::bOkCloseFormClick);
     connect(bOKToExcel, &QPushButton::clicked, this, &TfrmButtonAction::bOKToExcelClick);
 
-    SetTabOrder();
     // Keys of the action list, closed or open, tell how the action was chosen.
     cbButtonAction->installEventFilter(this);
     cbButtonAction->view()->installEventFilter(this);
@@ -1055,34 +1054,6 @@ void TfrmButtonAction::cbButtonActionChange()
     } else {
         firstFocus.at(index - 1)->setFocus();
     }
-}
-
-void TfrmButtonAction::SetTabOrder()
-{
-    const QList<QList<QWidget *>> pages{
-        {lbControlSearch1, bAddCtrlSearch, bDelCtrlSearch, lbControlSearch2, cbGeneralTableSearch,
-         treeFieldsSearch, bAddFieldSearch, bDeleteFieldSearch, vlstFieldsSearch, bRowUpSearch,
-         bRowDownSearch, cbSortSearch, cbSortAscDesc, cbGridsSearch, bOKSearch},
-        {cbFormNewRecord, bOKNewRecord},
-        {lbControlSaveRecord1, bAddCtrlSaveRecord, bDeleteCtrlSaveRecord, lbControlSaveRecord2,
-         cbGeneralTableSaveRecord, bOKSaveRecord},
-        {cbGridsShowRecord, cbFormShowRecord, bOKShowRecord},
-        {cbGridsDelete, chbConformDelete, bOKDelete},
-        {bInsertSQL, LinkLabel2, lbSQLLink, mmSQL, edTitles, cbGridSQL, cbGridSQLGeneralTable,
-         bOKSql},
-        {bInsertReport, LinkLabel3, LinkLabel1, mmReportSQL, cbReportFile, cbOpenIn,
-         cbReportGrid, bReportOk},
-        {cbShowForm, bOKShowForm},
-        {bOkCloseForm},
-        {cbGridsExcel, bOKToExcel}};
-    // The pages one after the other in the chain: only the shown one's controls take the
-    // keyboard, so Tab goes from the action list through that page and round again.
-    QWidget *previous = cbButtonAction;
-    for (const QList<QWidget *> &page : pages)
-        for (QWidget *widget : page) {
-            setTabOrder(previous, widget);
-            previous = widget;
-        }
 }
 
 // ---- The Search page -------------------------------------------------------------------------

@@ -300,8 +300,6 @@ private:
     void TakeStoredControls(const QString &listControls, QListWidget &available,
                             QListWidget &chosen);
     void InsertExpression(QPlainTextEdit &memo);
-    // Each page's controls in reading order after the action list, its OK last: Tab's way.
-    void SetTabOrder();
 
     QPointer<TdbButton> ButtonForWork;
     // The action was last chosen with the keyboard: the page's first control then shows the
