@@ -111,25 +111,37 @@ std::optional<QString> Host::input(const InputRequest &request)
     return dialog.textValue();
 }
 
+namespace {
+
+// The frame the window manager puts around a window; before it framed this one, the frame of
+// another shown window stands in.
+QSize frameAround(const QWidget &window)
+{
+    QSize frame = window.frameGeometry().size() - window.size();
+    if (window.isVisible() && !frame.isNull())
+        return frame;
+    for (const QWidget *other : QApplication::topLevelWidgets())
+        if (other != &window && other->isVisible()
+            && !(frame = other->frameGeometry().size() - other->size()).isNull())
+            return frame;
+    return QSize(0, 0);
+}
+
+} // namespace
+
 void fitCentredOnScreen(QWidget &window)
 {
     const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    // The frame the window manager adds, known once the window was shown.
-    const QSize frame = window.isVisible() ? window.frameGeometry().size() - window.size()
-                                           : QSize(0, 0);
     if (QLayout *layout = window.layout()) {
         layout->invalidate();
         const QSize size = layout->totalSizeHint()
-                               .boundedTo(area.size() - frame)
+                               .boundedTo(screen->availableGeometry().size() - frameAround(window))
                                .expandedTo(layout->totalMinimumSize());
         window.setFixedSize(size);
     }
-    QRect placed(QPoint(), window.size() + frame);
-    placed.moveCenter(area.center());
-    window.move(qMax(placed.left(), area.left()), qMax(placed.top(), area.top()));
+    centreOnScreen(window);
 }
 
 void centreOnScreen(QWidget &window)
@@ -137,14 +149,8 @@ void centreOnScreen(QWidget &window)
     const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    QSize frame = window.frameGeometry().size() - window.size();
-    if (frame.isNull())
-        for (const QWidget *other : QApplication::topLevelWidgets())
-            if (other != &window && other->isVisible()
-                && !(frame = other->frameGeometry().size() - other->size()).isNull())
-                break;
     const QRect area = screen->availableGeometry();
-    QRect placed(QPoint(), window.size() + frame);
+    QRect placed(QPoint(), window.size() + frameAround(window));
     placed.moveCenter(area.center());
     window.move(qMax(placed.left(), area.left()), qMax(placed.top(), area.top()));
 }
