@@ -787,12 +787,16 @@ QList<QRect> TPageTabBar::TabRects(int width) const
 {
     QList<QRect> rects;
     QList<int> rowOf;
+    // Each tab measured once: the sizes give both the rows' height and where the rows break.
+    QList<QSize> sizes;
     int rowHeight = 0;
-    for (int index = 0; index < count(); ++index)
-        rowHeight = std::max(rowHeight, tabSizeHint(index).height());
+    for (int index = 0; index < count(); ++index) {
+        sizes.append(tabSizeHint(index));
+        rowHeight = std::max(rowHeight, sizes.last().height());
+    }
     int x = 0, row = 0;
     for (int index = 0; index < count(); ++index) {
-        const int tabWidth = tabSizeHint(index).width();
+        const int tabWidth = sizes[index].width();
         if (x > 0 && x + tabWidth > width) {
             ++row;
             x = 0;
