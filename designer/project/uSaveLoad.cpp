@@ -37,7 +37,6 @@ using formats::TXmlElement;
 namespace {
 
 const QString listSeparator = QStringLiteral("\r\n");
-const QString trueFlag = QStringLiteral("True");
 constexpr int maxNameAttempts = 1000;
 
 // The text between a special type cell's opening and its last character.
