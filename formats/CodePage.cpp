@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace formats {
 
 namespace {
@@ -66,7 +68,7 @@ std::optional<QString> decodeUtf8Strictly(const QByteArray &bytes)
     return text;
 }
 
-QString decodeText(const QByteArray &bytes, int fallbackCodePage)
+QString decodeText(const QByteArray &bytes, int fallbackCodePage, TTextDecoding *decoding)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
@@ -83,12 +85,47 @@ QString decodeText(const QByteArray &bytes, int fallbackCodePage)
             else if (c.isSurrogate())
                 text[i] = QChar::ReplacementCharacter;
         }
+        if (decoding)
+            *decoding = {};
         return text;
     }
-    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    if (auto text = decodeUtf8Strictly(body))
-        return *text;
-    return decodeWindowsCodePage(body, fallbackCodePage);
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF");
+    const QByteArray body = marked ? bytes.mid(3) : bytes;
+    const auto beyondAscii = [](const QByteArray &b) {
+        return std::any_of(b.begin(), b.end(),
+                           [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    };
+    if (auto whole = decodeUtf8Strictly(body)) {
+        if (decoding)
+            *decoding = {{}, marked || beyondAscii(body)};
+        return *whole;
+    }
+    TTextDecoding read;
+    read.utf8 = marked;
+    // Byte 0x0A stands inside no UTF-8 sequence and is itself in every code page: the lines
+    // split the same either way.
+    QString text;
+    text.reserve(body.size());
+    int number = 1;
+    for (qsizetype start = 0; start <= body.size(); ++number) {
+        qsizetype end = body.indexOf('\n', start);
+        if (end < 0)
+            end = body.size();
+        const QByteArray line = body.sliced(start, end - start);
+        if (auto decoded = decodeUtf8Strictly(line)) {
+            text += *decoded;
+            read.utf8 = read.utf8 || beyondAscii(line);
+        } else {
+            text += decodeWindowsCodePage(line, fallbackCodePage);
+            read.codePageLines.append(number);
+        }
+        if (end < body.size())
+            text += QLatin1Char('\n');
+        start = end + 1;
+    }
+    if (decoding)
+        *decoding = std::move(read);
+    return text;
 }
 
 } // namespace formats

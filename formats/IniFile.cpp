@@ -25,7 +25,8 @@ QString foldedName(const QString &name) { return name.toCaseFolded(); }
 
 } // namespace
 
-IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName))
+IniFile::IniFile(QString fileName)
+    : m_fileName(std::move(fileName)), m_codePage(platform::userAnsiCodePage())
 {
     QFile file(m_fileName);
     if (!file.exists())
@@ -33,12 +34,16 @@ IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName))
     if (!file.open(QIODevice::ReadOnly))
         throw platform::Error(QStringLiteral("Unable to read %1: %2")
                                   .arg(platform::nativeAbsolutePath(m_fileName), file.errorString()));
-    parse(decodeText(file.readAll(), platform::userAnsiCodePage()));
+    TTextDecoding decoding;
+    const QString text = decodeText(file.readAll(), m_codePage, &decoding);
+    m_utf8 = decoding.utf8;
+    parse(text, decoding.codePageLines);
 }
 
-void IniFile::parse(const QString &text)
+void IniFile::parse(const QString &text, const QList<int> &codePageLines)
 {
     Section *current = nullptr;
+    auto codePageLine = codePageLines.begin();
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString raw = lines[i];
@@ -47,6 +52,11 @@ void IniFile::parse(const QString &text)
         // The split leaves one empty piece after a final line end; it is no line.
         if (i == lines.size() - 1 && raw.isEmpty())
             break;
+        const int number = static_cast<int>(i + 1);
+        if (codePageLine != codePageLines.end() && *codePageLine == number) {
+            m_codePageLines.append({number, raw.trimmed()});
+            ++codePageLine;
+        }
         const QString line = raw.trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             const qsizetype close = line.indexOf(QLatin1Char(']'));
@@ -60,6 +70,7 @@ void IniFile::parse(const QString &text)
         }
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         Line entry;
+        entry.number = number;
         if (equals > 0) {
             entry.key = line.left(equals).trimmed();
             entry.value = line.mid(equals + 1).trimmed();
@@ -133,6 +144,16 @@ QList<std::pair<QString, QString>> IniFile::entries(const QString &section) cons
         for (const Line &line : found->lines)
             if (!line.key.isEmpty())
                 result.append({line.key, line.value});
+    return result;
+}
+
+QList<IniFile::NumberedLine> IniFile::otherLines(const QString &section) const
+{
+    QList<NumberedLine> result;
+    if (const Section *found = findSection(section))
+        for (const Line &line : found->lines)
+            if (line.key.isEmpty() && !line.value.trimmed().isEmpty())
+                result.append({line.number, line.value});
     return result;
 }
 

@@ -33,6 +33,22 @@ public:
     // stood; the keys under them were added to that section.
     const QStringList &repeatedSectionHeaders() const { return m_repeatedHeaders; }
 
+    // A line of the file as it was read: its number (from 1) and its text.
+    struct NumberedLine {
+        int number = 0;
+        QString text;
+        bool operator==(const NumberedLine &) const = default;
+    };
+    // The section's lines that hold something but no key (no name before an "="), as they
+    // stood, in file order; blank lines are not among them.
+    QList<NumberedLine> otherLines(const QString &section) const;
+    // The lines that were not UTF-8 and so were read in the code page of codePage(), as read.
+    const QList<NumberedLine> &codePageLines() const { return m_codePageLines; }
+    int codePage() const { return m_codePage; }
+    // Whether the file shows itself UTF-8 (a UTF-8 mark, or a line of UTF-8 beyond ASCII): its
+    // code-page lines are then strays in a UTF-8 file, not the file's own encoding.
+    bool isUtf8() const { return m_utf8; }
+
     QString readString(const QString &section, const QString &key,
                        const QString &defaultValue = QString()) const;
     // Decimal, or hexadecimal after "0x" (either case) or "$"; anything else gives the default.
@@ -62,13 +78,15 @@ private:
     struct Line {
         QString key;   // empty for a line that holds no key (blank lines, comments)
         QString value; // the whole line when it holds no key
+        int number = 0; // its line in the file; 0 for a line written since
     };
     struct Section {
         QString name;
         QList<Line> lines;
     };
 
-    void parse(const QString &text);
+    // codePageLines: the numbers of the lines read in the code page, in ascending order.
+    void parse(const QString &text, const QList<int> &codePageLines);
     const Section *findSection(const QString &name) const;
     Section *findSection(const QString &name);
     Section &addSection(const QString &name);
@@ -79,6 +97,9 @@ private:
     QStringList m_preamble; // lines before the first section, kept as they were
     QList<Section> m_sections;
     QStringList m_repeatedHeaders;
+    QList<NumberedLine> m_codePageLines;
+    int m_codePage = 0;
+    bool m_utf8 = false;
     // Section positions by case-folded name: a file of a thousand tables is read without
     // scanning every section for each header.
     QHash<QString, qsizetype> m_sectionIndex;

@@ -232,6 +232,12 @@ TTableModelReading readTableModelChecked(const IniFile &file)
 {
     using Kind = TTableModelFault::Kind;
     TTableModelReading reading;
+    // A file all in the code page is one as Windows programs write them; only in a UTF-8 file
+    // are such lines strays, whose names may have come out garbled.
+    if (file.isUtf8())
+        for (const IniFile::NumberedLine &line : file.codePageLines())
+            reading.faults.append({Kind::CodePageLine, {}, line.text,
+                                   QString::number(file.codePage()), line.number});
     const QStringList sections = file.sections();
     for (const QString &header : file.repeatedSectionHeaders()) {
         const auto first = std::find_if(sections.begin(), sections.end(), [&](const QString &s) {
@@ -281,6 +287,8 @@ TTableModelReading readTableModelChecked(const IniFile &file)
                 fault(Kind::LinkToNoTable);
             }
         }
+        for (const IniFile::NumberedLine &line : file.otherLines(section))
+            reading.faults.append({Kind::LineWithoutKey, section, line.text, {}, line.number});
         reading.tables.append(table);
     }
     return reading;

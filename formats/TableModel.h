@@ -100,11 +100,18 @@ struct TTableModelFault {
         EmptyValue,    // a link, counter or calculated key with nothing after "="
         UnusableName,  // a data or calculated field whose name no statement can use
         LinkToNoTable, // a link whose parent is no other table of the file
+        // A line of a table's section that holds something but no key (nothing before an
+        // "="); text: the line as it stood. Such a line is no part of the model.
+        LineWithoutKey,
+        // A line of a UTF-8 file that was not UTF-8 and was read in the code page; text: the
+        // line as read, value: the code page's number. The table is empty.
+        CodePageLine,
     };
     Kind kind;
     QString table;
     QString text;
     QString value;
+    int line = 0; // the fault's line in the file, for the kinds that name one
     bool operator==(const TTableModelFault &) const = default;
 };
 

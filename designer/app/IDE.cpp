@@ -660,6 +660,7 @@ bool TfrmMain::SaveProject()
         return SaveAsProject();
     }
     QDir().mkdir(ProjectInfo.ReportDir);
+    ReportTablesRowsNotKept(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables, this);
     SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
     SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
     ProjectInfo.IsSaved = true;
@@ -726,6 +727,7 @@ bool TfrmMain::SaveAsProject()
     project.writeInteger(QStringLiteral("info"), QStringLiteral("verTables"), ProjectInfo.verTables);
     project.writeInteger(QStringLiteral("info"), QStringLiteral("verForms"), ProjectInfo.verForms);
     project.save();
+    ReportTablesRowsNotKept(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables, this);
     SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
     SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
     const QStringList notCarried =

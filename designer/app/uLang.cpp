@@ -125,6 +125,32 @@ void SetEnglishTexts(TLang &l)
         QStringLiteral("table %1: the key %2 links to no other table of the file; it is shown "
                        "and left out when the project is saved");
     l.Tables_file_more_faults = QStringLiteral("... and %1 more.");
+    l.Tables_file_line_without_key =
+        QStringLiteral("table %1: line %2 \"%3\" holds no key (no name before \"=\"); it is left "
+                       "out when the project is saved");
+    l.Tables_file_code_page_line =
+        QStringLiteral("line %1 is not UTF-8 and was read in code page %2: %3");
+    l.Tables_file_code_page_advice = QStringLiteral(
+        "Check the names on the lines read in the code page and mend any that are garbled: "
+        "saving the project writes the file in UTF-8.");
+    l.Tables_rows_not_kept = QStringLiteral(
+        "These rows of the table editor cannot be written to %1 and are left out when the "
+        "project is saved:");
+    l.Tables_rows_not_kept_mend = QStringLiteral(
+        "They stay in the table editor: mend them (a name, a type, a linked table) and save "
+        "again, or delete them.");
+    l.Tables_row_no_type = QStringLiteral("field %2 of table %1 has no type");
+    l.Tables_row_no_name = QStringLiteral("table %1: a row of type %2 has no field name");
+    l.Tables_row_unknown_type =
+        QStringLiteral("field %2 of table %1: the type %3 is none the file can hold");
+    l.Tables_row_unusable_name =
+        QStringLiteral("field %2 of table %1: the database cannot take this name");
+    l.Tables_row_link_to_no_table =
+        QStringLiteral("field %2 of table %1 links to %3, which is no other table of the project");
+    l.Tables_row_column_taken =
+        QStringLiteral("field %2 of table %1: another row of the table makes its column");
+    l.Tables_row_repeated = QStringLiteral(
+        "field %2 of table %1 stands in a later row too; only the later row is kept");
     l.Forms_file_not_opened = QStringLiteral(
         "The forms of the project cannot be read from %1:\r%2\rThe project is closed, so that "
         "saving cannot overwrite the file. Mend the file or put back a copy, then open the "
@@ -277,6 +303,31 @@ void SetRussianTexts(TLang &l)
         QStringLiteral("таблица %1: ключ %2 не связывает ее ни с одной другой таблицей файла; он "
                        "показан и не будет сохранен в проекте");
     l.Tables_file_more_faults = QStringLiteral("... и еще %1.");
+    l.Tables_file_line_without_key =
+        QStringLiteral("таблица %1: строка %2 \"%3\" не содержит ключа (нет имени перед \"=\"); "
+                       "она не будет сохранена в проекте");
+    l.Tables_file_code_page_line =
+        QStringLiteral("строка %1 не в UTF-8 и прочитана в кодовой странице %2: %3");
+    l.Tables_file_code_page_advice = QStringLiteral(
+        "Проверьте имена в строках, прочитанных в кодовой странице, и исправьте искаженные: "
+        "при сохранении проекта файл записывается в UTF-8.");
+    l.Tables_rows_not_kept = QStringLiteral(
+        "Эти строки редактора таблиц нельзя записать в %1, они не будут сохранены в проекте:");
+    l.Tables_rows_not_kept_mend = QStringLiteral(
+        "Они остаются в редакторе таблиц: исправьте их (имя, тип, связанную таблицу) и сохраните "
+        "проект снова или удалите их.");
+    l.Tables_row_no_type = QStringLiteral("у поля %2 таблицы %1 не выбран тип");
+    l.Tables_row_no_name = QStringLiteral("таблица %1: у строки типа %2 нет имени поля");
+    l.Tables_row_unknown_type =
+        QStringLiteral("поле %2 таблицы %1: тип %3 не может быть записан в файл");
+    l.Tables_row_unusable_name =
+        QStringLiteral("поле %2 таблицы %1: это имя недопустимо в базе данных");
+    l.Tables_row_link_to_no_table =
+        QStringLiteral("поле %2 таблицы %1 связано с %3, а это не другая таблица проекта");
+    l.Tables_row_column_taken =
+        QStringLiteral("поле %2 таблицы %1: его столбец уже создает другая строка таблицы");
+    l.Tables_row_repeated = QStringLiteral(
+        "поле %2 таблицы %1 есть и в следующей строке; сохраняется только последняя");
     l.Forms_file_not_opened = QStringLiteral(
         "Не удалось прочитать формы проекта из файла %1:\r%2\rПроект закрыт, чтобы сохранение "
         "не перезаписало файл. Исправьте файл или верните его копию и откройте проект снова.");

@@ -82,6 +82,20 @@ struct TLang {
     QString Tables_file_unusable_name;  // table, field
     QString Tables_file_link_to_no_table; // table, key
     QString Tables_file_more_faults;    // count
+    QString Tables_file_line_without_key; // table, line number, line
+    QString Tables_file_code_page_line;   // line number, code page, line as read
+    QString Tables_file_code_page_advice; // closes the message when a line was read so
+    // Saving rows of the table grids that "tables.ini" (%1) cannot hold: one message, one line
+    // per row, then what the user can do.
+    QString Tables_rows_not_kept;
+    QString Tables_rows_not_kept_mend;
+    QString Tables_row_no_type;          // table, field
+    QString Tables_row_no_name;          // table, type cell
+    QString Tables_row_unknown_type;     // table, field, type cell
+    QString Tables_row_unusable_name;    // table, field
+    QString Tables_row_link_to_no_table; // table, field, linked table
+    QString Tables_row_column_taken;     // table, field
+    QString Tables_row_repeated;         // table, field
     // Opening a "forms.xml" that cannot be taken as it stands: the file (%1) and what is wrong
     // (%2); the project is closed so that no save overwrites the file.
     QString Forms_file_not_opened;

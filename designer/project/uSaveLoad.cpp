@@ -37,7 +37,6 @@ using formats::TXmlElement;
 namespace {
 
 const QString listSeparator = QStringLiteral("\r\n");
-const QString trueFlag = QStringLiteral("True");
 constexpr int maxNameAttempts = 1000;
 
 // The text between a special type cell's opening and its last character.
@@ -46,23 +45,27 @@ QString innerText(const QString &cell, const QString &opening)
     return cell.mid(opening.size(), cell.size() - opening.size() - 1);
 }
 
-// The key of one grid row ("name=type=flag"); none for a row the file does not keep.
-std::optional<formats::TTableFieldDef> fieldOfRow(const QString &table, const QString &row)
+// The key of one grid row; none for a row the file cannot hold, with why in `refusal`, as the
+// user can mend the row. The cells are taken as they are: "=" may stand in an expression or a
+// counter's begin value.
+std::optional<formats::TTableFieldDef> fieldOfRow(const QString &table,
+                                                  const TTableEditor::FieldRow &row,
+                                                  QString &refusal)
 {
-    const QStringList parts = row.split(QLatin1Char('='));
-    if (parts.size() != 3)
+    const QString &type = row.type;
+    if (type.isEmpty()) {
+        refusal = Lang.Tables_row_no_type.arg(table, row.name);
         return std::nullopt;
-    const QString &type = parts[1];
-    const bool notNull = parts[2] == trueFlag;
+    }
     formats::TTableFieldDef field{table, {}, TTableFieldKind::tfkNullable, {}};
     if (const auto stored = TableCells::storedTypeOfText(type)) {
-        field.kind = notNull ? TTableFieldKind::tfkNotNull : TTableFieldKind::tfkNullable;
-        field.fieldName = parts[0];
+        field.kind = row.notNull ? TTableFieldKind::tfkNotNull : TTableFieldKind::tfkNullable;
+        field.fieldName = row.name;
         field.value = formats::storedTypeWord(*stored);
     } else if (type.startsWith(QLatin1Char('['))) {
         // A cascading link must not be empty, whatever its check box shows.
         field.kind = type.endsWith(QLatin1Char('^')) ? TTableFieldKind::tfkLinkCascade
-                   : notNull                          ? TTableFieldKind::tfkLinkNotNull
+                   : row.notNull                      ? TTableFieldKind::tfkLinkNotNull
                                                       : TTableFieldKind::tfkLink;
         const qsizetype close = type.indexOf(QLatin1Char(']'));
         field.value = close < 0 ? QString() : type.mid(1, close - 1);
@@ -74,19 +77,73 @@ std::optional<formats::TTableFieldDef> fieldOfRow(const QString &table, const QS
     } else if (type.startsWith(TableCells::calculatedPrefix)) {
         // The cell holds the expression encoded already.
         field.kind = TTableFieldKind::tfkCalculated;
-        field.fieldName = parts[0];
+        field.fieldName = row.name;
         field.value = innerText(type, TableCells::calculatedPrefix);
     }
-    if (field.fieldName.isEmpty() || field.value.isEmpty())
-        return std::nullopt;
-    // A name the runtime could not create a column of (a name the editor made up for a row
-    // among them) never reaches the file.
     const bool named = field.kind == TTableFieldKind::tfkNullable
                     || field.kind == TTableFieldKind::tfkNotNull
                     || field.kind == TTableFieldKind::tfkCalculated;
-    if (named && !formats::isUsableFieldName(field.fieldName))
+    if (field.value.isEmpty() || (!named && field.fieldName.isEmpty()))
+        refusal = Lang.Tables_row_unknown_type.arg(table, row.name, type);
+    else if (row.name.isEmpty())
+        refusal = Lang.Tables_row_no_name.arg(table, type);
+    // A name the runtime could not create a column of (a name the editor made up for a row
+    // among them) never reaches the file.
+    else if (named && !formats::isUsableFieldName(field.fieldName))
+        refusal = Lang.Tables_row_unusable_name.arg(table, row.name);
+    if (!refusal.isEmpty())
         return std::nullopt;
     return field;
+}
+
+// The table model the grids hold. The rows the file cannot hold are left out, each said in
+// `notKept` when given.
+QList<formats::TTableModelTable> tablesModel(const TTableEditor &tables, QStringList *notKept)
+{
+    QList<formats::TTableModelTable> model;
+    for (const QString &name : tables.GetListDBTables().split(listSeparator, Qt::SkipEmptyParts)) {
+        formats::TTableModelTable table{name, tables.TableIsDictionary(name), {}};
+        // A column is made once: a row giving a column an earlier row gave under another key
+        // ("_Name" and "-Name") would make the whole table fail to be created.
+        QHash<QString, QString> keyOfColumn;
+        QHash<QString, QString> nameOfKey;
+        for (const TTableEditor::FieldRow &row : tables.FieldRows(name)) {
+            QString refusal;
+            const auto field = fieldOfRow(name, row, refusal);
+            const QString key = field ? field->key().toCaseFolded() : QString();
+            const QStringList columns = field ? formats::fieldColumns(*field) : QStringList();
+            if (field && formats::isLinkKind(field->kind)
+                && (!tables.TableExists(field->value)
+                    || field->value.compare(name, Qt::CaseInsensitive) == 0)) {
+                // A link is made to another table of the model only: the database could not
+                // make one to a table it lacks, and no search could follow one to the table
+                // itself.
+                refusal = Lang.Tables_row_link_to_no_table.arg(name, row.name, field->value);
+            } else if (std::any_of(columns.begin(), columns.end(), [&](const QString &c) {
+                           const auto taken = keyOfColumn.constFind(c.toCaseFolded());
+                           return taken != keyOfColumn.constEnd() && *taken != key;
+                       })) {
+                refusal = Lang.Tables_row_column_taken.arg(name, row.name);
+            }
+            if (!refusal.isEmpty()) {
+                if (notKept)
+                    notKept->append(refusal);
+                continue;
+            }
+            // The file holds a key once: a later row of the same key gives the value, in the
+            // earlier row's place.
+            if (const auto earlier = nameOfKey.constFind(key); earlier != nameOfKey.constEnd()) {
+                if (notKept)
+                    notKept->append(Lang.Tables_row_repeated.arg(name, *earlier));
+            }
+            for (const QString &column : columns)
+                keyOfColumn.insert(column.toCaseFolded(), key);
+            nameOfKey.insert(key, row.name);
+            table.keys.append({field->key(), field->value});
+        }
+        model.append(table);
+    }
+    return model;
 }
 
 struct GridRow {
@@ -177,19 +234,29 @@ QString faultText(const TTableModelFault &fault)
         return Lang.Tables_file_unusable_name.arg(fault.table, fault.text.mid(1));
     case TTableModelFault::Kind::LinkToNoTable:
         return Lang.Tables_file_link_to_no_table.arg(fault.table, fault.text);
+    case TTableModelFault::Kind::LineWithoutKey:
+        return Lang.Tables_file_line_without_key.arg(fault.table, QString::number(fault.line),
+                                                     fault.text.trimmed());
+    case TTableModelFault::Kind::CodePageLine:
+        return Lang.Tables_file_code_page_line.arg(QString::number(fault.line), fault.value,
+                                                   fault.text);
     }
     return {};
 }
 
-// One message for the whole file; a long list is cut, the rest counted.
-void reportFaults(QWidget *owner, const QString &fileName, const QStringList &faults)
+// One message of a heading and a list; a long list is cut, the rest counted, and `closing`
+// follows when given.
+void reportList(QWidget *owner, const QString &heading, const QStringList &items,
+                const QString &closing = QString())
 {
     constexpr qsizetype shown = 12;
-    QString text = Lang.Tables_file_holds_faults.arg(platform::nativeAbsolutePath(fileName));
-    for (qsizetype i = 0; i < faults.size() && i < shown; ++i)
-        text += QStringLiteral("\r- ") + faults[i];
-    if (faults.size() > shown)
-        text += QStringLiteral("\r") + Lang.Tables_file_more_faults.arg(faults.size() - shown);
+    QString text = heading;
+    for (qsizetype i = 0; i < items.size() && i < shown; ++i)
+        text += QStringLiteral("\r- ") + items[i];
+    if (items.size() > shown)
+        text += QStringLiteral("\r") + Lang.Tables_file_more_faults.arg(items.size() - shown);
+    if (!closing.isEmpty())
+        text += QStringLiteral("\r") + closing;
     platform::messageBox(owner, text, Lang.Error, platform::Icon::Warning);
 }
 
@@ -197,38 +264,7 @@ void reportFaults(QWidget *owner, const QString &fileName, const QStringList &fa
 
 void SaveTablesIni(const QString &FileName, const TTableEditor &tables)
 {
-    QList<formats::TTableModelTable> model;
-    for (const QString &name : tables.GetListDBTables().split(listSeparator, Qt::SkipEmptyParts)) {
-        formats::TTableModelTable table{name, tables.TableIsDictionary(name), {}};
-        const QStringList rows = tables.GetListDBFieldsEx(name).split(listSeparator,
-                                                                      Qt::SkipEmptyParts);
-        // A column is made once: a row giving a column an earlier row gave under another key
-        // ("_Name" and "-Name") would make the whole table fail to be created.
-        QHash<QString, QString> keyOfColumn;
-        for (const QString &row : rows) {
-            const auto field = fieldOfRow(name, row);
-            if (!field)
-                continue;
-            // A link is made to another table of the model only: the database could not make
-            // one to a table it lacks, and no search could follow one to the table itself.
-            if (formats::isLinkKind(field->kind)
-                && (!tables.TableExists(field->value)
-                    || field->value.compare(name, Qt::CaseInsensitive) == 0))
-                continue;
-            const QString key = field->key().toCaseFolded();
-            const QStringList columns = formats::fieldColumns(*field);
-            const bool clashes = std::any_of(columns.begin(), columns.end(), [&](const QString &c) {
-                const auto taken = keyOfColumn.constFind(c.toCaseFolded());
-                return taken != keyOfColumn.constEnd() && *taken != key;
-            });
-            if (clashes)
-                continue;
-            for (const QString &column : columns)
-                keyOfColumn.insert(column.toCaseFolded(), key);
-            table.keys.append({field->key(), field->value});
-        }
-        model.append(table);
-    }
+    const QList<formats::TTableModelTable> model = tablesModel(tables, nullptr);
     if (model.isEmpty() && !QFileInfo::exists(FileName))
         return;
     formats::IniFile file(FileName);
@@ -289,8 +325,28 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
     // The links to a table shown under another name follow it, from tables before and after.
     for (const auto &[from, to] : renamed)
         tables.RenameLinks(from, to);
-    if (!faults.isEmpty())
-        reportFaults(messageOwner, FileName, faults);
+    if (faults.isEmpty())
+        return;
+    // Names read in a code page may be garbled: saving writes UTF-8, so the user checks them
+    // first.
+    const bool codePage =
+        std::any_of(reading.faults.begin(), reading.faults.end(), [](const TTableModelFault &f) {
+            return f.kind == TTableModelFault::Kind::CodePageLine;
+        });
+    reportList(messageOwner,
+               Lang.Tables_file_holds_faults.arg(platform::nativeAbsolutePath(FileName)), faults,
+               codePage ? Lang.Tables_file_code_page_advice : QString());
+}
+
+void ReportTablesRowsNotKept(const QString &FileName, const TTableEditor &tables,
+                             QWidget *messageOwner)
+{
+    QStringList notKept;
+    tablesModel(tables, &notKept);
+    if (!notKept.isEmpty())
+        reportList(messageOwner,
+                   Lang.Tables_rows_not_kept.arg(platform::nativeAbsolutePath(FileName)), notKept,
+                   Lang.Tables_rows_not_kept_mend);
 }
 
 // ---- "forms.xml" and the clipboard document -------------------------------------------------

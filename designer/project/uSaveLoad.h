@@ -15,6 +15,11 @@ struct TXmlElement;
 // "tables.ini": the table model, written from the table grids and read back into them. Writing
 // replaces the file at once; a project without tables leaves no file where there was none.
 void SaveTablesIni(const QString &FileName, const TTableEditor &tables);
+// Says in one message which rows of the table grids the file cannot hold (no type, no name, a
+// name the database cannot take, a link to no other table, ...), which SaveTablesIni leaves
+// out; the rows stay in the grids to be mended. Nothing when every row is kept.
+void ReportTablesRowsNotKept(const QString &FileName, const TTableEditor &tables,
+                             QWidget *messageOwner);
 // Creates a table panel per section. What a hand-edited or damaged file holds beyond what the
 // designer writes is kept where it can be and told in one message naming the file.
 void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messageOwner);

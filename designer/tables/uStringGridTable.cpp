@@ -1192,6 +1192,19 @@ QString TTableEditor::GetListDBFieldsEx2(const QString &TableName) const
     return fields.join(listSeparator);
 }
 
+QList<TTableEditor::FieldRow> TTableEditor::FieldRows(const QString &TableName) const
+{
+    QList<FieldRow> rows;
+    if (const TStringGridTable *grid = GridOf(TableName))
+        for (int row = 1; row < grid->RowCount(); ++row) {
+            FieldRow cells{grid->Cells(TStringGridTable::ColName, row),
+                           grid->Cells(TStringGridTable::ColType, row), grid->CheckValue(row)};
+            if (!cells.name.isEmpty() || !cells.type.isEmpty())
+                rows.append(std::move(cells));
+        }
+    return rows;
+}
+
 QString TTableEditor::GetFieldType(const QString &TableName, const QString &FieldName) const
 {
     QString type;

@@ -179,6 +179,15 @@ public:
     QString GetListDBFields(const QString &TableName) const;
     QString GetListDBFieldsEx(const QString &TableName) const;
     QString GetListDBFieldsEx2(const QString &TableName) const;
+    // One field row as its cells hold it.
+    struct FieldRow {
+        QString name;
+        QString type;
+        bool notNull = false;
+    };
+    // The field rows of a table that hold a name or a type (or both), row 1 to the last, as
+    // values: a cell may hold any text, "=" among it.
+    QList<FieldRow> FieldRows(const QString &TableName) const;
     QString GetFieldType(const QString &TableName, const QString &FieldName) const;
     QString GetListDBForeignKeys(const QString &TableName) const;
     bool TableIsDictionary(const QString &TableName) const;

@@ -9,6 +9,7 @@
 #include "designer/tables/frm_ForeignKey.h"
 #include "designer/tables/uStringGridTable.h"
 #include "platform/Error.h"
+#include "platform/Locale.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestMain.h"
 #include "formats/TableModel.h"
@@ -202,6 +203,15 @@ QStringList fieldKeys(const QString &tablesFile)
     return keys;
 }
 
+// The message Save gives for the rows of the grids it leaves out of a "tables.ini".
+QString rowsNotKept(const QString &tablesFile, const QStringList &rows)
+{
+    QString text = Lang.Tables_rows_not_kept.arg(QDir::toNativeSeparators(tablesFile));
+    for (const QString &row : rows)
+        text += QStringLiteral("\r- ") + row;
+    return text + QStringLiteral("\r") + Lang.Tables_rows_not_kept_mend;
+}
+
 } // namespace
 
 class tst_TablesFile : public QObject {
@@ -214,6 +224,8 @@ private slots:
     void rowsToKeysAndBack();
     void handEditedFileOpensWithOneMessage_data();
     void handEditedFileOpensWithOneMessage();
+    void handEditedLinesSurviveOrAreNamed_data();
+    void handEditedLinesSurviveOrAreNamed();
     void projectWithoutTablesWritesNothing();
     void openedTablesStandInRows();
     void failedWriteKeepsThePreviousFile_data();
@@ -294,6 +306,10 @@ void tst_TablesFile::rowsToKeysAndBack_data()
         << QList<Row>{{"Path", "(CALCULATED:'C:\\r\\n' || a ^equally^ b)"}}
         << QByteArray("%Path='C:\\r\\n' || a ^equally^ b\r\n")
         << QList<Row>{{"Path", "(CALCULATED:'C:\\r\\n' || a ^equally^ b)"}};
+    QTest::newRow("a raw = in an expression is written as it stands")
+        << QList<Row>{{"is_long", "(CALCULATED:minutes >= 60)"}}
+        << QByteArray("%is_long=minutes >= 60\r\n")
+        << QList<Row>{{"is_long", "(CALCULATED:minutes >= 60)"}};
     QTest::newRow("a cascade link is written whatever its box shows and read back set")
         << QList<Row>{{clients.name, clients.type, false}} << QByteArray("^id_Clients=Clients\r\n")
         << QList<Row>{clients};
@@ -457,6 +473,106 @@ void tst_TablesFile::handEditedFileOpensWithOneMessage()
     QCOMPARE(createdFrom(path), QString());
 }
 
+// Lines of a hand-edited file through Open and Save as the user gives the commands: what the
+// runtime reads is kept as it stands, and what is not kept is named, on Open for a line that is
+// no row, on Save for a row the file cannot hold (which stays in the grid to be mended).
+void tst_TablesFile::handEditedLinesSurviveOrAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("opened"); // the Open message's lines after the first
+    QTest::addColumn<QString>("typed");      // typed into the first table's new-field row
+    QTest::addColumn<QStringList>("notKept"); // the rows Save names
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray raw = "[T]\r\nisdictionary=0\r\n_minutes=INTEGER\r\n"
+                           "%is_long=minutes >= 60\r\n%is_zero=minutes=0\r\n";
+    QTest::newRow("an expression holding a raw =, as the runtime reads it")
+        << raw << QStringList() << QString() << QStringList() << raw;
+    QTest::newRow("lines of a section that hold no key")
+        << QByteArray("[T]\r\nisdictionary=0\r\n_Kept=TEXT\r\njust words\r\n\r\n; a note\r\n"
+                      "=orphan\r\n")
+        << QStringList{"- table T: line 4 \"just words\" holds no key (no name before \"=\"); it "
+                       "is left out when the project is saved",
+                       "- table T: line 6 \"; a note\" holds no key (no name before \"=\"); it is "
+                       "left out when the project is saved",
+                       "- table T: line 7 \"=orphan\" holds no key (no name before \"=\"); it is "
+                       "left out when the project is saved"}
+        << QString() << QStringList() << QByteArray("[T]\r\nisdictionary=0\r\n_Kept=TEXT\r\n");
+    // A Cyrillic UTF-8 file with one byte of another encoding: only that line is read in the
+    // code page, and saving writes it in UTF-8 with the other names as they were.
+    QTest::newRow("one stray byte")
+        << QByteArray("[Clients]\r\nisdictionary=0\r\n_Имя=TEXT\r\n_Caf\xE9=TEXT\r\n"
+                      "_Город=TEXT\r\n")
+        << QStringList{"- line 4 is not UTF-8 and was read in code page 1252: _Caf\u00E9=TEXT",
+                       "Check the names on the lines read in the code page and mend any that are "
+                       "garbled: saving the project writes the file in UTF-8."}
+        << QString() << QStringList()
+        << QByteArray("[Clients]\r\nisdictionary=0\r\n_Имя=TEXT\r\n_Caf\xC3\xA9=TEXT\r\n"
+                      "_Город=TEXT\r\n");
+    QTest::newRow("rows the file cannot hold")
+        << QByteArray("[T]\r\nisdictionary=0\r\n_my field=TEXT\r\n-Notes=MEMO\r\n"
+                      ">id_Gone=Gone\r\n*count=3\r\n_Kept=TIME\r\n_kept=DATE\r\n")
+        << QStringList{"- field my field of table T: the database cannot take this name; rename "
+                       "the field, or it is left out when the project is saved",
+                       "- field Notes of table T: the type MEMO is none of the designer's; choose "
+                       "a type, or the field is left out when the project is saved",
+                       "- table T: the key >id_Gone links to no other table of the file; it is "
+                       "shown and left out when the project is saved",
+                       "- table T: the key *count describes no field; it is shown as it stands and "
+                       "left out when the project is saved",
+                       "- table T: the key _kept stands more than once; each is shown, the last "
+                       "one is saved"}
+        << QStringLiteral("Loose")
+        << QStringList{"field my field of table T: the database cannot take this name",
+                       "field Notes of table T: the type MEMO is none the file can hold",
+                       "field (id_Gone) of table T links to Gone, which is no other table of the "
+                       "project",
+                       "field *count of table T: the type 3 is none the file can hold",
+                       "field Kept of table T stands in a later row too; only the later row is "
+                       "kept",
+                       "field Loose of table T has no type"}
+        << QByteArray("[T]\r\nisdictionary=0\r\n_Kept=DATE\r\n");
+}
+
+void tst_TablesFile::handEditedLinesSurviveOrAreNamed()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, notKept);
+    QFETCH(QByteArray, saved);
+    if (platform::userAnsiCodePage() != 1252 && QTest::currentDataTag() == QLatin1String("one stray byte"))
+        QSKIP("The line reads in another code page under this language");
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const QString folder = f.path(QStringLiteral("Shop/"));
+    QVERIFY(QDir().mkpath(folder));
+    writeBytes(folder + QStringLiteral("Shop.crv"), "[info]\r\nverTables=1\r\nverForms=1\r\n");
+    const QString tablesFile = folder + QStringLiteral("tables.ini");
+    writeBytes(tablesFile, file);
+    f.host.fileAnswers = {folder + QStringLiteral("Shop.crv")};
+    m.mniOpenProject->trigger();
+    QCOMPARE(f.host.messageTexts(),
+             opened.isEmpty()
+                 ? QStringList()
+                 : QStringList{(QStringList{Lang.Tables_file_holds_faults.arg(
+                                    QDir::toNativeSeparators(tablesFile))}
+                                + opened)
+                                   .join(QLatin1Char('\r'))});
+    TStringGridTable *grid = m.TableEditor().Panels().value(0)->Grid;
+    if (!typed.isEmpty())
+        typeName(grid, grid->RowCount() - 1, typed);
+    const QList<Table> shown = shownTables(m);
+
+    f.host.messages.clear();
+    m.mniSave->trigger();
+    QCOMPARE(f.host.messageTexts(),
+             notKept.isEmpty() ? QStringList() : QStringList{rowsNotKept(tablesFile, notKept)});
+    QCOMPARE(readBytes(tablesFile), saved);
+    QCOMPARE(createdFrom(tablesFile), QString());
+    // What is left out stays in the grids, to be mended.
+    QCOMPARE(shownTables(m), shown);
+}
+
 void tst_TablesFile::projectWithoutTablesWritesNothing()
 {
     DesignerFixture f;
@@ -591,17 +707,23 @@ void tst_TablesFile::madeUpNamesNeverReachTheFile()
     chooseType(grid, 1, item);
     QCOMPARE(grid->Cells(TStringGridTable::ColName, 1), QString());
 
+    // Save says which row it leaves out, and the row stays to be named.
     const QString folder = f.path(QStringLiteral("Shop/"));
     QVERIFY(QDir().mkpath(folder));
     f.host.saveAnswers = {folder + QStringLiteral("Shop.crv")};
     m.mniSaveAs->trigger();
-    QCOMPARE(f.host.messageTexts(), QStringList());
     const QString tablesFile = folder + QStringLiteral("tables.ini");
+    QCOMPARE(f.host.messageTexts(),
+             QStringList{rowsNotKept(tablesFile, {Lang.Tables_row_no_name.arg(
+                                                     QStringLiteral("Orders"),
+                                                     grid->Cells(TStringGridTable::ColType, 1))})});
     QCOMPARE(fieldKeys(tablesFile), QStringList{QStringLiteral("Orders._Name=TEXT")});
     QCOMPARE(createdFrom(tablesFile), QString());
 
+    f.host.messages.clear();
     typeName(grid, 1, QStringLiteral("Amount"));
     m.mniSave->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList());
     QCOMPARE(fieldKeys(tablesFile),
              (QStringList{QStringLiteral("Orders.") + key, QStringLiteral("Orders._Name=TEXT")}));
     QCOMPARE(createdFrom(tablesFile), QString());

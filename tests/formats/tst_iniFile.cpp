@@ -164,24 +164,34 @@ void tst_IniFile::textEncodings_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("value");
+    QTest::addColumn<QList<int>>("codePageLines");
+    QTest::addColumn<bool>("utf8"); // the file shows itself UTF-8
     const bool cyrillic = platform::userAnsiCodePage() == 1251;
     QTest::newRow("utf-8") << QByteArray("[Контакты]\r\n_Имя=TEXT\r\n")
-                           << QStringLiteral("Контакты") << QStringLiteral("TEXT");
+                           << QStringLiteral("Контакты") << QStringLiteral("TEXT") << QList<int>{}
+                           << true;
     QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF[Город]\r\nk=Üß\r\n")
-                                     << QStringLiteral("Город") << QStringLiteral("Üß");
+                                     << QStringLiteral("Город") << QStringLiteral("Üß")
+                                     << QList<int>{} << true;
     // "Город" and "Имя" as Windows writes them in a Cyrillic language; where the user's
     // language is not one of those, the same bytes read as Western text.
     QTest::newRow("code page bytes")
         << QByteArray("[\xC3\xEE\xF0\xEE\xE4]\r\nk=\xC8\xEC\xFF\r\n")
         << (cyrillic ? QStringLiteral("Город") : QStringLiteral("Ãîðîä"))
-        << (cyrillic ? QStringLiteral("Имя") : QStringLiteral("Èìÿ"));
+        << (cyrillic ? QStringLiteral("Имя") : QStringLiteral("Èìÿ")) << QList<int>{1, 2}
+        << false;
+    // One byte that is no UTF-8 garbles its own line only; the lines around it stay UTF-8.
+    QTest::newRow("utf-8 with one stray byte")
+        << QByteArray("\xEF\xBB\xBF[Город]\nk=Имя\r\nc=Caf\xE9\r\n_Имя=TEXT")
+        << QStringLiteral("Город") << QStringLiteral("Имя") << QList<int>{3} << true;
     QTest::newRow("utf-16 with mark") << QByteArray("\xFF\xFE[\0a\0]\0\r\0\n\0k\0=\0\x16\x04", 18)
-                                      << QStringLiteral("a") << QStringLiteral("Ж");
+                                      << QStringLiteral("a") << QStringLiteral("Ж") << QList<int>{}
+                                      << false;
     // A high surrogate without its low half is no character: it reads as the replacement
     // character and is written back as that. An odd last byte is half a unit, and no text.
     QTest::newRow("utf-16, broken surrogate")
         << QByteArray("\xFF\xFE[\0a\0\x01\xD9]\0\r\0\n\0k\0=\0\x01\xD9x\0\xFF", 23)
-        << QStringLiteral("a\uFFFD") << QStringLiteral("\uFFFDx");
+        << QStringLiteral("a\uFFFD") << QStringLiteral("\uFFFDx") << QList<int>{} << false;
 }
 
 void tst_IniFile::textEncodings()
@@ -189,11 +199,20 @@ void tst_IniFile::textEncodings()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, section);
     QFETCH(QString, value);
+    QFETCH(QList<int>, codePageLines);
+    QFETCH(bool, utf8);
     writeBytes(m_path, bytes);
     formats::IniFile ini(m_path);
     QCOMPARE(ini.sections(), QStringList{section});
     const QString key = ini.keys(section).value(0);
     QCOMPARE(ini.readString(section, key), value);
+    QList<int> read;
+    for (const formats::IniFile::NumberedLine &line : ini.codePageLines())
+        read.append(line.number);
+    QCOMPARE(read, codePageLines);
+    QCOMPARE(ini.codePage(), platform::userAnsiCodePage());
+    QCOMPARE(ini.isUtf8(), utf8);
+
     // Whatever it came in, it is written back as UTF-8.
     ini.save();
     QVERIFY(formats::decodeUtf8Strictly(readBytes(m_path)).has_value());

@@ -1,5 +1,7 @@
+#include "formats/CodePage.h"
 #include "formats/IniFile.h"
 #include "formats/TableModel.h"
+#include "platform/Locale.h"
 #include "tests/support/TestMain.h"
 
 #include <QFile>
@@ -202,6 +204,28 @@ void tst_TableModel::checkedReadingNamesFaults_data()
                                    {Kind::EmptyValue, "t", ">id_p", ""},
                                    {Kind::EmptyValue, "t", "%c", ""}}
         << QStringList{"_a=VARCHAR", "-b=text", "plain=1", "*count=0", ">id_p=", "%c="};
+    // The first "=" ends the key: the rest, more of them among it, is the expression.
+    QTest::newRow("an expression holding a raw =")
+        << QByteArray("[t]\r\n%is_long=minutes >= 60\r\n") << QList<TTableModelFault>{}
+        << QStringList{"%is_long=minutes >= 60"};
+    QTest::newRow("lines that hold no key, blank lines aside")
+        << QByteArray("; before any table\r\n[t]\r\n_a=TEXT\r\njust words\r\n  \r\n=orphan\r\n"
+                      "[u]\r\n; a note\r\n")
+        << QList<TTableModelFault>{{Kind::LineWithoutKey, "t", "just words", {}, 4},
+                                   {Kind::LineWithoutKey, "t", "=orphan", {}, 6},
+                                   {Kind::LineWithoutKey, "u", "; a note", {}, 8}}
+        << QStringList{"_a=TEXT"};
+    const int codePage = platform::userAnsiCodePage();
+    QTest::newRow("a line that is not UTF-8")
+        << QByteArray("[t]\r\n_Имя=TEXT\r\n_Caf\xE9=TEXT\r\n")
+        << QList<TTableModelFault>{{Kind::CodePageLine, {},
+                                    "_Caf" + decodeWindowsCodePage("\xE9", codePage) + "=TEXT",
+                                    QString::number(codePage), 3}}
+        << QStringList{"_Имя=TEXT", "_Caf" + decodeWindowsCodePage("\xE9", codePage) + "=TEXT"};
+    // A file of the code page throughout, as Windows programs write it, is read as it is.
+    QTest::newRow("a file all in the code page")
+        << QByteArray("[t]\r\n_Caf\xE9=TEXT\r\n") << QList<TTableModelFault>{}
+        << QStringList{"_Caf" + decodeWindowsCodePage("\xE9", codePage) + "=TEXT"};
 }
 
 void tst_TableModel::checkedReadingNamesFaults()
