@@ -103,15 +103,17 @@ bool isStandardName(const QString &name)
 
 } // namespace
 
-// Qt's parser goes by the standard's older, narrower tables of letters, so beyond plain ASCII
-// a name is asked of the parser that reads the file back.
+// Qt's parser goes by the standard's older, narrower tables of letters, and takes a colon only
+// between two parts of a name, so beyond plain ASCII without a colon a name is asked of the
+// parser that reads the file back.
 bool isValidXmlName(const QString &name)
 {
     if (!isStandardName(name))
         return false;
-    const bool ascii = std::all_of(name.begin(), name.end(),
-                                   [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii)
+    const bool plain = std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() < 0x80 && c != QLatin1Char(':');
+    });
+    if (plain)
         return true;
     QXmlStreamReader reader(QLatin1Char('<') + name + QLatin1String("/>"));
     reader.setNamespaceProcessing(false);
@@ -250,8 +252,14 @@ void appendElement(Writing &w, const TXmlElement &element, int level, const QStr
     QString &out = w.text;
     out += QString(level, QLatin1Char('\t'));
     out += QLatin1Char('<') + element.name;
-    for (const auto &[name, value] : element.attributes) {
+    for (qsizetype i = 0; i < element.attributes.size(); ++i) {
+        const auto &[name, value] = element.attributes[i];
         checkName(name, place);
+        // The parser refuses an attribute given twice.
+        for (qsizetype j = 0; j < i; ++j)
+            if (element.attributes[j].first == name)
+                throw platform::Error(
+                    QStringLiteral("%1: the attribute %2 is given twice").arg(place, name));
         out += QLatin1Char(' ') + name + QLatin1String("=\"");
         appendEscaped(out, value);
         out += QLatin1Char('"');

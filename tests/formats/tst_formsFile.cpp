@@ -360,6 +360,12 @@ void tst_FormsFile::writeErrors_data()
     QTest::newRow("element name with a blank") << "forms.xml" << "Form 1" << "Caption";
     QTest::newRow("empty element name") << "forms.xml" << "" << "Caption";
     QTest::newRow("attribute name starting with a digit") << "forms.xml" << "Form1" << "1x";
+    // Names of the standard that Qt's parser refuses.
+    QTest::newRow("attribute name with two colons") << "forms.xml" << "Form1" << "a:b:c";
+    QTest::newRow("attribute name ending in a colon") << "forms.xml" << "Form1" << "a:";
+    QTest::newRow("attribute name starting with a colon") << "forms.xml" << "Form1" << ":a";
+    // The parser refuses an attribute given twice.
+    QTest::newRow("attribute given twice") << "forms.xml" << "Form1" << "Caption";
 }
 
 void tst_FormsFile::writeErrors()
@@ -372,7 +378,9 @@ void tst_FormsFile::writeErrors()
     writeBytes(m_path, old);
     const QString path = m_dir.filePath(target);
     const QString message = errorOf([&] {
-        const TXmlElement form{elementName, {{attributeName, QStringLiteral("v")}}, {}};
+        TXmlElement form{elementName, {{attributeName, QStringLiteral("v")}}, {}};
+        if (QByteArray(QTest::currentDataTag()) == "attribute given twice")
+            form.attributes.append({attributeName, QStringLiteral("w")});
         formats::writeFormsFile(path, {{form}});
     });
     QVERIFY2(message.startsWith(QLatin1String("Unable to write to ")), qPrintable(message));
