@@ -144,6 +144,9 @@ void SetEnglishTexts(TLang &l)
     l.Forms_not_kept_element = QStringLiteral("%1: %2; it is left out with all it holds");
     l.Forms_not_kept_stray_page = QStringLiteral(
         "%1: the page %2 stands outside a page control; it is left out with all it holds");
+    l.Forms_not_kept_value = QStringLiteral(
+        "%1: the value \"%3\" of the attribute %2, which the designer does not know; the "
+        "control's own value is saved instead");
     l.Paste_nests_too_deep = QStringLiteral(
         "Nothing is pasted: the controls would stand %1 levels deep, one inside the other, and a "
         "form holds at most %2, or the saved project could not be opened again. Paste them into "
@@ -316,6 +319,9 @@ void SetRussianTexts(TLang &l)
     l.Forms_not_kept_element = QStringLiteral("%1: %2; он опущен вместе со всем содержимым");
     l.Forms_not_kept_stray_page = QStringLiteral(
         "%1: вкладка %2 стоит вне набора вкладок; она опущена вместе со всем содержимым");
+    l.Forms_not_kept_value = QStringLiteral(
+        "%1: значение \"%3\" атрибута %2, которое конструктор не знает; вместо него "
+        "сохраняется собственное значение элемента");
     l.Paste_nests_too_deep = QStringLiteral(
         "Ничего не вставлено: элементы управления оказались бы вложены друг в друга на %1 "
         "уровней, а форма вмещает не более %2, иначе сохранённый проект нельзя было бы открыть "

@@ -596,14 +596,26 @@ public:
         return std::clamp(integer(name, defaultValue), 0, maxCoordinate);
     }
     bool boolean(const char *name) const { return formats::readBoolean(text(name)); }
-    // A missing or unknown value leaves what the control has.
+    // A missing or unknown value leaves what the control has; an unknown one is told, since
+    // the next save writes what the control has instead.
     template <typename E> E enumeration(const char *name, E current) const
     {
-        return formats::readEnum<E>(text(name)).value_or(current);
+        const QString stored = text(name);
+        const std::optional<E> read = formats::readEnum<E>(stored);
+        if (!read && !stored.isEmpty() && m_notKept)
+            m_notKept->append(Lang.Forms_not_kept_value.arg(m_place, QLatin1String(name), stored));
+        return read.value_or(current);
+    }
+    void tellUnknownValues(QStringList *notKept, const QString &place)
+    {
+        m_notKept = notKept;
+        m_place = place;
     }
 
 private:
     const TXmlElement &m_element;
+    QStringList *m_notKept = nullptr;
+    QString m_place;
 };
 
 // Position and size; the sides a class does not read keep what its class and container give.
@@ -695,13 +707,14 @@ void readControl(QWidget *container, const TXmlElement &e, const formats::TContr
     if (created)
         created->append(w);
     TDesignControl &d = *DesignControlOf(w);
-    const TElementValues v(e);
+    TElementValues v(e);
     if (!r.skipNames) {
         const QString name = v.text("Name");
         formats::CheckComponentName(r.owner.Components, name, w);
         w->setObjectName(name);
     }
     noteUnknownAttributes(r, w, e, storedAttributes(info.id));
+    v.tellUnknownValues(r.notKept, placeOf(r, w));
     const auto keepInside = [&] {
         if (r.pasting)
             KeepInsideParent(w);

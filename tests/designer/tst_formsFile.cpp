@@ -1171,6 +1171,7 @@ void tst_FormsFile::unknownContentIsToldOnOpenAndPaste()
         "<Custom/></TdbPanel>"
         "<TdbPageControl Name=\"PC\" Left=\"8\" Top=\"160\" Width=\"200\" Height=\"100\">"
         "<TdbTabSheet Name=\"T1\" Caption=\"T\" PageIndex=\"0\" Hint=\"x\"/></TdbPageControl>"
+        "<TdbButton Name=\"B\" dbActionType=\"adbPrint\" dbReportOpenIn=\"rpoPDF\"/>"
         "</Form1></main>");
     const QString project = writeProject(f, QStringLiteral("P"), file);
     const QString forms = QFileInfo(project).absolutePath() + QStringLiteral("/forms.xml");
@@ -1184,13 +1185,15 @@ void tst_FormsFile::unknownContentIsToldOnOpenAndPaste()
                   "form Form1, control Panel1: the page Stray stands outside a page control" + left,
                   "form Form1, control Panel1: the element Custom is none of the designer's "
                   "control classes" + left,
-                  "form Form1, control T1: the attribute Hint"})});
+                  "form Form1, control T1: the attribute Hint",
+                  "form Form1, control B: the value \"adbPrint\" of the attribute dbActionType, "
+                  "which the designer does not know; the control's own value is saved instead"})});
     QCOMPARE(f.host.messages[0].icon, platform::Icon::Warning);
     // The project is open, with every control the designer keeps; the file is as it was.
     QVERIFY(m.mniSave->isEnabled());
     TAForm *form = m.Components.FindAs<TAForm>(QStringLiteral("Form1"));
     QVERIFY(form);
-    for (const char *name : {"Edit1", "Panel1", "PC", "T1"})
+    for (const char *name : {"Edit1", "Panel1", "PC", "T1", "B"})
         QVERIFY2(form->Components.Find(QLatin1String(name)), name);
     for (const char *name : {"s", "Inner", "Stray", "OnStray"})
         QVERIFY2(!form->Components.Find(QLatin1String(name)), name);
