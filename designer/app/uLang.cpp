@@ -147,6 +147,9 @@ void SetEnglishTexts(TLang &l)
     l.Forms_not_kept_value = QStringLiteral(
         "%1: the value \"%3\" of the attribute %2, which the designer does not know; the "
         "control's own value is saved instead");
+    l.Forms_not_kept_inside = QStringLiteral(
+        "%1: the element %2 stands inside a control that holds no controls; it is left out "
+        "with all it holds");
     l.Paste_nests_too_deep = QStringLiteral(
         "Nothing is pasted: the controls would stand %1 levels deep, one inside the other, and a "
         "form holds at most %2, or the saved project could not be opened again. Paste them into "
@@ -322,6 +325,9 @@ void SetRussianTexts(TLang &l)
     l.Forms_not_kept_value = QStringLiteral(
         "%1: значение \"%3\" атрибута %2, которое конструктор не знает; вместо него "
         "сохраняется собственное значение элемента");
+    l.Forms_not_kept_inside = QStringLiteral(
+        "%1: элемент %2 стоит внутри элемента управления, который не содержит других; он "
+        "опущен вместе со всем содержимым");
     l.Paste_nests_too_deep = QStringLiteral(
         "Ничего не вставлено: элементы управления оказались бы вложены друг в друга на %1 "
         "уровней, а форма вмещает не более %2, иначе сохранённый проект нельзя было бы открыть "

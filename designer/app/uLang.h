@@ -97,6 +97,7 @@ struct TLang {
     QString Forms_not_kept_element;    // place, the Forms_file_unknown_class text
     QString Forms_not_kept_stray_page; // place, page name
     QString Forms_not_kept_value;      // place, attribute, the value of no name it knows
+    QString Forms_not_kept_inside;     // place, element inside a control that holds none
     // Controls nested deeper than a form holds (%1 levels they would reach, %2 the limit).
     QString Paste_nests_too_deep;
     QString Place_nests_too_deep;

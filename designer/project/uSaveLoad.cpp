@@ -550,6 +550,13 @@ void noteUnknownAttributes(const TReading &r, const QWidget *control, const TXml
             r.notKept->append(Lang.Forms_not_kept_attribute.arg(placeOf(r, control), attribute.first));
 }
 
+// The classes whose elements the readers read controls from.
+bool holdsControls(TControlClass id)
+{
+    return id == TControlClass::TdbPanel || id == TControlClass::TdbGroupBox
+        || id == TControlClass::TdbPageControl || id == TControlClass::TdbTabSheet;
+}
+
 // The levels of controls the element's children make once read: only what is created counts,
 // and a page control counts its pages' level also without pages, as placing one does.
 int readLevels(const TXmlElement &element, bool inPageControl)
@@ -560,7 +567,7 @@ int readLevels(const TXmlElement &element, bool inPageControl)
         if (!info || (info->id == TControlClass::TdbTabSheet && !inPageControl))
             continue;
         const bool pageControl = info->id == TControlClass::TdbPageControl;
-        const int inner = readLevels(child, pageControl);
+        const int inner = holdsControls(info->id) ? readLevels(child, pageControl) : 0;
         levels = std::max(levels, 1 + (pageControl ? std::max(inner, 1) : inner));
     }
     return levels;
@@ -904,9 +911,12 @@ void readControl(QWidget *container, const TXmlElement &e, const formats::TContr
         d.TabStop = v.boolean("TabStop");
         tabItems.append({v.text("TabOrder") + QLatin1Char(',') + w->objectName(), w});
     }
-    if (info.id == C::TdbPanel || info.id == C::TdbGroupBox || info.id == C::TdbPageControl
-        || info.id == C::TdbTabSheet)
+    if (holdsControls(info.id)) {
         readControls(w, e, r, nullptr);
+    } else if (r.notKept) {
+        for (const TXmlElement &child : e.children)
+            r.notKept->append(Lang.Forms_not_kept_inside.arg(placeOf(r, w), child.name));
+    }
     // The label's width follows its caption and font; its stored height stays, so that a
     // project opened and saved again keeps its labels as they were.
     if (auto *label = qobject_cast<TdbLabel *>(w))

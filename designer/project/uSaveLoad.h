@@ -26,9 +26,9 @@ void SaveAllForms(const QString &FileName, const TDesignPages &pages);
 // without forms. A file that cannot be taken as it stands (not XML, cut short, a name that is
 // invalid or taken) throws platform::Error naming the file and what is wrong, and leaves no
 // form of it on the surface. What the designer does not keep (an attribute it does not store,
-// an element of no control class, a page outside a page control, each with what it holds, a
-// value of no name an enumeration knows) is passed over and named in one message, so that the
-// user can choose not to save.
+// an element of no control class, a page outside a page control, an element inside a control
+// that holds none, each with what it holds, a value of no name an enumeration knows) is passed
+// over and named in one message, so that the user can choose not to save.
 void LoadFormsXml(const QString &FileName, TDesignPages &pages, QWidget *messageOwner = nullptr);
 // The control elements of the container's children into `element`, or of `singleControl`
 // alone, each with everything inside it.

@@ -1225,7 +1225,10 @@ void tst_FormsFile::unknownContentIsToldOnOpenAndPaste()
     QVERIFY(form->Components.Find(QStringLiteral("Edit2")));
     QCOMPARE(f.host.messageTexts(),
              QStringList{Lang.Forms_paste_not_kept
-                         + QStringLiteral("\r- form Form1, control Edit2: the attribute Hint")});
+                         + QStringLiteral("\r- form Form1, control Edit2: the attribute Hint"
+                                          "\r- form Form1, control Edit2: the element Custom "
+                                          "stands inside a control that holds no controls; it "
+                                          "is left out with all it holds")});
 }
 
 void tst_FormsFile::utf16WithoutMarkOpens_data()
