@@ -19,7 +19,7 @@ namespace {
 
 // Far beyond any form a designer builds, and shallow enough for every recursive walk of the
 // tree (writing, comparing, freeing) to stay well inside the stack.
-constexpr qsizetype maxDepth = 256;
+constexpr qsizetype maxDepth = maxElementDepth;
 
 
 // The byte-order mark alone decides the encoding: files saved by other tools keep whatever
@@ -36,6 +36,22 @@ QString decodeDocument(const QByteArray &bytes, const QString &fileName)
         markSize = 2;
     } else if (bytes.startsWith("\xEF\xBB\xBF")) {
         markSize = 3;
+    } else if (const QByteArrayView head = QByteArrayView(bytes).first(std::min<qsizetype>(4, bytes.size()));
+               head.contains('\0')) {
+        // Other tools save UTF-16 without a mark. A document opens with "<" or a blank, so two
+        // plain ASCII characters tell the byte order without doubt; zero bytes in any other
+        // pattern are no text this file can be.
+        const auto ascii = [&](qsizetype i) { return head[i] != '\0' && uchar(head[i]) < 0x80; };
+        if (head.size() == 4 && ascii(0) && head[1] == '\0' && ascii(2) && head[3] == '\0')
+            encoding = QStringConverter::Utf16LE;
+        else if (head.size() == 4 && head[0] == '\0' && ascii(1) && head[2] == '\0' && ascii(3))
+            encoding = QStringConverter::Utf16BE;
+        else
+            throw platform::Error(
+                QStringLiteral("%1 is not a text this program reads: it begins with zero bytes "
+                               "in no pattern of UTF-16 (it may be UTF-32). Save it as UTF-8, "
+                               "or as UTF-16 with a byte-order mark, and open it again")
+                    .arg(fileName));
     }
     const QByteArrayView body = QByteArrayView(bytes).sliced(markSize);
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
@@ -87,15 +103,17 @@ bool isStandardName(const QString &name)
 
 } // namespace
 
-// Qt's parser goes by the standard's older, narrower tables of letters, so beyond plain ASCII
-// a name is asked of the parser that reads the file back.
+// Qt's parser goes by the standard's older, narrower tables of letters, and takes a colon only
+// between two parts of a name, so beyond plain ASCII without a colon a name is asked of the
+// parser that reads the file back.
 bool isValidXmlName(const QString &name)
 {
     if (!isStandardName(name))
         return false;
-    const bool ascii = std::all_of(name.begin(), name.end(),
-                                   [](QChar c) { return c.unicode() < 0x80; });
-    if (ascii)
+    const bool plain = std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() < 0x80 && c != QLatin1Char(':');
+    });
+    if (plain)
         return true;
     QXmlStreamReader reader(QLatin1Char('<') + name + QLatin1String("/>"));
     reader.setNamespaceProcessing(false);
@@ -164,15 +182,32 @@ TXmlElement parseDocument(const QString &text, const QString &rootName, const QS
     return root;
 }
 
-void checkName(const QString &name)
+// Where a refusal of the writer stands: the form and the control, as far as there are.
+QString placeOf(const QString &form, const QString &control)
+{
+    if (form.isEmpty())
+        return QStringLiteral("control %1").arg(control);
+    if (control.isEmpty())
+        return QStringLiteral("form %1").arg(form);
+    return QStringLiteral("form %1, control %2").arg(form, control);
+}
+
+struct Writing {
+    QString text;
+    bool formsDocument; // the root's children are forms, not controls
+};
+
+void checkName(const QString &name, const QString &place)
 {
     if (!isValidXmlName(name))
-        throw platform::Error(QStringLiteral("\"%1\" is not a valid XML name").arg(name));
+        throw platform::Error(
+            QStringLiteral("%1: \"%2\" is not a valid XML name").arg(place, name));
 }
 
 // Line breaks and tabs go as character references, since a parser turns the plain characters
 // into blanks. Characters that XML 1.0 cannot hold at all (other control characters, unpaired
-// surrogates) are left out: written, they would make the whole file unreadable.
+// surrogates, U+FFFE and U+FFFF) are left out: written, they would make the whole file
+// unreadable. None of them shows as anything, and what is written reads back as written.
 void appendEscaped(QString &out, const QString &value)
 {
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -197,14 +232,34 @@ void appendEscaped(QString &out, const QString &value)
     }
 }
 
-void appendElement(QString &out, const TXmlElement &element, int level)
+// `level` 0 is the root; `form` is the form the element stands in, if any.
+void appendElement(Writing &w, const TXmlElement &element, int level, const QString &form)
 {
     const QLatin1String lineEnd("\r\n");
-    checkName(element.name);
+    const bool isForm = w.formsDocument && level == 1;
+    const QString formName = isForm ? element.name : form;
+    const QString control = level == 0 || isForm ? QString()
+                                                 : element.attribute(QStringLiteral("Name"));
+    const QString place = level == 0 ? QStringLiteral("the document") : placeOf(formName, control);
+    // The reader refuses the element one level deeper than its limit.
+    if (level >= maxDepth)
+        throw platform::Error(
+            QStringLiteral("%1: the controls nest deeper than %2 levels, which the file cannot "
+                           "hold; move the innermost controls to a container nearer the form")
+                .arg(placeOf(formName, control))
+                .arg(w.formsDocument ? maxControlNesting : maxElementDepth - 1));
+    checkName(element.name, place);
+    QString &out = w.text;
     out += QString(level, QLatin1Char('\t'));
     out += QLatin1Char('<') + element.name;
-    for (const auto &[name, value] : element.attributes) {
-        checkName(name);
+    for (qsizetype i = 0; i < element.attributes.size(); ++i) {
+        const auto &[name, value] = element.attributes[i];
+        checkName(name, place);
+        // The parser refuses an attribute given twice.
+        for (qsizetype j = 0; j < i; ++j)
+            if (element.attributes[j].first == name)
+                throw platform::Error(
+                    QStringLiteral("%1: the attribute %2 is given twice").arg(place, name));
         out += QLatin1Char(' ') + name + QLatin1String("=\"");
         appendEscaped(out, value);
         out += QLatin1Char('"');
@@ -215,19 +270,18 @@ void appendElement(QString &out, const TXmlElement &element, int level)
     }
     out += QLatin1Char('>') + lineEnd;
     for (const TXmlElement &child : element.children)
-        appendElement(out, child, level + 1);
+        appendElement(w, child, level + 1, formName);
     out += QString(level, QLatin1Char('\t')) + QLatin1String("</") + element.name
          + QLatin1Char('>') + lineEnd;
 }
 
-QByteArray documentBytes(const TXmlElement &root)
+QByteArray documentBytes(const TXmlElement &root, bool formsDocument)
 {
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"unicode\"?>\r\n");
-    appendElement(text, root, 0);
+    Writing w{QStringLiteral("<?xml version=\"1.0\" encoding=\"unicode\"?>\r\n"), formsDocument};
+    appendElement(w, root, 0, QString());
     QStringEncoder encoder(QStringConverter::Utf16LE);
-    return QByteArray("\xFF\xFE", 2) + encoder.encode(text);
+    return QByteArray("\xFF\xFE", 2) + encoder.encode(w.text);
 }
-
 } // namespace
 
 // ---- Elements and documents ------------------------------------------------------------------
@@ -293,29 +347,36 @@ namespace {
 
 // The names of a form's controls, at every depth, against the form's name and each other: both
 // readers keep a form and its controls in one list of components.
-void checkControlNames(const TXmlElement &element, QSet<QString> &taken)
+void checkControlNames(const TXmlElement &element, const QString &form, QSet<QString> &taken)
 {
     for (const TXmlElement &child : element.children) {
         if (!controlClassByName(child.name))
             continue;
         const QString name = child.attribute(QStringLiteral("Name"));
+        const auto refuse = [&](const QString &message) {
+            throw platform::Error(QStringLiteral("form %1: %2").arg(form, message));
+        };
         if (!IsValidComponentName(name))
-            throw platform::Error(InvalidComponentNameMessage(name));
+            refuse(InvalidComponentNameMessage(name));
         const QString key = name.toCaseFolded();
         if (taken.contains(key))
-            throw platform::Error(DuplicateComponentNameMessage(name));
+            refuse(DuplicateComponentNameMessage(name));
         taken.insert(key);
-        checkControlNames(child, taken);
+        checkControlNames(child, form, taken);
     }
 }
 
-// Whatever the readers would refuse to open is refused before anything is written.
+// Whatever the readers would refuse to open is refused before anything is written. A form's
+// name is its element's name: the message says so, and that another name mends the save.
 void checkComponentNames(const TFormsDocument &document)
 {
     QSet<QString> forms;
     for (const TXmlElement &form : document.forms) {
         const auto refuse = [&](const QString &message) {
-            throw platform::Error(QStringLiteral("form %1: %2").arg(form.name, message));
+            throw platform::Error(
+                QStringLiteral("the name of the form \"%1\" cannot be saved: %2. Rename the "
+                               "form (its Name in the Object Inspector) and save again")
+                    .arg(form.name, message));
         };
         if (!IsValidComponentName(form.name))
             refuse(InvalidComponentNameMessage(form.name));
@@ -324,11 +385,7 @@ void checkComponentNames(const TFormsDocument &document)
             refuse(DuplicateComponentNameMessage(form.name));
         forms.insert(key);
         QSet<QString> taken{key};
-        try {
-            checkControlNames(form, taken);
-        } catch (const platform::Error &e) {
-            refuse(e.message());
-        }
+        checkControlNames(form, form.name, taken);
     }
 }
 
@@ -338,7 +395,6 @@ void writeFormsFile(const QString &fileName, const TFormsDocument &document)
 {
     QByteArray bytes;
     try {
-        checkComponentNames(document);
         bytes = formsDocumentBytes(document);
     } catch (const platform::Error &e) {
         platform::failWrite(fileName, e.message());
@@ -348,12 +404,13 @@ void writeFormsFile(const QString &fileName, const TFormsDocument &document)
 
 QByteArray formsDocumentBytes(const TFormsDocument &document)
 {
-    return documentBytes({QStringLiteral("main"), {}, document.forms});
+    checkComponentNames(document);
+    return documentBytes({QStringLiteral("main"), {}, document.forms}, true);
 }
 
 QByteArray elementDocumentBytes(const QString &rootName, const TXmlElement &element)
 {
-    return documentBytes({rootName, {}, {element}});
+    return documentBytes({rootName, {}, {element}}, false);
 }
 
 // ---- The 17 control classes ------------------------------------------------------------------

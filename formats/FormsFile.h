@@ -33,9 +33,18 @@ struct TFormsDocument {
     bool operator==(const TFormsDocument &) const = default;
 };
 
+// The deepest element a forms document holds, its root counted as the first level. Below
+// "main" and a form, that leaves maxControlNesting controls one inside the other, a page
+// control and each of its pages counting one level each: what a designer makes deeper could
+// not be opened again, and the writer refuses it.
+constexpr int maxElementDepth = 256;
+constexpr int maxControlNesting = maxElementDepth - 2;
+
 // Reads a forms file: a byte-order mark decides UTF-16 little or big endian, otherwise UTF-8,
-// whatever the declaration says. Throws platform::Error naming the file when it is missing,
-// unreadable or not well-formed (with line and column), or when its root is not "main".
+// whatever the declaration says. A file without a mark whose first two characters are plain
+// ASCII in UTF-16 (a zero byte after or before each) is read as that UTF-16. Throws
+// platform::Error naming the file when it is missing, unreadable, holds zero bytes in any other
+// way or is not well-formed (with line and column), or when its root is not "main".
 TFormsDocument readFormsFile(const QString &fileName);
 TFormsDocument readFormsDocument(const QByteArray &bytes, const QString &fileName);
 // Any document of the same encoding whose root is rootName (the designer's clipboard): the
@@ -50,8 +59,14 @@ bool isValidXmlName(const QString &name);
 // "unicode", UTF-16 little-endian with a byte-order mark, written atomically. Throws
 // platform::Error when it cannot be written.
 void writeFormsFile(const QString &fileName, const TFormsDocument &document);
+// The bytes of the document. Whatever the readers would refuse to open is refused here, before
+// any file is touched, with platform::Error naming the form, the control and what is wrong: a
+// form's or control's name that is invalid or taken, nesting deeper than maxElementDepth, a
+// name that is no XML name. Characters XML 1.0 cannot hold (control characters but tab and
+// line breaks, unpaired surrogates) are left out of the values.
 QByteArray formsDocumentBytes(const TFormsDocument &document);
-// The same encoding for one element under another root (the designer's clipboard).
+// The same encoding for one element under another root (the designer's clipboard), refusing
+// the same way.
 QByteArray elementDocumentBytes(const QString &rootName, const TXmlElement &element);
 
 // ---- The 17 control classes ------------------------------------------------------------------

@@ -616,14 +616,16 @@ void TfrmMain::OpenProject()
     DestroyTables();
     DeleteAllForms();
     TakeProjectFile(fileName);
-    const formats::IniFile project(ProjectInfo.ProjectFile);
-    ProjectInfo.verTables = project.readInteger(QStringLiteral("info"), QStringLiteral("verTables"), 0);
-    ProjectInfo.verForms = project.readInteger(QStringLiteral("info"), QStringLiteral("verForms"), 0);
     // A project file not taken whole is left as it is: with the project closed, no save can
-    // write what could be read over it.
+    // write what could be read over it, and the caption and panes name no project.
     try {
+        const formats::IniFile project(ProjectInfo.ProjectFile);
+        ProjectInfo.verTables =
+            project.readInteger(QStringLiteral("info"), QStringLiteral("verTables"), 0);
+        ProjectInfo.verForms =
+            project.readInteger(QStringLiteral("info"), QStringLiteral("verForms"), 0);
         LoadTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables, this);
-        LoadFormsXml(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
+        LoadFormsXml(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages, this);
     } catch (const platform::Error &e) {
         CloseProject();
         platform::messageBox(this, e.message(), Lang.Error, platform::Icon::Warning);

@@ -158,6 +158,32 @@ void SetEnglishTexts(TLang &l)
     l.Forms_file_in_form = QStringLiteral("form %1: %2");
     l.Forms_file_unknown_class =
         QStringLiteral("the element %1 is none of the designer's control classes");
+    l.Forms_file_not_kept = QStringLiteral(
+        "The file %1 holds what the designer does not keep. The project is open, but saving it "
+        "writes the file without the following; to keep the file as it is, close the project "
+        "without saving:");
+    l.Forms_paste_not_kept = QStringLiteral(
+        "The controls are pasted without what the designer does not keep:");
+    l.Forms_place_form = QStringLiteral("form %1");
+    l.Forms_place_control = QStringLiteral("form %1, control %2");
+    l.Forms_not_kept_attribute = QStringLiteral("%1: the attribute %2");
+    l.Forms_not_kept_element = QStringLiteral("%1: %2; it is left out with all it holds");
+    l.Forms_not_kept_stray_page = QStringLiteral(
+        "%1: the page %2 stands outside a page control; it is left out with all it holds");
+    l.Forms_not_kept_value = QStringLiteral(
+        "%1: the value \"%3\" of the attribute %2, which the designer does not know; the "
+        "control's own value is saved instead");
+    l.Forms_not_kept_inside = QStringLiteral(
+        "%1: the element %2 stands inside a control that holds no controls; it is left out "
+        "with all it holds");
+    l.Paste_nests_too_deep = QStringLiteral(
+        "Nothing is pasted: the controls would stand %1 levels deep, one inside the other, and a "
+        "form holds at most %2, or the saved project could not be opened again. Paste them into "
+        "a container nearer the form.");
+    l.Place_nests_too_deep = QStringLiteral(
+        "The control is not placed: it would stand %1 levels deep, one inside the other, and a "
+        "form holds at most %2, or the saved project could not be opened again. Place it in a "
+        "container nearer the form.");
     l.Page = QStringLiteral("TabSheet");
     l.No_table_is_selected_for_search = QStringLiteral("No table is selected for the search.");
     l.You_did_not_select_table_field_for_result =
@@ -335,6 +361,32 @@ void SetRussianTexts(TLang &l)
     l.Forms_file_unknown_class =
         QStringLiteral("элемент %1 не является ни одним из классов элементов управления "
                        "конструктора");
+    l.Forms_file_not_kept = QStringLiteral(
+        "Файл %1 содержит то, что конструктор не сохраняет. Проект открыт, но при сохранении "
+        "файл будет записан без следующего; чтобы сохранить файл как есть, закройте проект без "
+        "сохранения:");
+    l.Forms_paste_not_kept = QStringLiteral(
+        "Элементы управления вставлены без того, что конструктор не сохраняет:");
+    l.Forms_place_form = QStringLiteral("форма %1");
+    l.Forms_place_control = QStringLiteral("форма %1, элемент %2");
+    l.Forms_not_kept_attribute = QStringLiteral("%1: атрибут %2");
+    l.Forms_not_kept_element = QStringLiteral("%1: %2; он опущен вместе со всем содержимым");
+    l.Forms_not_kept_stray_page = QStringLiteral(
+        "%1: вкладка %2 стоит вне набора вкладок; она опущена вместе со всем содержимым");
+    l.Forms_not_kept_value = QStringLiteral(
+        "%1: значение \"%3\" атрибута %2, которое конструктор не знает; вместо него "
+        "сохраняется собственное значение элемента");
+    l.Forms_not_kept_inside = QStringLiteral(
+        "%1: элемент %2 стоит внутри элемента управления, который не содержит других; он "
+        "опущен вместе со всем содержимым");
+    l.Paste_nests_too_deep = QStringLiteral(
+        "Ничего не вставлено: элементы управления оказались бы вложены друг в друга на %1 "
+        "уровней, а форма вмещает не более %2, иначе сохранённый проект нельзя было бы открыть "
+        "снова. Вставьте их в контейнер ближе к форме.");
+    l.Place_nests_too_deep = QStringLiteral(
+        "Элемент управления не размещён: он оказался бы вложен на %1 уровней, а форма вмещает "
+        "не более %2, иначе сохранённый проект нельзя было бы открыть снова. Разместите его в "
+        "контейнере ближе к форме.");
     l.Page = QStringLiteral("Вкладка");
     l.No_table_is_selected_for_search = QStringLiteral("Нет выбранной таблицы для поиска.");
     l.You_did_not_select_table_field_for_result =

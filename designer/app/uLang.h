@@ -101,6 +101,20 @@ struct TLang {
     QString Forms_file_not_opened;
     QString Forms_file_in_form;       // form, what is wrong there
     QString Forms_file_unknown_class; // element name
+    // Opening a "forms.xml" (%1) or pasting controls that hold what the designer does not keep:
+    // one message, one line per item, so that the user can choose not to save.
+    QString Forms_file_not_kept;
+    QString Forms_paste_not_kept;
+    QString Forms_place_form;          // form
+    QString Forms_place_control;       // form, control
+    QString Forms_not_kept_attribute;  // place, attribute
+    QString Forms_not_kept_element;    // place, the Forms_file_unknown_class text
+    QString Forms_not_kept_stray_page; // place, page name
+    QString Forms_not_kept_value;      // place, attribute, the value of no name it knows
+    QString Forms_not_kept_inside;     // place, element inside a control that holds none
+    // Controls nested deeper than a form holds (%1 levels they would reach, %2 the limit).
+    QString Paste_nests_too_deep;
+    QString Place_nests_too_deep;
     QString Field_name;
     QString Field_type;
     QString required;

@@ -581,7 +581,53 @@ struct TReading {
     bool skipNames;
     bool pasting;
     const TImageList &buttonIcons;
+    // What the file holds that the designer does not keep, one line each, to be told; none
+    // where nothing is told.
+    QStringList *notKept = nullptr;
 };
+
+// Where an item stands, for the lines of what is not kept: the form, or a control of it.
+QString placeOf(const TReading &r, const QWidget *control)
+{
+    const QString form = r.owner.objectName();
+    return control && DesignClassOf(control)
+               ? Lang.Forms_place_control.arg(form, control->objectName())
+               : Lang.Forms_place_form.arg(form);
+}
+
+// The attributes of an element beyond those the designer stores for it, which a save leaves out.
+void noteUnknownAttributes(const TReading &r, const QWidget *control, const TXmlElement &e,
+                           const QStringList &stored)
+{
+    if (!r.notKept)
+        return;
+    for (const auto &attribute : e.attributes)
+        if (!stored.contains(attribute.first))
+            r.notKept->append(Lang.Forms_not_kept_attribute.arg(placeOf(r, control), attribute.first));
+}
+
+// The classes whose elements the readers read controls from.
+bool holdsControls(TControlClass id)
+{
+    return id == TControlClass::TdbPanel || id == TControlClass::TdbGroupBox
+        || id == TControlClass::TdbPageControl || id == TControlClass::TdbTabSheet;
+}
+
+// The levels of controls the element's children make once read: only what is created counts,
+// and a page control counts its pages' level also without pages, as placing one does.
+int readLevels(const TXmlElement &element, bool inPageControl)
+{
+    int levels = 0;
+    for (const TXmlElement &child : element.children) {
+        const formats::TControlClassInfo *info = formats::controlClassByName(child.name);
+        if (!info || (info->id == TControlClass::TdbTabSheet && !inPageControl))
+            continue;
+        const bool pageControl = info->id == TControlClass::TdbPageControl;
+        const int inner = holdsControls(info->id) ? readLevels(child, pageControl) : 0;
+        levels = std::max(levels, 1 + (pageControl ? std::max(inner, 1) : inner));
+    }
+    return levels;
+}
 
 // The design form that owns a container's controls: the container itself, or the window
 // beside the form panel the container stands on.
@@ -613,14 +659,26 @@ public:
         return std::clamp(integer(name, defaultValue), 0, maxCoordinate);
     }
     bool boolean(const char *name) const { return formats::readBoolean(text(name)); }
-    // A missing or unknown value leaves what the control has.
+    // A missing or unknown value leaves what the control has; an unknown one is told, since
+    // the next save writes what the control has instead.
     template <typename E> E enumeration(const char *name, E current) const
     {
-        return formats::readEnum<E>(text(name)).value_or(current);
+        const QString stored = text(name);
+        const std::optional<E> read = formats::readEnum<E>(stored);
+        if (!read && !stored.isEmpty() && m_notKept)
+            m_notKept->append(Lang.Forms_not_kept_value.arg(m_place, QLatin1String(name), stored));
+        return read.value_or(current);
+    }
+    void tellUnknownValues(QStringList *notKept, const QString &place)
+    {
+        m_notKept = notKept;
+        m_place = place;
     }
 
 private:
     const TXmlElement &m_element;
+    QStringList *m_notKept = nullptr;
+    QString m_place;
 };
 
 // Position and size; the sides a class does not read keep what its class and container give.
@@ -712,12 +770,14 @@ void readControl(QWidget *container, const TXmlElement &e, const formats::TContr
     if (created)
         created->append(w);
     TDesignControl &d = *DesignControlOf(w);
-    const TElementValues v(e);
+    TElementValues v(e);
     if (!r.skipNames) {
         const QString name = v.text("Name");
         formats::CheckComponentName(r.owner.Components, name, w);
         w->setObjectName(name);
     }
+    noteUnknownAttributes(r, w, e, storedAttributes(info.id));
+    v.tellUnknownValues(r.notKept, placeOf(r, w));
     const auto keepInside = [&] {
         if (r.pasting)
             KeepInsideParent(w);
@@ -907,9 +967,12 @@ void readControl(QWidget *container, const TXmlElement &e, const formats::TContr
         d.TabStop = v.boolean("TabStop");
         tabItems.append({v.text("TabOrder") + QLatin1Char(',') + w->objectName(), w});
     }
-    if (info.id == C::TdbPanel || info.id == C::TdbGroupBox || info.id == C::TdbPageControl
-        || info.id == C::TdbTabSheet)
+    if (holdsControls(info.id)) {
         readControls(w, e, r, nullptr);
+    } else if (r.notKept) {
+        for (const TXmlElement &child : e.children)
+            r.notKept->append(Lang.Forms_not_kept_inside.arg(placeOf(r, w), child.name));
+    }
     // The label's width follows its caption and font; its stored height stays, so that a
     // project opened and saved again keeps its labels as they were.
     if (auto *label = qobject_cast<TdbLabel *>(w))
@@ -935,12 +998,20 @@ void readControls(QWidget *container, const TXmlElement &element, const TReading
     const bool inPageControl = dynamic_cast<TdbPageControl *>(container) != nullptr;
     for (const TXmlElement &child : element.children) {
         const formats::TControlClassInfo *info = formats::controlClassByName(child.name);
-        // An element of no class would be lost by the next save: the file is not taken.
-        if (!info)
-            throw platform::Error(Lang.Forms_file_unknown_class.arg(child.name));
-        // A page stands only in a page control; elsewhere it and what it holds are no control.
-        if (info->id == TControlClass::TdbTabSheet && !inPageControl)
+        // An element of no class, and a page outside a page control, are no control: they and
+        // what they hold are passed over, and told, since the next save leaves them out.
+        if (!info) {
+            if (reading.notKept)
+                reading.notKept->append(Lang.Forms_not_kept_element.arg(
+                    placeOf(reading, container), Lang.Forms_file_unknown_class.arg(child.name)));
             continue;
+        }
+        if (info->id == TControlClass::TdbTabSheet && !inPageControl) {
+            if (reading.notKept)
+                reading.notKept->append(Lang.Forms_not_kept_stray_page.arg(
+                    placeOf(reading, container), child.attribute(QStringLiteral("Name"))));
+            continue;
+        }
         readControl(container, child, *info, reading, tabItems, pageIndexes, created);
     }
     // Once all pages are there, rather than after each one: the same order for the indexes a
@@ -998,7 +1069,33 @@ void SaveAllForms(const QString &FileName, const TDesignPages &pages)
     formats::writeFormsFile(FileName, document);
 }
 
-void LoadFormsXml(const QString &FileName, TDesignPages &pages)
+namespace {
+
+const QStringList &formAttributes()
+{
+    static const QStringList names{QStringLiteral("Caption"), QStringLiteral("Width"),
+                                   QStringLiteral("Height"), QStringLiteral("Color"),
+                                   QStringLiteral("Sizeable")};
+    return names;
+}
+
+// One message for all that is not kept; a long list is cut, the rest counted.
+void tellNotKept(QWidget *owner, const QString &heading, const QStringList &items)
+{
+    if (items.isEmpty())
+        return;
+    constexpr qsizetype shown = 12;
+    QString text = heading;
+    for (qsizetype i = 0; i < items.size() && i < shown; ++i)
+        text += QStringLiteral("\r- ") + items[i];
+    if (items.size() > shown)
+        text += QStringLiteral("\r") + Lang.Tables_file_more_faults.arg(items.size() - shown);
+    platform::messageBox(owner, text, Lang.Error, platform::Icon::Warning);
+}
+
+} // namespace
+
+void LoadFormsXml(const QString &FileName, TDesignPages &pages, QWidget *messageOwner)
 {
     if (!QFileInfo::exists(FileName))
         return;
@@ -1013,6 +1110,7 @@ void LoadFormsXml(const QString &FileName, TDesignPages &pages)
         throw refuse(e.message());
     }
     QString formName;
+    QStringList notKept;
     try {
         for (const TXmlElement &element : document.forms) {
             formName = element.name;
@@ -1024,7 +1122,9 @@ void LoadFormsXml(const QString &FileName, TDesignPages &pages)
             form->SetClientSize(QSize(v.extent("Width", 640), v.extent("Height", 480)));
             panel->setColor(v.integer("Color", panel->Color));
             panel->Sizeable = v.boolean("Sizeable");
-            readControls(panel, element, {*form, false, false, pages.ImageListButtonIcons}, nullptr);
+            const TReading reading{*form, false, false, pages.ImageListButtonIcons, &notKept};
+            noteUnknownAttributes(reading, panel, element, formAttributes());
+            readControls(panel, element, reading, nullptr);
         }
     } catch (const platform::Error &e) {
         // Nothing of a file that was not taken whole stays to be saved over it.
@@ -1034,6 +1134,7 @@ void LoadFormsXml(const QString &FileName, TDesignPages &pages)
         pages.DeleteAllForms();
         throw;
     }
+    tellNotKept(messageOwner, Lang.Forms_file_not_kept.arg(shownName), notKept);
 }
 
 void LoadControlsXml(QWidget *container, const TXmlElement &element, bool skipNames, bool pasting,
@@ -1080,9 +1181,16 @@ bool ClipboardXmlToControls(QWidget *container, const QString &text, bool skipNa
         return false;
     const TXmlElement root =
         formats::readElementDocument(text.toUtf8(), clipboardRoot, clipboardRoot);
+    // Refused before anything is made: saved, the form could not be opened again.
+    const bool inPageControl = dynamic_cast<TdbPageControl *>(container) != nullptr;
+    const int levels = readLevels(root, inPageControl);
+    if (!NestingFits(container, levels))
+        throw platform::Error(Lang.Paste_nests_too_deep.arg(ControlNesting(container) + levels)
+                                  .arg(formats::maxControlNesting));
     QList<QPointer<QWidget>> created;
+    QStringList notKept;
     try {
-        readControls(container, root, {*owner, skipNames, true, buttonIcons}, &created);
+        readControls(container, root, {*owner, skipNames, true, buttonIcons, &notKept}, &created);
     } catch (...) {
         // A paste is whole or nothing: what it made before the failure goes again.
         for (const QPointer<QWidget> &control : created) {
@@ -1094,5 +1202,6 @@ bool ClipboardXmlToControls(QWidget *container, const QString &text, bool skipNa
         }
         throw;
     }
+    tellNotKept(container, Lang.Forms_paste_not_kept, notKept);
     return !created.isEmpty();
 }

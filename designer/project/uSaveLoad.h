@@ -28,10 +28,13 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
 // form pages leaves no file.
 void SaveAllForms(const QString &FileName, const TDesignPages &pages);
 // Creates a design page per form element, with all its controls; a missing file is a project
-// without forms. A file that cannot be taken as it stands (not XML, cut short, an element of
-// no control class, a name that is invalid or taken) throws platform::Error naming the file
-// and what is wrong, and leaves no form of it on the surface.
-void LoadFormsXml(const QString &FileName, TDesignPages &pages);
+// without forms. A file that cannot be taken as it stands (not XML, cut short, a name that is
+// invalid or taken) throws platform::Error naming the file and what is wrong, and leaves no
+// form of it on the surface. What the designer does not keep (an attribute it does not store,
+// an element of no control class, a page outside a page control, an element inside a control
+// that holds none, each with what it holds, a value of no name an enumeration knows) is passed
+// over and named in one message, so that the user can choose not to save.
+void LoadFormsXml(const QString &FileName, TDesignPages &pages, QWidget *messageOwner = nullptr);
 // The control elements of the container's children into `element`, or of `singleControl`
 // alone, each with everything inside it.
 void SaveControlsXml(QWidget *container, formats::TXmlElement &element,
@@ -46,7 +49,8 @@ void KeepInsideParent(QWidget *control);
 // The clipboard document of a control: the root "clipboard" holding the control's element.
 QString ControlToClipboardXml(QWidget *control);
 // Pastes a clipboard document into the container; any other text is passed over. Whether it
-// pasted anything. When a name or the text is refused, nothing of the paste stays and
-// platform::Error says why.
+// pasted anything. When a name or the text is refused, or the controls would nest deeper than
+// a form holds, nothing of the paste stays and platform::Error says why. What the designer
+// does not keep is left out and named in one message, as on opening.
 bool ClipboardXmlToControls(QWidget *container, const QString &text, bool skipNames,
                             const TImageList &buttonIcons);

@@ -588,6 +588,25 @@ QWidget *CreateDesignControl(TControlClass controlClass, TAForm &owner, QWidget 
     return control;
 }
 
+int ControlNesting(const QWidget *control)
+{
+    int nesting = 0;
+    for (const QWidget *w = control; w; w = w->parentWidget())
+        if (DesignClassOf(w))
+            ++nesting;
+    return nesting;
+}
+
+int PlacedControlLevels(TControlClass controlClass)
+{
+    return controlClass == TControlClass::TdbPageControl ? 2 : 1;
+}
+
+bool NestingFits(const QWidget *container, int levels)
+{
+    return ControlNesting(container) + levels <= formats::maxControlNesting;
+}
+
 // ---- The classes -----------------------------------------------------------------------------
 
 namespace {

@@ -48,6 +48,15 @@ TDesignControl *DesignControlOf(QWidget *control);
 std::optional<formats::TControlClass> DesignClassOf(const QWidget *control);
 // A new control of the class, owned by the design form (it takes its default name there).
 QWidget *CreateDesignControl(formats::TControlClass controlClass, TAForm &owner, QWidget *parent);
+// How deep a control stands in its form as the forms file nests it: 1 directly on the form,
+// one more per container around it, a page and its page control counting one each; 0 for the
+// form and any widget that is no design control.
+int ControlNesting(const QWidget *control);
+// The levels a control of the class takes when it is placed: a page control comes with pages.
+int PlacedControlLevels(formats::TControlClass controlClass);
+// Whether `levels` levels of controls inside the container stay within what the forms file
+// holds (formats::maxControlNesting), so that the project opens again once saved.
+bool NestingFits(const QWidget *container, int levels);
 
 // ---- The class registry ----------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "formats/ComponentName.h"
 #include "platform/Colors.h"
 #include "platform/Error.h"
+#include "platform/Host.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -631,7 +632,17 @@ void TDesignPages::PutOnFormControl(int X, int Y)
         PasteTarget = form;
     if (!PasteTarget)
         return;
-    const std::optional<TControlClass> chosen = Palette ? Palette->ChosenClass() : std::nullopt;
+    std::optional<TControlClass> chosen = Palette ? Palette->ChosenClass() : std::nullopt;
+    // Saved, a control deeper than a form holds would keep the project from opening again.
+    if (chosen && form && !NestingFits(PasteTarget, PlacedControlLevels(*chosen))) {
+        platform::messageBox(
+            PasteTarget,
+            designer::Lang.Place_nests_too_deep
+                .arg(ControlNesting(PasteTarget) + PlacedControlLevels(*chosen))
+                .arg(formats::maxControlNesting),
+            designer::Lang.Error, platform::Icon::Warning);
+        chosen.reset();
+    }
     QWidget *control = chosen && form ? CreateDesignControl(*chosen, *form, PasteTarget) : nullptr;
     if (control) {
         if (auto *button = qobject_cast<TdbButton *>(control))

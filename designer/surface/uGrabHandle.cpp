@@ -1,5 +1,6 @@
 #include "designer/surface/uGrabHandle.h"
 
+#include "designer/app/uLang.h"
 #include "designer/app/uProjectInfo.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
@@ -575,6 +576,14 @@ void TGrabHandle::PopupMenuNewPageClick()
     TAForm *owner = component ? ownerFormOf(component) : nullptr;
     if (!isClass(component, TControlClass::TdbPageControl) || !owner) {
         platform::showMessage(QStringLiteral("Can't find parent PageControl"));
+        return;
+    }
+    // A page one level below the deepest a form holds would keep the project from opening.
+    if (!NestingFits(component, 1)) {
+        platform::messageBox(component,
+                             designer::Lang.Place_nests_too_deep.arg(ControlNesting(component) + 1)
+                                 .arg(formats::maxControlNesting),
+                             designer::Lang.Error, platform::Icon::Warning);
         return;
     }
     // The page takes its default name, and that name as its caption.

@@ -185,6 +185,14 @@ void openProject(DesignerFixture &f, const QString &projectFile)
     f.main()->mniOpenProject->trigger();
 }
 
+// The one message of what an opened forms file holds that the designer does not keep.
+QString notKeptMessage(const QString &projectFile, const QStringList &lines)
+{
+    return Lang.Forms_file_not_kept.arg(QDir::toNativeSeparators(
+               QFileInfo(projectFile).absolutePath() + QStringLiteral("/forms.xml")))
+         + QStringLiteral("\r- ") + lines.join(QStringLiteral("\r- "));
+}
+
 // The design controls of a container, by name, in child order.
 QStringList controlsOn(const QWidget *container)
 {
@@ -266,6 +274,11 @@ private slots:
     void refusedPasteLeavesNothing();
     void typedNamesOpenAgain_data();
     void typedNamesOpenAgain();
+    void unknownContentIsToldOnOpenAndPaste();
+    void utf16WithoutMarkOpens_data();
+    void utf16WithoutMarkOpens();
+    void nestingStaysWithinWhatOpens_data();
+    void nestingStaysWithinWhatOpens();
 };
 
 // A project built through the designer's widgets saves, opens to the same controls, saves the
@@ -673,40 +686,46 @@ void tst_FormsFile::readingRules_data()
     QTest::addColumn<QString>("controls"); // the elements inside Form1
     QTest::addColumn<QString>("control");  // the control looked at, or "" for the form
     QTest::addColumn<QString>("shown");    // what it shows
+    QTest::addColumn<QStringList>("told"); // the lines of the message of what is not kept
     QTest::newRow("form without attributes")
-        << "" << "" << "caption '' client 640x480 sizeable 0";
+        << "" << "" << "caption '' client 640x480 sizeable 0" << QStringList();
     QTest::newRow("pages stored 2, 0, 1 come back in index order, the first current")
         << "<TdbPageControl Name=\"pc\" Left=\"0\" Top=\"0\" Width=\"300\" Height=\"200\">"
            "<TdbTabSheet Name=\"c\" Caption=\"C\" PageIndex=\"2\"/>"
            "<TdbTabSheet Name=\"a\" Caption=\"A\" PageIndex=\"0\"/>"
            "<TdbTabSheet Name=\"b\" Caption=\"B\" PageIndex=\"1\"/></TdbPageControl>"
-        << "pc" << "pages A B C current 0";
+        << "pc" << "pages A B C current 0" << QStringList();
     QTest::newRow("a page outside a page control creates nothing")
         << "<TdbTabSheet Name=\"t\"><TdbEdit Name=\"e\"/></TdbTabSheet><TdbPanel Name=\"p\">"
            "<TdbTabSheet Name=\"u\"/></TdbPanel>"
-        << "" << "caption '' client 640x480 sizeable 0 controls p tab p";
+        << "" << "caption '' client 640x480 sizeable 0 controls p tab p"
+        << QStringList{"form Form1: the page t stands outside a page control; it is left out "
+                       "with all it holds",
+                       "form Form1, control p: the page u stands outside a page control; it is "
+                       "left out with all it holds"};
     QTest::newRow("controls without a tab order come after those below 999")
         << "<TdbEdit Name=\"a\"/><TdbEdit Name=\"b\" TabOrder=\"1\"/><TdbEdit Name=\"c\" "
            "TabOrder=\"0\"/>"
-        << "" << "caption '' client 640x480 sizeable 0 controls a b c tab c b a";
+        << "" << "caption '' client 640x480 sizeable 0 controls a b c tab c b a" << QStringList();
     QTest::newRow("a label's stored width has no effect, its height stays")
         << "<TdbLabel Name=\"l\" Caption=\"Text\" Left=\"8\" Top=\"8\" Width=\"999\" "
            "Height=\"31\"/>"
-        << "l" << "at 8,8 autosized height 31";
+        << "l" << "at 8,8 autosized height 31" << QStringList();
     QTest::newRow("anchors of three characters keep the class's")
-        << "<TdbEdit Name=\"e\" dbAnchors=\"221\"/>" << "e" << "anchors 2211 filter = tabstop 0";
+        << "<TdbEdit Name=\"e\" dbAnchors=\"221\"/>" << "e" << "anchors 2211 filter = tabstop 0"
+        << QStringList();
     QTest::newRow("filter and anchors decoded")
         << "<TdbEdit Name=\"e\" dbAnchors=\"1122\" dbFilter=\")=\" TabStop=\"True\"/>"
-        << "e" << "anchors 1122 filter >= tabstop 1";
+        << "e" << "anchors 1122 filter >= tabstop 1" << QStringList();
     QTest::newRow("SQL in two lines, a missing action")
         << "<TdbButton Name=\"b\" dbSQL=\"SELECT 1\\r\\nFROM t\" dbIconName=\"Save\"/>"
-        << "b" << "action adbNone sql SELECT 1|FROM t icon 8";
+        << "b" << "action adbNone sql SELECT 1|FROM t icon 8" << QStringList();
     QTest::newRow("a relative picture name is the project folder's")
         << "<TdbImage Name=\"i\" dbFileName=\"logo.png\" Width=\"50\" Height=\"40\"/>"
-        << "i" << "picture 96x72 transparent 0";
+        << "i" << "picture 96x72 transparent 0" << QStringList();
     QTest::newRow("a picture without a file keeps its stored Transparent")
         << "<TdbImage Name=\"i\" Transparent=\"False\" Width=\"50\" Height=\"40\"/>"
-        << "i" << "picture 50x40 transparent 0";
+        << "i" << "picture 50x40 transparent 0" << QStringList();
 }
 
 void tst_FormsFile::readingRules()
@@ -720,7 +739,8 @@ void tst_FormsFile::readingRules()
     QFile::copy(QStringLiteral(CORVINA_SOURCE_DIR "/examples/Contacts/logo.png"),
                 QFileInfo(project).absolutePath() + QStringLiteral("/logo.png"));
     openProject(f, project);
-    QCOMPARE(f.host.messageTexts(), QStringList());
+    QFETCH(QStringList, told);
+    QCOMPARE(f.host.messageTexts(), told.isEmpty() ? QStringList() : QStringList{notKeptMessage(project, told)});
     TAForm *form = m.Components.FindAs<TAForm>(QStringLiteral("Form1"));
     QVERIFY(form);
     TPanelForm *panel = form->Components.FindAs<TPanelForm>(QStringLiteral("Form1"));
@@ -797,9 +817,9 @@ void tst_FormsFile::damagedFileOpensNothing_data()
     QTest::newRow("odd byte in UTF-16") << utf16Document(QString::fromUtf8(whole)) + 'x'
                                         << "is damaged: its text is not valid UTF-16";
     QTest::newRow("root is not main") << QByteArray("<forms/>") << "is \"forms\", not \"main\"";
-    QTest::newRow("unknown class")
-        << formsTemplate.arg(edit.arg("Edit1") + "<TdbSlider Name=\"s\"/>").toUtf8()
-        << "form Form1: the element TdbSlider is none of the designer's control classes";
+    QTest::newRow("zero bytes of no UTF-16")
+        << QByteArray("<\0\0\0m\0\0\0", 8)
+        << "is not a text this program reads: it begins with zero bytes in no pattern of UTF-16";
     QTest::newRow("duplicate name")
         << formsTemplate.arg("<TdbPanel Name=\"p\">" + edit.arg("Edit1") + "</TdbPanel>"
                              + edit.arg("EDIT1"))
@@ -1131,6 +1151,238 @@ void tst_FormsFile::typedNamesOpenAgain()
     QCOMPARE(lines.value(0), QStringLiteral("forms\t") + form
                                  + (accepted ? QStringLiteral(",") + name + QStringLiteral("_n")
                                              : QString()));
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^(message|error)\t"))), QStringList());
+    QVERIFY(lines.contains(QStringLiteral("done\t")));
+}
+
+// What the designer does not keep (an attribute it does not store, an element of no control
+// class, a page outside a page control) is one rule: the project opens, one message names each
+// item and where it stands, and the next save leaves them out; a paste takes the same rule.
+void tst_FormsFile::unknownContentIsToldOnOpenAndPaste()
+{
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const QByteArray file = QByteArray(
+        "<main><Form1 Caption=\"F\" Width=\"600\" Height=\"400\" Extra=\"1\">"
+        "<TdbEdit Name=\"Edit1\" Left=\"8\" Top=\"8\" Width=\"100\" Height=\"21\" dbHint=\"h\"/>"
+        "<TdbSlider Name=\"s\"><TdbEdit Name=\"Inner\"/></TdbSlider>"
+        "<TdbPanel Name=\"Panel1\" Left=\"8\" Top=\"40\" Width=\"200\" Height=\"100\">"
+        "<TdbTabSheet Name=\"Stray\" Caption=\"S\"><TdbEdit Name=\"OnStray\"/></TdbTabSheet>"
+        "<Custom/></TdbPanel>"
+        "<TdbPageControl Name=\"PC\" Left=\"8\" Top=\"160\" Width=\"200\" Height=\"100\">"
+        "<TdbTabSheet Name=\"T1\" Caption=\"T\" PageIndex=\"0\" Hint=\"x\"/></TdbPageControl>"
+        "<TdbButton Name=\"B\" dbActionType=\"adbPrint\" dbReportOpenIn=\"rpoPDF\"/>"
+        "</Form1></main>");
+    const QString project = writeProject(f, QStringLiteral("P"), file);
+    const QString forms = QFileInfo(project).absolutePath() + QStringLiteral("/forms.xml");
+    openProject(f, project);
+    const QString left = QStringLiteral("; it is left out with all it holds");
+    QCOMPARE(f.host.messageTexts(),
+             QStringList{notKeptMessage(
+                 project,
+                 {"form Form1: the attribute Extra", "form Form1, control Edit1: the attribute dbHint",
+                  "form Form1: the element TdbSlider is none of the designer's control classes" + left,
+                  "form Form1, control Panel1: the page Stray stands outside a page control" + left,
+                  "form Form1, control Panel1: the element Custom is none of the designer's "
+                  "control classes" + left,
+                  "form Form1, control T1: the attribute Hint",
+                  "form Form1, control B: the value \"adbPrint\" of the attribute dbActionType, "
+                  "which the designer does not know; the control's own value is saved instead"})});
+    QCOMPARE(f.host.messages[0].icon, platform::Icon::Warning);
+    // The project is open, with every control the designer keeps; the file is as it was.
+    QVERIFY(m.mniSave->isEnabled());
+    TAForm *form = m.Components.FindAs<TAForm>(QStringLiteral("Form1"));
+    QVERIFY(form);
+    for (const char *name : {"Edit1", "Panel1", "PC", "T1", "B"})
+        QVERIFY2(form->Components.Find(QLatin1String(name)), name);
+    for (const char *name : {"s", "Inner", "Stray", "OnStray"})
+        QVERIFY2(!form->Components.Find(QLatin1String(name)), name);
+    QCOMPARE(readBytes(forms), file);
+
+    // Saved, the file holds only what was shown, and opens again without a word.
+    f.host.messages.clear();
+    m.mniSave->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    const TFormsDocument saved = formats::readFormsFile(forms);
+    const QSet<QString> names = elementNames({QStringLiteral("main"), {}, saved.forms});
+    QVERIFY(!names.contains(QStringLiteral("TdbSlider")) && !names.contains(QStringLiteral("Custom")));
+    QVERIFY(!saved.forms.value(0).hasAttribute(QStringLiteral("Extra")));
+    QVERIFY(!findElement(saved.forms.value(0), QStringLiteral("Stray")));
+    m.mniCloseProject->trigger();
+    openProject(f, project);
+    QCOMPARE(f.host.messageTexts(), QStringList());
+
+    // A paste keeps the same rule: the control comes, and the message names what it left.
+    QTabBar *bar = m.PageControl->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    TPanelForm *panel = m.GetActiveDesignPanelForm();
+    platform::setClipboardText(
+        QStringLiteral("<clipboard><TdbEdit Name=\"x\" Left=\"300\" Top=\"8\" Hint=\"h\">"
+                       "<Custom/></TdbEdit></clipboard>"));
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(500, 300));
+    QTest::keyClick(panel, Qt::Key_V, Qt::ControlModifier);
+    form = m.Components.FindAs<TAForm>(QStringLiteral("Form1"));
+    QVERIFY(form->Components.Find(QStringLiteral("Edit2")));
+    QCOMPARE(f.host.messageTexts(),
+             QStringList{Lang.Forms_paste_not_kept
+                         + QStringLiteral("\r- form Form1, control Edit2: the attribute Hint"
+                                          "\r- form Form1, control Edit2: the element Custom "
+                                          "stands inside a control that holds no controls; it "
+                                          "is left out with all it holds")});
+}
+
+void tst_FormsFile::utf16WithoutMarkOpens_data()
+{
+    QTest::addColumn<int>("byteOrder");
+    QTest::newRow("little endian") << int(QStringConverter::Utf16LE);
+    QTest::newRow("big endian") << int(QStringConverter::Utf16BE);
+}
+
+// A forms file another tool saved as UTF-16 without a byte-order mark opens as it reads, and
+// the next save writes it as the designer always does.
+void tst_FormsFile::utf16WithoutMarkOpens()
+{
+    QFETCH(int, byteOrder);
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    QStringEncoder encoder{QStringConverter::Encoding(byteOrder)};
+    const QByteArray file =
+        encoder.encode(formsTemplate.arg(QStringLiteral("<TdbEdit Name=\"Поле1\"/>")));
+    const QString project = writeProject(f, QStringLiteral("P"), file);
+    const QString forms = QFileInfo(project).absolutePath() + QStringLiteral("/forms.xml");
+    openProject(f, project);
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    TAForm *form = m.Components.FindAs<TAForm>(QStringLiteral("Form1"));
+    QVERIFY(form && form->Components.Find(QStringLiteral("Поле1")));
+    m.mniSave->trigger();
+    QVERIFY(readBytes(forms).startsWith("\xFF\xFE<\0?\0x\0m\0l\0"));
+    QCOMPARE(formats::readFormsFile(forms).forms.value(0).children.value(0).attribute(
+                 QStringLiteral("Name")),
+             QStringLiteral("Поле1"));
+}
+
+namespace {
+
+// A form holding an edit "E", a page control "PC" with one page, and panels "P1" ... "Pn" one
+// inside the other; the innermost holds a page control "PCX" without pages when asked.
+QByteArray deepForms(int panels, bool pagelessInside)
+{
+    QByteArray inner = pagelessInside ? QByteArray("<TdbPageControl Name=\"PCX\" Left=\"2\" "
+                                                   "Top=\"2\" Width=\"100\" Height=\"80\"/>")
+                                      : QByteArray();
+    for (int i = panels; i >= 1; --i)
+        inner = QStringLiteral("<TdbPanel Name=\"P%1\" Left=\"1\" Top=\"1\" Width=\"300\" "
+                               "Height=\"300\">")
+                    .arg(i)
+                    .toUtf8()
+              + inner + "</TdbPanel>";
+    return "<main><Form1 Caption=\"F\" Width=\"800\" Height=\"600\">"
+           "<TdbEdit Name=\"E\" Left=\"400\" Top=\"8\" Width=\"100\" Height=\"21\"/>"
+           "<TdbPageControl Name=\"PC\" Left=\"400\" Top=\"100\" Width=\"150\" Height=\"100\">"
+           "<TdbTabSheet Name=\"S1\" Caption=\"S1\" PageIndex=\"0\"/></TdbPageControl>"
+         + inner + "</Form1></main>";
+}
+
+// The greatest nesting of the document's controls, as the reader counts element levels.
+int deepestNesting(const TXmlElement &element)
+{
+    int deepest = 0;
+    for (const TXmlElement &child : element.children)
+        deepest = std::max(deepest, 1 + deepestNesting(child));
+    return deepest;
+}
+
+} // namespace
+
+void tst_FormsFile::nestingStaysWithinWhatOpens_data()
+{
+    QTest::addColumn<int>("panels");
+    QTest::addColumn<QString>("action"); // "paste <control>", "place <palette button>", "new page"
+    QTest::addColumn<int>("reached");    // the nesting it would reach
+    QTest::addColumn<bool>("accepted");
+    const int limit = formats::maxControlNesting;
+    QTest::newRow("a deep panel pasted into its own innermost panel")
+        << 130 << "paste P1" << 260 << false;
+    QTest::newRow("an edit pasted at the deepest level") << limit - 1 << "paste E" << limit << true;
+    QTest::newRow("an edit pasted one level deeper") << limit << "paste E" << limit + 1 << false;
+    QTest::newRow("a page control and its page pasted at the deepest levels")
+        << limit - 2 << "paste PC" << limit << true;
+    QTest::newRow("a page control pasted, its page one level deeper")
+        << limit - 1 << "paste PC" << limit + 1 << false;
+    QTest::newRow("a panel placed at the deepest level")
+        << limit - 1 << "place tbPanel" << limit << true;
+    QTest::newRow("a panel placed one level deeper") << limit << "place tbPanel" << limit + 1 << false;
+    QTest::newRow("a page control placed, its pages one level deeper")
+        << limit - 1 << "place tbPageControl" << limit + 1 << false;
+    QTest::newRow("a page added one level deeper than a form holds")
+        << limit - 1 << "new page" << limit + 1 << false;
+}
+
+// Paste, placing and a new page make no control deeper than the forms file's reader takes,
+// with a message where the user did it; what they make saves, and the designer and the
+// runtime open it again.
+void tst_FormsFile::nestingStaysWithinWhatOpens()
+{
+    QFETCH(int, panels);
+    QFETCH(QString, action);
+    QFETCH(int, reached);
+    QFETCH(bool, accepted);
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const bool newPage = action == QLatin1String("new page");
+    const QString project = writeProject(f, QStringLiteral("Deep"), deepForms(panels, newPage));
+    const QString folder = QFileInfo(project).absolutePath();
+    openProject(f, project);
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    QTabBar *bar = m.PageControl->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    TPanelForm *panel = m.GetActiveDesignPanelForm();
+    TAForm *form = m.GetActiveDesignForm();
+    QWidget *target = form->Components.FindAs<QWidget>(
+        newPage ? QStringLiteral("PCX") : QStringLiteral("P%1").arg(panels));
+    QVERIFY(target);
+    const auto press = [](QWidget *control) {
+        QTest::mousePress(control, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseRelease(control, Qt::LeftButton, {}, QPoint(2, 2));
+    };
+    const qsizetype before = form->Components.Count();
+    ProjectInfo.IsSaved = true;
+    if (action.startsWith(QLatin1String("paste "))) {
+        QWidget *copied = form->Components.FindAs<QWidget>(action.mid(6));
+        press(copied);
+        QCOMPARE(DesignGrabHandle->ControlForWork(), copied);
+        QTest::keyClick(panel, Qt::Key_C, Qt::ControlModifier);
+        press(target);
+        QTest::keyClick(panel, Qt::Key_V, Qt::ControlModifier);
+    } else if (action.startsWith(QLatin1String("place "))) {
+        FormPage::placeOn(m, target, action.mid(6).toLatin1().constData(), QPoint(8, 8));
+    } else {
+        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(30, 40));
+        QCOMPARE(DesignGrabHandle->PopupComponent(), target);
+        DesignGrabHandle->PopupMenu->findChild<QAction *>(QStringLiteral("mniNewPage"))->trigger();
+        DesignGrabHandle->PopupMenu->hide();
+    }
+    const QString message =
+        (action.startsWith(QLatin1String("paste ")) ? Lang.Paste_nests_too_deep
+                                                    : Lang.Place_nests_too_deep)
+            .arg(reached)
+            .arg(formats::maxControlNesting);
+    QCOMPARE(f.host.messageTexts(), accepted ? QStringList() : QStringList{message});
+    QCOMPARE(form->Components.Count() > before, accepted);
+    QCOMPARE(ProjectInfo.IsSaved, !accepted);
+
+    // Saved, it opens again in the designer and through the reader the runtime uses.
+    m.mniSave->trigger();
+    QCOMPARE(f.host.messageTexts(), accepted ? QStringList() : QStringList{message});
+    const TFormsDocument saved = formats::readFormsFile(folder + QStringLiteral("/forms.xml"));
+    QCOMPARE(deepestNesting(saved.forms.value(0)), accepted ? reached : panels + (newPage ? 1 : 0));
+    const int components = form->Components.Count();
+    m.mniCloseProject->trigger();
+    f.host.messages.clear();
+    openProject(f, project);
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    QCOMPARE(m.Components.FindAs<TAForm>(QStringLiteral("Form1"))->Components.Count(), components);
+    const QStringList lines = probe(folder);
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^(message|error)\t"))), QStringList());
     QVERIFY(lines.contains(QStringLiteral("done\t")));
 }

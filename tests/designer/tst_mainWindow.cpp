@@ -111,6 +111,8 @@ private slots:
     void saveAsRefusesBlankInNameAndWritesProjectFile();
     void saveAsAsksBeforeAnotherProjectsFiles();
     void openReadsVersionsAndNamesTheProject();
+    void refusedOpenNamesNoProject_data();
+    void refusedOpenNamesNoProject();
     void promptBeforeCommands_data();
     void promptBeforeCommands();
     void vanishedFolderSaveTellsWhyAndCancelKeepsTheWork_data();
@@ -368,6 +370,54 @@ void tst_MainWindow::openReadsVersionsAndNamesTheProject()
     QCOMPARE(f.main()->windowTitle(), QStringLiteral(" - Corvina"));
     QCOMPARE(ProjectInfo.verTables, 0);
     QCOMPARE(ProjectInfo.verForms, 0);
+}
+
+void tst_MainWindow::refusedOpenNamesNoProject_data()
+{
+    QTest::addColumn<QString>("refused"); // the file of the second project that cannot be read
+    QTest::addColumn<QString>("says");    // how the message begins
+    QTest::newRow("forms file") << "forms.xml" << "The forms of the project cannot be read from ";
+    QTest::newRow("tables file") << "tables.ini" << "Unable to read ";
+    QTest::newRow("project file") << "Second.crv" << "Unable to read ";
+}
+
+// After an Open that is refused, whichever of the project's files refuses it, no project is
+// open: the caption, like the panes, names none, and nothing can be saved over the files.
+void tst_MainWindow::refusedOpenNamesNoProject()
+{
+    QFETCH(QString, refused);
+    QFETCH(QString, says);
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    for (const char *name : {"First", "Second"}) {
+        const QString folder = f.path(QLatin1String(name));
+        QVERIFY(QDir().mkpath(folder));
+        writeBytes(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".crv"),
+                   "[info]\r\nverTables=1\r\nverForms=1\r\n");
+        writeBytes(folder + QStringLiteral("/forms.xml"), "<main><Form1/></main>");
+    }
+    // A folder in the place of a file cannot be read; a forms file cut short is no XML.
+    const QString second = f.path(QStringLiteral("Second/"));
+    if (refused == QLatin1String("forms.xml")) {
+        writeBytes(second + refused, "<main><Form1");
+    } else {
+        QFile::remove(second + refused);
+        QVERIFY(QDir().mkpath(second + refused + QStringLiteral("/inside")));
+    }
+    f.host.fileAnswers = {f.path(QStringLiteral("First/First.crv"))};
+    m->mniOpenProject->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    QCOMPARE(m->windowTitle(), QStringLiteral("First - Corvina"));
+
+    f.host.fileAnswers = {second + QStringLiteral("Second.crv")};
+    m->mniOpenProject->trigger();
+    QCOMPARE(f.host.messages.size(), 1);
+    QVERIFY2(f.host.messages[0].text.startsWith(says), qPrintable(f.host.messages[0].text));
+    QCOMPARE(m->windowTitle(), QStringLiteral("Corvina"));
+    QCOMPARE(m->PageControl->count(), 1);
+    QCOMPARE(m->treeControls->topLevelItemCount(), 0);
+    for (QAction *action : {m->mniSave, m->mniSaveAs, m->mniCloseProject, m->mniRun})
+        QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
 }
 
 // Each command on a project with unsaved changes: Cancel keeps everything, No goes on, Yes

@@ -87,6 +87,8 @@ private slots:
     void readErrors_data();
     void readErrors();
     void nestingDepthIsBounded();
+    void writerRefusesWhatTheReaderRefuses_data();
+    void writerRefusesWhatTheReaderRefuses();
     void writeErrors_data();
     void writeErrors();
     void valueEncodings_data();
@@ -209,6 +211,11 @@ void tst_FormsFile::encodings_data()
         << "\xFF\xFE"
                + utf16(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + body,
                        QStringConverter::Utf16LE);
+    // Saved by other tools without a mark: the first characters tell the byte order.
+    QTest::newRow("utf-16le without mark") << utf16(unicode + body, QStringConverter::Utf16LE);
+    QTest::newRow("utf-16be without mark") << utf16(unicode + body, QStringConverter::Utf16BE);
+    QTest::newRow("utf-16le without mark or declaration")
+        << utf16(body, QStringConverter::Utf16LE);
 }
 
 void tst_FormsFile::encodings()
@@ -258,6 +265,10 @@ void tst_FormsFile::readErrors_data()
         << QByteArray("<main><Form1 a\xC3\xB7" "b=\"1\"/></main>")
         << QStringList{"is damaged at line 1, column ",
                        ": \"a\u00F7b\" is not a valid XML name"};
+    QTest::newRow("zero bytes of no UTF-16 (UTF-32)")
+        << QByteArray("<\0\0\0m\0\0\0a\0\0\0", 12)
+        << QStringList{"is not a text this program reads: it begins with zero bytes",
+                       "Save it as UTF-8, or as UTF-16 with a byte-order mark, and open it again"};
     QTest::newRow("attribute name with U+0000")
         << QByteArray("\xFF\xFE<\0m\0a\0i\0n\0>\0<\0F\0 \0a\0\0\0=\0\"\0\x31\0\"\0/\0>\0<\0/\0m\0a\0i\0n\0>\0",
                       50)
@@ -297,6 +308,48 @@ void tst_FormsFile::nestingDepthIsBounded()
     }
 }
 
+void tst_FormsFile::writerRefusesWhatTheReaderRefuses_data()
+{
+    QTest::addColumn<int>("controls"); // panels one inside the other on the form
+    QTest::addColumn<QString>("refusal"); // empty: written, and read back as written
+    QTest::newRow("as deep as a form holds") << formats::maxControlNesting << "";
+    QTest::newRow("one level deeper")
+        << formats::maxControlNesting + 1
+        << QStringLiteral("form Form1, control P%1: the controls nest deeper than %2 levels")
+               .arg(formats::maxControlNesting + 1)
+               .arg(formats::maxControlNesting);
+    QTest::newRow("far deeper") << 5000 << "form Form1, control P255: the controls nest deeper";
+}
+
+// What the writer writes, the reader (which the runtime uses as well) opens; what it would not
+// open is refused before the file is touched.
+void tst_FormsFile::writerRefusesWhatTheReaderRefuses()
+{
+    QFETCH(int, controls);
+    QFETCH(QString, refusal);
+    TXmlElement chain;
+    for (int i = controls; i >= 1; --i) {
+        TXmlElement panel{QStringLiteral("TdbPanel"), {{QStringLiteral("Name"),
+                                                        QStringLiteral("P%1").arg(i)}}, {}};
+        if (i < controls)
+            panel.children.append(std::move(chain));
+        chain = std::move(panel);
+    }
+    const TFormsDocument document{{{QStringLiteral("Form1"), {}, {chain}}}};
+    const QByteArray old("kept");
+    writeBytes(m_path, old);
+    const QString message = errorOf([&] { formats::writeFormsFile(m_path, document); });
+    if (refusal.isEmpty()) {
+        QCOMPARE(message, QString());
+        QCOMPARE(formats::readFormsFile(m_path), document);
+    } else {
+        QVERIFY2(message.startsWith(QLatin1String("Unable to write to ")) && message.contains(refusal),
+                 qPrintable(message));
+        QCOMPARE(readBytes(m_path), old);
+        QVERIFY(errorOf([&] { formats::formsDocumentBytes(document); }).contains(refusal));
+    }
+}
+
 void tst_FormsFile::writeErrors_data()
 {
     QTest::addColumn<QString>("target"); // relative to the test folder
@@ -307,6 +360,12 @@ void tst_FormsFile::writeErrors_data()
     QTest::newRow("element name with a blank") << "forms.xml" << "Form 1" << "Caption";
     QTest::newRow("empty element name") << "forms.xml" << "" << "Caption";
     QTest::newRow("attribute name starting with a digit") << "forms.xml" << "Form1" << "1x";
+    // Names of the standard that Qt's parser refuses.
+    QTest::newRow("attribute name with two colons") << "forms.xml" << "Form1" << "a:b:c";
+    QTest::newRow("attribute name ending in a colon") << "forms.xml" << "Form1" << "a:";
+    QTest::newRow("attribute name starting with a colon") << "forms.xml" << "Form1" << ":a";
+    // The parser refuses an attribute given twice.
+    QTest::newRow("attribute given twice") << "forms.xml" << "Form1" << "Caption";
 }
 
 void tst_FormsFile::writeErrors()
@@ -319,7 +378,9 @@ void tst_FormsFile::writeErrors()
     writeBytes(m_path, old);
     const QString path = m_dir.filePath(target);
     const QString message = errorOf([&] {
-        const TXmlElement form{elementName, {{attributeName, QStringLiteral("v")}}, {}};
+        TXmlElement form{elementName, {{attributeName, QStringLiteral("v")}}, {}};
+        if (QByteArray(QTest::currentDataTag()) == "attribute given twice")
+            form.attributes.append({attributeName, QStringLiteral("w")});
         formats::writeFormsFile(path, {{form}});
     });
     QVERIFY2(message.startsWith(QLatin1String("Unable to write to ")), qPrintable(message));
@@ -686,8 +747,14 @@ void tst_FormsFile::componentNames()
             QCOMPARE(message, QString());
             QCOMPARE(formats::readFormsFile(m_path), document);
         } else {
+            // A form's name is its element's: the message says whose name it is, and the mend.
+            const QString says = asForm ? QStringLiteral("the name of the form \"%1\" cannot be "
+                                                         "saved: %2. Rename the form (its Name in "
+                                                         "the Object Inspector) and save again")
+                                              .arg(name, refusal)
+                                        : refusal;
             QVERIFY2(message.startsWith(QLatin1String("Unable to write to "))
-                         && message.endsWith(refusal),
+                         && message.endsWith(says),
                      qPrintable(message));
             QCOMPARE(readBytes(m_path), old);
         }
@@ -719,7 +786,9 @@ void tst_FormsFile::componentNamesOfAForm()
          "form Form1: A component named E already exists"},
         {{{{"Form1", {}, {control("TdbEdit", "FORM1")}}}},
          "form Form1: A component named FORM1 already exists"},
-        {{{{"Form1", {}, {}}, {"form1", {}, {}}}}, "form form1: A component named form1 already exists"},
+        {{{{"Form1", {}, {}}, {"form1", {}, {}}}},
+         "the name of the form \"form1\" cannot be saved: A component named form1 already "
+         "exists. Rename the form (its Name in the Object Inspector) and save again"},
     };
     for (const auto &[document, says] : refused) {
         writeBytes(m_path, "kept");
