@@ -50,6 +50,9 @@ bool isValidXmlName(const QString &name);
 // "unicode", UTF-16 little-endian with a byte-order mark, written atomically. Throws
 // platform::Error when it cannot be written.
 void writeFormsFile(const QString &fileName, const TFormsDocument &document);
+// The bytes writeFormsFile writes, for a save that replaces other files with it. Throws
+// platform::Error "Unable to write to <path>: <why>" for what the reader would refuse.
+QByteArray formsFileBytes(const QString &fileName, const TFormsDocument &document);
 QByteArray formsDocumentBytes(const TFormsDocument &document);
 // The same encoding for one element under another root (the designer's clipboard).
 QByteArray elementDocumentBytes(const QString &rootName, const TXmlElement &element);

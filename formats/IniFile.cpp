@@ -27,13 +27,13 @@ QString foldedName(const QString &name) { return name.toCaseFolded(); }
 
 IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName))
 {
-    QFile file(m_fileName);
-    if (!file.exists())
+    if (!QFile::exists(m_fileName))
         return;
-    if (!file.open(QIODevice::ReadOnly))
+    const platform::FileContent read = platform::readFile(m_fileName);
+    if (!read.failure.isNull())
         throw platform::Error(QStringLiteral("Unable to read %1: %2")
-                                  .arg(platform::nativeAbsolutePath(m_fileName), file.errorString()));
-    parse(decodeText(file.readAll(), platform::userAnsiCodePage()));
+                                  .arg(platform::nativeAbsolutePath(m_fileName), read.failure));
+    parse(decodeText(read.content, platform::userAnsiCodePage()));
 }
 
 void IniFile::parse(const QString &text)

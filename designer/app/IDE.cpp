@@ -660,8 +660,7 @@ bool TfrmMain::SaveProject()
         return SaveAsProject();
     }
     QDir().mkdir(ProjectInfo.ReportDir);
-    SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
-    SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
+    SaveProjectFiles(ProjectInfo.Path, *FTables, *FPages);
     ProjectInfo.IsSaved = true;
     return true;
 }
@@ -725,9 +724,8 @@ bool TfrmMain::SaveAsProject()
     formats::IniFile project(ProjectInfo.ProjectFile);
     project.writeInteger(QStringLiteral("info"), QStringLiteral("verTables"), ProjectInfo.verTables);
     project.writeInteger(QStringLiteral("info"), QStringLiteral("verForms"), ProjectInfo.verForms);
-    project.save();
-    SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
-    SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
+    SaveProjectFiles(ProjectInfo.Path, *FTables, *FPages,
+                     {{ProjectInfo.ProjectFile, project.toBytes()}});
     const QStringList notCarried =
         previousFolder.isEmpty()
             ? QStringList()
