@@ -144,17 +144,40 @@ QString followedName(const QString &fileName)
     return file.isSymLink() ? fileName : file.filePath();
 }
 
-// The new content written and flushed to a new file beside `target`, with the old file's
-// permissions; the new file's name. Throws, the new file removed, naming `shownName`.
-QString writeBeside(const QString &target, const QByteArray &bytes, const QString &shownName)
+// A new content on the disk beside its file. Where the file system allows, it has no name until
+// the renames (a save killed while writing leaves nothing behind) and stays open till then.
+struct Written {
+    int fd = -1;  // an unnamed file, still open
+    QString name; // a named file, closed
+};
+
+void discard(Written &written)
+{
+    if (written.fd >= 0)
+        ::close(written.fd);
+    if (!written.name.isEmpty())
+        ::unlink(nativeName(written.name).constData());
+    written = Written();
+}
+
+// The new content written and flushed beside `target`, with the old file's permissions.
+// Throws, nothing of it left, naming `shownName`.
+Written writeBeside(const QString &target, const QByteArray &bytes, const QString &shownName)
 {
     struct stat old {};
     const bool existed = ::stat(nativeName(target).constData(), &old) == 0;
-    QString written;
+    Written written;
     int fd = -1;
+#ifdef O_TMPFILE
+    // Named later through /proc, so only where that is there.
+    if (::access("/proc/self/fd", X_OK) == 0)
+        fd = ::open(nativeName(QFileInfo(target).absolutePath()).constData(),
+                    O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#endif
     for (int attempt = 0; fd < 0; ++attempt) {
-        written = target + QStringLiteral(".new-") + randomSuffix();
-        fd = ::open(nativeName(written).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        written.name = target + QStringLiteral(".new-") + randomSuffix();
+        fd = ::open(nativeName(written.name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    0666);
         if (fd < 0 && (errno != EEXIST || attempt == 10))
             failWrite(shownName, writeFailure(errno));
     }
@@ -173,13 +196,36 @@ QString writeBeside(const QString &target, const QByteArray &bytes, const QStrin
     // A file system that allocates late may tell a full disk only here.
     if (!error && ::fsync(fd) != 0)
         error = errno;
-    if (::close(fd) != 0 && !error && errno != EINTR)
+    if (written.name.isEmpty()) {
+        written.fd = fd;
+    } else if (::close(fd) != 0 && !error && errno != EINTR) {
         error = errno;
+    }
     if (error) {
-        ::unlink(nativeName(written).constData());
+        discard(written);
         failWrite(shownName, writeFailure(error));
     }
     return written;
+}
+
+// An unnamed new content gets its name beside the target, for the rename; 0 or why not.
+int nameWritten(Written &written, const QString &target)
+{
+    if (written.fd < 0)
+        return 0;
+    const QByteArray open = "/proc/self/fd/" + QByteArray::number(written.fd);
+    for (int attempt = 0;; ++attempt) {
+        const QString name = target + QStringLiteral(".new-") + randomSuffix();
+        if (::linkat(AT_FDCWD, open.constData(), AT_FDCWD, nativeName(name).constData(),
+                     AT_SYMLINK_FOLLOW)
+            == 0) {
+            ::close(written.fd);
+            written = {-1, name};
+            return 0;
+        }
+        if (errno != EEXIST || attempt == 10)
+            return errno;
+    }
 }
 
 void syncFolder(const QString &folder)
@@ -198,20 +244,23 @@ void replaceFilesTogether(const QList<FileReplacement> &files)
     ignoreFileSizeSignal();
     struct Step {
         QString target;
-        QString written; // the new content beside the target; empty: the target is removed
-        QString kept;    // a second name of the old file until every rename has succeeded
+        bool removes = false; // no new content: the target is removed
+        Written written;
+        QString kept; // a second name of the old file until every rename has succeeded
         bool movedAside = false; // the old file was renamed to `kept`, not linked
         bool replaced = false;
     };
     QList<Step> steps;
     const auto discardWritten = [&] {
-        for (const Step &step : steps)
-            if (!step.written.isEmpty() && !step.replaced)
-                ::unlink(nativeName(step.written).constData());
+        for (Step &step : steps)
+            if (!step.replaced)
+                discard(step.written);
     };
     try {
         for (const FileReplacement &file : files) {
-            Step step{followedName(file.fileName), {}, {}, false, false};
+            Step step;
+            step.target = followedName(file.fileName);
+            step.removes = !file.bytes.has_value();
             // A read-only file stays as it is, as its permissions ask, though its folder
             // would let it be renamed over.
             if (file.bytes && ::access(nativeName(step.target).constData(), W_OK) != 0
@@ -244,24 +293,24 @@ void replaceFilesTogether(const QList<FileReplacement> &files)
         Step &step = steps[i];
         const QByteArray target = nativeName(step.target);
         struct stat old {};
-        const bool keepable = ::lstat(target.constData(), &old) == 0
-                           && (S_ISREG(old.st_mode) || S_ISLNK(old.st_mode));
-        int error = 0;
-        if (keepable) {
+        const bool present = ::lstat(target.constData(), &old) == 0;
+        const bool keepable = present && (S_ISREG(old.st_mode) || S_ISLNK(old.st_mode));
+        int error = step.removes ? 0 : nameWritten(step.written, step.target);
+        if (!error && keepable) {
             const QString kept = step.target + QStringLiteral(".old-") + randomSuffix();
-            if (!step.written.isEmpty() && ::link(target.constData(), nativeName(kept).constData()) == 0)
+            if (!step.removes && ::link(target.constData(), nativeName(kept).constData()) == 0) {
                 step.kept = kept;
-            else if (::rename(target.constData(), nativeName(kept).constData()) == 0) {
+            } else if (::rename(target.constData(), nativeName(kept).constData()) == 0) {
                 step.kept = kept;
                 step.movedAside = true;
             } else {
                 error = errno;
             }
-        } else if (step.written.isEmpty() && ::lstat(target.constData(), &old) == 0) {
+        } else if (!error && step.removes && present) {
             error = S_ISDIR(old.st_mode) ? EISDIR : EPERM; // only a file is removed
         }
-        if (!error && !step.written.isEmpty()) {
-            if (::rename(nativeName(step.written).constData(), target.constData()) == 0)
+        if (!error && !step.removes) {
+            if (::rename(nativeName(step.written.name).constData(), target.constData()) == 0)
                 step.replaced = true;
             else
                 error = errno;
@@ -283,7 +332,6 @@ void replaceFilesTogether(const QList<FileReplacement> &files)
     for (const QString &folder : folders)
         syncFolder(folder);
 }
-
 #else
 
 void replaceFilesTogether(const QList<FileReplacement> &files)
