@@ -321,15 +321,10 @@ bool TXmlElement::operator==(const TXmlElement &other) const
 TFormsDocument readFormsFile(const QString &fileName)
 {
     const QString shownName = platform::nativeAbsolutePath(fileName);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw platform::Error(
-            QStringLiteral("Unable to read %1: %2").arg(shownName, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw platform::Error(
-            QStringLiteral("Unable to read %1: %2").arg(shownName, file.errorString()));
-    return readFormsDocument(bytes, shownName);
+    const platform::FileContent read = platform::readFile(fileName);
+    if (!read.failure.isNull())
+        throw platform::Error(QStringLiteral("Unable to read %1: %2").arg(shownName, read.failure));
+    return readFormsDocument(read.content, shownName);
 }
 
 TFormsDocument readFormsDocument(const QByteArray &bytes, const QString &fileName)
@@ -393,13 +388,18 @@ void checkComponentNames(const TFormsDocument &document)
 
 void writeFormsFile(const QString &fileName, const TFormsDocument &document)
 {
+    platform::replaceFileAtomically(fileName, formsFileBytes(fileName, document));
+}
+
+QByteArray formsFileBytes(const QString &fileName, const TFormsDocument &document)
+{
     QByteArray bytes;
     try {
         bytes = formsDocumentBytes(document);
     } catch (const platform::Error &e) {
         platform::failWrite(fileName, e.message());
     }
-    platform::replaceFileAtomically(fileName, bytes);
+    return bytes;
 }
 
 QByteArray formsDocumentBytes(const TFormsDocument &document)

@@ -65,6 +65,9 @@ void writeFormsFile(const QString &fileName, const TFormsDocument &document);
 // name that is no XML name. Characters XML 1.0 cannot hold (control characters but tab and
 // line breaks, unpaired surrogates) are left out of the values.
 QByteArray formsDocumentBytes(const TFormsDocument &document);
+// The bytes writeFormsFile writes, for a save that replaces other files with it: the refusal
+// reads "Unable to write to <path>: <why>".
+QByteArray formsFileBytes(const QString &fileName, const TFormsDocument &document);
 // The same encoding for one element under another root (the designer's clipboard), refusing
 // the same way.
 QByteArray elementDocumentBytes(const QString &rootName, const TXmlElement &element);

@@ -28,14 +28,14 @@ QString foldedName(const QString &name) { return name.toCaseFolded(); }
 IniFile::IniFile(QString fileName)
     : m_fileName(std::move(fileName)), m_codePage(platform::userAnsiCodePage())
 {
-    QFile file(m_fileName);
-    if (!file.exists())
+    if (!QFile::exists(m_fileName))
         return;
-    if (!file.open(QIODevice::ReadOnly))
+    const platform::FileContent read = platform::readFile(m_fileName);
+    if (!read.failure.isNull())
         throw platform::Error(QStringLiteral("Unable to read %1: %2")
-                                  .arg(platform::nativeAbsolutePath(m_fileName), file.errorString()));
+                                  .arg(platform::nativeAbsolutePath(m_fileName), read.failure));
     TTextDecoding decoding;
-    const QString text = decodeText(file.readAll(), m_codePage, &decoding);
+    const QString text = decodeText(read.content, m_codePage, &decoding);
     m_utf8 = decoding.utf8;
     parse(text, decoding.codePageLines);
 }

@@ -3,6 +3,8 @@
 #include "platform/Error.h"
 #include "platform/Host.h"
 
+#include <csignal>
+
 namespace platform {
 
 void showException(std::exception_ptr failure)
@@ -27,7 +29,13 @@ void showException(std::exception_ptr failure)
     }
 }
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv) {}
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // A write past the file-size limit fails and is told, rather than ending the program.
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {

@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace platform {
 
@@ -28,8 +31,22 @@ QString newTempFileWithExtension(const QString &extension);
 QString nativeAbsolutePath(const QString &fileName);
 
 // A file's whole content; an empty file gives an empty value that is not null (stored as an
-// empty value, not as none). Throws platform::Error "Cannot open file "<path>". <why>".
+// empty value, not as none). Throws platform::Error "Cannot open file "<path>". <why>". What
+// readFile refuses is refused here too.
 QByteArray readWholeFile(const QString &fileName);
+
+// The most any file is read whole: far more than any project file, picture or template holds,
+// and short of what would exhaust the memory.
+inline constexpr qint64 largestFileRead = qint64(1) << 30;
+// The whole content of a file, or why it cannot be had (content null, `failure` saying why and
+// what to do). Only a regular file is read, and only up to largestFileRead: what is no file (a
+// folder, a device, a pipe) is refused by its status before it is opened, since opening a pipe
+// waits for a writer and a device may never end.
+struct FileContent {
+    QByteArray content;
+    QString failure;
+};
+FileContent readFile(const QString &fileName);
 
 // What tells one version of a file from the next without reading it: its size, the time of its
 // last change to the system's finest grain, and the file's identity, which a file replaced by a
@@ -57,6 +74,21 @@ void renameFile(const QString &from, const QString &to);
 
 // Replaces a file's content at once (a temporary file beside it, then a rename), so that a
 // failure leaves the old file whole. Throws platform::Error "Unable to write to <path>: <why>".
+// A file that would pass the file-size limit fails with that message rather than ending the
+// program (SIGXFSZ is ignored); a full disk says so and what to do.
 void replaceFileAtomically(const QString &fileName, const QByteArray &bytes);
+
+// One file of several replaced together: its new content, or none for the file to be removed.
+struct FileReplacement {
+    QString fileName;
+    std::optional<QByteArray> bytes;
+};
+// Replaces several files so that they stay from one save: every new content is written whole
+// and flushed beside its file before the first file is replaced, the renames follow one right
+// after the other, and when one fails those done before it are put back, so that the files are
+// all the old ones or all the new ones. A symbolic link is followed: the file it names is
+// replaced. Throws platform::Error "Unable to write to <path>: <why>" naming the file that
+// failed.
+void replaceFilesTogether(const QList<FileReplacement> &files);
 
 } // namespace platform

@@ -663,8 +663,7 @@ bool TfrmMain::SaveProject()
     }
     QDir().mkdir(ProjectInfo.ReportDir);
     ReportTablesRowsNotKept(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables, this);
-    SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
-    SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
+    SaveProjectFiles(ProjectInfo.Path, *FTables, *FPages);
     ProjectInfo.IsSaved = true;
     return true;
 }
@@ -728,10 +727,9 @@ bool TfrmMain::SaveAsProject()
     formats::IniFile project(ProjectInfo.ProjectFile);
     project.writeInteger(QStringLiteral("info"), QStringLiteral("verTables"), ProjectInfo.verTables);
     project.writeInteger(QStringLiteral("info"), QStringLiteral("verForms"), ProjectInfo.verForms);
-    project.save();
     ReportTablesRowsNotKept(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables, this);
-    SaveTablesIni(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables);
-    SaveAllForms(ProjectInfo.Path + QStringLiteral("forms.xml"), *FPages);
+    SaveProjectFiles(ProjectInfo.Path, *FTables, *FPages,
+                     {{ProjectInfo.ProjectFile, project.toBytes()}});
     const QStringList notCarried =
         previousFolder.isEmpty()
             ? QStringList()

@@ -262,14 +262,20 @@ void reportList(QWidget *owner, const QString &heading, const QStringList &items
 
 } // namespace
 
-void SaveTablesIni(const QString &FileName, const TTableEditor &tables)
+std::optional<QByteArray> TablesIniBytes(const QString &FileName, const TTableEditor &tables)
 {
     const QList<formats::TTableModelTable> model = tablesModel(tables, nullptr);
     if (model.isEmpty() && !QFileInfo::exists(FileName))
-        return;
+        return std::nullopt;
     formats::IniFile file(FileName);
     formats::writeTableModel(file, model);
-    file.save();
+    return file.toBytes();
+}
+
+void SaveTablesIni(const QString &FileName, const TTableEditor &tables)
+{
+    if (const std::optional<QByteArray> bytes = TablesIniBytes(FileName, tables))
+        platform::replaceFileAtomically(FileName, *bytes);
 }
 
 void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messageOwner)
@@ -1042,7 +1048,7 @@ void SaveControlsXml(QWidget *container, TXmlElement &element, QWidget *singleCo
         element.children.append(controlElement(control, tabOrders.value(control, -1)));
 }
 
-void SaveAllForms(const QString &FileName, const TDesignPages &pages)
+std::optional<QByteArray> FormsXmlBytes(const QString &FileName, const TDesignPages &pages)
 {
     formats::TFormsDocument document;
     const qsizetype formCount = pages.DesignForms().size();
@@ -1060,13 +1066,28 @@ void SaveAllForms(const QString &FileName, const TDesignPages &pages)
         SaveControlsXml(panel, form);
         document.forms.append(form);
     }
-    if (document.forms.isEmpty()) {
-        if (QFileInfo::exists(FileName) && !QFile::remove(FileName))
-            platform::failWrite(FileName, QStringLiteral("the earlier file cannot be removed"));
-        return;
-    }
-    // Written whole beside the old file and then renamed over it: a failure keeps the old one.
-    formats::writeFormsFile(FileName, document);
+    if (document.forms.isEmpty())
+        return std::nullopt;
+    // What the reader would refuse is refused here, before any file of the save is replaced.
+    return formats::formsFileBytes(FileName, document);
+}
+
+void SaveAllForms(const QString &FileName, const TDesignPages &pages)
+{
+    platform::replaceFilesTogether({{FileName, FormsXmlBytes(FileName, pages)}});
+}
+
+void SaveProjectFiles(const QString &Folder, const TTableEditor &tables, const TDesignPages &pages,
+                      QList<platform::FileReplacement> alongside)
+{
+    // Both files are made before either is replaced: a file refused leaves the project as it
+    // was, and the two are replaced together, never one without the other.
+    const QString tablesFile = QDir(Folder).filePath(QStringLiteral("tables.ini"));
+    const QString formsFile = QDir(Folder).filePath(QStringLiteral("forms.xml"));
+    if (std::optional<QByteArray> bytes = TablesIniBytes(tablesFile, tables))
+        alongside.append({tablesFile, std::move(bytes)});
+    alongside.append({formsFile, FormsXmlBytes(formsFile, pages)});
+    platform::replaceFilesTogether(alongside);
 }
 
 namespace {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/Paths.h"
+
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <optional>
 
 class QWidget;
 class TDesignPages;
@@ -20,6 +25,8 @@ void SaveTablesIni(const QString &FileName, const TTableEditor &tables);
 // out; the rows stay in the grids to be mended. Nothing when every row is kept.
 void ReportTablesRowsNotKept(const QString &FileName, const TTableEditor &tables,
                              QWidget *messageOwner);
+// The bytes SaveTablesIni writes; none when no file is to be written.
+std::optional<QByteArray> TablesIniBytes(const QString &FileName, const TTableEditor &tables);
 // Creates a table panel per section. What a hand-edited or damaged file holds beyond what the
 // designer writes is kept where it can be and told in one message naming the file.
 void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messageOwner);
@@ -27,6 +34,14 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
 // replaces the file at once (a failed write leaves the previous file whole); a project without
 // form pages leaves no file.
 void SaveAllForms(const QString &FileName, const TDesignPages &pages);
+// The bytes SaveAllForms writes; none when the file is to be removed. Throws platform::Error
+// "Unable to write to <path>: <why>" for what the reader would refuse.
+std::optional<QByteArray> FormsXmlBytes(const QString &FileName, const TDesignPages &pages);
+// Saves the project in its folder: "tables.ini" and "forms.xml" (and the files `alongside`,
+// the project file of Save As) are all made first and then replaced together, so that a
+// failure anywhere leaves every one of them as it was.
+void SaveProjectFiles(const QString &Folder, const TTableEditor &tables, const TDesignPages &pages,
+                      QList<platform::FileReplacement> alongside = {});
 // Creates a design page per form element, with all its controls; a missing file is a project
 // without forms. A file that cannot be taken as it stands (not XML, cut short, a name that is
 // invalid or taken) throws platform::Error naming the file and what is wrong, and leaves no

@@ -23,6 +23,7 @@
 #include <QStringEncoder>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using designer::Lang;
@@ -263,6 +264,8 @@ private slots:
     void damagedFileOpensNothing_data();
     void damagedFileOpensNothing();
     void unreadableTablesFileOpensNothing();
+    void notAFileOpensNothing_data();
+    void notAFileOpensNothing();
     void failedWriteKeepsThePreviousFiles_data();
     void failedWriteKeepsThePreviousFiles();
     void copyPasteLiesOverTheCopy();
@@ -882,19 +885,66 @@ void tst_FormsFile::unreadableTablesFileOpensNothing()
     QCOMPARE(readBytes(folder + QStringLiteral("/forms.xml")), forms);
 }
 
+void tst_FormsFile::notAFileOpensNothing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("forms file is a pipe") << "forms.xml" << "pipe";
+    QTest::newRow("forms file links to a device") << "forms.xml" << "device";
+    QTest::newRow("tables file is a pipe") << "tables.ini" << "pipe";
+}
+
+// A pipe or a device under a project file's name is refused at once with a message, where
+// reading it would wait for a writer for good or fill the memory; the project stays closed.
+void tst_FormsFile::notAFileOpensNothing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const QByteArray forms = formsTemplate.arg("<TdbEdit Name=\"Edit1\"/>").toUtf8();
+    const QByteArray tables("[T]\r\nisdictionary=0\r\n_a=TEXT\r\n");
+    const QString project = writeProject(f, QStringLiteral("P"),
+                                         file == QLatin1String("forms.xml") ? QByteArray() : forms,
+                                         file == QLatin1String("tables.ini") ? QByteArray() : tables);
+    const QString path = QFileInfo(project).absolutePath() + QLatin1Char('/') + file;
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    openProject(f, project);
+    QCOMPARE(f.host.messages.size(), 1);
+    const QString text = f.host.messages[0].text;
+    QVERIFY2(text.contains(QStringLiteral("Unable to read %1: it is a device or a pipe, not a "
+                                          "file. Put the right file in its place")
+                               .arg(QDir::toNativeSeparators(path))),
+             qPrintable(text));
+    QCOMPARE(m.PageControl->count(), 1);
+    QVERIFY(!m.mniSave->isEnabled());
+}
+
 void tst_FormsFile::failedWriteKeepsThePreviousFiles_data()
 {
     QTest::addColumn<QString>("refusal");
-    QTest::addColumn<bool>("newTables"); // the tables file was written before the forms failed
-    QTest::newRow("the disk takes part of the forms file") << "forms" << true;
-    QTest::newRow("the disk takes part of the tables file") << "tables" << false;
-    QTest::newRow("read-only project folder") << "folder" << false;
+    QTest::addColumn<QString>("failing"); // the file the message names
+    QTest::addColumn<QString>("says");    // what it says after the file's name
+    const QString overLimit = QStringLiteral(
+        "the file would be larger than the size limit for files here. Save the project on "
+        "another disk or raise the limit; the previous file is kept as it was");
+    QTest::newRow("the disk takes part of the forms file") << "forms" << "forms.xml" << overLimit;
+    QTest::newRow("the disk takes part of the tables file") << "tables" << "tables.ini" << overLimit;
+    QTest::newRow("read-only project folder") << "folder" << "tables.ini" << "";
+    // Made a folder once the project is open: the rename that would replace it fails.
+    QTest::newRow("forms file cannot be replaced") << "forms.xml" << "forms.xml" << "";
 }
 
+// A save that fails at any of its writes leaves both files of the project as they were, byte
+// for byte, and tells which file failed and why.
 void tst_FormsFile::failedWriteKeepsThePreviousFiles()
 {
     QFETCH(QString, refusal);
-    QFETCH(bool, newTables);
+    QFETCH(QString, failing);
+    QFETCH(QString, says);
     DesignerFixture f;
     TfrmMain &m = *f.main();
     const QByteArray oldForms = utf16Document(formsTemplate.arg("<TdbEdit Name=\"Old\"/>"));
@@ -905,7 +955,13 @@ void tst_FormsFile::failedWriteKeepsThePreviousFiles()
     QCOMPARE(f.host.messageTexts(), QStringList());
     QVERIFY(m.CreateNewTableGrid(QStringLiteral("Newer"), false));
     FormPage::placeOn(m, m.GetActiveDesignPanelForm(), "tbMemo", QPoint(8, 48));
+    const QString replaced = folder + QLatin1Char('/') + refusal;
+    if (refusal.contains(QLatin1Char('.'))) {
+        QVERIFY(QFile::rename(replaced, replaced + QStringLiteral(".kept")));
+        QVERIFY(QDir().mkpath(replaced + QStringLiteral("/inside")));
+    }
     const QFile::Permissions permissions = QFile::permissions(folder);
+    QVERIFY(QTest::qWaitForWindowActive(&m));
     {
         std::unique_ptr<FileSizeLimit> limit;
         if (refusal == QLatin1String("forms"))
@@ -917,15 +973,23 @@ void tst_FormsFile::failedWriteKeepsThePreviousFiles()
                 QSKIP("Folder permissions do not hold for the superuser");
             QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
         }
-        m.mniSave->trigger();
+        QTest::keyClick(&m, Qt::Key_S, Qt::ControlModifier);
         QFile::setPermissions(folder, permissions);
     }
     QCOMPARE(f.host.messages.size(), 1);
-    QVERIFY2(f.host.messages[0].text.startsWith(QStringLiteral("Unable to write to ")),
-             qPrintable(f.host.messages[0].text));
-    QCOMPARE(readBytes(folder + QStringLiteral("/forms.xml")), oldForms);
-    QCOMPARE(readBytes(folder + QStringLiteral("/tables.ini")) == oldTables, !newTables);
+    const QString text = f.host.messages[0].text;
+    QVERIFY2(text.startsWith(QStringLiteral("Unable to write to %1: %2")
+                                 .arg(QDir::toNativeSeparators(folder + QLatin1Char('/') + failing),
+                                      says)),
+             qPrintable(text));
     QVERIFY(!ProjectInfo.IsSaved);
+    if (refusal.contains(QLatin1Char('.'))) {
+        QVERIFY(QFileInfo::exists(replaced + QStringLiteral("/inside")));
+        QVERIFY(QDir(replaced).removeRecursively());
+        QVERIFY(QFile::rename(replaced + QStringLiteral(".kept"), replaced));
+    }
+    QCOMPARE(readBytes(folder + QStringLiteral("/forms.xml")), oldForms);
+    QCOMPARE(readBytes(folder + QStringLiteral("/tables.ini")), oldTables);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
              (QStringList{"forms.xml", "P.crv", "tables.ini"}));
 }

@@ -4,6 +4,7 @@
 #include "platform/Host.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
+#include "tests/support/Files.h"
 #include "tests/support/Modal.h"
 #include "tests/support/TestHost.h"
 #include "tests/support/TestMain.h"
@@ -16,7 +17,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -42,6 +46,10 @@ private slots:
     void newTempFileIsUniqueAndEmpty();
     void newTempFileTakesExtension();
     void datedBackupsNeverReplaceEachOther();
+    void filesAreReplacedTogether_data();
+    void filesAreReplacedTogether();
+    void onlyFilesAreRead_data();
+    void onlyFilesAreRead();
     void fileFilters_data();
     void fileFilters();
     void failureInSlotIsShownOnce_data();
@@ -128,6 +136,132 @@ void tst_Platform::newTempFileTakesExtension()
         QVERIFY(!QFileInfo::exists(info.dir().filePath(info.completeBaseName() + ".tmp")));
         QFile::remove(path);
     }
+}
+
+namespace {
+
+QString messageOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const platform::Error &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+void tst_Platform::filesAreReplacedTogether_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("says"); // after "Unable to write to <the second file>: "
+    QTest::newRow("none") << "" << "";
+    // The signal is left as the program finds it: the write must fail, not end the program.
+    QTest::newRow("second file over the size limit")
+        << "limit" << "the file would be larger than the size limit for files here. Save the "
+                      "project on another disk or raise the limit; the previous file is kept "
+                      "as it was";
+    QTest::newRow("second file cannot be renamed over") << "folder" << "";
+}
+
+// Several files replaced at once are all the new ones or all the old ones: the second write or
+// rename failing puts the first back, and nothing is left beside them.
+void tst_Platform::filesAreReplacedTogether()
+{
+    QFETCH(QString, refusal);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("tables.ini"));
+    const QString second = dir.filePath(QStringLiteral("forms.xml"));
+    const QString removed = dir.filePath(QStringLiteral("old.txt"));
+    const QString linked = dir.filePath(QStringLiteral("link.ini"));
+    writeBytes(first, "old tables");
+    writeBytes(removed, "to go");
+    QVERIFY(QFile::link(first, linked));
+    QFile::setPermissions(first, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    const QFile::Permissions permissions = QFile::permissions(first);
+    if (refusal == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(second + QStringLiteral("/inside")));
+    else
+        writeBytes(second, "old forms");
+    const QByteArray newForms(4000, 'f');
+    const QList<platform::FileReplacement> files{
+        {linked, QByteArray("new tables")}, {second, newForms}, {removed, std::nullopt}};
+    QString message;
+    if (refusal == QLatin1String("limit")) {
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        const auto previous = std::signal(SIGXFSZ, SIG_DFL);
+        rlimit small = old;
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+        message = messageOf([&] { platform::replaceFilesTogether(files); });
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+    } else {
+        message = messageOf([&] { platform::replaceFilesTogether(files); });
+    }
+    const QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden
+                                                        | QDir::NoDotAndDotDot, QDir::Name);
+    if (refusal.isEmpty()) {
+        QCOMPARE(message, QString());
+        QCOMPARE(readBytes(first), QByteArray("new tables"));
+        QVERIFY(QFileInfo(linked).isSymLink());
+        QCOMPARE(readBytes(second), newForms);
+        QCOMPARE(left, (QStringList{"forms.xml", "link.ini", "tables.ini"}));
+        // The replaced file keeps the permissions it had.
+        QCOMPARE(QFile::permissions(first), permissions);
+        return;
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("Unable to write to %1: %2")
+                                    .arg(platform::nativeAbsolutePath(second), says)),
+             qPrintable(message));
+    QCOMPARE(readBytes(first), QByteArray("old tables"));
+    QCOMPARE(readBytes(removed), QByteArray("to go"));
+    if (refusal == QLatin1String("limit"))
+        QCOMPARE(readBytes(second), QByteArray("old forms"));
+    else
+        QVERIFY(QFileInfo::exists(second + QStringLiteral("/inside")));
+    QCOMPARE(left, (QStringList{"forms.xml", "link.ini", "old.txt", "tables.ini"}));
+}
+
+void tst_Platform::onlyFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+    const QString put = QStringLiteral(". Put the right file in its place");
+    QTest::newRow("pipe") << "pipe" << "it is a device or a pipe, not a file" + put;
+    QTest::newRow("link to a device") << "device" << "it is a device or a pipe, not a file" + put;
+    QTest::newRow("folder") << "folder" << "it is a folder, not a file" + put;
+    QTest::newRow("larger than any file")
+        << "large" << "the file is larger than 1024 MB, more than any file of this kind holds" + put;
+}
+
+// What is not a file is refused before it is read: a pipe would wait for a writer for good, a
+// device or a huge file would be read until the memory ran out.
+void tst_Platform::onlyFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("forms.xml"));
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    if (kind == QLatin1String("device"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    if (kind == QLatin1String("large")) {
+        // Sparse: no disk space is taken.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(platform::largestFileRead + 1));
+    }
+    QCOMPARE(platform::readFile(path).failure, says);
+    QVERIFY(platform::readFile(path).content.isNull());
+    QCOMPARE(messageOf([&] { platform::readWholeFile(path); }),
+             QStringLiteral("Cannot open file \"%1\". %2").arg(platform::nativeAbsolutePath(path), says));
 }
 
 // Two copies kept in the same minute get two names; a rename never takes an existing file's place.
