@@ -723,13 +723,27 @@ bool TfrmMain::SaveAsProject()
     // The report templates and the pictures the forms name beside the project stay where they
     // were; the new folder gets copies.
     const QString previousFolder = ProjectInfo.Path;
+    const TProjectInfo previous = ProjectInfo;
+    const TFileDialogState openBefore = OpenDialog;
     TakeProjectFile(fileName);
-    formats::IniFile project(ProjectInfo.ProjectFile);
-    project.writeInteger(QStringLiteral("info"), QStringLiteral("verTables"), ProjectInfo.verTables);
-    project.writeInteger(QStringLiteral("info"), QStringLiteral("verForms"), ProjectInfo.verForms);
-    ReportTablesRowsNotKept(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables, this);
-    SaveProjectFiles(ProjectInfo.Path, *FTables, *FPages,
-                     {{ProjectInfo.ProjectFile, project.toBytes()}});
+    try {
+        formats::IniFile project(ProjectInfo.ProjectFile);
+        project.writeInteger(QStringLiteral("info"), QStringLiteral("verTables"),
+                             ProjectInfo.verTables);
+        project.writeInteger(QStringLiteral("info"), QStringLiteral("verForms"),
+                             ProjectInfo.verForms);
+        ReportTablesRowsNotKept(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables, this);
+        SaveProjectFiles(ProjectInfo.Path, *FTables, *FPages,
+                         {{ProjectInfo.ProjectFile, project.toBytes()}});
+    } catch (...) {
+        // Nothing was written there: the project stays where it was, and the dialog comes back
+        // with the place the user chose.
+        ProjectInfo = previous;
+        SaveDialog.Folder = QFileInfo(fileName).absolutePath();
+        SaveDialog.FileName = QFileInfo(fileName).fileName();
+        OpenDialog = openBefore;
+        throw;
+    }
     const QStringList notCarried =
         previousFolder.isEmpty()
             ? QStringList()

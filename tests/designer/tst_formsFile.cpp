@@ -268,6 +268,7 @@ private slots:
     void notAFileOpensNothing();
     void failedWriteKeepsThePreviousFiles_data();
     void failedWriteKeepsThePreviousFiles();
+    void refusedSaveAsKeepsTheProject();
     void copyPasteLiesOverTheCopy();
     void cutPasteRestoresTheName();
     void pasteKeepsInsideTheContainer_data();
@@ -992,6 +993,50 @@ void tst_FormsFile::failedWriteKeepsThePreviousFiles()
     QCOMPARE(readBytes(folder + QStringLiteral("/tables.ini")), oldTables);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
              (QStringList{"forms.xml", "P.crv", "tables.ini"}));
+}
+
+// A Save As the new folder cannot take writes nothing there, and the designer stays on the
+// project it had: the caption, the next Save and the dialog, which comes back with the place
+// that was chosen.
+void tst_FormsFile::refusedSaveAsKeepsTheProject()
+{
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const QByteArray oldForms = utf16Document(formsTemplate.arg("<TdbEdit Name=\"Old\"/>"));
+    const QByteArray oldTables("[Old]\r\nisdictionary=0\r\n_a=TEXT\r\n");
+    const QString project = writeProject(f, QStringLiteral("P"), oldForms, oldTables);
+    const QString folder = QFileInfo(project).absolutePath();
+    openProject(f, project);
+    const QString caption = m.windowTitle();
+    FormPage::placeOn(m, m.GetActiveDesignPanelForm(), "tbMemo", QPoint(8, 48));
+    const QString other = f.path(QStringLiteral("Other"));
+    QVERIFY(QDir().mkpath(other));
+    const QString chosen = other + QStringLiteral("/Q.crv");
+    QVERIFY(QTest::qWaitForWindowActive(&m));
+    f.host.saveAnswers = {chosen};
+    {
+        const FileSizeLimit limit(oldForms.size() + 100);
+        m.mniSaveAs->trigger();
+    }
+    QCOMPARE(f.host.messages.size(), 1);
+    QVERIFY2(f.host.messages[0].text.contains(QStringLiteral("forms.xml")),
+             qPrintable(f.host.messages[0].text));
+    QCOMPARE(QDir(other).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(m.windowTitle(), caption);
+    QCOMPARE(ProjectInfo.ProjectFile, project);
+    QVERIFY(!ProjectInfo.IsSaved);
+    // The next Save goes where the project is, without asking for a place.
+    f.host.messages.clear();
+    QTest::keyClick(&m, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    QVERIFY(ProjectInfo.IsSaved);
+    QVERIFY(readBytes(folder + QStringLiteral("/forms.xml")).size() > oldForms.size());
+    // Save As again proposes what was chosen.
+    f.host.saveAnswers = {QString()};
+    m.mniSaveAs->trigger();
+    QCOMPARE(f.host.saveDialogs.size(), 2);
+    QCOMPARE(f.host.saveDialogs.last().folder, other);
+    QCOMPARE(f.host.saveDialogs.last().fileName, QStringLiteral("Q.crv"));
 }
 
 // A copied control pasted into its own container lies over the copy with a fresh name and
