@@ -19,6 +19,7 @@
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "formats/FormsFile.h"
+#include "QuietHost.h"
 #include "platform/Host.h"
 
 #include <QApplication>
@@ -46,22 +47,6 @@ const TControlClass pattern[] = {TControlClass::TdbLabel,    TControlClass::TdbE
 const QByteArray tablesIni = "[cities]\r\nisdictionary=1\r\n-name=TEXT\r\n"
                              "[people]\r\nisdictionary=0\r\n-name=TEXT\r\n_note=TEXT\r\n"
                              "_active=BOOLEAN\r\n_born=DATE\r\n>id_cities=cities\r\n";
-
-// The promotional window and every question are answered without being shown; Open is given
-// the project file.
-class QuietHost : public platform::Host {
-public:
-    platform::Answer message(const platform::MessageRequest &request) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
-        ++messages;
-        return platform::Answer::Ok;
-    }
-    QString openFile(const platform::FileDialogRequest &) override { return projectFile; }
-    int showModal(QDialog &) override { return 0; }
-    int messages = 0;
-    QString projectFile;
-};
 
 void pointProjectAt(const QString &folder)
 {

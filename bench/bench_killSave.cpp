@@ -17,6 +17,7 @@
 #include "designer/tables/uStringGridTable.h"
 #include "formats/IniFile.h"
 #include "formats/TableModel.h"
+#include "QuietHost.h"
 #include "platform/Host.h"
 
 #include <QApplication>
@@ -37,20 +38,6 @@ using formats::TControlClass;
 const TControlClass pattern[] = {TControlClass::TdbLabel,    TControlClass::TdbEdit,
                                  TControlClass::TdbLabel,    TControlClass::TdbComboBox,
                                  TControlClass::TdbCheckBox, TControlClass::TdbMemo};
-
-class QuietHost : public platform::Host {
-public:
-    platform::Answer message(const platform::MessageRequest &request) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
-        ++messages;
-        return platform::Answer::Ok;
-    }
-    QString openFile(const platform::FileDialogRequest &) override { return projectFile; }
-    int showModal(QDialog &) override { return 0; }
-    int messages = 0;
-    QString projectFile;
-};
 
 QList<formats::TTableModelTable> model()
 {

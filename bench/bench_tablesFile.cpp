@@ -11,6 +11,7 @@
 #include "designer/tables/uStringGridTable.h"
 #include "formats/IniFile.h"
 #include "formats/TableModel.h"
+#include "QuietHost.h"
 #include "platform/Host.h"
 
 #include <QApplication>
@@ -47,19 +48,6 @@ QList<formats::TTableModelTable> modelOf(int tableCount)
     return model;
 }
 
-// The promotional window and any question are answered without being shown, so that nothing
-// waits on a modal window while the timings run.
-class QuietHost : public platform::Host {
-public:
-    platform::Answer message(const platform::MessageRequest &) override
-    {
-        ++messages;
-        return platform::Answer::Ok;
-    }
-    int showModal(QDialog &) override { return 0; }
-    int messages = 0;
-};
-
 QString writeModel(const QTemporaryDir &dir, int tableCount)
 {
     const QString path = dir.filePath(QStringLiteral("tables%1.ini").arg(tableCount));
@@ -83,6 +71,7 @@ int main(int argc, char *argv[])
     }();
 
     QuietHost host;
+    host.echo = false;
     platform::setHost(&host);
     TDesignerWindows windows;
     TfrmMain &m = *windows.main;

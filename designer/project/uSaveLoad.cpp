@@ -1103,15 +1103,8 @@ const QStringList &formAttributes()
 // One message for all that is not kept; a long list is cut, the rest counted.
 void tellNotKept(QWidget *owner, const QString &heading, const QStringList &items)
 {
-    if (items.isEmpty())
-        return;
-    constexpr qsizetype shown = 12;
-    QString text = heading;
-    for (qsizetype i = 0; i < items.size() && i < shown; ++i)
-        text += QStringLiteral("\r- ") + items[i];
-    if (items.size() > shown)
-        text += QStringLiteral("\r") + Lang.Tables_file_more_faults.arg(items.size() - shown);
-    platform::messageBox(owner, text, Lang.Error, platform::Icon::Warning);
+    if (!items.isEmpty())
+        reportList(owner, heading, items);
 }
 
 } // namespace
