@@ -32,8 +32,12 @@ constexpr qint64 kFirstBlock = 1024 * 1024;
 
 void writeAll(QIODevice &device, const QString &fileName, const char *bytes, qint64 length)
 {
-    if (device.write(bytes, length) != length)
-        failWrite(fileName, device.errorString());
+    if (device.write(bytes, length) == length)
+        return;
+    const auto *file = qobject_cast<QFileDevice *>(&device);
+    failWrite(fileName, file && file->error() == QFileDevice::NoError
+                            ? QStringLiteral("the disk took only part of it")
+                            : device.errorString());
 }
 
 void writeInt32(QIODevice &device, const QString &fileName, qint32 value)
@@ -113,7 +117,9 @@ public:
             failWrite(fileName, QStringLiteral("too many pictures"));
         if (!m_package.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             failWrite(fileName, m_package.errorString());
-        if (!m_temp.open())
+        // Unbuffered, so that a full disk is seen at the write that it stops; through QFile,
+        // as QTemporaryFile keeps its open with a mode to itself.
+        if (!static_cast<QFile &>(m_temp).open(QIODevice::ReadWrite | QIODevice::Unbuffered))
             failWrite(fileName, m_temp.errorString());
         writeInt32(m_package, fileName, qint32(count));
     }
@@ -132,11 +138,12 @@ public:
         writeAll(m_package, m_fileName, name.constData(), name.size());
         writeInt32(m_package, m_fileName, qint32(size));
 
+        // The temporary file is the package's scratch space: its failures are the package's.
         if (!m_temp.resize(0) || !m_temp.seek(0))
-            failWrite(m_temp.fileName(), m_temp.errorString());
-        deflateInto(m_temp, m_temp.fileName(), picture, sourceName, size);
+            failWrite(m_fileName, m_temp.errorString());
+        deflateInto(m_temp, m_fileName, picture, sourceName, size);
         if (!m_temp.flush() || !m_temp.seek(0))
-            failWrite(m_temp.fileName(), m_temp.errorString());
+            failWrite(m_fileName, m_temp.errorString());
         copyInto(m_package, m_fileName, m_temp);
     }
 
@@ -171,17 +178,33 @@ QByteArray PictureFormat(const QString &extension)
     return {};
 }
 
+namespace {
+
+void addBytes(PackageWriter &package, const QString &name, const QByteArray &data)
+{
+    QBuffer bytes;
+    bytes.setData(data);
+    bytes.open(QIODevice::ReadOnly);
+    package.add(name, bytes, name, data.size());
+}
+
+void addFile(PackageWriter &package, const QString &name, const QString &path)
+{
+    QFile picture(path);
+    if (!picture.open(QIODevice::ReadOnly))
+        failRead(picture.fileName(), picture.errorString());
+    package.add(name, picture, picture.fileName(), picture.size());
+}
+
+} // namespace
+
 void writePictureArchive(const QString &fileName, const QList<TPictureEntry> &entries)
 {
     if (entries.isEmpty())
         return;
     PackageWriter package(fileName, entries.size());
-    for (const TPictureEntry &entry : entries) {
-        QBuffer bytes;
-        bytes.setData(entry.data);
-        bytes.open(QIODevice::ReadOnly);
-        package.add(entry.name, bytes, entry.name, entry.data.size());
-    }
+    for (const TPictureEntry &entry : entries)
+        addBytes(package, entry.name, entry.data);
     package.commit();
 }
 
@@ -193,11 +216,21 @@ void writePictureArchive(const QString &fileName, const QStringList &pictureFile
     if (pictureFiles.size() != entryNames.size())
         failWrite(fileName, QStringLiteral("each picture needs one name"));
     PackageWriter package(fileName, pictureFiles.size());
-    for (qsizetype i = 0; i < pictureFiles.size(); ++i) {
-        QFile picture(pictureFiles.at(i));
-        if (!picture.open(QIODevice::ReadOnly))
-            failRead(picture.fileName(), picture.errorString());
-        package.add(entryNames.at(i), picture, picture.fileName(), picture.size());
+    for (qsizetype i = 0; i < pictureFiles.size(); ++i)
+        addFile(package, entryNames.at(i), pictureFiles.at(i));
+    package.commit();
+}
+
+void writePictureSources(const QString &fileName, const QList<TPictureSource> &sources)
+{
+    if (sources.isEmpty())
+        return;
+    PackageWriter package(fileName, sources.size());
+    for (const TPictureSource &source : sources) {
+        if (source.file.isEmpty())
+            addBytes(package, source.name, source.data);
+        else
+            addFile(package, source.name, source.file);
     }
     package.commit();
 }

@@ -32,6 +32,17 @@ void writePictureArchive(const QString &fileName, const QList<TPictureEntry> &en
 void writePictureArchive(const QString &fileName, const QStringList &pictureFiles,
                          const QStringList &entryNames);
 
+// One entry of a package to write: the picture file `file`, read in chunks as above, or, when
+// `file` is empty, the bytes `data` (a picture carried over from an older package).
+struct TPictureSource {
+    QString name;
+    QString file;
+    QByteArray data;
+};
+// Writes the package of the sources in their order, as the two above do; nothing for an empty
+// list. Throws platform::Error as they do.
+void writePictureSources(const QString &fileName, const QList<TPictureSource> &sources);
+
 // Reads a package entry by entry, holding only the current entry in memory:
 //     TPictureArchiveReader reader(fileName);
 //     while (auto entry = reader.next()) use(*entry);

@@ -912,9 +912,7 @@ void TfrmMain::tbRunClick()
     // The runtime makes a new database from "tables.ini" when it finds none.
     OfferNewDatabase(ProjectInfo.Path, this);
     BuilderProject(ProjectInfo.Path, this);
-    const QString pictures = ProjectInfo.Path + QStringLiteral("graphics.dll");
-    QFile::remove(pictures);
-    AllPicturesToZlib(pictures, *FPages);
+    AllPicturesToZlib(ProjectInfo.Path + QStringLiteral("graphics.dll"), *FPages);
     platform::startProgram(ProjectInfo.Path + ProjectInfo.ProjectName + QStringLiteral(".exe"),
                            ProjectInfo.Path);
 }

@@ -14,6 +14,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 using designer::Lang;
 
@@ -176,27 +178,63 @@ QStringList CarryProjectFiles(const QString &FromFolder, const QString &ToFolder
     return notCarried;
 }
 
+namespace {
+
+// The pictures of an older package whose names are among `names`, the last of a name when it
+// holds more than one (the one the runtime shows, as it puts them on in file order). A package
+// that is not there gives none; a damaged one gives those before the damage, which is all the
+// runtime could show of it.
+QHash<QString, QByteArray> packagedPictures(const QString &FileName, const QSet<QString> &names)
+{
+    QHash<QString, QByteArray> pictures;
+    if (names.isEmpty() || !QFileInfo(FileName).isFile())
+        return pictures;
+    try {
+        TPictureArchiveReader reader(FileName);
+        while (std::optional<TPictureEntry> entry = reader.next())
+            if (names.contains(entry->name))
+                pictures.insert(entry->name, entry->data);
+    } catch (const platform::Error &) {
+    }
+    return pictures;
+}
+
+} // namespace
+
 void AllPicturesToZlib(const QString &FileName, const TDesignPages &pages)
 {
-    QStringList files;
-    QStringList names;
+    QList<TPictureSource> sources;
+    QSet<QString> missing;
     for (const TFormPicture &picture : formPictures(pages)) {
         QString path = picture.image->dbFileName;
         if (!isAbsolutePicturePath(path))
             path = ProjectInfo.Path + path;
-        if (!QFileInfo(path).isFile())
-            continue;
-        files.append(path);
-        names.append(QStringLiteral("Forms.") + picture.panelName + QLatin1Char('.')
-                     + picture.image->objectName() + fileExtension(path));
+        TPictureSource source{QStringLiteral("Forms.") + picture.panelName + QLatin1Char('.')
+                                  + picture.image->objectName() + fileExtension(path),
+                              path, {}};
+        if (!QFileInfo(path).isFile()) {
+            source.file.clear();
+            missing.insert(source.name);
+        }
+        sources.append(source);
     }
-    PackPicturesToArchive(files, names, FileName);
-}
-
-void PackPicturesToArchive(const QStringList &files, const QStringList &names,
-                           const QString &FileName)
-{
-    if (files.isEmpty())
-        return;
-    writePictureArchive(FileName, files, names);
+    // A picture whose file is not at hand (a project brought from another machine, or moved)
+    // keeps what the package made by the last Run holds for it: the package may be its only
+    // copy. Read before the package is replaced, and held until the new one is written.
+    const QHash<QString, QByteArray> carried = packagedPictures(FileName, missing);
+    QList<TPictureSource> entries;
+    for (TPictureSource &source : sources) {
+        if (source.file.isEmpty()) {
+            const auto found = carried.constFind(source.name);
+            if (found == carried.constEnd())
+                continue;
+            source.data = *found;
+        }
+        entries.append(source);
+    }
+    // The old package is replaced only by a complete new one; with nothing to put in, it goes.
+    if (entries.isEmpty())
+        QFile::remove(FileName);
+    else
+        writePictureSources(FileName, entries);
 }

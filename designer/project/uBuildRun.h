@@ -19,7 +19,11 @@ void BuilderProject(const QString &Folder, QWidget *messageOwner);
 // is told, leaves it in use and keeps the question for the next Run.
 void OfferNewDatabase(const QString &Folder, QWidget *messageOwner);
 // Packs the pictures of every design form's TdbImage controls into FileName, page by page in
-// each form's component order; writes nothing when no control names an existing file.
+// each form's component order, each named "Forms." + form panel + "." + control + the file's
+// extension. A picture whose file is missing is carried over from the package FileName holds
+// when it has an entry of that very name, and is left out otherwise. The package is replaced
+// only once the new one is complete (a failure throws platform::Error and leaves it as it was);
+// it is removed when there is nothing to put in.
 void AllPicturesToZlib(const QString &FileName, const TDesignPages &pages);
 // Save As into another folder: copies the report templates of the old folder's "Report" and the
 // picture files the forms name relative to the old folder into the same places of the new one.
@@ -28,6 +32,3 @@ void AllPicturesToZlib(const QString &FileName, const TDesignPages &pages);
 // those left behind, relative to the folders, are returned.
 QStringList CarryProjectFiles(const QString &FromFolder, const QString &ToFolder,
                               const TDesignPages &pages, QWidget *messageOwner);
-// Writes the package of the files, entry i named names[i]; nothing for an empty list.
-void PackPicturesToArchive(const QStringList &files, const QStringList &names,
-                           const QString &FileName);

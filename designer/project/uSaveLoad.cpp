@@ -445,11 +445,13 @@ QHash<QString, QString> storedValues(QWidget *w, const TDesignControl &d, int ta
 {
     QHash<QString, QString> v;
     v.insert(QStringLiteral("Name"), w->objectName());
+    // Within the bounds the reader takes, or the file would read back otherwise: the page area
+    // of a page control narrower than its frame has a negative width.
     const QRect place = d.StoredGeometry();
-    v.insert(QStringLiteral("Left"), integer(place.x()));
-    v.insert(QStringLiteral("Top"), integer(place.y()));
-    v.insert(QStringLiteral("Width"), integer(place.width()));
-    v.insert(QStringLiteral("Height"), integer(place.height()));
+    v.insert(QStringLiteral("Left"), integer(std::clamp(place.x(), -maxCoordinate, maxCoordinate)));
+    v.insert(QStringLiteral("Top"), integer(std::clamp(place.y(), -maxCoordinate, maxCoordinate)));
+    v.insert(QStringLiteral("Width"), integer(std::clamp(place.width(), 0, maxCoordinate)));
+    v.insert(QStringLiteral("Height"), integer(std::clamp(place.height(), 0, maxCoordinate)));
     v.insert(QStringLiteral("dbAnchors"), formats::writeAnchors(d.dbAnchors));
     const QFont font = w->font();
     v.insert(QStringLiteral("FontName"), font.family());

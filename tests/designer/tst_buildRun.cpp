@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <QDir>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -132,6 +133,9 @@ private slots:
     void neverSavedProjectIsSavedFirstAndNotStarted();
     void outdatedDatabaseIsAskedAboutOncePerChange();
     void picturesArePackedOnlyWhenTheFormsHaveThem();
+    void missingPictureFilesKeepThePackagedPictures_data();
+    void missingPictureFilesKeepThePackagedPictures();
+    void unwritablePackageStaysAsItWas();
     void missingRuntimeIsToldAndTheRunGoesOn();
     void failingStepStopsTheRun_data();
     void failingStepStopsTheRun();
@@ -287,6 +291,123 @@ void tst_BuildRun::picturesArePackedOnlyWhenTheFormsHaveThem()
     // The compression's temporary file is gone.
     QCOMPARE(QDir(b.folder).entryList({QStringLiteral("tmp*")}, QDir::AllEntries), QStringList());
     QCOMPARE(b.f.host.startedPrograms.size(), 4);
+}
+
+// A project whose picture files are not in its folder (brought from another machine, or moved)
+// keeps the pictures the package of its last Run holds; a file at hand is packed afresh.
+void tst_BuildRun::missingPictureFilesKeepThePackagedPictures_data()
+{
+    QTest::addColumn<bool>("photoAtHand");
+    QTest::newRow("all files gone") << false;
+    QTest::newRow("one file gone, one changed") << true;
+}
+
+void tst_BuildRun::missingPictureFilesKeepThePackagedPictures()
+{
+    QFETCH(bool, photoAtHand);
+    BuildFixture b;
+    b.saveAs();
+    const QString package = b.folder + QStringLiteral("graphics.dll");
+    const QByteArray logo = pictureBytes(QSize(24, 16), Qt::darkGreen, "PNG");
+    const QByteArray photo = pictureBytes(QSize(12, 8), Qt::blue, "JPEG");
+    QVERIFY(QDir().mkpath(b.folder + QStringLiteral("img")));
+    writeBytes(b.folder + QStringLiteral("logo.png"), logo);
+    writeBytes(b.folder + QStringLiteral("img/photo.jpg"), photo);
+    QVERIFY(b.placeImage(QPoint(16, 16), QStringLiteral("logo.png")));
+    QVERIFY(b.placeImage(QPoint(16, 64), QStringLiteral("nowhere.png")));
+    QVERIFY(b.placeImage(QPoint(16, 112), QStringLiteral("img/photo.jpg")));
+    b.m->mniRun->trigger();
+    const QByteArray first = readBytes(package);
+    QCOMPARE(packageEntries(package).size(), 2);
+
+    QVERIFY(QFile::remove(b.folder + QStringLiteral("logo.png")));
+    const QByteArray newPhoto = pictureBytes(QSize(10, 10), Qt::yellow, "JPEG");
+    if (photoAtHand)
+        writeBytes(b.folder + QStringLiteral("img/photo.jpg"), newPhoto);
+    else
+        QVERIFY(QDir(b.folder + QStringLiteral("img")).removeRecursively());
+    b.m->mniRun->trigger();
+    QCOMPARE(b.f.host.messageTexts(), QStringList());
+    QCOMPARE(b.f.host.startedPrograms.size(), 2);
+    // In the forms' order, the carried picture byte for byte.
+    const QList<TPictureEntry> entries = packageEntries(package);
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0).name, QStringLiteral("Forms.Form1.Image1.png"));
+    QCOMPARE(entries.at(0).data, logo);
+    QCOMPARE(entries.at(1).name, QStringLiteral("Forms.Form1.Image3.jpg"));
+    QCOMPARE(entries.at(1).data, photoAtHand ? newPhoto : photo);
+    if (!photoAtHand)
+        QCOMPARE(readBytes(package), first);
+    QCOMPARE(QDir(b.folder).entryList({QStringLiteral("tmp*")}, QDir::AllEntries), QStringList());
+
+    // The runtime puts the carried picture on its form.
+    const QString output = QString::fromUtf8(programOutput(
+        QStringLiteral(CORVINA_RUNTIME_PROBE), {b.folder, QStringLiteral("picture:main.Image1")}));
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(logo, QCryptographicHash::Sha1).toHex());
+    QCOMPARE(output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{"forms\tForm1", "picture\t24x16\t" + hash, "done\t"}));
+
+    // A control renamed or cleared has no entry to carry: with nothing left, the package goes.
+    if (!photoAtHand) {
+        const QList<TdbImage *> images =
+            b.m->GetActiveDesignForm()->Components.ItemsOf<TdbImage>();
+        QCOMPARE(images.size(), 3);
+        images.at(0)->setObjectName(QStringLiteral("Logo"));
+        images.at(2)->dbFileName.clear();
+        b.m->mniRun->trigger();
+        QCOMPARE(b.f.host.messageTexts(), QStringList());
+        QVERIFY(!QFile::exists(package));
+    }
+}
+
+// A package that cannot be written whole (a disk that takes only part of it) is told, leaves
+// the package of the last Run as it was, pictures carried from it and all, and runs nothing.
+void tst_BuildRun::unwritablePackageStaysAsItWas()
+{
+    BuildFixture b;
+    b.saveAs();
+    const QString package = b.folder + QStringLiteral("graphics.dll");
+    const QByteArray logo = pictureBytes(QSize(24, 16), Qt::darkGreen, "PNG");
+    writeBytes(b.folder + QStringLiteral("logo.png"), logo);
+    writeBytes(b.folder + QStringLiteral("photo.png"), pictureBytes(QSize(8, 8), Qt::red, "PNG"));
+    QVERIFY(b.placeImage(QPoint(16, 16), QStringLiteral("logo.png")));
+    QVERIFY(b.placeImage(QPoint(16, 64), QStringLiteral("photo.png")));
+    b.m->mniRun->trigger();
+    const QByteArray before = readBytes(package);
+    QCOMPARE(packageEntries(package).size(), 2);
+
+    // The logo's file is gone; the photo is now one that does not compress.
+    QVERIFY(QFile::remove(b.folder + QStringLiteral("logo.png")));
+    QByteArray noise(512 * 1024, Qt::Uninitialized);
+    QRandomGenerator(5).fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    writeBytes(b.folder + QStringLiteral("photo.png"), noise);
+    b.f.host.messages.clear();
+    {
+        const FileSizeLimit disk(256 * 1024);
+        b.m->mniRun->trigger();
+    }
+    QCOMPARE(b.f.host.messages.size(), 1);
+    // It names the package, not the scratch file its pictures are compressed in.
+    const QString told = b.f.host.messages.first().text;
+    QVERIFY2(told.startsWith(QStringLiteral("Unable to write to %1: ")
+                                 .arg(QDir::toNativeSeparators(package))),
+             qPrintable(told));
+    QCOMPARE(b.f.host.messages.first().icon, platform::Icon::Error);
+    QCOMPARE(b.f.host.startedPrograms.size(), 1);
+    QCOMPARE(readBytes(package), before);
+    QCOMPARE(QDir(b.folder).entryList({QStringLiteral("tmp*"), QStringLiteral("*.dll.*")},
+                                      QDir::AllEntries | QDir::Hidden),
+             QStringList());
+
+    // With room again the next Run packs both.
+    b.f.host.messages.clear();
+    b.m->mniRun->trigger();
+    QCOMPARE(b.f.host.messageTexts(), QStringList());
+    const QList<TPictureEntry> entries = packageEntries(package);
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0).data, logo);
+    QCOMPARE(entries.at(1).data, noise);
 }
 
 void tst_BuildRun::missingRuntimeIsToldAndTheRunGoesOn()

@@ -283,6 +283,7 @@ private slots:
     void utf16WithoutMarkOpens();
     void nestingStaysWithinWhatOpens_data();
     void nestingStaysWithinWhatOpens();
+    void pagesOfATooNarrowPageControlSaveAsTheyReopen();
 };
 
 // A project built through the designer's widgets saves, opens to the same controls, saves the
@@ -1494,6 +1495,40 @@ void tst_FormsFile::nestingStaysWithinWhatOpens()
     const QStringList lines = probe(folder);
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^(message|error)\t"))), QStringList());
     QVERIFY(lines.contains(QStringLiteral("done\t")));
+}
+
+// A page control narrower than its frame (no width in the file) has a page area of negative
+// width; its pages are stored with the width 0 the reader gives them, so that the project saves
+// the same file again once reopened.
+void tst_FormsFile::pagesOfATooNarrowPageControlSaveAsTheyReopen()
+{
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    const QString project = writeProject(
+        f, QStringLiteral("Narrow"),
+        formsTemplate
+            .arg(QStringLiteral("<TdbPageControl Name=\"pc\" Height=\"100\">"
+                                "<TdbTabSheet Name=\"a\" Caption=\"A\" PageIndex=\"0\"/>"
+                                "<TdbTabSheet Name=\"b\" Caption=\"B\" PageIndex=\"1\"/>"
+                                "</TdbPageControl>"))
+            .toUtf8());
+    const QString forms = QFileInfo(project).absolutePath() + QStringLiteral("/forms.xml");
+    openProject(f, project);
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    m.mniSave->trigger();
+    const QByteArray first = readBytes(forms);
+    const TFormsDocument written = formats::readFormsFile(forms);
+    const TXmlElement pageControl = written.forms.value(0).children.value(0);
+    QCOMPARE(pageControl.children.size(), 2);
+    for (const TXmlElement &page : pageControl.children)
+        QCOMPARE(page.attribute(QStringLiteral("Width")), QStringLiteral("0"));
+
+    m.mniCloseProject->trigger();
+    openProject(f, project);
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    m.mniSave->trigger();
+    const QByteArray second = readBytes(forms);
+    QVERIFY2(second == first, qPrintable(firstDifferentLines(first, second)));
 }
 
 CORVINA_TEST(tst_FormsFile)

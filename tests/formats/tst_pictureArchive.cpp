@@ -158,6 +158,11 @@ void tst_PictureArchive::fromFiles()
     const QByteArray fromFiles = readBytes(m_path);
     writePictureArchive(m_path, entries);
     QCOMPARE(fromFiles, readBytes(m_path));
+    // Files and bytes mixed, as when pictures are carried over from an older package.
+    writePictureSources(m_path, {{names.at(0), files.at(0), {}},
+                                 {names.at(1), {}, entries.at(1).data},
+                                 {names.at(2), {}, entries.at(2).data}});
+    QCOMPARE(readBytes(m_path), fromFiles);
 }
 
 void tst_PictureArchive::missingPictureFileFails()

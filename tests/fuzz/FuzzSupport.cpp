@@ -17,8 +17,10 @@ std::unique_ptr<QTemporaryDir> scratch;
 void initialize(int *argc, char ***argv)
 {
     // Qt keeps argc and argv; libFuzzer's own outlive every input. The application is never
-    // destroyed: libFuzzer ends the process from within, after Qt's own statics have gone.
-    new QCoreApplication(*argc, *argv);
+    // destroyed: libFuzzer ends the process from within, after Qt's own statics have gone. A
+    // target of windows has made its widget application already.
+    if (!QCoreApplication::instance())
+        new QCoreApplication(*argc, *argv);
     // In memory where the system offers it: a disk file rewritten for every input is flushed
     // on each close, which slows the run a hundredfold.
     const QString shm = QStringLiteral("/dev/shm");

@@ -15,8 +15,8 @@ inline QByteArray bytesOf(const uint8_t *data, size_t size)
     return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
 }
 
-// Makes the application object (the SQL drivers and the locale need one) and the scratch
-// folder; called once, from LLVMFuzzerInitialize.
+// Makes the application object (the SQL drivers and the locale need one) unless the target
+// made its own, and the scratch folder; called once, from LLVMFuzzerInitialize.
 void initialize(int *argc, char ***argv);
 
 // A path in this process's scratch folder; the same name gives the same path.
