@@ -12,9 +12,12 @@
 
 #include <zlib.h>
 
+#include <cerrno>
 #include <limits>
 
 namespace {
+
+using platform::failWrite;
 
 constexpr qint64 kChunk = 64 * 1024;
 // Component names plus an extension; anything longer is damage, not a name.
@@ -24,20 +27,17 @@ constexpr qint64 kMaxDeflateRatio = 1032;
 // A picture's buffer starts at this size and doubles as its data inflates.
 constexpr qint64 kFirstBlock = 1024 * 1024;
 
-[[noreturn]] void failWrite(const QString &fileName, const QString &why)
-{
-    throw platform::Error(QStringLiteral("Unable to write to %1: %2")
-                              .arg(platform::nativeAbsolutePath(fileName), why));
-}
-
 void writeAll(QIODevice &device, const QString &fileName, const char *bytes, qint64 length)
 {
     if (device.write(bytes, length) == length)
         return;
     const auto *file = qobject_cast<QFileDevice *>(&device);
-    failWrite(fileName, file && file->error() == QFileDevice::NoError
-                            ? QStringLiteral("the disk took only part of it")
-                            : device.errorString());
+    // A write taken only in part, or refused, is the disk's or the size limit's doing.
+    const int error = errno;
+    platform::failWrite(fileName, file && file->error() == QFileDevice::NoError
+                                      ? platform::writeFailureReason(ENOSPC)
+                                  : error != 0 ? platform::writeFailureReason(error)
+                                               : device.errorString());
 }
 
 void writeInt32(QIODevice &device, const QString &fileName, qint32 value)

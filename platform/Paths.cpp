@@ -45,8 +45,14 @@ void ignoreFileSizeSignal()
 
 constexpr auto keptAsItWas = "the previous file is kept as it was";
 
-// Why a write failed, and for the failures the user can mend, what to do.
-QString writeFailure(int error)
+QString randomSuffix()
+{
+    return QString::number(QRandomGenerator::global()->generate(), 16);
+}
+
+} // namespace
+
+QString writeFailureReason(int error)
 {
     switch (error) {
     case ENOSPC:
@@ -66,13 +72,6 @@ QString writeFailure(int error)
         return QString::fromLocal8Bit(std::strerror(error));
     }
 }
-
-QString randomSuffix()
-{
-    return QString::number(QRandomGenerator::global()->generate(), 16);
-}
-
-} // namespace
 
 QString exeFolder()
 {
@@ -179,7 +178,7 @@ Written writeBeside(const QString &target, const QByteArray &bytes, const QStrin
         fd = ::open(nativeName(written.name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                     0666);
         if (fd < 0 && (errno != EEXIST || attempt == 10))
-            failWrite(shownName, writeFailure(errno));
+            failWrite(shownName, writeFailureReason(errno));
     }
     int error = 0;
     if (existed)
@@ -203,7 +202,7 @@ Written writeBeside(const QString &target, const QByteArray &bytes, const QStrin
     }
     if (error) {
         discard(written);
-        failWrite(shownName, writeFailure(error));
+        failWrite(shownName, writeFailureReason(error));
     }
     return written;
 }
@@ -265,7 +264,7 @@ void replaceFilesTogether(const QList<FileReplacement> &files)
             // would let it be renamed over.
             if (file.bytes && ::access(nativeName(step.target).constData(), W_OK) != 0
                 && errno != ENOENT)
-                failWrite(file.fileName, writeFailure(errno));
+                failWrite(file.fileName, writeFailureReason(errno));
             if (file.bytes)
                 step.written = writeBeside(step.target, *file.bytes, file.fileName);
             steps.append(step);
@@ -318,7 +317,7 @@ void replaceFilesTogether(const QList<FileReplacement> &files)
         if (error) {
             putBack(i);
             discardWritten();
-            failWrite(files[i].fileName, writeFailure(error));
+            failWrite(files[i].fileName, writeFailureReason(error));
         }
     }
     QStringList folders;
@@ -347,7 +346,7 @@ void replaceFilesTogether(const QList<FileReplacement> &files)
                 reason = save.errorString();
             else if (save.write(*file.bytes) != file.bytes->size())
                 reason = save.error() != QFileDevice::NoError ? save.errorString()
-                                                              : writeFailure(ENOSPC);
+                                                              : writeFailureReason(ENOSPC);
             else if (!save.commit())
                 reason = save.errorString();
             if (!reason.isNull())

@@ -60,6 +60,9 @@ struct FileStamp {
 };
 FileStamp fileStamp(const QString &fileName);
 
+// Why a write failed with the system's error number, and for the failures the user can mend
+// (a full disk, a used-up quota, the file-size limit) what to do.
+QString writeFailureReason(int error);
 // The one message of a file that cannot be written: "Unable to write to <path>: <why>".
 [[noreturn]] void failWrite(const QString &fileName, const QString &why);
 
