@@ -8,9 +8,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <csignal>
@@ -363,6 +362,7 @@ void replaceFileAtomically(const QString &fileName, const QByteArray &bytes)
 {
     replaceFilesTogether({{fileName, bytes}});
 }
+
 FileStamp fileStamp(const QString &fileName)
 {
 #ifdef Q_OS_UNIX
@@ -454,6 +454,7 @@ QByteArray readWholeFile(const QString &fileName)
                         .arg(nativeAbsolutePath(fileName), read.failure));
     return read.content;
 }
+
 QString datedBackupName(const QString &fileName, const QDateTime &when)
 {
     const QFileInfo file(fileName);
