@@ -395,6 +395,7 @@ QByteArray formsFileBytes(const QString &fileName, const TFormsDocument &documen
 {
     QByteArray bytes;
     try {
+        checkComponentNames(document);
         bytes = formsDocumentBytes(document);
     } catch (const platform::Error &e) {
         platform::failWrite(fileName, e.message());
@@ -404,7 +405,6 @@ QByteArray formsFileBytes(const QString &fileName, const TFormsDocument &documen
 
 QByteArray formsDocumentBytes(const TFormsDocument &document)
 {
-    checkComponentNames(document);
     return documentBytes({QStringLiteral("main"), {}, document.forms}, true);
 }
 

@@ -59,14 +59,15 @@ bool isValidXmlName(const QString &name);
 // "unicode", UTF-16 little-endian with a byte-order mark, written atomically. Throws
 // platform::Error when it cannot be written.
 void writeFormsFile(const QString &fileName, const TFormsDocument &document);
-// The bytes of the document. Whatever the readers would refuse to open is refused here, before
-// any file is touched, with platform::Error naming the form, the control and what is wrong: a
-// form's or control's name that is invalid or taken, nesting deeper than maxElementDepth, a
-// name that is no XML name. Characters XML 1.0 cannot hold (control characters but tab and
-// line breaks, unpaired surrogates) are left out of the values.
+// The bytes of the document. Whatever the document reader would refuse is refused here, with
+// platform::Error naming the form, the control and what is wrong: nesting deeper than
+// maxElementDepth, a name that is no XML name, an attribute given twice. Characters XML 1.0
+// cannot hold (control characters but tab and line breaks, unpaired surrogates) are left out of
+// the values.
 QByteArray formsDocumentBytes(const TFormsDocument &document);
-// The bytes writeFormsFile writes, for a save that replaces other files with it: the refusal
-// reads "Unable to write to <path>: <why>".
+// The bytes writeFormsFile writes, for a save that replaces other files with it, before any file
+// is touched. It refuses also what both programs refuse to build from a document: a form's or
+// control's name that is invalid or taken. The refusal reads "Unable to write to <path>: <why>".
 QByteArray formsFileBytes(const QString &fileName, const TFormsDocument &document);
 // The same encoding for one element under another root (the designer's clipboard), refusing
 // the same way.

@@ -67,6 +67,11 @@ QString writeFailureReason(int error)
         return QStringLiteral("the file would be larger than the size limit for files here. "
                               "Save the project on another disk or raise the limit; %1")
             .arg(QLatin1String(keptAsItWas));
+    case EISDIR:
+    case ENOTEMPTY:
+        return QStringLiteral("a folder stands under that name. Move or rename the folder and "
+                              "save again; %1")
+            .arg(QLatin1String(keptAsItWas));
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }

@@ -642,6 +642,23 @@ void TfrmMain::OpenProject()
     ShowOpenedProject();
 }
 
+bool TfrmMain::SaveFilesTold(const QList<platform::FileReplacement> &alongside)
+{
+    if (!ReportTablesRowsNotKept(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables, this))
+        return false;
+    try {
+        SaveProjectFiles(ProjectInfo.Path, *FTables, *FPages, alongside);
+    } catch (const platform::Error &e) {
+        platform::messageBox(this,
+                             e.message() + QLatin1Char('\r')
+                                 + Lang.Project_not_saved.arg(
+                                     QDir::toNativeSeparators(ProjectInfo.Path)),
+                             Lang.Error, platform::Icon::Error);
+        return false;
+    }
+    return true;
+}
+
 bool TfrmMain::SaveProject()
 {
     Inspector->ApplyEdit();
@@ -662,8 +679,8 @@ bool TfrmMain::SaveProject()
         return SaveAsProject();
     }
     QDir().mkdir(ProjectInfo.ReportDir);
-    ReportTablesRowsNotKept(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables, this);
-    SaveProjectFiles(ProjectInfo.Path, *FTables, *FPages);
+    if (!SaveFilesTold({}))
+        return false;
     ProjectInfo.IsSaved = true;
     return true;
 }
@@ -725,24 +742,22 @@ bool TfrmMain::SaveAsProject()
     const QString previousFolder = ProjectInfo.Path;
     const TProjectInfo previous = ProjectInfo;
     const TFileDialogState openBefore = OpenDialog;
+    const bool hadReportFolder = QFileInfo(QFileInfo(fileName).absolutePath()
+                                           + QStringLiteral("/Report")).exists();
     TakeProjectFile(fileName);
-    try {
-        formats::IniFile project(ProjectInfo.ProjectFile);
-        project.writeInteger(QStringLiteral("info"), QStringLiteral("verTables"),
-                             ProjectInfo.verTables);
-        project.writeInteger(QStringLiteral("info"), QStringLiteral("verForms"),
-                             ProjectInfo.verForms);
-        ReportTablesRowsNotKept(ProjectInfo.Path + QStringLiteral("tables.ini"), *FTables, this);
-        SaveProjectFiles(ProjectInfo.Path, *FTables, *FPages,
-                         {{ProjectInfo.ProjectFile, project.toBytes()}});
-    } catch (...) {
+    formats::IniFile project(ProjectInfo.ProjectFile);
+    project.writeInteger(QStringLiteral("info"), QStringLiteral("verTables"), ProjectInfo.verTables);
+    project.writeInteger(QStringLiteral("info"), QStringLiteral("verForms"), ProjectInfo.verForms);
+    if (!SaveFilesTold({{ProjectInfo.ProjectFile, project.toBytes()}})) {
         // Nothing was written there: the project stays where it was, and the dialog comes back
         // with the place the user chose.
+        if (!hadReportFolder)
+            QDir().rmdir(ProjectInfo.ReportDir);
         ProjectInfo = previous;
         SaveDialog.Folder = QFileInfo(fileName).absolutePath();
         SaveDialog.FileName = QFileInfo(fileName).fileName();
         OpenDialog = openBefore;
-        throw;
+        return false;
     }
     const QStringList notCarried =
         previousFolder.isEmpty()

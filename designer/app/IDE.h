@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Components.h"
+#include "platform/Paths.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -175,6 +176,9 @@ private:
     bool QuerySaveChanges();
     // Puts a chosen project file into the project record and the caption.
     void TakeProjectFile(const QString &fileName);
+    // Writes the project's files in its folder, with `alongside`, once the user has heard which
+    // table rows the file cannot hold; a refusal is told with what to do. Whether it saved.
+    bool SaveFilesTold(const QList<platform::FileReplacement> &alongside);
     void ProposeProjectName();
     // The panes show the project now open: the Structure tree the form of the page shown
     // (nothing on the tables page), the inspector nothing yet.

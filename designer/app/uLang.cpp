@@ -138,7 +138,13 @@ void SetEnglishTexts(TLang &l)
         "project is saved:");
     l.Tables_rows_not_kept_mend = QStringLiteral(
         "They stay in the table editor: mend them (a name, a type, a linked table) and save "
-        "again, or delete them.");
+        "again, or delete them.\rSave the project without them now?");
+    l.Tables_file_not_opened = QStringLiteral(
+        "%1\rThe project is closed, so that saving cannot overwrite the file. Mend the file or "
+        "put back a copy, then open the project again.");
+    l.Project_not_saved = QStringLiteral(
+        "The project is not saved: every file of it in %1 is as it was before. Mend what is "
+        "named above and save again.");
     l.Tables_row_no_type = QStringLiteral("field %2 of table %1 has no type");
     l.Tables_row_no_name = QStringLiteral("table %1: a row of type %2 has no field name");
     l.Tables_row_unknown_type =
@@ -341,7 +347,13 @@ void SetRussianTexts(TLang &l)
         "Эти строки редактора таблиц нельзя записать в %1, они не будут сохранены в проекте:");
     l.Tables_rows_not_kept_mend = QStringLiteral(
         "Они остаются в редакторе таблиц: исправьте их (имя, тип, связанную таблицу) и сохраните "
-        "проект снова или удалите их.");
+        "проект снова или удалите их.\rСохранить проект без них сейчас?");
+    l.Tables_file_not_opened = QStringLiteral(
+        "%1\rПроект закрыт, чтобы сохранение не перезаписало файл. Исправьте файл или верните "
+        "его копию и откройте проект снова.");
+    l.Project_not_saved = QStringLiteral(
+        "Проект не сохранен: все его файлы в папке %1 остались прежними. Устраните названную "
+        "выше причину и сохраните проект снова.");
     l.Tables_row_no_type = QStringLiteral("у поля %2 таблицы %1 не выбран тип");
     l.Tables_row_no_name = QStringLiteral("таблица %1: у строки типа %2 нет имени поля");
     l.Tables_row_unknown_type =

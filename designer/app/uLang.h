@@ -89,6 +89,8 @@ struct TLang {
     // per row, then what the user can do.
     QString Tables_rows_not_kept;
     QString Tables_rows_not_kept_mend;
+    QString Tables_file_not_opened;
+    QString Project_not_saved;
     QString Tables_row_no_type;          // table, field
     QString Tables_row_no_name;          // table, type cell
     QString Tables_row_unknown_type;     // table, field, type cell

@@ -246,8 +246,9 @@ QString faultText(const TTableModelFault &fault)
 
 // One message of a heading and a list; a long list is cut, the rest counted, and `closing`
 // follows when given.
-void reportList(QWidget *owner, const QString &heading, const QStringList &items,
-                const QString &closing = QString())
+platform::Answer reportList(QWidget *owner, const QString &heading, const QStringList &items,
+                            const QString &closing = QString(),
+                            platform::Buttons buttons = platform::Buttons::Ok)
 {
     constexpr qsizetype shown = 12;
     QString text = heading;
@@ -257,7 +258,7 @@ void reportList(QWidget *owner, const QString &heading, const QStringList &items
         text += QStringLiteral("\r") + Lang.Tables_file_more_faults.arg(items.size() - shown);
     if (!closing.isEmpty())
         text += QStringLiteral("\r") + closing;
-    platform::messageBox(owner, text, Lang.Error, platform::Icon::Warning);
+    return platform::messageBox(owner, text, Lang.Error, platform::Icon::Warning, buttons);
 }
 
 } // namespace
@@ -280,7 +281,13 @@ void SaveTablesIni(const QString &FileName, const TTableEditor &tables)
 
 void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messageOwner)
 {
-    const formats::IniFile file(FileName);
+    const formats::IniFile file = [&] {
+        try {
+            return formats::IniFile(FileName);
+        } catch (const platform::Error &e) {
+            throw platform::Error(Lang.Tables_file_not_opened.arg(e.message()));
+        }
+    }();
     const formats::TTableModelReading reading = formats::readTableModelChecked(file);
     QStringList faults;
     for (const TTableModelFault &fault : reading.faults)
@@ -344,15 +351,16 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
                codePage ? Lang.Tables_file_code_page_advice : QString());
 }
 
-void ReportTablesRowsNotKept(const QString &FileName, const TTableEditor &tables,
+bool ReportTablesRowsNotKept(const QString &FileName, const TTableEditor &tables,
                              QWidget *messageOwner)
 {
     QStringList notKept;
     tablesModel(tables, &notKept);
-    if (!notKept.isEmpty())
-        reportList(messageOwner,
-                   Lang.Tables_rows_not_kept.arg(platform::nativeAbsolutePath(FileName)), notKept,
-                   Lang.Tables_rows_not_kept_mend);
+    return notKept.isEmpty()
+        || reportList(messageOwner,
+                      Lang.Tables_rows_not_kept.arg(platform::nativeAbsolutePath(FileName)),
+                      notKept, Lang.Tables_rows_not_kept_mend, platform::Buttons::YesNo)
+               == platform::Answer::Yes;
 }
 
 // ---- "forms.xml" and the clipboard document -------------------------------------------------

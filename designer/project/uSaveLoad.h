@@ -23,7 +23,8 @@ void SaveTablesIni(const QString &FileName, const TTableEditor &tables);
 // Says in one message which rows of the table grids the file cannot hold (no type, no name, a
 // name the database cannot take, a link to no other table, ...), which SaveTablesIni leaves
 // out; the rows stay in the grids to be mended. Nothing when every row is kept.
-void ReportTablesRowsNotKept(const QString &FileName, const TTableEditor &tables,
+// Whether to save: the user may say No, to mend the rows first.
+bool ReportTablesRowsNotKept(const QString &FileName, const TTableEditor &tables,
                              QWidget *messageOwner);
 // The bytes SaveTablesIni writes; none when no file is to be written.
 std::optional<QByteArray> TablesIniBytes(const QString &FileName, const TTableEditor &tables);

@@ -937,7 +937,10 @@ void tst_FormsFile::failedWriteKeepsThePreviousFiles_data()
     QTest::newRow("the disk takes part of the tables file") << "tables" << "tables.ini" << overLimit;
     QTest::newRow("read-only project folder") << "folder" << "tables.ini" << "";
     // Made a folder once the project is open: the rename that would replace it fails.
-    QTest::newRow("forms file cannot be replaced") << "forms.xml" << "forms.xml" << "";
+    QTest::newRow("forms file cannot be replaced")
+        << "forms.xml" << "forms.xml"
+        << "a folder stands under that name. Move or rename the folder and save again; the "
+           "previous file is kept as it was";
 }
 
 // A save that fails at any of its writes leaves both files of the project as they were, byte
@@ -1020,9 +1023,13 @@ void tst_FormsFile::refusedSaveAsKeepsTheProject()
         m.mniSaveAs->trigger();
     }
     QCOMPARE(f.host.messages.size(), 1);
-    QVERIFY2(f.host.messages[0].text.contains(QStringLiteral("forms.xml")),
-             qPrintable(f.host.messages[0].text));
-    QCOMPARE(QDir(other).entryList(QDir::Files | QDir::Hidden), QStringList());
+    const QString told = f.host.messages[0].text;
+    QVERIFY2(told.contains(QStringLiteral("forms.xml"))
+                 && told.endsWith(Lang.Project_not_saved.arg(QDir::toNativeSeparators(other + '/'))),
+             qPrintable(told));
+    // Not even the report folder is left there.
+    QCOMPARE(QDir(other).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
     QCOMPARE(m.windowTitle(), caption);
     QCOMPARE(ProjectInfo.ProjectFile, project);
     QVERIFY(!ProjectInfo.IsSaved);

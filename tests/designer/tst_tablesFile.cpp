@@ -571,6 +571,18 @@ void tst_TablesFile::handEditedLinesSurviveOrAreNamed()
     QCOMPARE(createdFrom(tablesFile), QString());
     // What is left out stays in the grids, to be mended.
     QCOMPARE(shownTables(m), shown);
+    if (notKept.isEmpty())
+        return;
+    // Told again, the user may choose to mend first: then nothing is saved.
+    writeBytes(tablesFile, file);
+    MarkProjectChanged();
+    f.host.messages.clear();
+    f.host.messageAnswers = {platform::Answer::No};
+    m.mniSave->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList{rowsNotKept(tablesFile, notKept)});
+    QCOMPARE(f.host.messages[0].buttons, platform::Buttons::YesNo);
+    QCOMPARE(readBytes(tablesFile), file);
+    QVERIFY(!ProjectInfo.IsSaved);
 }
 
 void tst_TablesFile::projectWithoutTablesWritesNothing()
