@@ -233,6 +233,13 @@ QStringList probe(const QString &folder)
                                                                       Qt::SkipEmptyParts);
 }
 
+// Whether the probe built every form to the end, with no message and no error on the way.
+bool builtWhole(const QStringList &lines)
+{
+    return lines.filter(QRegularExpression(QStringLiteral("^(message|error)\t"))).isEmpty()
+        && lines.contains(QStringLiteral("done\t"));
+}
+
 // Places a panel holding a text box and cuts it.
 void cutPanelWithEdit(FormPage &p)
 {
@@ -450,8 +457,7 @@ void tst_FormsFile::projectRoundTripThroughTheRuntime()
     QVERIFY2(schema[1].startsWith(QStringLiteral("CREATE TABLE People")), qPrintable(schema[1]));
     const QStringList lines = probe(folder);
     QCOMPARE(lines.value(0), QStringLiteral("forms\tForm1,Orders"));
-    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^(message|error)\t"))), QStringList());
-    QVERIFY(lines.contains(QStringLiteral("done\t")));
+    QVERIFY2(builtWhole(lines), qPrintable(lines.join(QLatin1Char('\n'))));
 }
 
 // The forms of the sample project in UTF-16 declared "unicode" and a tables file in code page
@@ -1268,8 +1274,7 @@ void tst_FormsFile::typedNamesOpenAgain()
     QCOMPARE(lines.value(0), QStringLiteral("forms\t") + form
                                  + (accepted ? QStringLiteral(",") + name + QStringLiteral("_n")
                                              : QString()));
-    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^(message|error)\t"))), QStringList());
-    QVERIFY(lines.contains(QStringLiteral("done\t")));
+    QVERIFY2(builtWhole(lines), qPrintable(lines.join(QLatin1Char('\n'))));
 }
 
 // What the designer does not keep (an attribute it does not store, an element of no control
@@ -1500,8 +1505,7 @@ void tst_FormsFile::nestingStaysWithinWhatOpens()
     QCOMPARE(f.host.messageTexts(), QStringList());
     QCOMPARE(m.Components.FindAs<TAForm>(QStringLiteral("Form1"))->Components.Count(), components);
     const QStringList lines = probe(folder);
-    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^(message|error)\t"))), QStringList());
-    QVERIFY(lines.contains(QStringLiteral("done\t")));
+    QVERIFY2(builtWhole(lines), qPrintable(lines.join(QLatin1Char('\n'))));
 }
 
 // A page control narrower than its frame (no width in the file) has a page area of negative
