@@ -625,6 +625,17 @@ void TDesignPages::FormMouseUp(Qt::MouseButton button, QPoint pos)
         PutOnFormControl(TGrabHandle::SnapToGrid(pos.x()), TGrabHandle::SnapToGrid(pos.y()));
 }
 
+bool PlacingFits(QWidget *container, int levels)
+{
+    if (NestingFits(container, levels))
+        return true;
+    platform::messageBox(container,
+                         designer::Lang.Place_nests_too_deep.arg(ControlNesting(container) + levels)
+                             .arg(formats::maxControlNesting),
+                         designer::Lang.Error, platform::Icon::Warning);
+    return false;
+}
+
 void TDesignPages::PutOnFormControl(int X, int Y)
 {
     TAForm *form = GetActiveDesignForm();
@@ -633,16 +644,8 @@ void TDesignPages::PutOnFormControl(int X, int Y)
     if (!PasteTarget)
         return;
     std::optional<TControlClass> chosen = Palette ? Palette->ChosenClass() : std::nullopt;
-    // Saved, a control deeper than a form holds would keep the project from opening again.
-    if (chosen && form && !NestingFits(PasteTarget, PlacedControlLevels(*chosen))) {
-        platform::messageBox(
-            PasteTarget,
-            designer::Lang.Place_nests_too_deep
-                .arg(ControlNesting(PasteTarget) + PlacedControlLevels(*chosen))
-                .arg(formats::maxControlNesting),
-            designer::Lang.Error, platform::Icon::Warning);
+    if (chosen && form && !PlacingFits(PasteTarget, PlacedControlLevels(*chosen)))
         chosen.reset();
-    }
     QWidget *control = chosen && form ? CreateDesignControl(*chosen, *form, PasteTarget) : nullptr;
     if (control) {
         if (auto *button = qobject_cast<TdbButton *>(control))

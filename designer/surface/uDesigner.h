@@ -111,6 +111,10 @@ private:
     QAction *m_cursor = nullptr;
 };
 
+// Whether `levels` levels of new controls fit in the container, as placing and New page ask;
+// when not, the user is told how deep they would go and to place them nearer the form.
+bool PlacingFits(QWidget *container, int levels);
+
 // The form pages of the page control: page 0 is the table editor, every further page one
 // design form. The main window owns the design forms (their names are its components).
 class TDesignPages : public QObject {

@@ -1,6 +1,5 @@
 #include "designer/surface/uGrabHandle.h"
 
-#include "designer/app/uLang.h"
 #include "designer/app/uProjectInfo.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
@@ -578,14 +577,8 @@ void TGrabHandle::PopupMenuNewPageClick()
         platform::showMessage(QStringLiteral("Can't find parent PageControl"));
         return;
     }
-    // A page one level below the deepest a form holds would keep the project from opening.
-    if (!NestingFits(component, 1)) {
-        platform::messageBox(component,
-                             designer::Lang.Place_nests_too_deep.arg(ControlNesting(component) + 1)
-                                 .arg(formats::maxControlNesting),
-                             designer::Lang.Error, platform::Icon::Warning);
+    if (!PlacingFits(component, 1))
         return;
-    }
     // The page takes its default name, and that name as its caption.
     TdbTabSheet *page = AddTabSheet(*static_cast<TdbPageControl *>(component), *owner, QString());
     page->setCaption(page->objectName());
