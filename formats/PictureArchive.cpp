@@ -113,6 +113,7 @@ public:
           // kept.
           m_temp(QFileInfo(fileName).absoluteDir().filePath(QStringLiteral("tmpXXXXXX")))
     {
+        platform::ignoreFileSizeSignal();
         if (count > std::numeric_limits<qint32>::max())
             failWrite(fileName, QStringLiteral("too many pictures"));
         if (!m_package.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

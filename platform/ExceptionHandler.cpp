@@ -2,8 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/Host.h"
-
-#include <csignal>
+#include "platform/Paths.h"
 
 namespace platform {
 
@@ -31,10 +30,7 @@ void showException(std::exception_ptr failure)
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
-    // A write past the file-size limit fails and is told, rather than ending the program.
-#ifdef SIGXFSZ
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    ignoreFileSizeSignal();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -33,15 +33,6 @@ QString withSeparator(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-// A write past the file-size limit then fails with EFBIG, told like any other failed write,
-// instead of the signal ending the program in the middle of a save.
-void ignoreFileSizeSignal()
-{
-#ifdef SIGXFSZ
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
-}
-
 constexpr auto keptAsItWas = "the previous file is kept as it was";
 
 QString randomSuffix()
@@ -50,6 +41,13 @@ QString randomSuffix()
 }
 
 } // namespace
+
+void ignoreFileSizeSignal()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
 
 QString writeFailureReason(int error)
 {

@@ -60,6 +60,10 @@ struct FileStamp {
 };
 FileStamp fileStamp(const QString &fileName);
 
+// A write past the file-size limit then fails with EFBIG, told like any other failed write,
+// instead of the signal ending the program in the middle of a save. Both programs call it at
+// start; the file writers call it too, for whatever runs them without the programs' start.
+void ignoreFileSizeSignal();
 // Why a write failed with the system's error number, and for the failures the user can mend
 // (a full disk, a used-up quota, the file-size limit) what to do.
 QString writeFailureReason(int error);

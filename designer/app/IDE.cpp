@@ -739,8 +739,8 @@ bool TfrmMain::SaveAsProject()
     }
     // The report templates and the pictures the forms name beside the project stay where they
     // were; the new folder gets copies.
-    const QString previousFolder = ProjectInfo.Path;
     const TProjectInfo previous = ProjectInfo;
+    const QString &previousFolder = previous.Path;
     const TFileDialogState openBefore = OpenDialog;
     const bool hadReportFolder = QFileInfo(QFileInfo(fileName).absolutePath()
                                            + QStringLiteral("/Report")).exists();
