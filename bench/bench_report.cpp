@@ -7,8 +7,9 @@
 // with their ratio (the export must stay linear: goal at most 11) and the peak memory each
 // export adds. Last, the export against its limits, taken in turns with it: Qt's PDF writer
 // drawing the same prepared texts alone (font, colour, box and alignment as the report draws
-// them), and drawing those texts with their frames (each frame one rectangle); the ratios are
-// per round, as median and range (goal: at most 1.3). Run with QT_QPA_PLATFORM=offscreen where
+// them, the font and colour set where they change), and drawing those texts with their frames
+// (each frame one rectangle, a page's frames of one pen in one call); the ratios are per round,
+// as median and range (goal: at most 1.3). Run with QT_QPA_PLATFORM=offscreen where
 // there is no display.
 
 #include "Timing.h"
@@ -22,6 +23,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextOption>
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 #include <utility>
@@ -115,13 +117,16 @@ double prepareTime(const TReportTemplate &report, const TReportDataSet &data,
 }
 
 // The limit the PDF export is measured against: the same pages through Qt's PDF writer, each
-// text drawn as the report draws it and, with `frames`, each framed text's frame as one
-// rectangle of its pen; nothing else.
+// text drawn as the report draws it (font, colour, box, alignment, wrapping; the font and colour
+// set only where the style changes) and, with `frames`, each framed text's frame as one
+// rectangle of its pen, a page's frames of one pen in one call after its texts; nothing else.
 void writeTextsPdf(const TPreparedReport &prepared, const QString &fileName, bool frames)
 {
     QPdfWriter writer(fileName);
     writer.setResolution(96);
     QPainter painter;
+    // A page's frames, a list of rectangles per pen.
+    std::vector<std::pair<QPen, std::vector<QRectF>>> frameRects;
     for (size_t i = 0; i < prepared.pages.size(); ++i) {
         const TPreparedPage &page = prepared.pages[i];
         writer.setPageLayout(pageLayoutOf(page.size));
@@ -133,20 +138,40 @@ void writeTextsPdf(const TPreparedReport &prepared, const QString &fileName, boo
         } else {
             writer.newPage();
         }
+        int current = -1;
+        QTextOption option;
+        size_t group = 0; // the current style's list of frames, if it has a frame
         for (const TPrimitive &item : page.items) {
             if (item.kind != TPrimitiveKind::Text)
                 continue;
             const TPreparedStyle &style = prepared.styleOf(item);
-            painter.setFont(style.font);
-            painter.setPen(style.textColor);
-            QTextOption option(style.alignment);
-            option.setWrapMode(style.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-            painter.drawText(item.rect.adjusted(textGap, 0, -textGap, 0), item.text, option);
-            if (frames && style.frameLines && style.frameWidth > 0) {
-                painter.setPen(QPen(style.frameColor, style.frameWidth));
-                painter.drawRect(item.rect);
+            const bool framed = frames && style.frameLines && style.frameWidth > 0;
+            if (item.style != current) {
+                painter.setFont(style.font);
+                painter.setPen(style.textColor);
+                option = QTextOption(style.alignment);
+                option.setWrapMode(style.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+                current = item.style;
+                if (framed) {
+                    const QPen pen(style.frameColor, style.frameWidth);
+                    group = size_t(std::find_if(frameRects.begin(), frameRects.end(),
+                                                [&](const auto &entry) {
+                                                    return entry.first == pen;
+                                                })
+                                   - frameRects.begin());
+                    if (group == frameRects.size())
+                        frameRects.push_back({pen, {}});
+                }
             }
+            painter.drawText(item.rect.adjusted(textGap, 0, -textGap, 0), item.text, option);
+            if (framed)
+                frameRects[group].second.push_back(item.rect);
         }
+        for (auto &[pen, rects] : frameRects) {
+            painter.setPen(pen);
+            painter.drawRects(rects.data(), int(rects.size()));
+        }
+        frameRects.clear();
     }
     painter.end();
 }

@@ -250,14 +250,16 @@ public:
         m_look = look;
         m_rects.push_back(rect);
     }
-    void flush()
+    // Returns whether it drew, and so changed the painter's pen.
+    bool flush()
     {
         if (m_rects.empty())
-            return;
+            return false;
         m_painter.setPen(framePen(m_look));
         m_painter.setBrush(Qt::NoBrush);
         m_painter.drawRects(m_rects.data(), int(m_rects.size()));
         m_rects.clear();
+        return true;
     }
 
 private:
@@ -278,19 +280,26 @@ void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.fillRect(QRectF(QPointF(0, 0), page.size), Qt::white);
     FrameBatch frames(painter);
+    // The style whose font and text colour the painter holds (-1: none): the cells of a row
+    // mostly share one, and setting a font costs a resolve per text.
+    int textStyle = -1;
+    QTextOption option;
     for (const TPrimitive &item : page.items) {
         const TPreparedStyle &style = report.styleOf(item);
         const bool batched = item.kind == TPrimitiveKind::Text && FrameBatch::takes(style);
-        if (!batched)
-            frames.flush();
+        if (!batched && frames.flush())
+            textStyle = -1;
         switch (item.kind) {
         case TPrimitiveKind::Text: {
             if (style.fillColor.isValid())
                 painter.fillRect(item.rect, style.fillColor);
-            painter.setFont(style.font);
-            painter.setPen(style.textColor);
-            QTextOption option(style.alignment);
-            option.setWrapMode(style.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+            if (item.style != textStyle) {
+                painter.setFont(style.font);
+                painter.setPen(style.textColor);
+                option = QTextOption(style.alignment);
+                option.setWrapMode(style.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+                textStyle = item.style;
+            }
             if (style.rotation % 360 != 0) {
                 // The text runs in a box turned with it: a quarter turn swaps its sides.
                 const bool quarter = (style.rotation / 90) % 2 != 0;
@@ -305,10 +314,12 @@ void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
             } else {
                 painter.drawText(item.rect.adjusted(textGap, 0, -textGap, 0), item.text, option);
             }
-            if (batched)
+            if (batched) {
                 frames.add(item.rect, style);
-            else
+            } else if (style.frameLines || style.shadowWidth > 0) {
                 drawFrame(painter, item.rect, style);
+                textStyle = -1;
+            }
             break;
         }
         case TPrimitiveKind::Line: {
@@ -346,6 +357,8 @@ void paintPage(QPainter &painter, const TPreparedReport &report, int pageIndex)
             drawFrame(painter, item.rect, style);
             break;
         }
+        if (item.kind != TPrimitiveKind::Text)
+            textStyle = -1;
     }
     frames.flush();
     painter.restore();

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <climits>
+#include <functional>
 #include <set>
 
 using namespace report;
@@ -196,6 +198,19 @@ int gapsAlong(const QImage &image, QPoint from, QPoint to)
     return gaps;
 }
 
+// A report of one memo in the title band with these frame attributes and no text.
+TPreparedReport framedMemo(const QString &frame)
+{
+    const QByteArray xml =
+        R"(<?xml version="1.0" encoding="utf-8"?><TfrxReport Version="6.0">)"
+        R"(<TfrxReportPage Name="Page1" PaperWidth="210" PaperHeight="297" LeftMargin="10")"
+        R"( RightMargin="10" TopMargin="10" BottomMargin="10"><TfrxReportTitle)"
+        R"( Name="ReportTitle1" Left="0" Top="0" Width="718" Height="300">)"
+        R"(<TfrxMemoView Name="M" Left="20" Top="20" Width="120" Height="50" )"
+        + frame.toUtf8() + "/></TfrxReportTitle></TfrxReportPage></TfrxReport>";
+    return prepareReport(readReportXml(xml, QStringLiteral("frames")), {});
+}
+
 } // namespace
 
 class tst_Frames : public QObject {
@@ -209,6 +224,8 @@ private slots:
     void gridOfFramesIsOnePath();
     void framesOfSidesAndPictures_data();
     void framesOfSidesAndPictures();
+    void framesLookAsTheirSidesOneByOne_data();
+    void framesLookAsTheirSidesOneByOne();
     void htmlAndRtfKeepTheStyle();
 };
 
@@ -468,6 +485,117 @@ void tst_Frames::framesOfSidesAndPictures()
                                              printed.size.height() - margin)));
     }
     QCOMPARE(drawnAround(drawingOf(prepared), framed.rect), drawn);
+}
+
+void tst_Frames::framesLookAsTheirSidesOneByOne_data()
+{
+    QTest::addColumn<QString>("frame");
+    // Each side as "<side> <width> <colour>", drawn as a line of its own.
+    QTest::addColumn<QStringList>("sides");
+    const char *names[] = {"left", "right", "top", "bottom"};
+    for (int typ = 1; typ <= 15; ++typ)
+        for (const auto &[width, colour] : {std::pair{1, "#000000"}, std::pair{3, "#ff0000"}}) {
+            QStringList sides;
+            for (int bit = 0; bit < 4; ++bit)
+                if (typ & (1 << bit))
+                    sides.append(QStringLiteral("%1 %2 %3").arg(QLatin1String(names[bit]))
+                                     .arg(width).arg(QLatin1String(colour)));
+            QTest::addRow("sides %d, %d px", typ, width)
+                << QStringLiteral(R"(Frame.Typ="%1" Frame.Width="%2" Frame.Color="%3")")
+                       .arg(typ)
+                       .arg(width)
+                       .arg(width == 1 ? 0 : 255)
+                << sides;
+        }
+    // Sides of their own width or colour break the frame into runs; a side coloured clNone
+    // leaves a gap in one.
+    QTest::newRow("widths per side")
+        << R"(Frame.Typ="15" Frame.Width="1" Frame.LeftLine.Width="2" Frame.TopLine.Width="4")"
+           R"( Frame.BottomLine.Width="3")"
+        << QStringList{"left 2 #000000", "right 1 #000000", "top 4 #000000", "bottom 3 #000000"};
+    QTest::newRow("colours per side")
+        << R"(Frame.Typ="15" Frame.Width="2" Frame.RightLine.Color="255")"
+           R"( Frame.BottomLine.Color="16711680")"
+        << QStringList{"left 2 #000000", "right 2 #ff0000", "top 2 #000000", "bottom 2 #0000ff"};
+    QTest::newRow("a side coloured clNone")
+        << R"(Frame.Typ="15" Frame.Width="2" Frame.TopLine.Color="clNone")"
+        << QStringList{"left 2 #000000", "right 2 #000000", "bottom 2 #000000"};
+    QTest::newRow("three sides, one wider")
+        << R"(Frame.Typ="11" Frame.Width="1" Frame.RightLine.Width="5")"
+        << QStringList{"left 1 #000000", "right 5 #000000", "bottom 1 #000000"};
+}
+
+void tst_Frames::framesLookAsTheirSidesOneByOne()
+{
+    // However the sides are joined into paths, the frame looks as its sides drawn one by one,
+    // each a line from corner to corner with square ends; only where two sides overlap at a
+    // corner may the pixels differ, with the order they are laid on.
+    QFETCH(QString, frame);
+    QFETCH(QStringList, sides);
+    const TPreparedReport prepared = framedMemo(frame);
+    const TPreparedPage &page = prepared.pages.at(0);
+    QCOMPARE(page.items.size(), size_t(1));
+    const QRectF box = page.items.front().rect;
+    double widest = 0;
+    for (const QString &side : sides)
+        widest = qMax(widest, side.split(QLatin1Char(' ')).at(1).toDouble());
+    // The page round the box, drawn at a screen's and at twice its resolution.
+    const QRectF around = box.adjusted(-12, -12, 12, 12);
+    for (const double scale : {1.0, 2.0}) {
+        const auto image = [&](const std::function<void(QPainter &)> &paint) {
+            QImage result((around.size() * scale).toSize(), QImage::Format_RGB32);
+            result.fill(Qt::white);
+            QPainter painter(&result);
+            painter.setRenderHint(QPainter::Antialiasing, true);
+            painter.scale(scale, scale);
+            painter.translate(-around.topLeft());
+            paint(painter);
+            return result;
+        };
+        const QImage drawn = image([&](QPainter &painter) { paintPage(painter, prepared, 0); });
+        const QImage expected = image([&](QPainter &painter) {
+            for (const QString &side : sides) {
+                const QStringList parts = side.split(QLatin1Char(' '));
+                painter.setPen(QPen(QColor(parts.at(2)), parts.at(1).toDouble(), Qt::SolidLine,
+                                    Qt::SquareCap));
+                const QString &name = parts.at(0);
+                if (name == QLatin1String("left"))
+                    painter.drawLine(box.topLeft(), box.bottomLeft());
+                else if (name == QLatin1String("right"))
+                    painter.drawLine(box.topRight(), box.bottomRight());
+                else if (name == QLatin1String("top"))
+                    painter.drawLine(box.topLeft(), box.topRight());
+                else
+                    painter.drawLine(box.bottomLeft(), box.bottomRight());
+            }
+        });
+        // Away from the corners the two may differ in the last bits of antialiasing only: a
+        // side left out or moved by half a pixel changes its pixels by a quarter or more.
+        const double reach = (widest / 2 + 1.5) * scale;
+        const QPointF corners[] = {
+            (box.topLeft() - around.topLeft()) * scale, (box.topRight() - around.topLeft()) * scale,
+            (box.bottomRight() - around.topLeft()) * scale,
+            (box.bottomLeft() - around.topLeft()) * scale};
+        const auto nearCorner = [&](int x, int y) {
+            return std::any_of(std::begin(corners), std::end(corners), [&](QPointF c) {
+                return qAbs(x + 0.5 - c.x()) <= reach && qAbs(y + 0.5 - c.y()) <= reach;
+            });
+        };
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            const auto *a = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+            const auto *b = reinterpret_cast<const QRgb *>(expected.constScanLine(y));
+            for (int x = 0; x < drawn.width(); ++x) {
+                const int apart = std::max({qAbs(qRed(a[x]) - qRed(b[x])),
+                                            qAbs(qGreen(a[x]) - qGreen(b[x])),
+                                            qAbs(qBlue(a[x]) - qBlue(b[x]))});
+                if (apart > 8 && !nearCorner(x, y))
+                    ++differing;
+            }
+        }
+        QVERIFY2(differing == 0,
+                 qPrintable(QStringLiteral("%1 pixels unlike at scale %2").arg(differing).arg(scale)));
+    }
 }
 
 void tst_Frames::htmlAndRtfKeepTheStyle()
