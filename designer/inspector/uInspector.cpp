@@ -17,9 +17,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QSet>
-#include <QSignalBlocker>
 #include <QVarLengthArray>
 #include <QStyle>
 #include <QTreeWidget>
@@ -1067,24 +1065,6 @@ int treeRowIndex(const QTreeWidgetItem &node, int from, quintptr widget)
     return -1;
 }
 
-// A tree built anew starts at its top and scrolls only as far as its current row needs; the
-// kept tree is put at that same place.
-void scrollAsBuiltAnew(QTreeWidget &tree, QTreeWidgetItem *current)
-{
-    QScrollBar *bar = tree.verticalScrollBar();
-    const int before = bar->value();
-    int after = 0;
-    {
-        const QSignalBlocker blocker(bar);
-        bar->setValue(0);
-        if (current && tree.isVisible())
-            tree.scrollToItem(current);
-        after = bar->value();
-        bar->setValue(before);
-    }
-    bar->setValue(after);
-}
-
 } // namespace
 
 const QIcon &TObjectInspector::TreeClassIcon(TControlClass cls)
@@ -1224,6 +1204,8 @@ void TObjectInspector::SelectCurrentInTree()
         for (QTreeWidgetItemIterator it(&m_tree); *it; ++it)
             if ((*it)->text(0) == current->objectName())
                 found = *it;
+    // The tree scrolls to the current row on every refresh, as far as it needs, even where
+    // that row was current before (the rows may have moved, or the user scrolled away).
     const bool visible = m_tree.isVisible();
     const bool autoScroll = m_tree.hasAutoScroll();
     if (visible)
@@ -1236,7 +1218,8 @@ void TObjectInspector::SelectCurrentInTree()
     }
     if (visible) {
         m_tree.setAutoScroll(autoScroll);
-        scrollAsBuiltAnew(m_tree, found);
+        if (found && autoScroll)
+            m_tree.scrollToItem(found);
     }
 }
 
