@@ -1,11 +1,13 @@
 // A drag step and a click on a design form of 500 controls must cost close to the least that
-// any implementation must do. The limit of a drag is moving the same widget along the same path
-// with QWidget::move() and letting it repaint; a drag moves it with real mouse events through
-// the surface, its handles and the inspector's position rows. A click (press and release on a
-// control, with the selection, the inspector and the Structure tree updated and the events
-// processed) has the goal of at most 2 ms. Prints, run in turn round by round, the move() path,
-// the drag and the clicks as median and range, the drag over move() per round, and how many
-// controls a drag step repaints. Run with QT_QPA_PLATFORM=offscreen where there is no display.
+// any implementation must do. The limit of a drag is moving a control and eight squares the
+// size of its selection handles along the same path with QWidget::move(), each step painted; a
+// drag moves a control with real mouse events through the surface, its handles and the
+// inspector's position rows (goal: at most 2 times the limit, per round). A click (press and
+// release on a control, with the selection, the inspector and the Structure tree updated and
+// the events processed) has the goal of at most 2 ms. Prints, run in turn round by round, the
+// move() path, the drag and the clicks as median and range, the drag over move() per round,
+// and how many controls a drag step repaints. A first argument sets the rounds (11). Run with
+// QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "Timing.h"
 #include "designer/app/IDE.h"
@@ -16,6 +18,7 @@
 #include "platform/Paths.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QMouseEvent>
@@ -109,17 +112,41 @@ int main(int argc, char *argv[])
 
     long stepPaints = 0;
     int direction = 1;
-    // The limit: a control of the same kind along the same path by move(), each step painted.
-    // It is one that no click selects, so that no inspector rows follow it; from the far corner
-    // up and left across the rows, and back in one step.
+    // The limit: a control along the same path by move() with eight squares the size of the
+    // selection handles around it, each step painted. It is one that no click selects, so that
+    // no inspector rows follow it; from the far corner up and left across the rows, and back in
+    // one step.
     QWidget *still = controls.last();
+    QList<QWidget *> squares;
+    QList<QPoint> squareOffsets;
+    {
+        const int size = TGrabHandle::HandleSize;
+        const int w = still->width();
+        const int h = still->height();
+        for (const QPoint at : {QPoint(0, 0), QPoint(w / 2, 0), QPoint(w, 0), QPoint(w, h / 2),
+                                QPoint(w, h), QPoint(w / 2, h), QPoint(0, h), QPoint(0, h / 2)}) {
+            auto *square = new QFrame(panel);
+            square->setAutoFillBackground(true);
+            square->setBackgroundRole(QPalette::Highlight);
+            square->resize(size, size);
+            squareOffsets.append(at - QPoint(size / 2, size / 2));
+            square->move(still->pos() + squareOffsets.last());
+            square->show();
+            squares.append(square);
+        }
+    }
+    const auto placeAt = [&](QPoint to) {
+        still->move(to);
+        for (int i = 0; i < squares.size(); ++i)
+            squares[i]->move(to + squareOffsets[i]);
+    };
     const auto moveOnly = [&] {
         const QPoint start = still->pos();
         for (int step = 1; step <= steps; ++step) {
-            still->move(start - QPoint(8 * step, 4 * step));
+            placeAt(start - QPoint(8 * step, 4 * step));
             QApplication::processEvents();
         }
-        still->move(start);
+        placeAt(start);
         QApplication::processEvents();
     };
     const auto drag = [&] {
