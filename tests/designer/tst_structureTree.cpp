@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <functional>
@@ -107,12 +108,23 @@ class tst_StructureTree : public QObject {
 private slots:
     void keptTreeShowsWhatABuiltTreeShows_data();
     void keptTreeShowsWhatABuiltTreeShows();
+    void clickOrDragChangesNoRow();
 };
 
 void tst_StructureTree::keptTreeShowsWhatABuiltTreeShows_data()
 {
     QTest::addColumn<Edit>("edit");
     QTest::addRow("click on a control") << Edit([](TreeForm &t) { t.press(t.controls.at(20)); });
+    QTest::addRow("drag a control") << Edit([](TreeForm &t) {
+        QWidget *control = t.controls.at(14);
+        const QPoint start = control->pos();
+        QTest::mousePress(control, Qt::LeftButton, {}, QPoint(10, 10));
+        for (const QPoint by : {QPoint(20, 12), QPoint(44, 30)})
+            QTest::mouseMove(control, control->mapFrom(t.panel, start + by));
+        QTest::mouseRelease(control, Qt::LeftButton, {},
+                            control->mapFrom(t.panel, start + QPoint(44, 30)));
+        QVERIFY(control->pos() != start);
+    });
     QTest::addRow("click on the empty form") << Edit([](TreeForm &t) {
         t.press(t.controls.at(20));
         QTest::mouseClick(t.panel, Qt::LeftButton, {}, QPoint(700, 500));
@@ -227,6 +239,32 @@ void tst_StructureTree::keptTreeShowsWhatABuiltTreeShows()
     QCOMPARE(kept.accessibleRows, built.accessibleRows);
     QCOMPARE(kept.currentInView, built.currentInView);
     QVERIFY(kept.pictures == built.pictures);
+}
+
+// A click on a control, or a drag of one, changes only which row is current: no row of the
+// tree is made, taken or written again, and a screen reader hears of no new rows.
+void tst_StructureTree::clickOrDragChangesNoRow()
+{
+    TreeForm t;
+    QTreeWidget *tree = t.m->treeControls;
+    t.press(t.controls.at(10));
+    QAbstractItemModel *model = tree->model();
+    QSignalSpy inserted(model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy moved(model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy reset(model, &QAbstractItemModel::modelReset);
+    QSignalSpy written(model, &QAbstractItemModel::dataChanged);
+    t.press(t.controls.at(20));
+    QCOMPARE(tree->currentItem()->text(0), t.controls.at(20)->objectName());
+    QWidget *control = t.controls.at(3);
+    const QPoint start = control->pos();
+    QTest::mousePress(control, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(control, control->mapFrom(t.panel, start + QPoint(40, 24)));
+    QTest::mouseRelease(control, Qt::LeftButton, {},
+                        control->mapFrom(t.panel, start + QPoint(40, 24)));
+    QVERIFY(control->pos() != start);
+    QCOMPARE(tree->currentItem()->text(0), control->objectName());
+    QCOMPARE(inserted.size() + removed.size() + moved.size() + reset.size() + written.size(), 0);
 }
 
 CORVINA_TEST(tst_StructureTree)
