@@ -1065,6 +1065,15 @@ int treeRowIndex(const QTreeWidgetItem &node, int from, quintptr widget)
     return -1;
 }
 
+// The last row of that text, in the order the rows are shown, from the row on.
+void lastRowNamed(QTreeWidgetItem *row, const QString &name, QTreeWidgetItem *&found)
+{
+    if (row->text(0) == name)
+        found = row;
+    for (int i = 0; i < row->childCount(); ++i)
+        lastRowNamed(row->child(i), name, found);
+}
+
 } // namespace
 
 const QIcon &TObjectInspector::TreeClassIcon(TControlClass cls)
@@ -1200,10 +1209,11 @@ void TObjectInspector::SelectCurrentInTree()
     // a current object.
     QWidget *current = m_fields.CurrentCtrlInspector;
     QTreeWidgetItem *found = nullptr;
-    if (current)
-        for (QTreeWidgetItemIterator it(&m_tree); *it; ++it)
-            if ((*it)->text(0) == current->objectName())
-                found = *it;
+    if (current) {
+        const QString name = current->objectName();
+        for (int i = 0; i < m_tree.topLevelItemCount(); ++i)
+            lastRowNamed(m_tree.topLevelItem(i), name, found);
+    }
     // The tree scrolls to the current row on every refresh, as far as it needs, even where
     // that row was current before (the rows may have moved, or the user scrolled away).
     const bool visible = m_tree.isVisible();
