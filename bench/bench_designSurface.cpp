@@ -1,8 +1,13 @@
-// Dragging a control across a design form of 500 controls must cost per step a small fraction
-// of creating the controls: a step moves one widget and repaints its old and new place, never
-// the whole form. Prints, as median and range, creating 500 controls and a 100-step drag with
-// real mouse events, the time per step against creating the controls once, and how many
-// controls a step repaints. Run with QT_QPA_PLATFORM=offscreen where there is no display.
+// A drag step and a click on a design form of 500 controls must cost close to the least that
+// any implementation must do. The limit of a drag is moving a control and eight squares the
+// size of its selection handles along the same path with QWidget::move(), each step painted; a
+// drag moves a control with real mouse events through the surface, its handles and the
+// inspector's position rows (goal: at most 2 times the limit, per round). A click (press and
+// release on a control, with the selection, the inspector and the Structure tree updated and
+// the events processed) has the goal of at most 2 ms. Prints, run in turn round by round, the
+// move() path, the drag and the clicks as median and range, the drag over move() per round,
+// and how many controls a drag step repaints. A first argument sets the rounds (11). Run with
+// QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "Timing.h"
 #include "designer/app/IDE.h"
@@ -13,10 +18,12 @@
 #include "platform/Paths.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QMouseEvent>
 #include <cstdio>
+#include <cstdlib>
 
 using formats::TControlClass;
 
@@ -25,7 +32,10 @@ namespace {
 constexpr int controlCount = 500;
 constexpr int columns = 25;
 constexpr int steps = 100;
-constexpr int runs = 11;
+// Rounds; a first argument asks for another number (a profiler wants few).
+constexpr int defaultRuns = 11;
+// Clicks per round, each on another control than the one before.
+constexpr int clicks = 40;
 
 // Counts the paint events of the controls it watches.
 class PaintCounter : public QObject {
@@ -78,6 +88,7 @@ void release(QWidget *w, QPoint pos) { mouse(QEvent::MouseButtonRelease, w, pos,
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    const int runs = argc > 1 ? qMax(1, std::atoi(argv[1])) : defaultRuns;
     QApplication::setQuitOnLastWindowClosed(false);
     QTemporaryDir documents;
     platform::setDocumentsFolder(documents.path());
@@ -89,7 +100,6 @@ int main(int argc, char *argv[])
     // The form that is dragged across, with 500 controls that count their repaints.
     TPanelForm *panel = main.CreateNewForm(QStringLiteral("FormDrag"));
     TAForm *form = main.GetActiveDesignForm();
-    const int dragPage = main.PageControl->currentIndex();
     form->resize(2100, 740);
     panel->resize(2090, 700);
     PaintCounter counter;
@@ -100,16 +110,45 @@ int main(int argc, char *argv[])
     release(moved, QPoint(10, 10));
     QApplication::processEvents();
 
-    int formNumber = 0;
-    const auto create = [&] {
-        TPanelForm *page = main.CreateNewForm(QStringLiteral("FormCreate%1").arg(++formNumber));
-        placeControls(*main.GetActiveDesignForm(), *page, nullptr);
-        QApplication::processEvents();
-        main.DeleteActiveForm();
-        main.PageControl->setCurrentIndex(dragPage);
-    };
     long stepPaints = 0;
     int direction = 1;
+    // The limit: a control along the same path by move() with eight squares the size of the
+    // selection handles around it, each step painted. It is one that no click selects, so that
+    // no inspector rows follow it; from the far corner up and left across the rows, and back in
+    // one step.
+    QWidget *still = controls.last();
+    QList<QWidget *> squares;
+    QList<QPoint> squareOffsets;
+    {
+        const int size = TGrabHandle::HandleSize;
+        const int w = still->width();
+        const int h = still->height();
+        for (const QPoint at : {QPoint(0, 0), QPoint(w / 2, 0), QPoint(w, 0), QPoint(w, h / 2),
+                                QPoint(w, h), QPoint(w / 2, h), QPoint(0, h), QPoint(0, h / 2)}) {
+            auto *square = new QFrame(panel);
+            square->setAutoFillBackground(true);
+            square->setBackgroundRole(QPalette::Highlight);
+            square->resize(size, size);
+            squareOffsets.append(at - QPoint(size / 2, size / 2));
+            square->move(still->pos() + squareOffsets.last());
+            square->show();
+            squares.append(square);
+        }
+    }
+    const auto placeAt = [&](QPoint to) {
+        still->move(to);
+        for (int i = 0; i < squares.size(); ++i)
+            squares[i]->move(to + squareOffsets[i]);
+    };
+    const auto moveOnly = [&] {
+        const QPoint start = still->pos();
+        for (int step = 1; step <= steps; ++step) {
+            placeAt(start - QPoint(8 * step, 4 * step));
+            QApplication::processEvents();
+        }
+        placeAt(start);
+        QApplication::processEvents();
+    };
     const auto drag = [&] {
         const QPoint start = moved->pos() + QPoint(10, 10);
         const long before = counter.paints;
@@ -127,14 +166,33 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "the control did not move\n");
         direction = -direction;
     };
-    const auto times = alternating(runs, {create, drag});
-    const double perStep = median(times[1]) / steps;
+    // Controls spread over the form and the tree, never the same twice in a row, neither the
+    // dragged one nor the one moved by move().
+    int clicked = 1;
+    const auto click = [&] {
+        for (int i = 0; i < clicks; ++i) {
+            clicked = 1 + (clicked - 1 + 37) % (controlCount - 2);
+            QWidget *control = controls[clicked];
+            press(control, QPoint(5, 5));
+            release(control, QPoint(5, 5));
+            QApplication::processEvents();
+        }
+        if (main.CurrentCtrlInspector != controls[clicked])
+            std::fprintf(stderr, "the click did not select the control\n");
+    };
+    const auto times = alternating(runs, {moveOnly, drag, click});
+    std::vector<double> perClick;
+    for (double t : times[2])
+        perClick.push_back(t / clicks);
 
-    std::printf("Design surface: %d controls, a drag of %d steps\n", controlCount, steps);
-    printSpread("creating 500 controls", times[0], "ms");
+    std::printf("Design surface: %d controls, a drag of %d steps, %d clicks a round\n",
+                controlCount, steps, clicks);
+    printSpread("100 steps by move() (limit)", times[0], "ms");
     printSpread("100-step drag", times[1], "ms");
-    std::printf("  per step: %.3f ms, %.4f of creating the controls once\n", perStep,
-                perStep / median(times[0]));
+    printRatio("drag / move()", times[1], times[0], 2.0);
+    const Spread c = spreadOf(perClick);
+    std::printf("  %-34s %9.2f ms (%.2f-%.2f) over %zu runs (goal <= 2 ms)\n", "a click",
+                c.median, c.low, c.high, perClick.size());
     std::printf("  controls repainted per step: %.2f of %d\n",
                 double(stepPaints) / (runs * steps), controlCount);
     ProjectInfo.IsSaved = true;

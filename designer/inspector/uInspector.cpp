@@ -17,6 +17,8 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
+#include <QSet>
+#include <QVarLengthArray>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -431,22 +433,6 @@ QStringList fieldTypesFor(const QWidget *o)
     default:
         return {};
     }
-}
-
-// The design controls directly inside a container, in its control order (a page control's
-// pages in page order); the selection handles and a widget's own parts are none of them.
-QList<QWidget *> designChildren(const QWidget &container)
-{
-    QList<QWidget *> result;
-    if (auto *pages = qobject_cast<const TdbPageControl *>(&container)) {
-        for (TdbTabSheet *page : pages->Pages())
-            result.append(page);
-        return result;
-    }
-    for (QWidget *child : container.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        if (DesignClassOf(child))
-            result.append(child);
-    return result;
 }
 
 void setCaptionActive(QFrame *caption, bool active)
@@ -1058,41 +1044,193 @@ void TObjectInspector::SelectControl(const QString &name)
     }
 }
 
+namespace {
+
+// What a row stands for besides its text and its class's image (Qt::UserRole): the class its
+// picture shows and the widget of the row, only ever compared, never followed.
+constexpr int treeClassRole = Qt::UserRole + 1;
+constexpr int treeWidgetRole = Qt::UserRole + 2;
+
+quintptr treeWidgetOf(const QTreeWidgetItem *row)
+{
+    return row->data(0, treeWidgetRole).value<quintptr>();
+}
+
+// The node's rows from the index on, each bearing its widget.
+int treeRowIndex(const QTreeWidgetItem &node, int from, quintptr widget)
+{
+    for (int i = from; i < node.childCount(); ++i)
+        if (treeWidgetOf(node.child(i)) == widget)
+            return i;
+    return -1;
+}
+
+// The last row of that text, in the order the rows are shown, from the row on.
+void lastRowNamed(QTreeWidgetItem *row, const QString &name, QTreeWidgetItem *&found)
+{
+    if (row->text(0) == name)
+        found = row;
+    for (int i = 0; i < row->childCount(); ++i)
+        lastRowNamed(row->child(i), name, found);
+}
+
+} // namespace
+
+const QIcon &TObjectInspector::TreeClassIcon(TControlClass cls)
+{
+    auto icon = m_treeClassIcons.find(int(cls));
+    if (icon == m_treeClassIcons.end())
+        icon = m_treeClassIcons.insert(int(cls), DesignClassIcon(cls));
+    return *icon;
+}
+
 void TObjectInspector::RefreshStructureTree(TPanelForm *panel)
 {
     if (!panel)
         return;
-    m_tree.setUpdatesEnabled(false);
-    m_tree.clear();
-    auto *root = new QTreeWidgetItem(&m_tree, {panel->objectName()});
-    root->setIcon(0, PageIcon(TPageIcon::Form));
-    root->setData(0, Qt::UserRole, 0);
-    AddControlsToTree(*panel, *root);
-    m_tree.expandAll();
-    m_tree.setUpdatesEnabled(true);
+    QTreeWidgetItem *root = m_tree.topLevelItemCount() == 1 ? m_tree.topLevelItem(0) : nullptr;
+    if (root && treeWidgetOf(root) == quintptr(panel)) {
+        // The same form: only what changed in it changes in the tree.
+        if (root->text(0) != panel->objectName())
+            root->setText(0, panel->objectName());
+        // Rows that came, went or moved are laid out at once, as a tree built anew is: the
+        // accessible rows follow without waiting for a paint.
+        if (SyncTreeRows(*panel, *root))
+            m_tree.expandAll();
+    } else {
+        // Another form (or none shown before): its tree from nothing.
+        if (m_treeFormIcon.isNull())
+            m_treeFormIcon = PageIcon(TPageIcon::Form);
+        m_tree.setUpdatesEnabled(false);
+        m_tree.clear();
+        root = new QTreeWidgetItem(&m_tree, {panel->objectName()});
+        root->setIcon(0, m_treeFormIcon);
+        root->setData(0, Qt::UserRole, 0);
+        root->setData(0, treeWidgetRole, quintptr(panel));
+        SyncTreeRows(*panel, *root);
+        m_tree.expandAll();
+        m_tree.setUpdatesEnabled(true);
+    }
     SelectCurrentInTree();
 }
 
-void TObjectInspector::AddControlsToTree(const QWidget &container, QTreeWidgetItem &node)
+bool TObjectInspector::SyncTreeRows(const QWidget &container, QTreeWidgetItem &node)
 {
-    for (QWidget *control : designChildren(container)) {
-        const TControlClass cls = *DesignClassOf(control);
-        auto *child = new QTreeWidgetItem(&node, {control->objectName()});
-        child->setIcon(0, DesignClassIcon(cls));
-        child->setData(0, Qt::UserRole, designClassInfo(cls).treeImage);
-        if (cls != TControlClass::TdbFileToDatabase)
-            AddControlsToTree(*control, *child);
+    bool laidOut = false;
+    // The design controls directly inside the container, with their classes, in its control
+    // order (a page control's pages in page order); the selection handles and a widget's own
+    // parts are none of them.
+    struct Shown {
+        QWidget *control;
+        TControlClass cls;
+    };
+    QVarLengthArray<Shown, 16> controls;
+    if (auto *pages = qobject_cast<const TdbPageControl *>(&container)) {
+        for (TdbTabSheet *page : pages->Pages())
+            controls.append({page, TControlClass::TdbTabSheet});
+    } else {
+        for (QObject *child : container.children())
+            if (child->isWidgetType())
+                if (const auto cls = DesignClassOf(static_cast<QWidget *>(child)))
+                    controls.append({static_cast<QWidget *>(child), *cls});
     }
+    const int count = int(controls.size());
+    // Mostly the rows are those controls already, in their order: nothing to add or take.
+    bool sameRows = node.childCount() == count;
+    for (int i = 0; sameRows && i < count; ++i)
+        sameRows = treeWidgetOf(node.child(i)) == quintptr(controls[i].control);
+    if (!sameRows) {
+        // The rows of controls that left the container go, with theirs.
+        QSet<quintptr> present;
+        present.reserve(count);
+        for (const Shown &shown : controls)
+            present.insert(quintptr(shown.control));
+        for (int i = node.childCount() - 1; i >= 0; --i)
+            if (!present.contains(treeWidgetOf(node.child(i)))) {
+                delete node.takeChild(i);
+                laidOut = true;
+            }
+    }
+    QHash<quintptr, int> wanted; // a control's place among the rows, once the order differs
+    for (int i = 0; i < count; ++i) {
+        QWidget *control = controls[i].control;
+        const TControlClass cls = controls[i].cls;
+        const quintptr key = quintptr(control);
+        QTreeWidgetItem *row = i < node.childCount() ? node.child(i) : nullptr;
+        if (!sameRows && row && treeWidgetOf(row) != key) {
+            if (wanted.isEmpty())
+                for (int k = 0; k < count; ++k)
+                    wanted.insert(quintptr(controls[k].control), k);
+            // The row here belongs further on (a control brought to the front moves to the
+            // end): it goes there, and the next one is this control's.
+            if (i + 1 < node.childCount() && treeWidgetOf(node.child(i + 1)) == key) {
+                QTreeWidgetItem *later = node.takeChild(i);
+                node.insertChild(qMin(int(wanted.value(treeWidgetOf(later))), node.childCount()),
+                                 later);
+                row = node.child(i);
+                laidOut = true;
+            } else {
+                const int at = treeRowIndex(node, i + 1, key);
+                row = at >= 0 ? node.takeChild(at) : nullptr;
+                if (row) {
+                    node.insertChild(i, row);
+                    laidOut = true;
+                }
+            }
+        }
+        if (!row) {
+            row = new QTreeWidgetItem;
+            row->setData(0, treeWidgetRole, key);
+            node.insertChild(i, row);
+            laidOut = true;
+        }
+        if (row->text(0) != control->objectName())
+            row->setText(0, control->objectName());
+        const QVariant shownClass = row->data(0, treeClassRole);
+        if (!shownClass.isValid() || shownClass.toInt() != int(cls)) {
+            row->setIcon(0, TreeClassIcon(cls));
+            row->setData(0, Qt::UserRole, designClassInfo(cls).treeImage);
+            row->setData(0, treeClassRole, int(cls));
+        }
+        if (cls != TControlClass::TdbFileToDatabase) {
+            laidOut = SyncTreeRows(*control, *row) || laidOut;
+        } else if (row->childCount() > 0) {
+            qDeleteAll(row->takeChildren());
+            laidOut = true;
+        }
+    }
+    // Every node with rows is open, as a tree built anew shows it.
+    return laidOut || (node.childCount() > 0 && !node.isExpanded());
 }
 
 void TObjectInspector::SelectCurrentInTree()
 {
+    // The last row of the current object's name, as a tree built anew selects it; none without
+    // a current object.
     QWidget *current = m_fields.CurrentCtrlInspector;
-    if (!current)
-        return;
-    for (QTreeWidgetItemIterator it(&m_tree); *it; ++it)
-        if ((*it)->text(0) == current->objectName())
-            m_tree.setCurrentItem(*it);
+    QTreeWidgetItem *found = nullptr;
+    if (current) {
+        const QString name = current->objectName();
+        for (int i = 0; i < m_tree.topLevelItemCount(); ++i)
+            lastRowNamed(m_tree.topLevelItem(i), name, found);
+    }
+    // The tree scrolls to the current row on every refresh, as far as it needs, even where
+    // that row was current before (the rows may have moved, or the user scrolled away).
+    const bool visible = m_tree.isVisible();
+    const bool autoScroll = m_tree.hasAutoScroll();
+    if (visible)
+        m_tree.setAutoScroll(false);
+    if (found && (m_tree.currentItem() != found || !found->isSelected())) {
+        m_tree.setCurrentItem(found);
+    } else if (!found && (m_tree.currentItem() || !m_tree.selectedItems().isEmpty())) {
+        m_tree.setCurrentItem(nullptr);
+        m_tree.clearSelection();
+    }
+    if (visible) {
+        m_tree.setAutoScroll(autoScroll);
+        if (found && autoScroll)
+            m_tree.scrollToItem(found);
+    }
 }
 
 void TObjectInspector::treeControlsClick()

@@ -3,6 +3,8 @@
 #include "designer/inspector/uInspectorGrid.h"
 #include "formats/FormsFile.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -97,7 +99,12 @@ protected:
 private:
     void RefreshBounds();
     int NameColumnWidth() const;
-    void AddControlsToTree(const QWidget &container, QTreeWidgetItem &node);
+    // Makes the node's rows those of the container's design controls, in their order, at any
+    // depth: rows already right are kept as they are, so that a click or a move changes none.
+    // True when rows came, went or moved, or a node with rows was closed.
+    bool SyncTreeRows(const QWidget &container, QTreeWidgetItem &node);
+    // Each class's picture is painted once, the first time the tree shows the class.
+    const QIcon &TreeClassIcon(formats::TControlClass cls);
     // False when the value was refused with a message and nothing was applied.
     bool ApplyValue(QWidget *object, const QString &name, const QString &value);
     bool ApplyFormValue(TPanelForm &panel, const QString &name, const QString &value);
@@ -116,4 +123,6 @@ private:
     TDesignPages &m_pages;
     TInspectorFields m_fields;
     QWidget *m_owner;
+    QHash<int, QIcon> m_treeClassIcons;
+    QIcon m_treeFormIcon;
 };
