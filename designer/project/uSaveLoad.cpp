@@ -16,6 +16,7 @@
 #include "platform/Host.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -1162,6 +1163,9 @@ void LoadFormsXml(const QString &FileName, TDesignPages &pages, QWidget *message
             readControls(panel, element, reading, nullptr);
             built = panel;
         }
+        // What building posted is delivered before the page is shown: showing a control posts
+        // its container's layout again, and each post searches the whole queue.
+        QCoreApplication::sendPostedEvents();
         if (built)
             pages.MakeActive(built);
     } catch (const platform::Error &e) {
