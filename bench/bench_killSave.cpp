@@ -9,15 +9,14 @@
 //
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
+#include "DesignerProjects.h"
+#include "QuietHost.h"
 #include "designer/app/DesignerWindows.h"
 #include "designer/app/IDE.h"
 #include "designer/app/uProjectInfo.h"
-#include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "designer/tables/uStringGridTable.h"
-#include "formats/IniFile.h"
 #include "formats/TableModel.h"
-#include "QuietHost.h"
 #include "platform/Host.h"
 
 #include <QApplication>
@@ -63,40 +62,21 @@ TPanelForm *mainPanel(TfrmMain &m)
 
 bool open(TfrmMain &m, QuietHost &host, const QString &folder)
 {
-    host.projectFile = QDir(folder).filePath(QStringLiteral("Kill.crv"));
-    m.OpenProject();
-    QCoreApplication::processEvents();
-    return host.messages == 0 && m.TableEditor().TableExists(QStringLiteral("Marker"));
+    return benchProject::openProject(m, host, QDir(folder).filePath(QStringLiteral("Kill.crv")))
+        && m.TableEditor().TableExists(QStringLiteral("Marker"));
 }
 
 bool make(TfrmMain &m, QuietHost &host, const QString &folder)
 {
-    QDir().mkpath(folder);
-    formats::IniFile project(QDir(folder).filePath(QStringLiteral("Kill.crv")));
-    project.writeInteger(QStringLiteral("info"), QStringLiteral("verTables"), 1);
-    project.writeInteger(QStringLiteral("info"), QStringLiteral("verForms"), 1);
-    project.save();
-    formats::IniFile tables(QDir(folder).filePath(QStringLiteral("tables.ini")));
-    formats::writeTableModel(tables, model());
-    tables.save();
-    if (!open(m, host, folder))
+    if (!benchProject::startProject(m, host, folder, QStringLiteral("Kill"), model()))
         return false;
-    m.DeleteAllForms();
-    for (int f = 0; f < formCount; ++f) {
-        TPanelForm *panel = m.CreateNewForm(f == 0 ? QStringLiteral("frmMain")
-                                                   : QStringLiteral("frmForm%1").arg(f));
-        TAForm *form = m.GetActiveDesignForm();
-        form->SetClientSize(QSize(1000, 16 + 28 * (controlsPerForm / 10)));
-        for (int i = 0; i < controlsPerForm; ++i) {
-            QWidget *control = CreateDesignControl(pattern[i % 6], *form, panel);
-            control->setGeometry(8 + 96 * (i % 10), 8 + 28 * (i / 10), 88, 21);
-            if (auto *label = qobject_cast<TdbLabel *>(control))
-                label->setCaption(QStringLiteral("Field %1:").arg(i));
-        }
-    }
+    for (int f = 0; f < formCount; ++f)
+        benchProject::addForm(m,
+                              f == 0 ? QStringLiteral("frmMain")
+                                     : QStringLiteral("frmForm%1").arg(f),
+                              pattern, controlsPerForm);
     mainPanel(m)->Caption = QStringLiteral("Round 0");
-    m.SaveProject();
-    return host.messages == 0;
+    return benchProject::saveProject(m, host, folder, QStringLiteral("Kill"));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "platform/Host.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -781,8 +782,12 @@ void readControl(QWidget *container, const TXmlElement &e, const formats::TContr
 {
     using C = TControlClass;
     auto *pageControl = dynamic_cast<TdbPageControl *>(container);
+    std::optional<TNamedByReader> namedHere;
+    if (!r.skipNames)
+        namedHere.emplace();
     QWidget *w = info.id == C::TdbTabSheet ? AddTabSheet(*pageControl, r.owner, QString())
                                            : CreateDesignControl(info.id, r.owner, container);
+    namedHere.reset();
     if (created)
         created->append(w);
     TDesignControl &d = *DesignControlOf(w);
@@ -1038,9 +1043,12 @@ void readControls(QWidget *container, const TXmlElement &element, const TReading
     std::stable_sort(tabItems.begin(), tabItems.end(), [](const auto &a, const auto &b) {
         return formats::CompareTabOrderItems(a.first, b.first);
     });
+    QList<std::pair<TDesignControl *, int>> moves;
+    moves.reserve(tabItems.size());
     for (const auto &[item, control] : tabItems)
         if (TDesignControl *design = control ? DesignControlOf(control) : nullptr)
-            design->setTabOrder(formats::tabOrderKey(item));
+            moves.append({design, formats::tabOrderKey(item)});
+    TDesignControl::SetTabOrders(container, moves);
 }
 
 } // namespace
@@ -1136,10 +1144,14 @@ void LoadFormsXml(const QString &FileName, TDesignPages &pages, QWidget *message
     QString formName;
     QStringList notKept;
     try {
+        // Each form is built behind the page shown and made active once built, the last one
+        // staying so; a page shown while it is built would have every control post its layout
+        // to a queue searched once per post.
+        TPanelForm *built = nullptr;
         for (const TXmlElement &element : document.forms) {
             formName = element.name;
-            TPanelForm *panel = pages.CreateNewForm(element.name);
-            TAForm *form = pages.GetActiveDesignForm();
+            TPanelForm *panel = pages.CreateNewForm(element.name, false);
+            TAForm *form = ownerFormOf(panel);
             const TElementValues v(element);
             panel->Caption = v.text("Caption");
             form->setWindowTitle(panel->Caption);
@@ -1149,7 +1161,13 @@ void LoadFormsXml(const QString &FileName, TDesignPages &pages, QWidget *message
             const TReading reading{*form, false, false, pages.ImageListButtonIcons, &notKept};
             noteUnknownAttributes(reading, panel, element, formAttributes());
             readControls(panel, element, reading, nullptr);
+            built = panel;
         }
+        // What building posted is delivered before the page is shown: showing a control posts
+        // its container's layout again, and each post searches the whole queue.
+        QCoreApplication::sendPostedEvents();
+        if (built)
+            pages.MakeActive(built);
     } catch (const platform::Error &e) {
         // Nothing of a file that was not taken whole stays to be saved over it.
         pages.DeleteAllForms();

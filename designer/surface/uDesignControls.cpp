@@ -408,7 +408,12 @@ void makeInert(QWidget *widget)
 namespace {
 // Tab ranks only grow, so a new control comes after every sibling.
 qint64 nextTabRank = 0;
+// How many TNamedByReader live now.
+int namedByReader = 0;
 } // namespace
+
+TNamedByReader::TNamedByReader() { ++namedByReader; }
+TNamedByReader::~TNamedByReader() { --namedByReader; }
 
 TDesignControl::TDesignControl(TControlClass id, QWidget *widget)
     : m_class(id), m_widget(widget), m_tabRank(++nextTabRank)
@@ -420,7 +425,8 @@ TDesignControl::TDesignControl(TControlClass id, QWidget *widget)
 void TDesignControl::InitDesignControl(TAForm &owner)
 {
     TDesignInput::ensureInstalled();
-    m_widget->setObjectName(MakeDefaultControlName(m_class, owner));
+    if (namedByReader == 0)
+        m_widget->setObjectName(MakeDefaultControlName(m_class, owner));
     owner.Components.Add(m_widget);
     m_widget->setMouseTracking(true);
     m_widget->resize(ClassInfo().defaultSize);
@@ -503,6 +509,60 @@ void TDesignControl::setTabOrder(int order)
     siblings.move(current, std::clamp<qsizetype>(order, 0, siblings.size() - 1));
     qint64 rank = 0;
     for (TDesignControl *sibling : siblings)
+        sibling->m_tabRank = ++rank;
+}
+
+void TDesignControl::SetTabOrders(QWidget *parent, const QList<std::pair<TDesignControl *, int>> &moves)
+{
+    // A control of another parent is moved among its own siblings, one at a time.
+    for (const auto &[control, order] : moves)
+        if (control->m_widget->parentWidget() != parent) {
+            for (const auto &[each, eachOrder] : moves)
+                each->setTabOrder(eachOrder);
+            return;
+        }
+    const QList<TDesignControl *> siblings = tabSiblings(parent);
+    const qsizetype last = siblings.size() - 1;
+    QHash<const TDesignControl *, qsizetype> placeOf;
+    placeOf.reserve(siblings.size());
+    for (qsizetype i = 0; i < siblings.size(); ++i)
+        placeOf.insert(siblings[i], i);
+    // As long as each move takes a control not yet placed to the place right after those
+    // placed before it (what a file the designer wrote asks for), the order is the placed
+    // controls followed by the others as they were.
+    QList<TDesignControl *> placed;
+    QList<bool> isPlaced(siblings.size(), false);
+    qsizetype next = 0;
+    bool moved = false;
+    for (; next < moves.size(); ++next) {
+        const auto &[control, order] = moves[next];
+        const auto at = placeOf.constFind(control);
+        if (at == placeOf.cend())
+            continue;
+        if (isPlaced[*at] || std::clamp<qsizetype>(order, 0, last) != placed.size())
+            break;
+        isPlaced[*at] = true;
+        placed.append(control);
+        moved = true;
+    }
+    QList<TDesignControl *> ordered = placed;
+    ordered.reserve(siblings.size());
+    for (qsizetype i = 0; i < siblings.size(); ++i)
+        if (!isPlaced[i])
+            ordered.append(siblings[i]);
+    // Any other move as setTabOrder makes it.
+    for (; next < moves.size(); ++next) {
+        const auto &[control, order] = moves[next];
+        const qsizetype current = ordered.indexOf(control);
+        if (current < 0)
+            continue;
+        ordered.move(current, std::clamp<qsizetype>(order, 0, last));
+        moved = true;
+    }
+    if (!moved)
+        return;
+    qint64 rank = 0;
+    for (TDesignControl *sibling : ordered)
         sibling->m_tabRank = ++rank;
 }
 

@@ -48,6 +48,16 @@ TDesignControl *DesignControlOf(QWidget *control);
 std::optional<formats::TControlClass> DesignClassOf(const QWidget *control);
 // A new control of the class, owned by the design form (it takes its default name there).
 QWidget *CreateDesignControl(formats::TControlClass controlClass, TAForm &owner, QWidget *parent);
+// While one lives, new controls are left without a name, for the forms reader to give each its
+// name from the file at once: a free default name is found by trying one number after another,
+// so that a form read with default names throughout would cost in the square of its controls.
+class TNamedByReader {
+public:
+    TNamedByReader();
+    ~TNamedByReader();
+    TNamedByReader(const TNamedByReader &) = delete;
+    TNamedByReader &operator=(const TNamedByReader &) = delete;
+};
 // How deep a control stands in its form as the forms file nests it: 1 directly on the form,
 // one more per container around it, a page and its page control counting one each; 0 for the
 // form and any widget that is no design control.
@@ -120,6 +130,10 @@ public:
     // beyond the ends goes to the nearest end.
     int TabOrder() const;
     void setTabOrder(int order);
+    // Each control in turn moved in the tab order as setTabOrder moves it, all children of
+    // `parent`, with one pass over the siblings rather than one per control.
+    static void SetTabOrders(QWidget *parent,
+                             const QList<std::pair<TDesignControl *, int>> &moves);
     qint64 TabRank() const { return m_tabRank; }
 
     // The place and size the forms file stores. The sides the designer gives a control itself

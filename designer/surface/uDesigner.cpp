@@ -386,7 +386,7 @@ TDesignPages::TDesignPages(QTabWidget &pageControl, TComponentList &owner)
     m_tabBar->installEventFilter(this);
 }
 
-TPanelForm *TDesignPages::CreateNewForm(const QString &formName)
+TPanelForm *TDesignPages::CreateNewForm(const QString &formName, bool makeActive)
 {
     formats::CheckComponentName(m_owner, formName);
 
@@ -425,10 +425,22 @@ TPanelForm *TDesignPages::CreateNewForm(const QString &formName)
     {
         // Creating a page is not the user choosing a tab.
         const QSignalBlocker blocker(m_pageControl);
-        m_pageControl.setCurrentIndex(m_pageControl.addTab(page, PageIcon(TPageIcon::Form), formName));
+        const int index = m_pageControl.addTab(page, PageIcon(TPageIcon::Form), formName);
+        if (makeActive)
+            m_pageControl.setCurrentIndex(index);
     }
     MarkProjectChanged();
     return panel;
+}
+
+void TDesignPages::MakeActive(TPanelForm *panel)
+{
+    for (int index = 1; index < m_pageControl.count(); ++index)
+        if (PanelFormOfPage(index) == panel) {
+            const QSignalBlocker blocker(m_pageControl);
+            m_pageControl.setCurrentIndex(index);
+            return;
+        }
 }
 
 TPanelForm *TDesignPages::PanelFormOfPage(int index) const

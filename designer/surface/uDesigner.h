@@ -124,7 +124,11 @@ public:
 
     // A new design page, made the active one; throws the naming error for a form name that is
     // no valid component name or that the main window already has, before anything exists.
-    TPanelForm *CreateNewForm(const QString &formName);
+    // Without `makeActive` the page is added behind the one shown: what is built on a page not
+    // shown posts nothing to be laid out, so that a reader builds it before making it active.
+    TPanelForm *CreateNewForm(const QString &formName, bool makeActive = true);
+    // Makes the page the active one, as creating it does: not as the user choosing its tab.
+    void MakeActive(TPanelForm *panel);
     void DeleteActiveForm();
     void DeleteAllForms();
     TAForm *GetActiveDesignForm() const;

@@ -537,9 +537,39 @@ QByteArray narrowFormsFile()
             .arg(font));
 }
 
+// One panel holding many edits, in rows of ten, whose tab order runs across the file's order:
+// the n-th edit of the file is the (7n mod count)-th in the tab order.
+QByteArray manyInOnePanelFormsFile(int count)
+{
+    const QString font = QStringLiteral(
+        "FontName=\"Sans Serif\" FontSize=\"9\" FontColor=\"0\" FontStyle=\"0\"");
+    const int height = 16 + 28 * ((count + 9) / 10);
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<main>\r\n"
+                                  "\t<Many Caption=\"M\" Width=\"984\" Height=\"%1\" "
+                                  "Color=\"-16777201\" Sizeable=\"False\">\r\n"
+                                  "\t\t<TdbPanel Name=\"Panel1\" Left=\"8\" Top=\"8\" "
+                                  "Width=\"968\" Height=\"%2\" dbAnchors=\"2211\" TabOrder=\"0\" "
+                                  "Color=\"-16777201\">\r\n")
+                       .arg(height + 16)
+                       .arg(height);
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("\t\t\t<TdbEdit Name=\"Edit%1\" Left=\"%2\" Top=\"%3\" "
+                               "Width=\"88\" Height=\"21\" dbAnchors=\"2211\" %4 TabOrder=\"%5\" "
+                               "TabStop=\"True\" ReadOnly=\"False\" dbTable=\"things\" "
+                               "dbField=\"name\" Color=\"-16777211\" dbDefaultValue=\"\" "
+                               "dbEditMask=\"\" dbFilter=\"=\"/>\r\n")
+                    .arg(i + 1)
+                    .arg(8 + 96 * (i % 10))
+                    .arg(8 + 28 * (i / 10))
+                    .arg(font)
+                    .arg(7 * i % count);
+    return utf16Document(text + QStringLiteral("\t\t</TdbPanel>\r\n\t</Many>\r\n</main>\r\n"));
+}
+
 // Opened and saved through the menu with nothing changed, a project keeps every byte of its
-// forms and tables files: the shipped sample as it stands in the source tree, and a form
-// narrower than a design window's caption needs.
+// forms and tables files: the shipped sample as it stands in the source tree, a form narrower
+// than a design window's caption needs, and many controls of one container in a tab order of
+// their own.
 void tst_FormsFile::openAndSaveChangesNoByte_data()
 {
     QTest::addColumn<QString>("sample");
@@ -547,6 +577,7 @@ void tst_FormsFile::openAndSaveChangesNoByte_data()
     QTest::newRow("shipped sample") << QStringLiteral(CORVINA_SOURCE_DIR "/examples/Contacts")
                                     << QByteArray();
     QTest::newRow("narrow form") << QString() << narrowFormsFile();
+    QTest::newRow("many controls of one panel") << QString() << manyInOnePanelFormsFile(300);
 }
 
 void tst_FormsFile::openAndSaveChangesNoByte()
@@ -714,6 +745,15 @@ void tst_FormsFile::readingRules_data()
                        "with all it holds",
                        "form Form1, control p: the page u stands outside a page control; it is "
                        "left out with all it holds"};
+    QTest::newRow("stored tab orders 2, 0, 1 come back in that order")
+        << "<TdbEdit Name=\"a\" TabOrder=\"2\"/><TdbEdit Name=\"b\" TabOrder=\"0\"/>"
+           "<TdbEdit Name=\"c\" TabOrder=\"1\"/>"
+        << "" << "caption '' client 640x480 sizeable 0 controls a b c tab b c a" << QStringList();
+    QTest::newRow("tab orders that repeat and skip place each control in turn")
+        << "<TdbEdit Name=\"a\" TabOrder=\"0\"/><TdbEdit Name=\"b\" TabOrder=\"0\"/>"
+           "<TdbEdit Name=\"c\" TabOrder=\"5\"/><TdbEdit Name=\"d\" TabOrder=\"1\"/>"
+        << "" << "caption '' client 640x480 sizeable 0 controls a b c d tab b d a c"
+        << QStringList();
     QTest::newRow("controls without a tab order come after those below 999")
         << "<TdbEdit Name=\"a\"/><TdbEdit Name=\"b\" TabOrder=\"1\"/><TdbEdit Name=\"c\" "
            "TabOrder=\"0\"/>"
