@@ -303,7 +303,105 @@ QStringList typeListItems()
 
 // --- The field grid ---------------------------------------------------------------------------
 
-TStringGridTable::TStringGridTable(QWidget *parent) : QTableView(parent)
+// --- The type list ----------------------------------------------------------------------------
+
+TTypeList::TTypeList(QWidget *home) : QComboBox(home), m_home(home)
+{
+    // It opens on the cell's type, or the first for an empty cell, highlighted: the arrow keys
+    // step on from there and Enter takes it, as the list shows it.
+    platform::highlightCurrentWhenOpened(*this);
+    setObjectName(QStringLiteral("ComboBox"));
+    m_items = typeListItems();
+    addItems(m_items);
+    setMaxVisibleItems(12);
+    setItemDelegate(new TTypeItemDelegate(this));
+    setCurrentIndex(-1);
+    hide();
+    // The list drops down as wide as its longest item ("CALCULATED FIELD").
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth());
+    installEventFilter(this);
+    connect(this, &QComboBox::activated, this, platform::guarded([this](int index) {
+                if (m_owner)
+                    m_owner->ComboBoxChange(index);
+            }));
+}
+
+void TTypeList::TakeLanguage()
+{
+    const QStringList items = typeListItems();
+    if (items == m_items)
+        return;
+    m_items = items;
+    clear();
+    addItems(m_items);
+    setCurrentIndex(-1);
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth());
+    m_widths.reset();
+}
+
+void TTypeList::StandFor(TStringGridTable &grid)
+{
+    m_owner = &grid;
+    // The list goes where the grid is, over the type cell, and is next after it for the
+    // keyboard.
+    if (parentWidget() != grid.parentWidget())
+        setParent(grid.parentWidget());
+    QWidget::setTabOrder(&grid, this);
+}
+
+bool TTypeList::StandsFor(const TStringGridTable &grid) const { return m_owner == &grid; }
+
+void TTypeList::GoHome(const QWidget &leaving)
+{
+    if (parentWidget() != &leaving)
+        return;
+    hide();
+    setCurrentIndex(-1);
+    m_owner = nullptr;
+    setParent(m_home);
+}
+
+bool TTypeList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && m_owner)
+        return m_owner->TypeListEvent(event);
+    return QComboBox::eventFilter(watched, event);
+}
+
+// The columns are as wide as their texts need where the language's texts are longer
+// ("Обязательное?", "ИЗОБРАЖЕНИЕ"): the type column holds the type list standing over it with
+// the cell's type shown. Every grid has the same titles and font, so they are measured once.
+const std::array<int, 4> &TTypeList::ColumnWidths(const TStringGridTable &grid)
+{
+    const QHeaderView *titles = grid.horizontalHeader();
+    const QStringList key{titles->model()->headerData(0, Qt::Horizontal).toString(),
+                          titles->model()->headerData(1, Qt::Horizontal).toString(),
+                          titles->model()->headerData(2, Qt::Horizontal).toString(),
+                          titles->font().toString(), grid.font().toString()};
+    if (m_widths && m_widthsKey == key)
+        return *m_widths;
+    int typeWidth = 0;
+    for (int i = 0; i < TStringGridTable::TypeCounter; ++i)
+        typeWidth = qMax(typeWidth, fontMetrics().horizontalAdvance(itemText(i)));
+    QStyleOptionComboBox box;
+    box.initFrom(this);
+    const int typeList =
+        style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &box,
+                               QSize(typeWidth, grid.fontMetrics().height()), this)
+            .width();
+    using G = TStringGridTable;
+    m_widths = std::array<int, 4>{qMax(100, titles->sectionSizeHint(G::ColName)),
+                                  std::max({100, titles->sectionSizeHint(G::ColType), typeList - 2}),
+                                  qMax(90, titles->sectionSizeHint(G::ColCheck)), 30};
+    m_widthsKey = key;
+    return *m_widths;
+}
+
+// --- The field grid ---------------------------------------------------------------------------
+
+TStringGridTable::TStringGridTable(TTypeList &typeList, QWidget *parent)
+    : QTableView(parent), ComboBox(&typeList), m_typeList(&typeList)
 {
     m_rows = new TFieldRowsModel(this);
     m_rows->titles = {Lang.Field_name, Lang.Field_type, Lang.required, QString()};
@@ -320,50 +418,18 @@ TStringGridTable::TStringGridTable(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setTabKeyNavigation(false);
-    ComboBox = new QComboBox(parent);
-    // It opens on the cell's type, or the first for an empty cell, highlighted: the arrow keys
-    // step on from there and Enter takes it, as the list shows it.
-    platform::highlightCurrentWhenOpened(*ComboBox);
-    ComboBox->setObjectName(QStringLiteral("ComboBox"));
-    ComboBox->addItems(typeListItems());
-    ComboBox->setMaxVisibleItems(12);
-    ComboBox->setItemDelegate(new TTypeItemDelegate(ComboBox));
-    ComboBox->setCurrentIndex(-1);
-    ComboBox->hide();
-
-    // The columns are as wide as their texts need where the language's texts are longer
-    // ("Обязательное?", "ИЗОБРАЖЕНИЕ"): the type column holds the type list standing over it
-    // with the cell's type shown.
-    int typeWidth = 0;
-    for (int i = 0; i < TypeCounter; ++i)
-        typeWidth =
-            qMax(typeWidth, ComboBox->fontMetrics().horizontalAdvance(ComboBox->itemText(i)));
-    QStyleOptionComboBox box;
-    box.initFrom(ComboBox);
-    const int typeList =
-        ComboBox->style()->sizeFromContents(QStyle::CT_ComboBox, &box,
-                                            QSize(typeWidth, fontMetrics().height()), ComboBox)
-            .width();
-    const QHeaderView *titles = horizontalHeader();
-    const int widths[] = {qMax(100, titles->sectionSizeHint(ColName)),
-                          std::max({100, titles->sectionSizeHint(ColType), typeList - 2}),
-                          qMax(90, titles->sectionSizeHint(ColCheck)), 30};
+    typeList.TakeLanguage();
+    const std::array<int, 4> &widths = typeList.ColumnWidths(*this);
     for (int column = 0; column < 4; ++column)
         setColumnWidth(column, widths[column]);
-    // The list drops down as wide as its longest item ("CALCULATED FIELD").
-    ComboBox->view()->setMinimumWidth(ComboBox->view()->sizeHintForColumn(0)
-                                      + 2 * ComboBox->view()->frameWidth());
-    ComboBox->installEventFilter(this);
     verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(ComboBox->sizeHint().height() - 2);
+    verticalHeader()->setDefaultSectionSize(typeList.sizeHint().height() - 2);
 
     // The grid is made with its title row and one empty field row.
     SetRowCount(2);
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             platform::guarded([this](const QModelIndex &current) { GridSelectCell(current); }));
-    connect(ComboBox, &QComboBox::activated, this,
-            platform::guarded([this](int index) { ComboBoxChange(index); }));
     // The list stands over its cell only while the cell is in view where it was.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { HideTypeList(); });
 }
@@ -546,18 +612,24 @@ void TStringGridTable::DoChangeTable()
 
 void TStringGridTable::HideTypeList()
 {
+    // The list is another grid's while it stands over that grid's cell.
+    if (!m_typeList || !m_typeList->StandsFor(*this))
+        return;
     ComboBox->hide();
     ComboBox->setCurrentIndex(-1);
+}
+
+bool TStringGridTable::TypeListShown() const
+{
+    return m_typeList && m_typeList->StandsFor(*this) && m_typeList->isVisible();
 }
 
 void TStringGridTable::GridSelectCell(const QModelIndex &current)
 {
     HideTypeList();
-    if (!current.isValid() || current.column() != ColType)
+    if (!current.isValid() || current.column() != ColType || !m_typeList)
         return;
-    // The list goes where the grid is, over the type cell.
-    if (ComboBox->parentWidget() != parentWidget())
-        ComboBox->setParent(parentWidget());
+    m_typeList->StandFor(*this);
     const QRect cell = visualRect(current);
     const QPoint topLeft = viewport()->mapTo(parentWidget(), cell.topLeft());
     ComboBox->setGeometry(topLeft.x() + 1, topLeft.y() + 1, columnWidth(current.column()) + 2,
@@ -624,7 +696,7 @@ void TStringGridTable::mousePressEvent(QMouseEvent *event)
     const bool again = cell.isValid() && cell == currentIndex();
     QTableView::mousePressEvent(event);
     // A click on the current type cell brings its list back after it was put away.
-    if (again && cell.column() == ColType && !ComboBox->isVisible())
+    if (again && cell.column() == ColType && !TypeListShown())
         GridSelectCell(cell);
 }
 
@@ -685,13 +757,13 @@ QModelIndex TStringGridTable::moveCursor(CursorAction cursorAction, Qt::Keyboard
 // The closed type list changes a type only when its drop-down is used (F4, Alt+Down, Space or
 // the mouse): the arrow keys move through the grid and the wheel scrolls it, so that passing
 // over a type cell never changes it.
-bool TStringGridTable::eventFilter(QObject *watched, QEvent *event)
+bool TStringGridTable::TypeListEvent(QEvent *event)
 {
-    if (watched == ComboBox && event->type() == QEvent::Wheel) {
+    if (event->type() == QEvent::Wheel) {
         QApplication::sendEvent(viewport(), event);
         return true;
     }
-    if (watched == ComboBox && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool alt = key->modifiers() & Qt::AltModifier;
         const QModelIndex current = currentIndex();
@@ -720,12 +792,13 @@ bool TStringGridTable::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QTableView::eventFilter(watched, event);
+    return QTableView::eventFilter(m_typeList, event);
 }
 
 // --- A table panel ----------------------------------------------------------------------------
 
-TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, QWidget *parent)
+TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, TTypeList &typeList,
+                         QWidget *parent)
     : QFrame(parent)
 {
     setFrameShape(QFrame::NoFrame);
@@ -753,7 +826,7 @@ TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, QWidget *p
         button->setGeometry(left, 0, 18, 18);
         left += 18;
     }
-    Grid = new TStringGridTable(this);
+    Grid = new TStringGridTable(typeList, this);
     // The columns and 28 pixels for the scroll bar and the frame; 348 with the usual widths.
     int gridWidth = 28;
     for (int column = 0; column < 4; ++column)
@@ -792,7 +865,7 @@ TStringGridTable *TTableEditor::CreateNewTableGrid(const QString &nameTable, boo
         return nullptr;
     // The name is checked before anything exists, so that a refused name leaves no panel.
     formats::CheckComponentName(m_owner, gridPrefix + nameTable);
-    auto *panel = new TTablePanel(nameTable, isDictionary, m_scrollBox.widget());
+    auto *panel = new TTablePanel(nameTable, isDictionary, TypeList(), m_scrollBox.widget());
     TStringGridTable *grid = panel->Grid;
     grid->setObjectName(gridPrefix + nameTable);
     m_owner.Add(grid);
@@ -813,11 +886,29 @@ TStringGridTable *TTableEditor::CreateNewTableGrid(const QString &nameTable, boo
     // A dictionary is a table's role in the forms, not its columns: the database stays.
     connect(panel->DictionaryCheck, &QCheckBox::toggled, this, [] { MarkProjectChanged(); });
     panel->show();
-    // A file being read lays the page out once, when all its tables are there.
+    // A file being read lays the page out once, when all its tables are there. What a new
+    // panel posted to its widgets is delivered at once: Qt searches the whole queue of posted
+    // events each time a widget that has one posts another, and a queue holding every table's
+    // would make the reading grow with the square of the tables.
     if (m_loading == 0)
         ScrollBoxTablesResize();
+    else
+        QCoreApplication::sendPostedEvents();
     MarkProjectChanged(true);
     return grid;
+}
+
+TTypeList &TTableEditor::TypeList()
+{
+    if (!m_typeList)
+        m_typeList = new TTypeList(m_scrollBox.widget());
+    return *m_typeList;
+}
+
+void TTableEditor::ReleaseTypeList(const TTablePanel &panel)
+{
+    if (m_typeList)
+        m_typeList->GoHome(panel);
 }
 
 void TTableEditor::EnterFirstField(TStringGridTable &grid)
@@ -872,8 +963,10 @@ void TTableEditor::DestroyTables()
     // Hidden first: a visible panel's buttons leaving one by one would each walk the window's
     // focus chain.
     QList<TTablePanel *> panels = Panels();
-    for (TTablePanel *panel : panels)
+    for (TTablePanel *panel : panels) {
+        ReleaseTypeList(*panel);
         panel->hide();
+    }
     while (!panels.isEmpty())
         delete panels.takeLast();
     // The sheet behind the panels shrinks with them: no page-sized blank stays from the
@@ -884,13 +977,23 @@ void TTableEditor::DestroyTables()
 
 TTableEditor::LoadingGuard::LoadingGuard(TTableEditor &editor) : m_editor(editor)
 {
-    ++m_editor.m_loading;
+    // The page is built off screen and shown once: every widget shown one by one on a page in
+    // view has Qt's posted events searched once more, and the search grows with the page.
+    QWidget *page = m_editor.m_scrollBox.widget();
+    QWidget *focus = QApplication::focusWidget();
+    if (m_editor.m_loading++ == 0 && page->isVisible() && !(focus && page->isAncestorOf(focus))) {
+        m_editor.m_hiddenPage = true;
+        page->hide();
+    }
 }
 
 TTableEditor::LoadingGuard::~LoadingGuard()
 {
-    if (--m_editor.m_loading == 0)
-        m_editor.ScrollBoxTablesResize();
+    if (--m_editor.m_loading != 0)
+        return;
+    m_editor.ScrollBoxTablesResize();
+    if (std::exchange(m_editor.m_hiddenPage, false))
+        m_editor.m_scrollBox.widget()->show();
 }
 
 // The panels stand in rows as wide as the page; positions are the content's, so the scroll
@@ -959,6 +1062,7 @@ void TTableEditor::DeleteTableClick(TTablePanel *panel)
     }
     // The panel's own button is still busy with this click: the panel leaves the page and the
     // table model now, and is freed once the click is over.
+    ReleaseTypeList(*panel);
     panel->hide();
     panel->Grid->setObjectName(QString());
     panel->setParent(nullptr);

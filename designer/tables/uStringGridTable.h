@@ -3,17 +3,21 @@
 #include "formats/TableModel.h"
 #include "platform/Components.h"
 
+#include <QComboBox>
 #include <QFrame>
+#include <QPointer>
 #include <QTableView>
+#include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QScrollArea;
 class QToolButton;
 class QWidget;
 class TFieldRowsModel;
+class TStringGridTable;
 class TfrmCalcField;
 class TfrmCounter;
 class TfrmForeignKey;
@@ -40,6 +44,35 @@ QString storedTypeText(formats::TStoredType type);
 std::optional<formats::TStoredType> storedTypeOfText(const QString &text);
 } // namespace TableCells
 
+// The type list the field grids of one editor share: it stands over the current type cell of
+// one grid at a time, and keeps no state of its own between them. One list per grid made
+// opening a project of many tables slow.
+class TTypeList : public QComboBox {
+    Q_OBJECT
+public:
+    // Rests on `home`, hidden, while no grid's panel holds it.
+    explicit TTypeList(QWidget *home);
+    // The items again in the interface language, when that changed since.
+    void TakeLanguage();
+    // Goes onto the grid's panel, for the grid.
+    void StandFor(TStringGridTable &grid);
+    bool StandsFor(const TStringGridTable &grid) const;
+    // Back home, hidden, when it is on a panel that goes.
+    void GoHome(const QWidget &leaving);
+    // The widths of a grid's columns, measured once for the titles and fonts of the grids.
+    const std::array<int, 4> &ColumnWidths(const TStringGridTable &grid);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_home;
+    QPointer<TStringGridTable> m_owner;
+    QStringList m_items;
+    std::optional<std::array<int, 4>> m_widths;
+    QStringList m_widthsKey;
+};
+
 // The field grid of one table: its component name is "grid_" + the table's name. Column 0 holds
 // the field names, column 1 the types (chosen in the type list laid over the cell), column 2
 // the "Not null" flags and column 3 the delete marks; the last row is where a new field is typed.
@@ -52,7 +85,7 @@ public:
     using TCellEvent = std::function<void(TStringGridTable *Sender, int ACol, int ARow)>;
     using TChangeTableEvent = std::function<void(TStringGridTable *Sender)>;
 
-    explicit TStringGridTable(QWidget *parent = nullptr);
+    TStringGridTable(TTypeList &typeList, QWidget *parent);
     // The table's name: the component name less "grid_".
     QString TableName() const;
 
@@ -87,7 +120,8 @@ public:
     // Removes a field row with its flag; false when the row may not go.
     bool DeleteRow(int row);
 
-    // The type list, laid over a type cell while that cell is current.
+    // The type list, laid over a type cell while that cell is current; the editor's grids share
+    // it.
     QComboBox *ComboBox = nullptr;
 
     TCellEvent OnForeignKeySelectEvent;
@@ -103,6 +137,7 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    friend class TTypeList;
     void AddRow();
     void DoForeignKeySelect(int ACol, int ARow);
     void DoCounterTypeSelect(int ACol, int ARow);
@@ -111,13 +146,16 @@ private:
     void GridSelectCell(const QModelIndex &current);
     void ComboBoxChange(int index);
     void HideTypeList();
+    bool TypeListShown() const;
+    // What the type list is given while it stands for this grid: keys and the wheel.
+    bool TypeListEvent(QEvent *event);
     // The click or key on a check or delete cell of a field row; false for other cells.
     bool CellCommand(int column, int row);
     // The cell under the mouse; invalid outside the rows.
     QModelIndex CellAt(const QPoint &pos) const;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     TFieldRowsModel *m_rows = nullptr;
+    QPointer<TTypeList> m_typeList;
     int m_refusedRow = 0;
     QString m_refusedName;
 };
@@ -127,7 +165,7 @@ private:
 class TTablePanel : public QFrame {
     Q_OBJECT
 public:
-    TTablePanel(const QString &tableName, bool isDictionary, QWidget *parent);
+    TTablePanel(const QString &tableName, bool isDictionary, TTypeList &typeList, QWidget *parent);
 
     QLabel *Label = nullptr;
     QWidget *ToolBar = nullptr;
@@ -220,12 +258,19 @@ private:
     void GridForeignKeySelect(TStringGridTable *Sender, int ACol, int ARow);
     void GridCalculatedTypeSelect(TStringGridTable *Sender, int ACol, int ARow);
     void GridChangeTable(TStringGridTable *Sender);
+    TTypeList &TypeList();
+    // The shared type list leaves a panel that goes, and stays with the page.
+    void ReleaseTypeList(const TTablePanel &panel);
 
     QScrollArea &m_scrollBox;
     TComponentList &m_owner;
     QWidget &m_messageOwner;
     int m_loading = 0;
+    // Whether the loading hid the page, to show it when the last guard ends.
+    bool m_hiddenPage = false;
     TfrmCounter *m_counter = nullptr;
     TfrmForeignKey *m_foreignKey = nullptr;
     TfrmCalcField *m_calcField = nullptr;
+    // Made with the first table, on the page.
+    QPointer<TTypeList> m_typeList;
 };
