@@ -183,7 +183,7 @@ GridRow rowOfKey(const QString &key, const QString &value)
 
 // Appends the keys' rows below the grid's filled rows, leaving one empty row at the end. The
 // rows are made at once, not one by one, so that the view lays itself out once.
-void fillGrid(TStringGridTable &grid, const QList<formats::TTableModelTable::Key> &keys)
+void fillGrid(TFieldRowsModel &grid, const QList<formats::TTableModelTable::Key> &keys)
 {
     int row = grid.RowCount();
     if (row > 1 && grid.Cells(0, row - 1).isEmpty() && grid.Cells(1, row - 1).isEmpty())
@@ -306,7 +306,7 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
     const TTableEditor::LoadingGuard loading(tables);
     for (const formats::TTableModelTable &table : reading.tables) {
         QString name = table.name;
-        TStringGridTable *grid = nullptr;
+        TFieldRowsModel *grid = nullptr;
         int candidates = 0;
         for (int attempt = 0; !grid; ++attempt) {
             // A name the database keeps for itself would make the runtime fail to create the
@@ -314,7 +314,7 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
             bool refused = formats::isReservedSqlWord(name);
             try {
                 if (!refused)
-                    grid = tables.CreateNewTableGrid(name, table.isDictionary);
+                    grid = tables.CreateNewTable(name, table.isDictionary);
             } catch (const platform::Error &) {
                 // The grid refuses the name before anything exists; the table and its fields
                 // are kept under a name it takes.
@@ -324,7 +324,7 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
             }
             // A table of that name on the page already takes the section's fields.
             if (!grid && !refused && attempt == 0)
-                grid = tables.GridOf(name);
+                grid = tables.RowsOf(name);
             if (!grid)
                 name = usableTableName(table.name, taken, candidates);
         }

@@ -3,6 +3,7 @@
 #include "formats/TableModel.h"
 #include "platform/Components.h"
 
+#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QFrame>
 #include <QPointer>
@@ -59,13 +60,16 @@ public:
     bool StandsFor(const TStringGridTable &grid) const;
     // Back home, hidden, when it is on a panel that goes.
     void GoHome(const QWidget &leaving);
-    // The widths of a grid's columns, measured once for the titles and fonts of the grids.
+    // The widths of a grid's columns, measured once for the titles and fonts of the grids: by
+    // the grid given, or by one made for it.
     const std::array<int, 4> &ColumnWidths(const TStringGridTable &grid);
+    const std::array<int, 4> &ColumnWidths();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QStringList WidthsKey() const;
     QPointer<QWidget> m_home;
     QPointer<TStringGridTable> m_owner;
     QStringList m_items;
@@ -85,7 +89,8 @@ public:
     using TCellEvent = std::function<void(TStringGridTable *Sender, int ACol, int ARow)>;
     using TChangeTableEvent = std::function<void(TStringGridTable *Sender)>;
 
-    TStringGridTable(TTypeList &typeList, QWidget *parent);
+    // The grid of a table's rows; the rows outlive it.
+    TStringGridTable(TFieldRowsModel &rows, TTypeList &typeList, QWidget *parent);
     // The table's name: the component name less "grid_".
     QString TableName() const;
 
@@ -160,19 +165,157 @@ private:
     QString m_refusedName;
 };
 
+// The field rows of one table (grid rows 1 and up; the title row is the view's header). They
+// are the table's cells whether or not its grid is built yet.
+class TFieldRowsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Row {
+        QString name;
+        QString type;
+        bool notNull = false;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 4; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        const Row &row = rows[index.row()];
+        switch (index.column()) {
+        case TStringGridTable::ColName: return row.name;
+        case TStringGridTable::ColType: return row.type;
+        default: return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+            return titles[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        switch (index.column()) {
+        case TStringGridTable::ColName: return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+        // The type list edits the type cell; the flag and delete cells are commands.
+        case TStringGridTable::ColType: return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        default: return Qt::ItemIsEnabled;
+        }
+    }
+
+    void setText(int column, int row, const QString &text)
+    {
+        if (row < 0 || row >= rows.size())
+            return;
+        QString &cell = column == TStringGridTable::ColName ? rows[row].name : rows[row].type;
+        if (column != TStringGridTable::ColName && column != TStringGridTable::ColType)
+            return;
+        cell = text;
+        emit dataChanged(index(row, column), index(row, column));
+    }
+    void setTitle(int column, const QString &text)
+    {
+        titles[column] = text;
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    }
+    void setNotNull(int row, bool value)
+    {
+        rows[row].notNull = value;
+        emit dataChanged(index(row, TStringGridTable::ColCheck), index(row, TStringGridTable::ColCheck));
+    }
+    void resize(int count)
+    {
+        count = qMax(0, count);
+        const int old = static_cast<int>(rows.size());
+        if (count > old) {
+            beginInsertRows({}, old, count - 1);
+            rows.resize(count);
+            endInsertRows();
+        } else if (count < old) {
+            beginRemoveRows({}, count, old - 1);
+            rows.resize(count);
+            endRemoveRows();
+        }
+    }
+    void remove(int row)
+    {
+        beginRemoveRows({}, row, row);
+        rows.removeAt(row);
+        endRemoveRows();
+    }
+
+    // The cells as the grid numbers them: row 0 is the title row, rows 1 and up the field
+    // rows.
+    int RowCount() const { return static_cast<int>(rows.size()) + 1; }
+    void SetRowCount(int rowCount) { resize(rowCount - 1); }
+    QString Cells(int column, int row) const
+    {
+        if (row == 0)
+            return column >= 0 && column < 4 ? titles[column] : QString();
+        if (row < 1 || row >= RowCount())
+            return {};
+        return data(index(row - 1, column), Qt::DisplayRole).toString();
+    }
+    void SetCells(int column, int row, const QString &text)
+    {
+        if (row == 0) {
+            if (column >= 0 && column < 4)
+                setTitle(column, text);
+        } else {
+            setText(column, row - 1, text);
+        }
+    }
+    bool CheckValue(int row) const { return row >= 1 && row < RowCount() && rows[row - 1].notNull; }
+    void SetCheckValue(int row, bool value)
+    {
+        if (row >= 1 && row < RowCount())
+            setNotNull(row - 1, value);
+    }
+    // The table's name: the component name less "grid_"; the rows stand for the table in the
+    // main window's components until the grid is built.
+    QString TableName() const;
+
+    QList<Row> rows;
+    std::array<QString, 4> titles;
+};
+
+
 // One table on the "Database tables" page: its label, delete and rename buttons, dictionary
-// check box and field grid.
+// check box and field grid. The rows are the table's; the grid showing them is built when the
+// panel first comes into view or anything asks for it, as a project of many tables shows few.
 class TTablePanel : public QFrame {
     Q_OBJECT
 public:
     TTablePanel(const QString &tableName, bool isDictionary, TTypeList &typeList, QWidget *parent);
+    QString TableName() const;
+    // A table leaving the page has none.
+    void SetTableName(const QString &name);
+    TStringGridTable &BuildGrid();
+    // Told each grid once it is built.
+    std::function<void(TStringGridTable &)> OnGridBuilt;
+    TFieldRowsModel *Rows = nullptr;
 
     QLabel *Label = nullptr;
     QWidget *ToolBar = nullptr;
     QToolButton *bDeleteTable = nullptr;
     QToolButton *bRenameTable = nullptr;
     QCheckBox *DictionaryCheck = nullptr;
+    // None until built; Panels() and GridOf() build it.
     TStringGridTable *Grid = nullptr;
+
+private:
+    TTypeList &m_typeList;
+    QRect m_gridGeometry;
 };
 
 // The table structure editor of the first page. The main window owns the grids (their names
@@ -182,8 +325,11 @@ class TTableEditor : public QObject {
 public:
     TTableEditor(QScrollArea &scrollBox, TComponentList &owner, QWidget &messageOwner);
 
-    // A new table panel; none when the main window already has a grid of that name.
+    // A new table panel with its grid; none when the main window already has a table of that
+    // name.
     TStringGridTable *CreateNewTableGrid(const QString &nameTable, bool isDictionary);
+    // A new table panel whose grid is built when it comes into view: its rows.
+    TFieldRowsModel *CreateNewTable(const QString &nameTable, bool isDictionary);
     // Letters of the Latin alphabet and digits, and a name the database can create; says why
     // not.
     bool IsValidTableName(const QString &TableName);
@@ -208,6 +354,7 @@ public:
     };
     // The panels in rows as wide as the page allows.
     void ScrollBoxTablesResize();
+    // Every panel, its grid built.
     QList<TTablePanel *> Panels() const;
     void SetDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey, TfrmCalcField *calcField);
 
@@ -230,8 +377,11 @@ public:
     QString GetListDBForeignKeys(const QString &TableName) const;
     bool TableIsDictionary(const QString &TableName) const;
 
-    // The grid of a table, found without letter case; none when there is no such table.
+    // The grid of a table, found without letter case and built if it was not; none when there
+    // is no such table.
     TStringGridTable *GridOf(const QString &TableName) const;
+    // The rows of a table, grid or not.
+    TFieldRowsModel *RowsOf(const QString &TableName) const;
 
     // The field rows, of every table, that link to a table (letter case aside), in panel and
     // row order.
@@ -259,6 +409,10 @@ private:
     void GridCalculatedTypeSelect(TStringGridTable *Sender, int ACol, int ARow);
     void GridChangeTable(TStringGridTable *Sender);
     TTypeList &TypeList();
+    QList<TTablePanel *> AllPanels() const;
+    static TTablePanel &PanelOf(const TFieldRowsModel &rows);
+    // The grids of the panels in the page's view, built.
+    void BuildGridsInView();
     // The shared type list leaves a panel that goes, and stays with the page.
     void ReleaseTypeList(const TTablePanel &panel);
 
