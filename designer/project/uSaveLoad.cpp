@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QPointer>
 #include <QSet>
 #include <QStringDecoder>
@@ -101,7 +102,14 @@ std::optional<formats::TTableFieldDef> fieldOfRow(const QString &table,
 QList<formats::TTableModelTable> tablesModel(const TTableEditor &tables, QStringList *notKept)
 {
     QList<formats::TTableModelTable> model;
-    for (const QString &name : tables.GetListDBTables().split(listSeparator, Qt::SkipEmptyParts)) {
+    const QStringList names = tables.GetListDBTables().split(listSeparator, Qt::SkipEmptyParts);
+    // The tables a link may name, as the editor matches names: looked up once per link, not by
+    // a walk over every table.
+    const QLocale locale = QLocale::system();
+    QSet<QString> lowered;
+    for (const QString &name : names)
+        lowered.insert(locale.toLower(name));
+    for (const QString &name : names) {
         formats::TTableModelTable table{name, tables.TableIsDictionary(name), {}};
         // A column is made once: a row giving a column an earlier row gave under another key
         // ("_Name" and "-Name") would make the whole table fail to be created.
@@ -113,7 +121,7 @@ QList<formats::TTableModelTable> tablesModel(const TTableEditor &tables, QString
             const QString key = field ? field->key().toCaseFolded() : QString();
             const QStringList columns = field ? formats::fieldColumns(*field) : QStringList();
             if (field && formats::isLinkKind(field->kind)
-                && (!tables.TableExists(field->value)
+                && (!lowered.contains(locale.toLower(field->value))
                     || field->value.compare(name, Qt::CaseInsensitive) == 0)) {
                 // A link is made to another table of the model only: the database could not
                 // make one to a table it lacks, and no search could follow one to the table
