@@ -706,7 +706,6 @@ TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, TTypeList 
     bold.setBold(true);
     Label->setFont(bold);
     Label->move(10, 3);
-    Label->adjustSize();
 
     // Two flat buttons side by side; a tool bar with a style sheet of its own per panel made
     // opening a project of many tables slow.
@@ -738,7 +737,15 @@ TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, TTypeList 
     ToolBar->setGeometry(m_gridGeometry.right() + 1 - 56, 0, 50, 18);
 
     DictionaryCheck = new QCheckBox(Lang.The_table_is_dictionary, this);
-    DictionaryCheck->setGeometry(10, 220, 200, DictionaryCheck->sizeHint().height());
+    // Every panel's check box has the same text and font: measured once.
+    static QStringList measured;
+    static int checkHeight = 0;
+    const QStringList key{DictionaryCheck->text(), DictionaryCheck->font().toString()};
+    if (measured != key) {
+        checkHeight = DictionaryCheck->sizeHint().height();
+        measured = key;
+    }
+    DictionaryCheck->setGeometry(10, 220, 200, checkHeight);
     DictionaryCheck->setChecked(isDictionary);
     setFixedSize(m_gridGeometry.right() + 1, DictionaryCheck->geometry().bottom() + 1);
 }
@@ -750,6 +757,16 @@ void TTablePanel::SetTableName(const QString &name)
     Rows->setObjectName(name.isEmpty() ? QString() : gridPrefix + name);
     if (Grid)
         Grid->setObjectName(Rows->objectName());
+}
+
+void TTablePanel::Realize()
+{
+    if (!m_realized) {
+        m_realized = true;
+        Label->adjustSize();
+        BuildGrid();
+    }
+    show();
 }
 
 TStringGridTable &TTablePanel::BuildGrid()
@@ -817,16 +834,17 @@ TFieldRowsModel *TTableEditor::CreateNewTable(const QString &nameTable, bool isD
             platform::guarded([this, panel] { RenameTableClick(panel); }));
     // A dictionary is a table's role in the forms, not its columns: the database stays.
     connect(panel->DictionaryCheck, &QCheckBox::toggled, this, [] { MarkProjectChanged(); });
-    panel->show();
-    // A file being read lays the page out once, when all its tables are there, and builds the
-    // grids of the tables then in view. What a new panel posted to its widgets is delivered at
-    // once: Qt searches the whole queue of posted events each time a widget that has one posts
-    // another, and a queue holding every table's would make the reading grow with the square
-    // of the tables.
-    if (m_loading == 0)
+    // A file being read lays the page out once, when all its tables are there, and shows the
+    // tables then in view with their grids; the others wait, hidden, until they come near the
+    // view. What a new panel posted to its widgets is delivered at once: Qt searches the whole
+    // queue of posted events each time a widget that has one posts another, and a queue
+    // holding every table's would make the reading grow with the square of the tables.
+    if (m_loading == 0) {
+        panel->Realize();
         ScrollBoxTablesResize();
-    else
+    } else {
         QCoreApplication::sendPostedEvents();
+    }
     MarkProjectChanged(true);
     return panel->Rows;
 }
@@ -834,7 +852,11 @@ TFieldRowsModel *TTableEditor::CreateNewTable(const QString &nameTable, bool isD
 TStringGridTable *TTableEditor::CreateNewTableGrid(const QString &nameTable, bool isDictionary)
 {
     TFieldRowsModel *rows = CreateNewTable(nameTable, isDictionary);
-    return rows ? &PanelOf(*rows).BuildGrid() : nullptr;
+    if (!rows)
+        return nullptr;
+    TTablePanel &panel = PanelOf(*rows);
+    panel.Realize();
+    return panel.Grid;
 }
 
 TTablePanel &TTableEditor::PanelOf(const TFieldRowsModel &rows)
@@ -844,11 +866,15 @@ TTablePanel &TTableEditor::PanelOf(const TFieldRowsModel &rows)
 
 void TTableEditor::BuildGridsInView()
 {
+    // A view's height above and below too: the keyboard's next panel is there when Tab goes
+    // on from the last one in view.
     const QWidget *content = m_scrollBox.widget();
-    const QRect inView(-content->pos(), m_scrollBox.viewport()->size());
+    const QSize view = m_scrollBox.viewport()->size();
+    const QRect near(-content->pos() - QPoint(0, view.height()),
+                     QSize(view.width(), 3 * view.height()));
     for (TTablePanel *panel : AllPanels())
-        if (!panel->Grid && panel->geometry().intersects(inView))
-            panel->BuildGrid();
+        if (panel->isHidden() && panel->geometry().intersects(near))
+            panel->Realize();
 }
 
 TTypeList &TTableEditor::TypeList()
@@ -915,7 +941,7 @@ QList<TTablePanel *> TTableEditor::Panels() const
 {
     const QList<TTablePanel *> panels = AllPanels();
     for (TTablePanel *panel : panels)
-        panel->BuildGrid();
+        panel->Realize();
     return panels;
 }
 
@@ -938,23 +964,13 @@ void TTableEditor::DestroyTables()
 
 TTableEditor::LoadingGuard::LoadingGuard(TTableEditor &editor) : m_editor(editor)
 {
-    // The page is built off screen and shown once: every widget shown one by one on a page in
-    // view has Qt's posted events searched once more, and the search grows with the page.
-    QWidget *page = m_editor.m_scrollBox.widget();
-    QWidget *focus = QApplication::focusWidget();
-    if (m_editor.m_loading++ == 0 && page->isVisible() && !(focus && page->isAncestorOf(focus))) {
-        m_editor.m_hiddenPage = true;
-        page->hide();
-    }
+    ++m_editor.m_loading;
 }
 
 TTableEditor::LoadingGuard::~LoadingGuard()
 {
-    if (--m_editor.m_loading != 0)
-        return;
-    m_editor.ScrollBoxTablesResize();
-    if (std::exchange(m_editor.m_hiddenPage, false))
-        m_editor.m_scrollBox.widget()->show();
+    if (--m_editor.m_loading == 0)
+        m_editor.ScrollBoxTablesResize();
 }
 
 // The panels stand in rows as wide as the page; positions are the content's, so the scroll
@@ -1170,7 +1186,11 @@ TFieldRowsModel *TTableEditor::RowsOf(const QString &TableName) const
 TStringGridTable *TTableEditor::GridOf(const QString &TableName) const
 {
     TFieldRowsModel *rows = RowsOf(TableName);
-    return rows ? &PanelOf(*rows).BuildGrid() : nullptr;
+    if (!rows)
+        return nullptr;
+    TTablePanel &panel = PanelOf(*rows);
+    panel.Realize();
+    return panel.Grid;
 }
 
 QList<TTableEditor::LinkRow> TTableEditor::LinksTo(const QString &TableName) const

@@ -292,7 +292,8 @@ public:
 
 // One table on the "Database tables" page: its label, delete and rename buttons, dictionary
 // check box and field grid. The rows are the table's; the grid showing them is built when the
-// panel first comes into view or anything asks for it, as a project of many tables shows few.
+// panel first comes near the page's view or anything asks for it, as a project of many tables
+// shows few.
 class TTablePanel : public QFrame {
     Q_OBJECT
 public:
@@ -301,6 +302,9 @@ public:
     // A table leaving the page has none.
     void SetTableName(const QString &name);
     TStringGridTable &BuildGrid();
+    // Shown on the page with its grid: a panel read from a file waits, hidden, until it comes
+    // near the page's view or anything asks for it.
+    void Realize();
     // Told each grid once it is built.
     std::function<void(TStringGridTable &)> OnGridBuilt;
     TFieldRowsModel *Rows = nullptr;
@@ -310,12 +314,13 @@ public:
     QToolButton *bDeleteTable = nullptr;
     QToolButton *bRenameTable = nullptr;
     QCheckBox *DictionaryCheck = nullptr;
-    // None until built; Panels() and GridOf() build it.
+    // None until built; Panels() and GridOf() build it and show the panel.
     TStringGridTable *Grid = nullptr;
 
 private:
     TTypeList &m_typeList;
     QRect m_gridGeometry;
+    bool m_realized = false;
 };
 
 // The table structure editor of the first page. The main window owns the grids (their names
@@ -354,7 +359,7 @@ public:
     };
     // The panels in rows as wide as the page allows.
     void ScrollBoxTablesResize();
-    // Every panel, its grid built.
+    // Every panel, shown with its grid.
     QList<TTablePanel *> Panels() const;
     void SetDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey, TfrmCalcField *calcField);
 
@@ -411,7 +416,7 @@ private:
     TTypeList &TypeList();
     QList<TTablePanel *> AllPanels() const;
     static TTablePanel &PanelOf(const TFieldRowsModel &rows);
-    // The grids of the panels in the page's view, built.
+    // The panels near the page's view, shown with their grids.
     void BuildGridsInView();
     // The shared type list leaves a panel that goes, and stays with the page.
     void ReleaseTypeList(const TTablePanel &panel);
@@ -420,8 +425,6 @@ private:
     TComponentList &m_owner;
     QWidget &m_messageOwner;
     int m_loading = 0;
-    // Whether the loading hid the page, to show it when the last guard ends.
-    bool m_hiddenPage = false;
     TfrmCounter *m_counter = nullptr;
     TfrmForeignKey *m_foreignKey = nullptr;
     TfrmCalcField *m_calcField = nullptr;
