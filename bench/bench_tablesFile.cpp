@@ -1,7 +1,8 @@
 // Opening and saving a "tables.ini" of 200 tables x 30 fields through the designer (the table
 // panels and grids included) must cost at most three times what the codec alone takes to read
 // and write the same file, and 200 tables at most twelve times 20. Prints median and range of
-// each case and the ratios. Run with QT_QPA_PLATFORM=offscreen where there is no display.
+// each case and the ratios round by round, as median and range. Run with
+// QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "Timing.h"
 #include "designer/app/DesignerWindows.h"
@@ -119,7 +120,7 @@ int main(int argc, char *argv[])
     printSpread("codec alone, 200 tables", times[0], "ms");
     printSpread("designer, 200 tables", times[1], "ms");
     printSpread("designer, 20 tables", times[2], "ms");
-    std::printf("  designer / codec: %.2f (goal <= 3)\n", median(times[1]) / median(times[0]));
-    std::printf("  200 / 20 tables:  %.2f (goal <= 12)\n", median(times[1]) / median(times[2]));
+    printRatio("designer / codec", times[1], times[0], 3);
+    printRatio("200 / 20 tables", times[1], times[2], 12);
     return 0;
 }

@@ -80,10 +80,14 @@ bool isUsableFieldName(const QString &name)
 
 bool isReservedSqlWord(const QString &word)
 {
-    return std::any_of(std::begin(reservedSqlWords), std::end(reservedSqlWords),
-                       [&](const char *reserved) {
-                           return word.compare(QLatin1String(reserved), Qt::CaseInsensitive) == 0;
-                       });
+    // Folded once: every table and field name of a project is looked up here when it opens.
+    static const QSet<QString> folded = [] {
+        QSet<QString> words;
+        for (const char *reserved : reservedSqlWords)
+            words.insert(QString::fromLatin1(reserved).toCaseFolded());
+        return words;
+    }();
+    return folded.contains(word.toCaseFolded());
 }
 
 QStringList fieldColumns(const TTableFieldDef &field)

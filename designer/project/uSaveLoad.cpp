@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QPointer>
 #include <QSet>
 #include <QStringDecoder>
@@ -102,7 +103,14 @@ std::optional<formats::TTableFieldDef> fieldOfRow(const QString &table,
 QList<formats::TTableModelTable> tablesModel(const TTableEditor &tables, QStringList *notKept)
 {
     QList<formats::TTableModelTable> model;
-    for (const QString &name : tables.GetListDBTables().split(listSeparator, Qt::SkipEmptyParts)) {
+    const QStringList names = tables.GetListDBTables().split(listSeparator, Qt::SkipEmptyParts);
+    // The tables a link may name, as the editor matches names: looked up once per link, not by
+    // a walk over every table.
+    const QLocale locale = QLocale::system();
+    QSet<QString> lowered;
+    for (const QString &name : names)
+        lowered.insert(locale.toLower(name));
+    for (const QString &name : names) {
         formats::TTableModelTable table{name, tables.TableIsDictionary(name), {}};
         // A column is made once: a row giving a column an earlier row gave under another key
         // ("_Name" and "-Name") would make the whole table fail to be created.
@@ -114,7 +122,7 @@ QList<formats::TTableModelTable> tablesModel(const TTableEditor &tables, QString
             const QString key = field ? field->key().toCaseFolded() : QString();
             const QStringList columns = field ? formats::fieldColumns(*field) : QStringList();
             if (field && formats::isLinkKind(field->kind)
-                && (!tables.TableExists(field->value)
+                && (!lowered.contains(locale.toLower(field->value))
                     || field->value.compare(name, Qt::CaseInsensitive) == 0)) {
                 // A link is made to another table of the model only: the database could not
                 // make one to a table it lacks, and no search could follow one to the table
@@ -184,7 +192,7 @@ GridRow rowOfKey(const QString &key, const QString &value)
 
 // Appends the keys' rows below the grid's filled rows, leaving one empty row at the end. The
 // rows are made at once, not one by one, so that the view lays itself out once.
-void fillGrid(TStringGridTable &grid, const QList<formats::TTableModelTable::Key> &keys)
+void fillGrid(TFieldRowsModel &grid, const QList<formats::TTableModelTable::Key> &keys)
 {
     int row = grid.RowCount();
     if (row > 1 && grid.Cells(0, row - 1).isEmpty() && grid.Cells(1, row - 1).isEmpty())
@@ -307,7 +315,7 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
     const TTableEditor::LoadingGuard loading(tables);
     for (const formats::TTableModelTable &table : reading.tables) {
         QString name = table.name;
-        TStringGridTable *grid = nullptr;
+        TFieldRowsModel *grid = nullptr;
         int candidates = 0;
         for (int attempt = 0; !grid; ++attempt) {
             // A name the database keeps for itself would make the runtime fail to create the
@@ -315,7 +323,7 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
             bool refused = formats::isReservedSqlWord(name);
             try {
                 if (!refused)
-                    grid = tables.CreateNewTableGrid(name, table.isDictionary);
+                    grid = tables.CreateNewTable(name, table.isDictionary);
             } catch (const platform::Error &) {
                 // The grid refuses the name before anything exists; the table and its fields
                 // are kept under a name it takes.
@@ -325,7 +333,7 @@ void LoadTablesIni(const QString &FileName, TTableEditor &tables, QWidget *messa
             }
             // A table of that name on the page already takes the section's fields.
             if (!grid && !refused && attempt == 0)
-                grid = tables.GridOf(name);
+                grid = tables.RowsOf(name);
             if (!grid)
                 name = usableTableName(table.name, taken, candidates);
         }

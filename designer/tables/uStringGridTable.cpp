@@ -110,97 +110,6 @@ std::optional<formats::TStoredType> storedTypeOfText(const QString &text)
 
 // --- The rows of a field grid -----------------------------------------------------------------
 
-// The field rows of one grid (grid rows 1 and up; the title row is the view's header).
-class TFieldRowsModel : public QAbstractTableModel {
-public:
-    struct Row {
-        QString name;
-        QString type;
-        bool notNull = false;
-    };
-
-    using QAbstractTableModel::QAbstractTableModel;
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(rows.size());
-    }
-    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 4; }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-            return {};
-        const Row &row = rows[index.row()];
-        switch (index.column()) {
-        case TStringGridTable::ColName: return row.name;
-        case TStringGridTable::ColType: return row.type;
-        default: return {};
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
-            return titles[section];
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        switch (index.column()) {
-        case TStringGridTable::ColName: return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
-        // The type list edits the type cell; the flag and delete cells are commands.
-        case TStringGridTable::ColType: return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        default: return Qt::ItemIsEnabled;
-        }
-    }
-
-    void setText(int column, int row, const QString &text)
-    {
-        if (row < 0 || row >= rows.size())
-            return;
-        QString &cell = column == TStringGridTable::ColName ? rows[row].name : rows[row].type;
-        if (column != TStringGridTable::ColName && column != TStringGridTable::ColType)
-            return;
-        cell = text;
-        emit dataChanged(index(row, column), index(row, column));
-    }
-    void setTitle(int column, const QString &text)
-    {
-        titles[column] = text;
-        emit headerDataChanged(Qt::Horizontal, column, column);
-    }
-    void setNotNull(int row, bool value)
-    {
-        rows[row].notNull = value;
-        emit dataChanged(index(row, TStringGridTable::ColCheck), index(row, TStringGridTable::ColCheck));
-    }
-    void resize(int count)
-    {
-        count = qMax(0, count);
-        const int old = static_cast<int>(rows.size());
-        if (count > old) {
-            beginInsertRows({}, old, count - 1);
-            rows.resize(count);
-            endInsertRows();
-        } else if (count < old) {
-            beginRemoveRows({}, count, old - 1);
-            rows.resize(count);
-            endRemoveRows();
-        }
-    }
-    void remove(int row)
-    {
-        beginRemoveRows({}, row, row);
-        rows.removeAt(row);
-        endRemoveRows();
-    }
-
-    QList<Row> rows;
-    std::array<QString, 4> titles;
-};
-
 namespace {
 
 // Looked up once: every panel and every grid's delegate shows them, and a project opens with
@@ -301,12 +210,122 @@ QStringList typeListItems()
 
 } // namespace
 
+// --- The type list ----------------------------------------------------------------------------
+
+TTypeList::TTypeList(QWidget *home) : QComboBox(home), m_home(home)
+{
+    // It opens on the cell's type, or the first for an empty cell, highlighted: the arrow keys
+    // step on from there and Enter takes it, as the list shows it.
+    platform::highlightCurrentWhenOpened(*this);
+    setObjectName(QStringLiteral("ComboBox"));
+    m_items = typeListItems();
+    addItems(m_items);
+    setMaxVisibleItems(12);
+    setItemDelegate(new TTypeItemDelegate(this));
+    setCurrentIndex(-1);
+    hide();
+    // The list drops down as wide as its longest item ("CALCULATED FIELD").
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth());
+    installEventFilter(this);
+    connect(this, &QComboBox::activated, this, platform::guarded([this](int index) {
+                if (m_owner)
+                    m_owner->ComboBoxChange(index);
+            }));
+}
+
+void TTypeList::TakeLanguage()
+{
+    const QStringList items = typeListItems();
+    if (items == m_items)
+        return;
+    m_items = items;
+    clear();
+    addItems(m_items);
+    setCurrentIndex(-1);
+    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth());
+    m_widths.reset();
+}
+
+void TTypeList::StandFor(TStringGridTable &grid)
+{
+    m_owner = &grid;
+    // The list goes where the grid is, over the type cell, and is next after it for the
+    // keyboard.
+    if (parentWidget() != grid.parentWidget())
+        setParent(grid.parentWidget());
+    QWidget::setTabOrder(&grid, this);
+}
+
+bool TTypeList::StandsFor(const TStringGridTable &grid) const { return m_owner == &grid; }
+
+void TTypeList::GoHome(const QWidget &leaving)
+{
+    if (parentWidget() != &leaving)
+        return;
+    hide();
+    setCurrentIndex(-1);
+    m_owner = nullptr;
+    setParent(m_home);
+}
+
+bool TTypeList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this && m_owner)
+        return m_owner->TypeListEvent(event);
+    return QComboBox::eventFilter(watched, event);
+}
+
+// The columns are as wide as their texts need where the language's texts are longer
+// ("Обязательное?", "ИЗОБРАЖЕНИЕ"): the type column holds the type list standing over it with
+// the cell's type shown. Every grid has the same titles and font, so they are measured once.
+QStringList TTypeList::WidthsKey() const
+{
+    return {Lang.Field_name, Lang.Field_type, Lang.required,
+            m_home ? m_home->font().toString() : font().toString()};
+}
+
+const std::array<int, 4> &TTypeList::ColumnWidths()
+{
+    if (!m_widths || m_widthsKey != WidthsKey()) {
+        // A grid of the page's font, never shown, measures them.
+        TFieldRowsModel rows;
+        rows.titles = {Lang.Field_name, Lang.Field_type, Lang.required, QString()};
+        const TStringGridTable probe(rows, *this, m_home);
+    }
+    return *m_widths;
+}
+
+const std::array<int, 4> &TTypeList::ColumnWidths(const TStringGridTable &grid)
+{
+    const QStringList key = WidthsKey();
+    if (m_widths && m_widthsKey == key)
+        return *m_widths;
+    const QHeaderView *titles = grid.horizontalHeader();
+    int typeWidth = 0;
+    for (int i = 0; i < TStringGridTable::TypeCounter; ++i)
+        typeWidth = qMax(typeWidth, fontMetrics().horizontalAdvance(itemText(i)));
+    QStyleOptionComboBox box;
+    box.initFrom(this);
+    const int typeList =
+        style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &box,
+                               QSize(typeWidth, grid.fontMetrics().height()), this)
+            .width();
+    using G = TStringGridTable;
+    m_widths = std::array<int, 4>{qMax(100, titles->sectionSizeHint(G::ColName)),
+                                  std::max({100, titles->sectionSizeHint(G::ColType), typeList - 2}),
+                                  qMax(90, titles->sectionSizeHint(G::ColCheck)), 30};
+    m_widthsKey = key;
+    return *m_widths;
+}
+
 // --- The field grid ---------------------------------------------------------------------------
 
-TStringGridTable::TStringGridTable(QWidget *parent) : QTableView(parent)
+QString TFieldRowsModel::TableName() const { return objectName().mid(gridPrefix.size()); }
+
+TStringGridTable::TStringGridTable(TFieldRowsModel &rows, TTypeList &typeList, QWidget *parent)
+    : QTableView(parent), ComboBox(&typeList), m_rows(&rows), m_typeList(&typeList)
 {
-    m_rows = new TFieldRowsModel(this);
-    m_rows->titles = {Lang.Field_name, Lang.Field_type, Lang.required, QString()};
     setModel(m_rows);
     setItemDelegate(new TFieldCellDelegate(*this));
     verticalHeader()->hide();
@@ -320,84 +339,30 @@ TStringGridTable::TStringGridTable(QWidget *parent) : QTableView(parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setTabKeyNavigation(false);
-    ComboBox = new QComboBox(parent);
-    // It opens on the cell's type, or the first for an empty cell, highlighted: the arrow keys
-    // step on from there and Enter takes it, as the list shows it.
-    platform::highlightCurrentWhenOpened(*ComboBox);
-    ComboBox->setObjectName(QStringLiteral("ComboBox"));
-    ComboBox->addItems(typeListItems());
-    ComboBox->setMaxVisibleItems(12);
-    ComboBox->setItemDelegate(new TTypeItemDelegate(ComboBox));
-    ComboBox->setCurrentIndex(-1);
-    ComboBox->hide();
-
-    // The columns are as wide as their texts need where the language's texts are longer
-    // ("Обязательное?", "ИЗОБРАЖЕНИЕ"): the type column holds the type list standing over it
-    // with the cell's type shown.
-    int typeWidth = 0;
-    for (int i = 0; i < TypeCounter; ++i)
-        typeWidth =
-            qMax(typeWidth, ComboBox->fontMetrics().horizontalAdvance(ComboBox->itemText(i)));
-    QStyleOptionComboBox box;
-    box.initFrom(ComboBox);
-    const int typeList =
-        ComboBox->style()->sizeFromContents(QStyle::CT_ComboBox, &box,
-                                            QSize(typeWidth, fontMetrics().height()), ComboBox)
-            .width();
-    const QHeaderView *titles = horizontalHeader();
-    const int widths[] = {qMax(100, titles->sectionSizeHint(ColName)),
-                          std::max({100, titles->sectionSizeHint(ColType), typeList - 2}),
-                          qMax(90, titles->sectionSizeHint(ColCheck)), 30};
+    typeList.TakeLanguage();
+    const std::array<int, 4> &widths = typeList.ColumnWidths(*this);
     for (int column = 0; column < 4; ++column)
         setColumnWidth(column, widths[column]);
-    // The list drops down as wide as its longest item ("CALCULATED FIELD").
-    ComboBox->view()->setMinimumWidth(ComboBox->view()->sizeHintForColumn(0)
-                                      + 2 * ComboBox->view()->frameWidth());
-    ComboBox->installEventFilter(this);
     verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(ComboBox->sizeHint().height() - 2);
-
-    // The grid is made with its title row and one empty field row.
-    SetRowCount(2);
+    verticalHeader()->setDefaultSectionSize(typeList.sizeHint().height() - 2);
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             platform::guarded([this](const QModelIndex &current) { GridSelectCell(current); }));
-    connect(ComboBox, &QComboBox::activated, this,
-            platform::guarded([this](int index) { ComboBoxChange(index); }));
     // The list stands over its cell only while the cell is in view where it was.
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { HideTypeList(); });
 }
 
 QString TStringGridTable::TableName() const { return objectName().mid(gridPrefix.size()); }
 
-int TStringGridTable::RowCount() const { return m_rows->rowCount() + 1; }
-void TStringGridTable::SetRowCount(int rowCount) { m_rows->resize(rowCount - 1); }
-QString TStringGridTable::Cells(int column, int row) const
-{
-    if (row == 0)
-        return column >= 0 && column < 4 ? m_rows->titles[column] : QString();
-    if (row < 1 || row >= RowCount())
-        return {};
-    return m_rows->data(m_rows->index(row - 1, column), Qt::DisplayRole).toString();
-}
+int TStringGridTable::RowCount() const { return m_rows->RowCount(); }
+void TStringGridTable::SetRowCount(int rowCount) { m_rows->SetRowCount(rowCount); }
+QString TStringGridTable::Cells(int column, int row) const { return m_rows->Cells(column, row); }
 void TStringGridTable::SetCells(int column, int row, const QString &text)
 {
-    if (row == 0) {
-        if (column >= 0 && column < 4)
-            m_rows->setTitle(column, text);
-    } else {
-        m_rows->setText(column, row - 1, text);
-    }
+    m_rows->SetCells(column, row, text);
 }
-bool TStringGridTable::CheckValue(int row) const
-{
-    return row >= 1 && row < RowCount() && m_rows->rows[row - 1].notNull;
-}
-void TStringGridTable::SetCheckValue(int row, bool value)
-{
-    if (row >= 1 && row < RowCount())
-        m_rows->setNotNull(row - 1, value);
-}
+bool TStringGridTable::CheckValue(int row) const { return m_rows->CheckValue(row); }
+void TStringGridTable::SetCheckValue(int row, bool value) { m_rows->SetCheckValue(row, value); }
 
 void TStringGridTable::AddRowIfNeed()
 {
@@ -546,18 +511,24 @@ void TStringGridTable::DoChangeTable()
 
 void TStringGridTable::HideTypeList()
 {
+    // The list is another grid's while it stands over that grid's cell.
+    if (!m_typeList || !m_typeList->StandsFor(*this))
+        return;
     ComboBox->hide();
     ComboBox->setCurrentIndex(-1);
+}
+
+bool TStringGridTable::TypeListShown() const
+{
+    return m_typeList && m_typeList->StandsFor(*this) && m_typeList->isVisible();
 }
 
 void TStringGridTable::GridSelectCell(const QModelIndex &current)
 {
     HideTypeList();
-    if (!current.isValid() || current.column() != ColType)
+    if (!current.isValid() || current.column() != ColType || !m_typeList)
         return;
-    // The list goes where the grid is, over the type cell.
-    if (ComboBox->parentWidget() != parentWidget())
-        ComboBox->setParent(parentWidget());
+    m_typeList->StandFor(*this);
     const QRect cell = visualRect(current);
     const QPoint topLeft = viewport()->mapTo(parentWidget(), cell.topLeft());
     ComboBox->setGeometry(topLeft.x() + 1, topLeft.y() + 1, columnWidth(current.column()) + 2,
@@ -624,7 +595,7 @@ void TStringGridTable::mousePressEvent(QMouseEvent *event)
     const bool again = cell.isValid() && cell == currentIndex();
     QTableView::mousePressEvent(event);
     // A click on the current type cell brings its list back after it was put away.
-    if (again && cell.column() == ColType && !ComboBox->isVisible())
+    if (again && cell.column() == ColType && !TypeListShown())
         GridSelectCell(cell);
 }
 
@@ -685,13 +656,13 @@ QModelIndex TStringGridTable::moveCursor(CursorAction cursorAction, Qt::Keyboard
 // The closed type list changes a type only when its drop-down is used (F4, Alt+Down, Space or
 // the mouse): the arrow keys move through the grid and the wheel scrolls it, so that passing
 // over a type cell never changes it.
-bool TStringGridTable::eventFilter(QObject *watched, QEvent *event)
+bool TStringGridTable::TypeListEvent(QEvent *event)
 {
-    if (watched == ComboBox && event->type() == QEvent::Wheel) {
+    if (event->type() == QEvent::Wheel) {
         QApplication::sendEvent(viewport(), event);
         return true;
     }
-    if (watched == ComboBox && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool alt = key->modifiers() & Qt::AltModifier;
         const QModelIndex current = currentIndex();
@@ -720,13 +691,14 @@ bool TStringGridTable::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QTableView::eventFilter(watched, event);
+    return QTableView::eventFilter(m_typeList, event);
 }
 
 // --- A table panel ----------------------------------------------------------------------------
 
-TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, QWidget *parent)
-    : QFrame(parent)
+TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, TTypeList &typeList,
+                         QWidget *parent)
+    : QFrame(parent), m_typeList(typeList)
 {
     setFrameShape(QFrame::NoFrame);
     Label = new QLabel(tableName, this);
@@ -734,7 +706,6 @@ TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, QWidget *p
     bold.setBold(true);
     Label->setFont(bold);
     Label->move(10, 3);
-    Label->adjustSize();
 
     // Two flat buttons side by side; a tool bar with a style sheet of its own per panel made
     // opening a project of many tables slow.
@@ -753,19 +724,65 @@ TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, QWidget *p
         button->setGeometry(left, 0, 18, 18);
         left += 18;
     }
-    Grid = new TStringGridTable(this);
+    // The table is made with its title row and one empty field row.
+    Rows = new TFieldRowsModel(this);
+    Rows->titles = {Lang.Field_name, Lang.Field_type, Lang.required, QString()};
+    Rows->SetRowCount(2);
+    Rows->setObjectName(gridPrefix + tableName);
     // The columns and 28 pixels for the scroll bar and the frame; 348 with the usual widths.
     int gridWidth = 28;
-    for (int column = 0; column < 4; ++column)
-        gridWidth += Grid->columnWidth(column);
-    Grid->setGeometry(10, 18, gridWidth, 200);
-    ToolBar->setGeometry(Grid->geometry().right() + 1 - 56, 0, 50, 18);
+    for (const int width : typeList.ColumnWidths())
+        gridWidth += width;
+    m_gridGeometry = QRect(10, 18, gridWidth, 200);
+    ToolBar->setGeometry(m_gridGeometry.right() + 1 - 56, 0, 50, 18);
 
     DictionaryCheck = new QCheckBox(Lang.The_table_is_dictionary, this);
-    DictionaryCheck->setGeometry(10, 220, 200, DictionaryCheck->sizeHint().height());
+    // Every panel's check box has the same text and font: measured once.
+    static QStringList measured;
+    static int checkHeight = 0;
+    const QStringList key{DictionaryCheck->text(), DictionaryCheck->font().toString()};
+    if (measured != key) {
+        checkHeight = DictionaryCheck->sizeHint().height();
+        measured = key;
+    }
+    DictionaryCheck->setGeometry(10, 220, 200, checkHeight);
     DictionaryCheck->setChecked(isDictionary);
-    setFixedSize(Grid->geometry().right() + 1, DictionaryCheck->geometry().bottom() + 1);
-    setTabOrder(ToolBar, Grid);
+    setFixedSize(m_gridGeometry.right() + 1, DictionaryCheck->geometry().bottom() + 1);
+}
+
+QString TTablePanel::TableName() const { return Rows->TableName(); }
+
+void TTablePanel::SetTableName(const QString &name)
+{
+    Rows->setObjectName(name.isEmpty() ? QString() : gridPrefix + name);
+    if (Grid)
+        Grid->setObjectName(Rows->objectName());
+}
+
+void TTablePanel::Realize()
+{
+    if (!m_realized) {
+        m_realized = true;
+        Label->adjustSize();
+        BuildGrid();
+    }
+    show();
+}
+
+TStringGridTable &TTablePanel::BuildGrid()
+{
+    if (Grid)
+        return *Grid;
+    Grid = new TStringGridTable(*Rows, m_typeList, this);
+    Grid->setObjectName(Rows->objectName());
+    Grid->setGeometry(m_gridGeometry);
+    // After the panel's buttons for the keyboard, before its check box.
+    setTabOrder(bRenameTable, Grid);
+    if (isVisible())
+        Grid->show();
+    if (OnGridBuilt)
+        OnGridBuilt(*Grid);
+    return *Grid;
 }
 
 // --- The editor -------------------------------------------------------------------------------
@@ -777,6 +794,9 @@ TTableEditor::TTableEditor(QScrollArea &scrollBox, TComponentList &owner, QWidge
     // The page is a window-coloured sheet behind the panels.
     m_scrollBox.widget()->setBackgroundRole(QPalette::Base);
     m_scrollBox.widget()->setAutoFillBackground(true);
+    // The grids of the tables that come into view are built as they come.
+    for (QScrollBar *bar : {m_scrollBox.verticalScrollBar(), m_scrollBox.horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { BuildGridsInView(); });
 }
 
 bool TTableEditor::eventFilter(QObject *watched, QEvent *event)
@@ -786,38 +806,88 @@ bool TTableEditor::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-TStringGridTable *TTableEditor::CreateNewTableGrid(const QString &nameTable, bool isDictionary)
+TFieldRowsModel *TTableEditor::CreateNewTable(const QString &nameTable, bool isDictionary)
 {
     if (m_owner.Find(gridPrefix + nameTable))
         return nullptr;
     // The name is checked before anything exists, so that a refused name leaves no panel.
     formats::CheckComponentName(m_owner, gridPrefix + nameTable);
-    auto *panel = new TTablePanel(nameTable, isDictionary, m_scrollBox.widget());
-    TStringGridTable *grid = panel->Grid;
-    grid->setObjectName(gridPrefix + nameTable);
-    m_owner.Add(grid);
-    grid->OnCounterTypeSelectEvent = [this](TStringGridTable *s, int c, int r) {
-        GridCounterTypeSelect(s, c, r);
+    auto *panel = new TTablePanel(nameTable, isDictionary, TypeList(), m_scrollBox.widget());
+    // The rows stand for the table among the main window's components; a grid is found by
+    // its table's name through them.
+    m_owner.Add(panel->Rows);
+    panel->OnGridBuilt = [this](TStringGridTable &grid) {
+        grid.OnCounterTypeSelectEvent = [this](TStringGridTable *s, int c, int r) {
+            GridCounterTypeSelect(s, c, r);
+        };
+        grid.OnForeignKeySelectEvent = [this](TStringGridTable *s, int c, int r) {
+            GridForeignKeySelect(s, c, r);
+        };
+        grid.OnCalculatedTypeSelectEvent = [this](TStringGridTable *s, int c, int r) {
+            GridCalculatedTypeSelect(s, c, r);
+        };
+        grid.OnChangeTableEvent = [this](TStringGridTable *s) { GridChangeTable(s); };
     };
-    grid->OnForeignKeySelectEvent = [this](TStringGridTable *s, int c, int r) {
-        GridForeignKeySelect(s, c, r);
-    };
-    grid->OnCalculatedTypeSelectEvent = [this](TStringGridTable *s, int c, int r) {
-        GridCalculatedTypeSelect(s, c, r);
-    };
-    grid->OnChangeTableEvent = [this](TStringGridTable *s) { GridChangeTable(s); };
     connect(panel->bDeleteTable, &QToolButton::clicked, this,
             platform::guarded([this, panel] { DeleteTableClick(panel); }));
     connect(panel->bRenameTable, &QToolButton::clicked, this,
             platform::guarded([this, panel] { RenameTableClick(panel); }));
     // A dictionary is a table's role in the forms, not its columns: the database stays.
     connect(panel->DictionaryCheck, &QCheckBox::toggled, this, [] { MarkProjectChanged(); });
-    panel->show();
-    // A file being read lays the page out once, when all its tables are there.
-    if (m_loading == 0)
+    // A file being read lays the page out once, when all its tables are there, and shows the
+    // tables then in view with their grids; the others wait, hidden, until they come near the
+    // view. What a new panel posted to its widgets is delivered at once: Qt searches the whole
+    // queue of posted events each time a widget that has one posts another, and a queue
+    // holding every table's would make the reading grow with the square of the tables.
+    if (m_loading == 0) {
+        panel->Realize();
         ScrollBoxTablesResize();
+    } else {
+        QCoreApplication::sendPostedEvents();
+    }
     MarkProjectChanged(true);
-    return grid;
+    return panel->Rows;
+}
+
+TStringGridTable *TTableEditor::CreateNewTableGrid(const QString &nameTable, bool isDictionary)
+{
+    TFieldRowsModel *rows = CreateNewTable(nameTable, isDictionary);
+    if (!rows)
+        return nullptr;
+    TTablePanel &panel = PanelOf(*rows);
+    panel.Realize();
+    return panel.Grid;
+}
+
+TTablePanel &TTableEditor::PanelOf(const TFieldRowsModel &rows)
+{
+    return *static_cast<TTablePanel *>(rows.parent());
+}
+
+void TTableEditor::BuildGridsInView()
+{
+    // A view's height above and below too: the keyboard's next panel is there when Tab goes
+    // on from the last one in view.
+    const QWidget *content = m_scrollBox.widget();
+    const QSize view = m_scrollBox.viewport()->size();
+    const QRect near(-content->pos() - QPoint(0, view.height()),
+                     QSize(view.width(), 3 * view.height()));
+    for (TTablePanel *panel : AllPanels())
+        if (panel->isHidden() && panel->geometry().intersects(near))
+            panel->Realize();
+}
+
+TTypeList &TTableEditor::TypeList()
+{
+    if (!m_typeList)
+        m_typeList = new TTypeList(m_scrollBox.widget());
+    return *m_typeList;
+}
+
+void TTableEditor::ReleaseTypeList(const TTablePanel &panel)
+{
+    if (m_typeList)
+        m_typeList->GoHome(panel);
 }
 
 void TTableEditor::EnterFirstField(TStringGridTable &grid)
@@ -862,18 +932,28 @@ bool TTableEditor::IsCreatableTableName(const QString &TableName)
     return false;
 }
 
-QList<TTablePanel *> TTableEditor::Panels() const
+QList<TTablePanel *> TTableEditor::AllPanels() const
 {
     return m_scrollBox.widget()->findChildren<TTablePanel *>(Qt::FindDirectChildrenOnly);
+}
+
+QList<TTablePanel *> TTableEditor::Panels() const
+{
+    const QList<TTablePanel *> panels = AllPanels();
+    for (TTablePanel *panel : panels)
+        panel->Realize();
+    return panels;
 }
 
 void TTableEditor::DestroyTables()
 {
     // Hidden first: a visible panel's buttons leaving one by one would each walk the window's
     // focus chain.
-    QList<TTablePanel *> panels = Panels();
-    for (TTablePanel *panel : panels)
+    QList<TTablePanel *> panels = AllPanels();
+    for (TTablePanel *panel : panels) {
+        ReleaseTypeList(*panel);
         panel->hide();
+    }
     while (!panels.isEmpty())
         delete panels.takeLast();
     // The sheet behind the panels shrinks with them: no page-sized blank stays from the
@@ -901,7 +981,7 @@ void TTableEditor::ScrollBoxTablesResize()
     const int pageWidth = m_scrollBox.viewport()->width();
     int x = 0;
     int y = 0;
-    const QList<TTablePanel *> panels = Panels();
+    const QList<TTablePanel *> panels = AllPanels();
     for (TTablePanel *panel : panels) {
         const int w = panel->width();
         if (x + w < pageWidth) {
@@ -919,19 +999,21 @@ void TTableEditor::ScrollBoxTablesResize()
     for (const TTablePanel *panel : panels)
         extent |= panel->geometry();
     content->resize(qMax(pageWidth, extent.right() + 1), qMax(0, extent.bottom() + 1));
+    BuildGridsInView();
 }
 
 void TTableEditor::ApplyEdit()
 {
-    for (TTablePanel *panel : Panels())
-        panel->Grid->ApplyEdit();
+    for (TTablePanel *panel : AllPanels())
+        if (panel->Grid)
+            panel->Grid->ApplyEdit();
 }
 
 void TTableEditor::DeleteTableClick(TTablePanel *panel)
 {
     // A link to a table that is gone would leave the database a reference to nothing: the
     // links go with the table, and the question says so.
-    QList<LinkRow> links = LinksTo(panel->Grid->TableName());
+    QList<LinkRow> links = LinksTo(panel->TableName());
     links.removeIf([panel](const LinkRow &link) { return link.grid == panel->Grid; });
     QStringList linking;
     for (const LinkRow &link : links)
@@ -959,8 +1041,9 @@ void TTableEditor::DeleteTableClick(TTablePanel *panel)
     }
     // The panel's own button is still busy with this click: the panel leaves the page and the
     // table model now, and is freed once the click is over.
+    ReleaseTypeList(*panel);
     panel->hide();
-    panel->Grid->setObjectName(QString());
+    panel->SetTableName(QString());
     panel->setParent(nullptr);
     panel->deleteLater();
     ScrollBoxTablesResize();
@@ -1007,7 +1090,7 @@ void TTableEditor::RenameTableClick(TTablePanel *panel)
         return;
     panel->Label->setText(answer);
     panel->Label->adjustSize();
-    panel->Grid->setObjectName(gridPrefix + answer);
+    panel->SetTableName(answer);
     RenameLinks(current, answer);
     MarkProjectChanged(true);
 }
@@ -1095,20 +1178,30 @@ bool sameLowered(const QString &a, const QString &b)
 }
 } // namespace
 
+TFieldRowsModel *TTableEditor::RowsOf(const QString &TableName) const
+{
+    return m_owner.FindAs<TFieldRowsModel>(gridPrefix + TableName);
+}
+
 TStringGridTable *TTableEditor::GridOf(const QString &TableName) const
 {
-    return m_owner.FindAs<TStringGridTable>(gridPrefix + TableName);
+    TFieldRowsModel *rows = RowsOf(TableName);
+    if (!rows)
+        return nullptr;
+    TTablePanel &panel = PanelOf(*rows);
+    panel.Realize();
+    return panel.Grid;
 }
 
 QList<TTableEditor::LinkRow> TTableEditor::LinksTo(const QString &TableName) const
 {
     QList<LinkRow> links;
-    for (const TTablePanel *panel : Panels())
-        for (int row = 1; row < panel->Grid->RowCount(); ++row) {
+    for (TTablePanel *panel : AllPanels())
+        for (int row = 1; row < panel->Rows->RowCount(); ++row) {
             const auto parent =
-                TableCells::linkParent(panel->Grid->Cells(TStringGridTable::ColType, row));
+                TableCells::linkParent(panel->Rows->Cells(TStringGridTable::ColType, row));
             if (parent && parent->compare(TableName, Qt::CaseInsensitive) == 0)
-                links.append({panel->Grid, row});
+                links.append({&panel->BuildGrid(), row});
         }
     return links;
 }
@@ -1126,24 +1219,22 @@ void TTableEditor::RenameLinks(const QString &from, const QString &to)
 QString TTableEditor::GetListDBTables() const
 {
     QStringList names;
-    for (const TTablePanel *panel : Panels())
-        for (const TStringGridTable *grid :
-             panel->findChildren<TStringGridTable *>(Qt::FindDirectChildrenOnly))
-            names.append(grid->TableName());
+    for (const TTablePanel *panel : AllPanels())
+        names.append(panel->TableName());
     return names.join(listSeparator);
 }
 
 bool TTableEditor::TableExists(const QString &TableName) const
 {
-    for (const TTablePanel *panel : Panels())
-        if (panel->Grid && sameLowered(panel->Grid->TableName(), TableName))
+    for (const TTablePanel *panel : AllPanels())
+        if (sameLowered(panel->TableName(), TableName))
             return true;
     return false;
 }
 
 // The items that the field rows of a table give, row 1 to the last, as one list.
 template <typename Item>
-static QString fieldRowList(const TStringGridTable *grid, Item item)
+static QString fieldRowList(const TFieldRowsModel *grid, Item item)
 {
     QStringList items;
     if (grid)
@@ -1159,7 +1250,7 @@ static QString fieldRowList(const TStringGridTable *grid, Item item)
 
 QString TTableEditor::GetListDBFields(const QString &TableName) const
 {
-    return fieldRowList(GridOf(TableName),
+    return fieldRowList(RowsOf(TableName),
                         [](const QString &name, const QString &, bool) -> std::optional<QString> {
                             if (name.startsWith(QLatin1Char('(')))
                                 return std::nullopt;
@@ -1174,12 +1265,12 @@ QString TTableEditor::GetListDBFieldsEx(const QString &TableName) const
         return name + QLatin1Char('=') + type + QLatin1Char('=')
              + (notNull ? QStringLiteral("True") : QStringLiteral("False"));
     };
-    return fieldRowList(GridOf(TableName), line);
+    return fieldRowList(RowsOf(TableName), line);
 }
 
 QString TTableEditor::GetListDBFieldsEx2(const QString &TableName) const
 {
-    const TStringGridTable *grid = GridOf(TableName);
+    const TFieldRowsModel *grid = RowsOf(TableName);
     if (!grid)
         return {};
     QStringList fields{QStringLiteral("id")};
@@ -1195,7 +1286,7 @@ QString TTableEditor::GetListDBFieldsEx2(const QString &TableName) const
 QList<TTableEditor::FieldRow> TTableEditor::FieldRows(const QString &TableName) const
 {
     QList<FieldRow> rows;
-    if (const TStringGridTable *grid = GridOf(TableName))
+    if (const TFieldRowsModel *grid = RowsOf(TableName))
         for (int row = 1; row < grid->RowCount(); ++row) {
             FieldRow cells{grid->Cells(TStringGridTable::ColName, row),
                            grid->Cells(TStringGridTable::ColType, row), grid->CheckValue(row)};
@@ -1208,7 +1299,7 @@ QList<TTableEditor::FieldRow> TTableEditor::FieldRows(const QString &TableName) 
 QString TTableEditor::GetFieldType(const QString &TableName, const QString &FieldName) const
 {
     QString type;
-    if (const TStringGridTable *grid = GridOf(TableName))
+    if (const TFieldRowsModel *grid = RowsOf(TableName))
         for (int row = 1; row < grid->RowCount(); ++row)
             if (sameLowered(grid->Cells(0, row), FieldName))
                 type = grid->Cells(1, row);
@@ -1220,7 +1311,7 @@ QString TTableEditor::GetFieldType(const QString &TableName, const QString &Fiel
 // Link rows: the parent table between "[" and the first "]".
 QString TTableEditor::GetListDBForeignKeys(const QString &TableName) const
 {
-    return fieldRowList(GridOf(TableName),
+    return fieldRowList(RowsOf(TableName),
                         [](const QString &, const QString &type, bool) -> std::optional<QString> {
                             if (!type.startsWith(QLatin1Char('[')))
                                 return std::nullopt;
@@ -1230,9 +1321,8 @@ QString TTableEditor::GetListDBForeignKeys(const QString &TableName) const
 
 bool TTableEditor::TableIsDictionary(const QString &TableName) const
 {
-    const TStringGridTable *grid = GridOf(TableName);
-    const auto *panel = grid ? qobject_cast<const TTablePanel *>(grid->parentWidget()) : nullptr;
-    return panel && panel->DictionaryCheck->isChecked();
+    const TFieldRowsModel *rows = RowsOf(TableName);
+    return rows && PanelOf(*rows).DictionaryCheck->isChecked();
 }
 
 void TTableEditor::SetDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey,

@@ -3,17 +3,22 @@
 #include "formats/TableModel.h"
 #include "platform/Components.h"
 
+#include <QAbstractTableModel>
+#include <QComboBox>
 #include <QFrame>
+#include <QPointer>
 #include <QTableView>
+#include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QScrollArea;
 class QToolButton;
 class QWidget;
 class TFieldRowsModel;
+class TStringGridTable;
 class TfrmCalcField;
 class TfrmCounter;
 class TfrmForeignKey;
@@ -40,6 +45,38 @@ QString storedTypeText(formats::TStoredType type);
 std::optional<formats::TStoredType> storedTypeOfText(const QString &text);
 } // namespace TableCells
 
+// The type list the field grids of one editor share: it stands over the current type cell of
+// one grid at a time, and keeps no state of its own between them. One list per grid made
+// opening a project of many tables slow.
+class TTypeList : public QComboBox {
+    Q_OBJECT
+public:
+    // Rests on `home`, hidden, while no grid's panel holds it.
+    explicit TTypeList(QWidget *home);
+    // The items again in the interface language, when that changed since.
+    void TakeLanguage();
+    // Goes onto the grid's panel, for the grid.
+    void StandFor(TStringGridTable &grid);
+    bool StandsFor(const TStringGridTable &grid) const;
+    // Back home, hidden, when it is on a panel that goes.
+    void GoHome(const QWidget &leaving);
+    // The widths of a grid's columns, measured once for the titles and fonts of the grids: by
+    // the grid given, or by one made for it.
+    const std::array<int, 4> &ColumnWidths(const TStringGridTable &grid);
+    const std::array<int, 4> &ColumnWidths();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QStringList WidthsKey() const;
+    QPointer<QWidget> m_home;
+    QPointer<TStringGridTable> m_owner;
+    QStringList m_items;
+    std::optional<std::array<int, 4>> m_widths;
+    QStringList m_widthsKey;
+};
+
 // The field grid of one table: its component name is "grid_" + the table's name. Column 0 holds
 // the field names, column 1 the types (chosen in the type list laid over the cell), column 2
 // the "Not null" flags and column 3 the delete marks; the last row is where a new field is typed.
@@ -52,7 +89,8 @@ public:
     using TCellEvent = std::function<void(TStringGridTable *Sender, int ACol, int ARow)>;
     using TChangeTableEvent = std::function<void(TStringGridTable *Sender)>;
 
-    explicit TStringGridTable(QWidget *parent = nullptr);
+    // The grid of a table's rows; the rows outlive it.
+    TStringGridTable(TFieldRowsModel &rows, TTypeList &typeList, QWidget *parent);
     // The table's name: the component name less "grid_".
     QString TableName() const;
 
@@ -87,7 +125,8 @@ public:
     // Removes a field row with its flag; false when the row may not go.
     bool DeleteRow(int row);
 
-    // The type list, laid over a type cell while that cell is current.
+    // The type list, laid over a type cell while that cell is current; the editor's grids share
+    // it.
     QComboBox *ComboBox = nullptr;
 
     TCellEvent OnForeignKeySelectEvent;
@@ -103,6 +142,7 @@ protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    friend class TTypeList;
     void AddRow();
     void DoForeignKeySelect(int ACol, int ARow);
     void DoCounterTypeSelect(int ACol, int ARow);
@@ -111,30 +151,176 @@ private:
     void GridSelectCell(const QModelIndex &current);
     void ComboBoxChange(int index);
     void HideTypeList();
+    bool TypeListShown() const;
+    // What the type list is given while it stands for this grid: keys and the wheel.
+    bool TypeListEvent(QEvent *event);
     // The click or key on a check or delete cell of a field row; false for other cells.
     bool CellCommand(int column, int row);
     // The cell under the mouse; invalid outside the rows.
     QModelIndex CellAt(const QPoint &pos) const;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     TFieldRowsModel *m_rows = nullptr;
+    QPointer<TTypeList> m_typeList;
     int m_refusedRow = 0;
     QString m_refusedName;
 };
 
+// The field rows of one table (grid rows 1 and up; the title row is the view's header). They
+// are the table's cells whether or not its grid is built yet.
+class TFieldRowsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Row {
+        QString name;
+        QString type;
+        bool notNull = false;
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 4; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        const Row &row = rows[index.row()];
+        switch (index.column()) {
+        case TStringGridTable::ColName: return row.name;
+        case TStringGridTable::ColType: return row.type;
+        default: return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 4)
+            return titles[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        switch (index.column()) {
+        case TStringGridTable::ColName: return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+        // The type list edits the type cell; the flag and delete cells are commands.
+        case TStringGridTable::ColType: return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        default: return Qt::ItemIsEnabled;
+        }
+    }
+
+    void setText(int column, int row, const QString &text)
+    {
+        if (row < 0 || row >= rows.size())
+            return;
+        QString &cell = column == TStringGridTable::ColName ? rows[row].name : rows[row].type;
+        if (column != TStringGridTable::ColName && column != TStringGridTable::ColType)
+            return;
+        cell = text;
+        emit dataChanged(index(row, column), index(row, column));
+    }
+    void setTitle(int column, const QString &text)
+    {
+        titles[column] = text;
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    }
+    void setNotNull(int row, bool value)
+    {
+        rows[row].notNull = value;
+        emit dataChanged(index(row, TStringGridTable::ColCheck), index(row, TStringGridTable::ColCheck));
+    }
+    void resize(int count)
+    {
+        count = qMax(0, count);
+        const int old = static_cast<int>(rows.size());
+        if (count > old) {
+            beginInsertRows({}, old, count - 1);
+            rows.resize(count);
+            endInsertRows();
+        } else if (count < old) {
+            beginRemoveRows({}, count, old - 1);
+            rows.resize(count);
+            endRemoveRows();
+        }
+    }
+    void remove(int row)
+    {
+        beginRemoveRows({}, row, row);
+        rows.removeAt(row);
+        endRemoveRows();
+    }
+
+    // The cells as the grid numbers them: row 0 is the title row, rows 1 and up the field
+    // rows.
+    int RowCount() const { return static_cast<int>(rows.size()) + 1; }
+    void SetRowCount(int rowCount) { resize(rowCount - 1); }
+    QString Cells(int column, int row) const
+    {
+        if (row == 0)
+            return column >= 0 && column < 4 ? titles[column] : QString();
+        if (row < 1 || row >= RowCount())
+            return {};
+        return data(index(row - 1, column), Qt::DisplayRole).toString();
+    }
+    void SetCells(int column, int row, const QString &text)
+    {
+        if (row == 0) {
+            if (column >= 0 && column < 4)
+                setTitle(column, text);
+        } else {
+            setText(column, row - 1, text);
+        }
+    }
+    bool CheckValue(int row) const { return row >= 1 && row < RowCount() && rows[row - 1].notNull; }
+    void SetCheckValue(int row, bool value)
+    {
+        if (row >= 1 && row < RowCount())
+            setNotNull(row - 1, value);
+    }
+    // The table's name: the component name less "grid_"; the rows stand for the table in the
+    // main window's components until the grid is built.
+    QString TableName() const;
+
+    QList<Row> rows;
+    std::array<QString, 4> titles;
+};
+
+
 // One table on the "Database tables" page: its label, delete and rename buttons, dictionary
-// check box and field grid.
+// check box and field grid. The rows are the table's; the grid showing them is built when the
+// panel first comes near the page's view or anything asks for it, as a project of many tables
+// shows few.
 class TTablePanel : public QFrame {
     Q_OBJECT
 public:
-    TTablePanel(const QString &tableName, bool isDictionary, QWidget *parent);
+    TTablePanel(const QString &tableName, bool isDictionary, TTypeList &typeList, QWidget *parent);
+    QString TableName() const;
+    // A table leaving the page has none.
+    void SetTableName(const QString &name);
+    TStringGridTable &BuildGrid();
+    // Shown on the page with its grid: a panel read from a file waits, hidden, until it comes
+    // near the page's view or anything asks for it.
+    void Realize();
+    // Told each grid once it is built.
+    std::function<void(TStringGridTable &)> OnGridBuilt;
+    TFieldRowsModel *Rows = nullptr;
 
     QLabel *Label = nullptr;
     QWidget *ToolBar = nullptr;
     QToolButton *bDeleteTable = nullptr;
     QToolButton *bRenameTable = nullptr;
     QCheckBox *DictionaryCheck = nullptr;
+    // None until built; Panels() and GridOf() build it and show the panel.
     TStringGridTable *Grid = nullptr;
+
+private:
+    TTypeList &m_typeList;
+    QRect m_gridGeometry;
+    bool m_realized = false;
 };
 
 // The table structure editor of the first page. The main window owns the grids (their names
@@ -144,8 +330,11 @@ class TTableEditor : public QObject {
 public:
     TTableEditor(QScrollArea &scrollBox, TComponentList &owner, QWidget &messageOwner);
 
-    // A new table panel; none when the main window already has a grid of that name.
+    // A new table panel with its grid; none when the main window already has a table of that
+    // name.
     TStringGridTable *CreateNewTableGrid(const QString &nameTable, bool isDictionary);
+    // A new table panel whose grid is built when it comes into view: its rows.
+    TFieldRowsModel *CreateNewTable(const QString &nameTable, bool isDictionary);
     // Letters of the Latin alphabet and digits, and a name the database can create; says why
     // not.
     bool IsValidTableName(const QString &TableName);
@@ -170,6 +359,7 @@ public:
     };
     // The panels in rows as wide as the page allows.
     void ScrollBoxTablesResize();
+    // Every panel, shown with its grid.
     QList<TTablePanel *> Panels() const;
     void SetDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey, TfrmCalcField *calcField);
 
@@ -192,8 +382,11 @@ public:
     QString GetListDBForeignKeys(const QString &TableName) const;
     bool TableIsDictionary(const QString &TableName) const;
 
-    // The grid of a table, found without letter case; none when there is no such table.
+    // The grid of a table, found without letter case and built if it was not; none when there
+    // is no such table.
     TStringGridTable *GridOf(const QString &TableName) const;
+    // The rows of a table, grid or not.
+    TFieldRowsModel *RowsOf(const QString &TableName) const;
 
     // The field rows, of every table, that link to a table (letter case aside), in panel and
     // row order.
@@ -220,6 +413,13 @@ private:
     void GridForeignKeySelect(TStringGridTable *Sender, int ACol, int ARow);
     void GridCalculatedTypeSelect(TStringGridTable *Sender, int ACol, int ARow);
     void GridChangeTable(TStringGridTable *Sender);
+    TTypeList &TypeList();
+    QList<TTablePanel *> AllPanels() const;
+    static TTablePanel &PanelOf(const TFieldRowsModel &rows);
+    // The panels near the page's view, shown with their grids.
+    void BuildGridsInView();
+    // The shared type list leaves a panel that goes, and stays with the page.
+    void ReleaseTypeList(const TTablePanel &panel);
 
     QScrollArea &m_scrollBox;
     TComponentList &m_owner;
@@ -228,4 +428,6 @@ private:
     TfrmCounter *m_counter = nullptr;
     TfrmForeignKey *m_foreignKey = nullptr;
     TfrmCalcField *m_calcField = nullptr;
+    // Made with the first table, on the page.
+    QPointer<TTypeList> m_typeList;
 };

@@ -238,6 +238,7 @@ private slots:
     void openNameEditorIsTakenBySaveAndClose();
     void linksFollowARenamedTable();
     void linksGoWithADeletedTable();
+    void manyTablesOpenEditSaveAndGo();
 };
 
 void tst_TablesFile::cleanup() { designer::SetEnglishTexts(Lang); }
@@ -1015,6 +1016,88 @@ void tst_TablesFile::linksGoWithADeletedTable()
              QByteArray("[Goods]\r\nisdictionary=0\r\n"
                         "[Orders]\r\nisdictionary=0\r\n>id_Goods=Goods\r\n_Qty=INTEGER\r\n"));
     QCOMPARE(createdFrom(tablesFile), QString());
+}
+
+// A project of many tables: the tables out of view are saved as they were read, a table
+// scrolled to is edited as any, the type list stands over one grid at a time, and a refused
+// Open afterwards leaves no table behind.
+void tst_TablesFile::manyTablesOpenEditSaveAndGo()
+{
+    DesignerFixture f;
+    TfrmMain &m = *f.main();
+    constexpr int count = 300;
+    QByteArray tables;
+    for (int t = 1; t <= count; ++t) {
+        const QByteArray name = "Table" + QByteArray::number(t);
+        tables += "[" + name + "]\r\nisdictionary=" + (t % 5 == 0 ? "1" : "0")
+                + "\r\n-Name=TEXT\r\n_Born=DATE\r\n";
+        if (t > 1)
+            tables += ">id_Table" + QByteArray::number(t - 1) + "=Table" + QByteArray::number(t - 1)
+                    + "\r\n";
+    }
+    const QString folder = f.path(QStringLiteral("Many/"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString project = folder + QStringLiteral("Many.crv");
+    writeBytes(project, "[info]\r\nverTables=1\r\nverForms=1\r\n");
+    writeBytes(folder + QStringLiteral("forms.xml"),
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<main>\n<frmMain Caption=\"Main\" "
+               "Width=\"400\" Height=\"300\" Color=\"-16777201\" Sizeable=\"True\">\n"
+               "</frmMain>\n</main>\n");
+    const QString tablesPath = folder + QStringLiteral("tables.ini");
+    writeBytes(tablesPath, tables);
+    f.host.fileAnswers = {project};
+    m.mniOpenProject->trigger();
+    QCOMPARE(f.host.messageTexts(), QStringList());
+    m.PageControl->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+
+    m.mniSave->trigger();
+    QCOMPARE(readBytes(tablesPath), tables);
+
+    // The last table, scrolled to, shows its rows and takes a new type from the list.
+    const QList<TTablePanel *> panels =
+        m.ScrollBoxTables->widget()->findChildren<TTablePanel *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(panels.size(), count);
+    TTablePanel *last = panels.last();
+    m.ScrollBoxTables->ensureWidgetVisible(last);
+    QTRY_VERIFY(last->Grid && last->Grid->isVisible());
+    TStringGridTable *lastGrid = last->Grid;
+    QCOMPARE(lastGrid->Cells(TStringGridTable::ColName, 3),
+             TableCells::linkName(QStringLiteral("Table%1").arg(count - 1)));
+    chooseType(lastGrid, 1, 1);
+    QCOMPARE(lastGrid->Cells(TStringGridTable::ColType, 1), Lang.type_NUMBER);
+    // The list goes to the grid whose type cell is chosen next, and leaves the other as it is.
+    TStringGridTable *before = panels[count - 2]->Grid;
+    QVERIFY(before && before->isVisible());
+    chooseType(before, 2, 0);
+    QCOMPARE(before->Cells(TStringGridTable::ColType, 2), Lang.type_TEXT);
+    QVERIFY(!lastGrid->ComboBox->isHidden() && lastGrid->ComboBox->parentWidget() == before->parentWidget());
+    QCOMPARE(lastGrid->Cells(TStringGridTable::ColType, 1), Lang.type_NUMBER);
+    QCOMPARE(lastGrid->Cells(TStringGridTable::ColType, 2), Lang.type_DATE);
+
+    m.mniSave->trigger();
+    QByteArray expected = tables;
+    const QByteArray prefix = "[Table" + QByteArray::number(count - 1) + "]\r\nisdictionary=0\r\n-Name=TEXT\r\n";
+    expected.replace(prefix + "_Born=DATE", prefix + "_Born=TEXT");
+    expected.replace("[Table" + QByteArray::number(count) + "]\r\nisdictionary=1\r\n-Name=TEXT",
+                     "[Table" + QByteArray::number(count) + "]\r\nisdictionary=1\r\n-Name=INTEGER");
+    QCOMPARE(readBytes(tablesPath), expected);
+    QVERIFY(ProjectInfo.IsSaved);
+
+    // A project whose forms cannot be read is refused: the tables of the one before go.
+    const QString broken = f.path(QStringLiteral("Broken/"));
+    QVERIFY(QDir().mkpath(broken));
+    writeBytes(broken + QStringLiteral("Broken.crv"), "[info]\r\nverTables=1\r\nverForms=1\r\n");
+    writeBytes(broken + QStringLiteral("tables.ini"), "[T]\r\nisdictionary=0\r\n_a=TEXT\r\n");
+    writeBytes(broken + QStringLiteral("forms.xml"), "<main><frmMain");
+    f.host.fileAnswers = {broken + QStringLiteral("Broken.crv")};
+    m.mniOpenProject->trigger();
+    QCOMPARE(f.host.messages.size(), 1);
+    QVERIFY(m.TableEditor().Panels().isEmpty());
+    QVERIFY(!m.TableEditor().TableExists(QStringLiteral("Table1")));
+    QVERIFY(m.ScrollBoxTables->widget()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)
+                .size()
+            <= 1);
 }
 
 CORVINA_TEST(tst_TablesFile)
