@@ -96,6 +96,8 @@ struct TControlClassInfo {
 
 // The registry every reader and writer of the file walks; in the order of TControlClass.
 const QList<TControlClassInfo> &controlClasses();
+// TControlClassInfo::attributes() of each class, made once.
+const QStringList &controlAttributes(TControlClass id);
 // The class of an element name, compared exactly; nothing for any other name.
 const TControlClassInfo *controlClassByName(const QString &elementName);
 const TControlClassInfo &controlClassInfo(TControlClass id);
