@@ -26,6 +26,27 @@ namespace {
 constexpr qsizetype maxDepth = maxElementDepth;
 
 
+// QString::isValidUtf16, with a quick look first for the surrogates it is about, which most
+// files have none of.
+bool isValidUtf16(const QString &text)
+{
+    // Four characters at a time: a lane is a surrogate when its top five bits are 11011.
+    constexpr quint64 lanes = 0x0001000100010001ULL;
+    const char16_t *const begin = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    quint64 found = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        quint64 four;
+        memcpy(&four, begin + i, sizeof four);
+        const quint64 t = (four & (0xF800 * lanes)) ^ (0xD800 * lanes); // zero lane: surrogate
+        found |= (t - lanes) & ~t & (0x8000 * lanes);
+    }
+    for (; i < size; ++i)
+        found |= (begin[i] & 0xF800) == 0xD800;
+    return found == 0 || text.isValidUtf16();
+}
+
 // The byte-order mark alone decides the encoding: files saved by other tools keep whatever
 // declaration they had, and "unicode" names no encoding a parser knows.
 QString decodeDocument(const QByteArray &bytes, const QString &fileName)
@@ -62,7 +83,7 @@ QString decodeDocument(const QByteArray &bytes, const QString &fileName)
     QString text = decoder.decode(body);
     // The UTF-16 decoder passes a final odd byte and unpaired surrogates without an error.
     const bool utf16 = encoding != QStringConverter::Utf8;
-    if (decoder.hasError() || (utf16 && (body.size() % 2 != 0 || !text.isValidUtf16())))
+    if (decoder.hasError() || (utf16 && (body.size() % 2 != 0 || !isValidUtf16(text))))
         throw platform::Error(
             QStringLiteral("%1 is damaged: its text is not valid %2")
                 .arg(fileName, utf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8")));
@@ -149,6 +170,8 @@ bool isValidXmlName(const QString &name)
 
 namespace {
 
+constexpr qsizetype controlClassCount = qsizetype(TControlClass::TdbFileToDatabase) + 1;
+
 // The class of an element name, compared without a copy of the name.
 const TControlClassInfo *controlClassOf(QStringView elementName)
 {
@@ -173,34 +196,52 @@ const QStringList &formAttributeNames()
 // first, as files mostly keep the writing order.
 const QString *knownName(const QStringList &known, qsizetype index, QStringView name)
 {
-    if (index < known.size() && known[index] == name)
+    const auto same = [&](const QString &candidate) {
+        return candidate.size() == name.size()
+            && memcmp(candidate.constData(), name.data(), size_t(name.size()) * 2) == 0;
+    };
+    if (index < known.size() && same(known[index]))
         return &known[index];
     for (const QString &candidate : known)
-        if (candidate == name)
+        if (same(candidate))
             return &candidate;
     return nullptr;
 }
 
 // The values a file repeats (sizes, colours, fonts, "True") are kept once and shared by every
-// attribute that has them.
+// attribute that has them. A value is most often the one the same attribute of the element
+// before had, which is looked at first.
 class TValuePool {
 public:
-    QString value(QStringView text)
+    // `column` tells the attribute: one number for each attribute of each class.
+    QString value(QStringView text, std::optional<qsizetype> column)
     {
         if (text.isEmpty() || text.size() > maxShared)
             return text.toString();
+        QString *last = column && *column < m_last.size() ? &m_last[*column] : nullptr;
+        if (last && last->size() == text.size()
+            && memcmp(last->constData(), text.data(), size_t(text.size()) * 2) == 0)
+            return *last;
+        QString shared;
         const auto found = m_values.constFind(text);
-        if (found != m_values.constEnd())
-            return *found;
-        QString value = text.toString();
-        // The key is a view of the value's own text, which the pool keeps.
-        m_values.insert(QStringView(value), value);
-        return value;
+        if (found != m_values.constEnd()) {
+            shared = *found;
+        } else {
+            shared = text.toString();
+            // The key is a view of the value's own text, which the pool keeps.
+            m_values.insert(QStringView(shared), shared);
+        }
+        if (last)
+            *last = shared;
+        return shared;
     }
+    static constexpr qsizetype columnsPerClass = 32;
 
 private:
     static constexpr qsizetype maxShared = 32;
     QHash<QStringView, QString> m_values;
+    // The classes' columns, then the form's.
+    QList<QString> m_last = QList<QString>((controlClassCount + 1) * columnsPerClass);
 };
 
 // Builds the tree without recursion; text, comments and processing instructions carry nothing.
@@ -253,9 +294,15 @@ TXmlElement parseDocument(const QString &text, const QString &rootName, const QS
                 const QStringView name = attribute.qualifiedName();
                 const QString *shared = knownName(known, i, name);
                 const bool unique = shared && info && i == 0; // a control's "Name"
+                const std::optional<qsizetype> column =
+                    shared ? std::optional<qsizetype>(
+                                 (info ? qsizetype(info->id) : controlClassCount)
+                                     * TValuePool::columnsPerClass
+                                 + (shared - known.constData()))
+                           : std::nullopt;
                 element->attributes.append({shared ? *shared : name.toString(),
                                             unique ? attribute.value().toString()
-                                                   : values.value(attribute.value())});
+                                                   : values.value(attribute.value(), column)});
                 if (!shared)
                     refuseName(element->attributes.last().first);
             }

@@ -27,6 +27,13 @@ struct TXmlElement {
     bool operator==(const TXmlElement &other) const;
 };
 
+} // namespace formats
+
+// Its parts move in memory as they are: lists of elements grow without copying each one.
+Q_DECLARE_TYPEINFO(formats::TXmlElement, Q_RELOCATABLE_TYPE);
+
+namespace formats {
+
 // The document: the form elements of "main", in file order; the first is the main form.
 struct TFormsDocument {
     QList<TXmlElement> forms;
