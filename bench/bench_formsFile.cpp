@@ -8,7 +8,9 @@
 //   read:   formats::readFormsDocument of the file's bytes, against a bare QXmlStreamReader
 //           loop over the same bytes that visits every element's name and every attribute's
 //           name and value. Goal <= 1.3.
-// Prints median and range of each case and the ratios round by round.
+// Also timed, for where the time of a save goes: formats::formsFileBytes alone writing the
+// document read from the file. Freed memory is kept by the process throughout (see main).
+// Prints median and range of each case, and the ratios as median and range and round by round.
 //   bench_formsFile [ROUNDS] [--write FILE]     FILE receives the generated file
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
@@ -132,9 +134,6 @@ void printRounds(const char *label, const std::vector<double> &measured,
     std::printf("  rounds %s:", label);
     for (size_t run = 0; run < measured.size() && run < limit.size(); ++run)
         std::printf(" %.2f", measured[run] / limit[run]);
-    if (qEnvironmentVariableIsSet("BENCH_TIMES"))
-        for (size_t run = 0; run < measured.size() && run < limit.size(); ++run)
-            std::printf(" [%.1f/%.1f]", measured[run], limit[run]);
     std::printf("\n");
 }
 
@@ -210,8 +209,8 @@ int main(int argc, char *argv[])
                 static_cast<long long>(attributeCount({QString(), {}, document.forms})),
                 static_cast<long long>(bytes.size()), static_cast<long long>(checksum));
     printSpread("designer save to bytes", times[0], "ms");
+    printSpread("  its writer alone, same document", times[4], "ms");
     printSpread("QXmlStreamWriter, same document", times[1], "ms");
-    printSpread("  of which the formats writer", times[4], "ms");
     printSpread("forms reader", times[2], "ms");
     printSpread("bare QXmlStreamReader loop", times[3], "ms");
     printRatio("save / stream writer", times[0], times[1], 1.5);
