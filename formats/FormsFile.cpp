@@ -341,6 +341,8 @@ public:
     TUtf16Bytes() : m_bytes(64 * 1024, Qt::Uninitialized) {}
     void append(const QChar *text, qsizetype length)
     {
+        if (length == 0)
+            return; // a null text has no characters to copy from
         char *out = room(length);
         if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
             memcpy(out, text, size_t(length) * 2);
