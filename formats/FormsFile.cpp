@@ -6,12 +6,16 @@
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QStringDecoder>
-#include <QStringEncoder>
+#include <QSysInfo>
+#include <QtEndian>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace formats {
 
@@ -21,6 +25,27 @@ namespace {
 // tree (writing, comparing, freeing) to stay well inside the stack.
 constexpr qsizetype maxDepth = maxElementDepth;
 
+
+// QString::isValidUtf16, with a quick look first for the surrogates it is about, which most
+// files have none of.
+bool isValidUtf16(const QString &text)
+{
+    // Four characters at a time: a lane is a surrogate when its top five bits are 11011.
+    constexpr quint64 lanes = 0x0001000100010001ULL;
+    const char16_t *const begin = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    quint64 found = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        quint64 four;
+        memcpy(&four, begin + i, sizeof four);
+        const quint64 t = (four & (0xF800 * lanes)) ^ (0xD800 * lanes); // zero lane: surrogate
+        found |= (t - lanes) & ~t & (0x8000 * lanes);
+    }
+    for (; i < size; ++i)
+        found |= (begin[i] & 0xF800) == 0xD800;
+    return found == 0 || text.isValidUtf16();
+}
 
 // The byte-order mark alone decides the encoding: files saved by other tools keep whatever
 // declaration they had, and "unicode" names no encoding a parser knows.
@@ -58,7 +83,7 @@ QString decodeDocument(const QByteArray &bytes, const QString &fileName)
     QString text = decoder.decode(body);
     // The UTF-16 decoder passes a final odd byte and unpaired surrogates without an error.
     const bool utf16 = encoding != QStringConverter::Utf8;
-    if (decoder.hasError() || (utf16 && (body.size() % 2 != 0 || !text.isValidUtf16())))
+    if (decoder.hasError() || (utf16 && (body.size() % 2 != 0 || !isValidUtf16(text))))
         throw platform::Error(
             QStringLiteral("%1 is damaged: its text is not valid %2")
                 .arg(fileName, utf16 ? QStringLiteral("UTF-16") : QStringLiteral("UTF-8")));
@@ -101,6 +126,24 @@ bool isStandardName(const QString &name)
     return valid;
 }
 
+// ASCII letters or "_", then also digits, "-" and ".": a name in every edition and parser.
+bool isPlainName(QStringView name)
+{
+    if (name.isEmpty())
+        return false;
+    const auto letter = [](char16_t c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    };
+    if (!letter(name.front().unicode()))
+        return false;
+    for (const QChar c : name.sliced(1)) {
+        const char16_t u = c.unicode();
+        if (!letter(u) && !(u >= u'0' && u <= u'9') && u != u'-' && u != u'.')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // Qt's parser goes by the standard's older, narrower tables of letters, and takes a colon only
@@ -108,6 +151,9 @@ bool isStandardName(const QString &name)
 // parser that reads the file back.
 bool isValidXmlName(const QString &name)
 {
+    // Nearly every name is plain letters, digits and underscores: those are valid everywhere.
+    if (isPlainName(name))
+        return true;
     if (!isStandardName(name))
         return false;
     const bool plain = std::all_of(name.begin(), name.end(), [](QChar c) {
@@ -124,6 +170,80 @@ bool isValidXmlName(const QString &name)
 
 namespace {
 
+constexpr qsizetype controlClassCount = qsizetype(TControlClass::TdbFileToDatabase) + 1;
+
+// The class of an element name, compared without a copy of the name.
+const TControlClassInfo *controlClassOf(QStringView elementName)
+{
+    if (!elementName.startsWith(u"Tdb"))
+        return nullptr;
+    for (const TControlClassInfo &info : controlClasses())
+        if (info.name == elementName)
+            return &info;
+    return nullptr;
+}
+
+// The attributes of a form, as the designer writes them.
+const QStringList &formAttributeNames()
+{
+    static const QStringList names{QStringLiteral("Caption"), QStringLiteral("Width"),
+                                   QStringLiteral("Height"), QStringLiteral("Color"),
+                                   QStringLiteral("Sizeable")};
+    return names;
+}
+
+// The name among the known ones that the attribute at `index` has: the one at the same place
+// first, as files mostly keep the writing order.
+const QString *knownName(const QStringList &known, qsizetype index, QStringView name)
+{
+    const auto same = [&](const QString &candidate) {
+        return candidate.size() == name.size()
+            && memcmp(candidate.constData(), name.data(), size_t(name.size()) * 2) == 0;
+    };
+    if (index < known.size() && same(known[index]))
+        return &known[index];
+    for (const QString &candidate : known)
+        if (same(candidate))
+            return &candidate;
+    return nullptr;
+}
+
+// The values a file repeats (sizes, colours, fonts, "True") are kept once and shared by every
+// attribute that has them. A value is most often the one the same attribute of the element
+// before had, which is looked at first.
+class TValuePool {
+public:
+    // `column` tells the attribute: one number for each attribute of each class.
+    QString value(QStringView text, std::optional<qsizetype> column)
+    {
+        if (text.isEmpty() || text.size() > maxShared)
+            return text.toString();
+        QString *last = column && *column < m_last.size() ? &m_last[*column] : nullptr;
+        if (last && last->size() == text.size()
+            && memcmp(last->constData(), text.data(), size_t(text.size()) * 2) == 0)
+            return *last;
+        QString shared;
+        const auto found = m_values.constFind(text);
+        if (found != m_values.constEnd()) {
+            shared = *found;
+        } else {
+            shared = text.toString();
+            // The key is a view of the value's own text, which the pool keeps.
+            m_values.insert(QStringView(shared), shared);
+        }
+        if (last)
+            *last = shared;
+        return shared;
+    }
+    static constexpr qsizetype columnsPerClass = 32;
+
+private:
+    static constexpr qsizetype maxShared = 32;
+    QHash<QStringView, QString> m_values;
+    // The classes' columns, then the form's.
+    QList<QString> m_last = QList<QString>((controlClassCount + 1) * columnsPerClass);
+};
+
 // Builds the tree without recursion; text, comments and processing instructions carry nothing.
 TXmlElement parseDocument(const QString &text, const QString &rootName, const QString &fileName)
 {
@@ -131,6 +251,7 @@ TXmlElement parseDocument(const QString &text, const QString &rootName, const QS
     reader.setNamespaceProcessing(false);
     TXmlElement root;
     QList<TXmlElement *> open; // the elements from the root to the current one
+    TValuePool values;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
         if (token == QXmlStreamReader::StartElement) {
@@ -155,14 +276,35 @@ TXmlElement parseDocument(const QString &text, const QString &rootName, const QS
                             .arg(name));
             };
             TXmlElement *element = open.isEmpty() ? &root : &open.last()->children.emplaceBack();
-            element->name = reader.qualifiedName().toString();
-            refuseName(element->name);
+            // The names the file is made of are the registry's, shared rather than copied, and
+            // need no check; only other names are copied and checked.
+            const QStringView elementName = reader.qualifiedName();
+            const TControlClassInfo *info = controlClassOf(elementName);
+            if (info) {
+                element->name = info->name;
+            } else {
+                element->name = elementName.toString();
+                refuseName(element->name);
+            }
+            const QStringList &known = info ? controlAttributes(info->id) : formAttributeNames();
             const QXmlStreamAttributes attributes = reader.attributes();
             element->attributes.reserve(attributes.size());
-            for (const QXmlStreamAttribute &attribute : attributes) {
-                element->attributes.append(
-                    {attribute.qualifiedName().toString(), attribute.value().toString()});
-                refuseName(element->attributes.last().first);
+            for (qsizetype i = 0; i < attributes.size(); ++i) {
+                const QXmlStreamAttribute &attribute = attributes[i];
+                const QStringView name = attribute.qualifiedName();
+                const QString *shared = knownName(known, i, name);
+                const bool unique = shared && info && i == 0; // a control's "Name"
+                const std::optional<qsizetype> column =
+                    shared ? std::optional<qsizetype>(
+                                 (info ? qsizetype(info->id) : controlClassCount)
+                                     * TValuePool::columnsPerClass
+                                 + (shared - known.constData()))
+                           : std::nullopt;
+                element->attributes.append({shared ? *shared : name.toString(),
+                                            unique ? attribute.value().toString()
+                                                   : values.value(attribute.value(), column)});
+                if (!shared)
+                    refuseName(element->attributes.last().first);
             }
             open.append(element);
         } else if (token == QXmlStreamReader::EndElement) {
@@ -192,95 +334,195 @@ QString placeOf(const QString &form, const QString &control)
     return QStringLiteral("form %1, control %2").arg(form, control);
 }
 
+// The file's bytes as they are written: UTF-16 little-endian, straight into the buffer that
+// is returned, with no text in between to copy and encode.
+class TUtf16Bytes {
+public:
+    TUtf16Bytes() : m_bytes(64 * 1024, Qt::Uninitialized) {}
+    void append(const QChar *text, qsizetype length)
+    {
+        if (length == 0)
+            return; // a null text has no characters to copy from
+        char *out = room(length);
+        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+            memcpy(out, text, size_t(length) * 2);
+        } else {
+            for (qsizetype i = 0; i < length; ++i)
+                qToLittleEndian<char16_t>(text[i].unicode(), out + 2 * i);
+        }
+    }
+    void append(const QString &text) { append(text.constData(), text.size()); }
+    void append(QLatin1String text)
+    {
+        char *out = room(text.size());
+        for (const char c : text) {
+            *out++ = c;
+            *out++ = '\0';
+        }
+    }
+    void append(char c) { append(QLatin1String(&c, 1)); }
+    void appendRepeated(char c, qsizetype count)
+    {
+        char *out = room(count);
+        for (qsizetype i = 0; i < count; ++i) {
+            *out++ = c;
+            *out++ = '\0';
+        }
+    }
+    QByteArray take()
+    {
+        m_bytes.truncate(m_size);
+        return std::move(m_bytes);
+    }
+
+private:
+    // Where the next `length` characters go, the buffer grown by half again or more.
+    char *room(qsizetype length)
+    {
+        const qsizetype needed = m_size + 2 * length;
+        if (needed > m_bytes.size())
+            m_bytes.resize(std::max(needed, m_bytes.size() + m_bytes.size() / 2));
+        char *out = m_bytes.data() + m_size;
+        m_size = needed;
+        return out;
+    }
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
+};
+
 struct Writing {
-    QString text;
+    TUtf16Bytes out;
     bool formsDocument; // the root's children are forms, not controls
 };
 
-void checkName(const QString &name, const QString &place)
+void checkName(const QString &name, const std::function<QString()> &place)
 {
     if (!isValidXmlName(name))
         throw platform::Error(
-            QStringLiteral("%1: \"%2\" is not a valid XML name").arg(place, name));
+            QStringLiteral("%1: \"%2\" is not a valid XML name").arg(place(), name));
 }
 
 // Line breaks and tabs go as character references, since a parser turns the plain characters
 // into blanks. Characters that XML 1.0 cannot hold at all (other control characters, unpaired
 // surrogates, U+FFFE and U+FFFF) are left out: written, they would make the whole file
 // unreadable. None of them shows as anything, and what is written reads back as written.
-void appendEscaped(QString &out, const QString &value)
+// Runs of characters that stand as they are go in one piece.
+void appendEscaped(TUtf16Bytes &out, QStringView value)
 {
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\t': out += QLatin1String("&#9;"); break;
-        case '\n': out += QLatin1String("&#10;"); break;
-        case '\r': out += QLatin1String("&#13;"); break;
-        default:
-            if (c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate()) {
-                out += c;
-                out += value[++i];
-            } else if (c.unicode() >= 0x20 && !c.isSurrogate() && c.unicode() != 0xFFFE
-                       && c.unicode() != 0xFFFF) {
-                out += c;
-            }
+    const QChar *const begin = value.data();
+    const qsizetype size = value.size();
+    qsizetype run = 0; // where the characters not yet appended begin
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = begin[i].unicode();
+        if (c >= 0x20 && c < 0xD800 && c != '&' && c != '<' && c != '>' && c != '"')
+            continue;
+        if (c >= 0xE000 && c < 0xFFFE)
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < size && begin[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        out.append(begin + run, i - run);
+        run = i + 1;
+        switch (c) {
+        case '&': out.append(QLatin1String("&amp;")); break;
+        case '<': out.append(QLatin1String("&lt;")); break;
+        case '>': out.append(QLatin1String("&gt;")); break;
+        case '"': out.append(QLatin1String("&quot;")); break;
+        case '\t': out.append(QLatin1String("&#9;")); break;
+        case '\n': out.append(QLatin1String("&#10;")); break;
+        case '\r': out.append(QLatin1String("&#13;")); break;
+        default: break; // left out
         }
     }
+    out.append(begin + run, size - run);
+}
+
+// Whether two attributes of the element have one name. The names of a class's attributes, as
+// the designer and the reader give them, share the registry's text, which tells them apart
+// without comparing: only names of other origins are compared one with another.
+std::optional<qsizetype> repeatedAttribute(const TXmlElement &element)
+{
+    const auto &attributes = element.attributes;
+    const qsizetype count = attributes.size();
+    if (count < 2)
+        return std::nullopt;
+    qsizetype shared = 0; // the leading names that are the registry's own, in its order
+    if (const TControlClassInfo *info = controlClassByName(element.name)) {
+        const QStringList &names = controlAttributes(info->id);
+        while (shared < count && shared < names.size()
+               && attributes[shared].first.constData() == names[shared].constData()
+               && attributes[shared].first.size() == names[shared].size())
+            ++shared;
+    }
+    for (qsizetype i = std::max<qsizetype>(shared, 1); i < count; ++i)
+        for (qsizetype j = 0; j < i; ++j)
+            if (attributes[j].first == attributes[i].first)
+                return i;
+    return std::nullopt;
 }
 
 // `level` 0 is the root; `form` is the form the element stands in, if any.
 void appendElement(Writing &w, const TXmlElement &element, int level, const QString &form)
 {
-    const QLatin1String lineEnd("\r\n");
     const bool isForm = w.formsDocument && level == 1;
-    const QString formName = isForm ? element.name : form;
-    const QString control = level == 0 || isForm ? QString()
-                                                 : element.attribute(QStringLiteral("Name"));
-    const QString place = level == 0 ? QStringLiteral("the document") : placeOf(formName, control);
+    const QString &formName = isForm ? element.name : form;
+    // Only a refusal says where it stands.
+    const auto control = [&] {
+        return level == 0 || isForm ? QString() : element.attribute(QStringLiteral("Name"));
+    };
+    const std::function<QString()> place = [&] {
+        return level == 0 ? QStringLiteral("the document") : placeOf(formName, control());
+    };
     // The reader refuses the element one level deeper than its limit.
     if (level >= maxDepth)
         throw platform::Error(
             QStringLiteral("%1: the controls nest deeper than %2 levels, which the file cannot "
                            "hold; move the innermost controls to a container nearer the form")
-                .arg(placeOf(formName, control))
+                .arg(placeOf(formName, control()))
                 .arg(w.formsDocument ? maxControlNesting : maxElementDepth - 1));
     checkName(element.name, place);
-    QString &out = w.text;
-    out += QString(level, QLatin1Char('\t'));
-    out += QLatin1Char('<') + element.name;
+    // The parser refuses an attribute given twice; each name is refused in file order.
+    const std::optional<qsizetype> repeated = repeatedAttribute(element);
     for (qsizetype i = 0; i < element.attributes.size(); ++i) {
-        const auto &[name, value] = element.attributes[i];
+        const QString &name = element.attributes[i].first;
         checkName(name, place);
-        // The parser refuses an attribute given twice.
-        for (qsizetype j = 0; j < i; ++j)
-            if (element.attributes[j].first == name)
-                throw platform::Error(
-                    QStringLiteral("%1: the attribute %2 is given twice").arg(place, name));
-        out += QLatin1Char(' ') + name + QLatin1String("=\"");
+        if (repeated == i)
+            throw platform::Error(
+                QStringLiteral("%1: the attribute %2 is given twice").arg(place(), name));
+    }
+    TUtf16Bytes &out = w.out;
+    out.appendRepeated('\t', level);
+    out.append('<');
+    out.append(element.name);
+    for (const auto &[name, value] : element.attributes) {
+        out.append(' ');
+        out.append(name);
+        out.append(QLatin1String("=\""));
         appendEscaped(out, value);
-        out += QLatin1Char('"');
+        out.append('"');
     }
     if (element.children.isEmpty()) {
-        out += QLatin1String("/>") + lineEnd;
+        out.append(QLatin1String("/>\r\n"));
         return;
     }
-    out += QLatin1Char('>') + lineEnd;
+    out.append(QLatin1String(">\r\n"));
     for (const TXmlElement &child : element.children)
         appendElement(w, child, level + 1, formName);
-    out += QString(level, QLatin1Char('\t')) + QLatin1String("</") + element.name
-         + QLatin1Char('>') + lineEnd;
+    out.appendRepeated('\t', level);
+    out.append(QLatin1String("</"));
+    out.append(element.name);
+    out.append(QLatin1String(">\r\n"));
 }
 
 QByteArray documentBytes(const TXmlElement &root, bool formsDocument)
 {
-    Writing w{QStringLiteral("<?xml version=\"1.0\" encoding=\"unicode\"?>\r\n"), formsDocument};
+    Writing w{{}, formsDocument};
+    const QChar byteOrderMark(0xFEFF);
+    w.out.append(&byteOrderMark, 1);
+    w.out.append(QLatin1String("<?xml version=\"1.0\" encoding=\"unicode\"?>\r\n"));
     appendElement(w, root, 0, QString());
-    QStringEncoder encoder(QStringConverter::Utf16LE);
-    return QByteArray("\xFF\xFE", 2) + encoder.encode(w.text);
+    return w.out.take();
 }
 } // namespace
 
@@ -494,6 +736,17 @@ const QList<TControlClassInfo> &controlClasses()
     return classes;
 }
 
+const QStringList &controlAttributes(TControlClass id)
+{
+    static const QList<QStringList> lists = [] {
+        QList<QStringList> all;
+        for (const TControlClassInfo &info : controlClasses())
+            all.append(info.attributes());
+        return all;
+    }();
+    return lists.at(qsizetype(id));
+}
+
 const TControlClassInfo *controlClassByName(const QString &elementName)
 {
     const QList<TControlClassInfo> &classes = controlClasses();
@@ -522,7 +775,53 @@ int readInteger(const QString &text, int defaultValue)
     return ok ? value : defaultValue;
 }
 
-QString writeInteger(int value) { return QString::number(value); }
+namespace {
+
+QString integerText(int value)
+{
+    char16_t digits[12];
+    qsizetype start = std::size(digits);
+    unsigned magnitude = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    do {
+        digits[--start] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        digits[--start] = u'-';
+    return QString(reinterpret_cast<const QChar *>(digits + start),
+                   qsizetype(std::size(digits)) - start);
+}
+
+// Sizes, positions, counts and the system colours fill every control's attributes: their
+// texts are made once and shared, never made again on each save.
+constexpr int smallestShared = -1;
+constexpr int largestShared = 2047;
+const int sharedColors[] = {clBtnFace, clWindow, clWindowText, clHotLight};
+
+} // namespace
+
+QString writeInteger(int value)
+{
+    static const QList<QString> small = [] {
+        QList<QString> texts;
+        texts.reserve(largestShared - smallestShared + 1);
+        for (int i = smallestShared; i <= largestShared; ++i)
+            texts.append(integerText(i));
+        return texts;
+    }();
+    static const QList<QString> colors = [] {
+        QList<QString> texts;
+        for (const int color : sharedColors)
+            texts.append(integerText(color));
+        return texts;
+    }();
+    if (value >= smallestShared && value <= largestShared)
+        return small[value - smallestShared];
+    for (qsizetype i = 0; i < qsizetype(std::size(sharedColors)); ++i)
+        if (value == sharedColors[i])
+            return colors[i];
+    return integerText(value);
+}
 
 bool readBoolean(const QString &text) { return text == QLatin1String("True"); }
 
@@ -541,10 +840,19 @@ std::optional<TAnchors> readAnchors(const QString &text)
 
 QString writeAnchors(const TAnchors &anchors)
 {
-    QString text;
-    for (const bool side : {anchors.left, anchors.top, anchors.right, anchors.bottom})
-        text += side ? QLatin1Char('2') : QLatin1Char('1');
-    return text;
+    // Sixteen texts, made once.
+    static const QList<QString> texts = [] {
+        QList<QString> all;
+        for (int bits = 0; bits < 16; ++bits) {
+            QString text;
+            for (int side = 0; side < 4; ++side)
+                text += bits & (1 << side) ? QLatin1Char('2') : QLatin1Char('1');
+            all.append(text);
+        }
+        return all;
+    }();
+    return texts[(anchors.left ? 1 : 0) | (anchors.top ? 2 : 0) | (anchors.right ? 4 : 0)
+                 | (anchors.bottom ? 8 : 0)];
 }
 
 QString readFilter(const QString &stored)

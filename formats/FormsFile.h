@@ -27,6 +27,13 @@ struct TXmlElement {
     bool operator==(const TXmlElement &other) const;
 };
 
+} // namespace formats
+
+// Its parts move in memory as they are: lists of elements grow without copying each one.
+Q_DECLARE_TYPEINFO(formats::TXmlElement, Q_RELOCATABLE_TYPE);
+
+namespace formats {
+
 // The document: the form elements of "main", in file order; the first is the main form.
 struct TFormsDocument {
     QList<TXmlElement> forms;
@@ -96,6 +103,8 @@ struct TControlClassInfo {
 
 // The registry every reader and writer of the file walks; in the order of TControlClass.
 const QList<TControlClassInfo> &controlClasses();
+// TControlClassInfo::attributes() of each class, made once.
+const QStringList &controlAttributes(TControlClass id);
 // The class of an element name, compared exactly; nothing for any other name.
 const TControlClassInfo *controlClassByName(const QString &elementName);
 const TControlClassInfo &controlClassInfo(TControlClass id);

@@ -414,71 +414,127 @@ int fontStyleBits(const QFont &font)
          | (font.strikeOut() ? formats::fsStrikeOut : 0);
 }
 
+// A control to store and its design behaviour, looked up once.
+struct TStoredChild {
+    QWidget *widget;
+    TDesignControl *design;
+    int tabOrder; // -1 for a class that keeps none
+};
+
 // The children a container stores, in the order the readers create them again: the controls
 // without a window of their own first, then the others, each group back to front. A page
 // control's pages come first, in page order. Only design controls are stored, so the
-// selection handles, which stand among them, never are.
-QList<QWidget *> storedChildren(QWidget *container)
+// selection handles, which stand among them, never are. Each comes with its tab order: the
+// controls that keep one numbered by their rank, as TDesignControl::TabOrder tells it one
+// control at a time.
+QList<TStoredChild> storedChildren(QWidget *container)
 {
-    QList<QWidget *> windowless, windowed;
-    if (auto *pageControl = dynamic_cast<TdbPageControl *>(container))
-        for (TdbTabSheet *page : pageControl->Pages())
-            windowed.append(page);
-    for (QObject *child : container->children()) {
+    // The design controls among the children, in the container's order.
+    QList<TStoredChild> controls;
+    const QObjectList &children = container->children();
+    controls.reserve(children.size());
+    for (QObject *child : children) {
         auto *widget = qobject_cast<QWidget *>(child);
-        const TDesignControl *design = widget ? DesignControlOf(widget) : nullptr;
-        if (design)
-            (design->ClassInfo().file->windowed ? windowed : windowless).append(widget);
+        if (TDesignControl *design = widget ? DesignControlOf(widget) : nullptr)
+            controls.append({widget, design, -1});
     }
-    return windowless + windowed;
-}
-
-// The tab order of every child of the container at once: the controls that keep one, by
-// their rank, as TDesignControl::TabOrder tells it one control at a time.
-QHash<const QWidget *, int> tabOrdersOf(const QWidget *container)
-{
-    QList<TDesignControl *> siblings;
-    for (QObject *child : container->children()) {
-        auto *widget = qobject_cast<QWidget *>(child);
-        TDesignControl *design = widget ? DesignControlOf(widget) : nullptr;
-        if (design && design->ClassInfo().file->hasTabOrder)
-            siblings.append(design);
-    }
+    QList<TStoredChild *> siblings;
+    siblings.reserve(controls.size());
+    for (TStoredChild &control : controls)
+        if (control.design->ClassInfo().file->hasTabOrder)
+            siblings.append(&control);
     std::stable_sort(siblings.begin(), siblings.end(),
-                     [](const TDesignControl *a, const TDesignControl *b) {
-                         return a->TabRank() < b->TabRank();
+                     [](const TStoredChild *a, const TStoredChild *b) {
+                         return a->design->TabRank() < b->design->TabRank();
                      });
-    QHash<const QWidget *, int> orders;
     for (qsizetype i = 0; i < siblings.size(); ++i)
-        orders.insert(siblings[i]->Widget(), int(i));
-    return orders;
+        siblings[i]->tabOrder = int(i);
+
+    QList<TStoredChild> windowless, windowed;
+    if (auto *pageControl = dynamic_cast<TdbPageControl *>(container))
+        for (TdbTabSheet *page : pageControl->Pages()) {
+            const auto child = std::find_if(controls.cbegin(), controls.cend(),
+                                            [&](const TStoredChild &c) { return c.widget == page; });
+            windowed.append({page, DesignControlOf(page),
+                             child == controls.cend() ? -1 : child->tabOrder});
+        }
+    windowless.reserve(controls.size());
+    windowed.reserve(windowed.size() + controls.size());
+    for (const TStoredChild &control : controls)
+        (control.design->ClassInfo().file->windowed ? windowed : windowless).append(control);
+    return windowless + windowed;
 }
 
 QString boolean(bool value) { return formats::writeBoolean(value); }
 QString integer(int value) { return formats::writeInteger(value); }
 
-// The value of each stored attribute of a control, by attribute name.
-QHash<QString, QString> storedValues(QWidget *w, const TDesignControl &d, int tabOrder)
+// The stored attributes of a control, each with its value, in writing order. The values are
+// given in that order and put in place as they come; an attribute the class does not store is
+// passed over, one given no value stays empty.
+class TStoredValues {
+public:
+    explicit TStoredValues(const QStringList &names) : m_names(names)
+    {
+        m_attributes.reserve(names.size());
+        for (const QString &name : names)
+            m_attributes.append({name, QString()});
+    }
+    void insert(QLatin1String name, QString value)
+    {
+        qsizetype at = m_next;
+        if (at >= m_names.size() || !sameName(m_names[at], name)) {
+            at = m_names.indexOf(name);
+            if (at < 0)
+                return;
+        }
+        m_attributes[at].second = std::move(value);
+        m_next = at + 1;
+    }
+    QList<QPair<QString, QString>> take() { return std::move(m_attributes); }
+
+private:
+    static bool sameName(const QString &stored, QLatin1String name)
+    {
+        if (stored.size() != name.size())
+            return false;
+        for (qsizetype i = 0; i < name.size(); ++i)
+            if (stored[i] != QLatin1Char(name[i]))
+                return false;
+        return true;
+    }
+    const QStringList &m_names;
+    QList<QPair<QString, QString>> m_attributes;
+    qsizetype m_next = 0;
+};
+
+// The value of each stored attribute of a control, in writing order.
+QList<QPair<QString, QString>> storedValues(QWidget *w, const TDesignControl &d, int tabOrder)
 {
-    QHash<QString, QString> v;
-    v.insert(QStringLiteral("Name"), w->objectName());
+    const formats::TControlClassInfo &info = *d.ClassInfo().file;
+    TStoredValues v(storedAttributes(info.id));
+    v.insert(QLatin1String("Name"), w->objectName());
     // Within the bounds the reader takes, or the file would read back otherwise: the page area
     // of a page control narrower than its frame has a negative width.
     const QRect place = d.StoredGeometry();
-    v.insert(QStringLiteral("Left"), integer(std::clamp(place.x(), -maxCoordinate, maxCoordinate)));
-    v.insert(QStringLiteral("Top"), integer(std::clamp(place.y(), -maxCoordinate, maxCoordinate)));
-    v.insert(QStringLiteral("Width"), integer(std::clamp(place.width(), 0, maxCoordinate)));
-    v.insert(QStringLiteral("Height"), integer(std::clamp(place.height(), 0, maxCoordinate)));
-    v.insert(QStringLiteral("dbAnchors"), formats::writeAnchors(d.dbAnchors));
-    const QFont font = w->font();
-    v.insert(QStringLiteral("FontName"), font.family());
-    v.insert(QStringLiteral("FontSize"), integer(fontPoints(font)));
-    v.insert(QStringLiteral("FontColor"), integer(d.FontColor));
-    v.insert(QStringLiteral("FontStyle"), integer(fontStyleBits(font)));
-    v.insert(QStringLiteral("TabOrder"), integer(tabOrder));
-    v.insert(QStringLiteral("TabStop"), boolean(d.TabStop));
-    const auto text = [&](const char *name, const QString &value) {
-        v.insert(QLatin1String(name), value);
+    v.insert(QLatin1String("Left"), integer(std::clamp(place.x(), -maxCoordinate, maxCoordinate)));
+    v.insert(QLatin1String("Top"), integer(std::clamp(place.y(), -maxCoordinate, maxCoordinate)));
+    v.insert(QLatin1String("Width"), integer(std::clamp(place.width(), 0, maxCoordinate)));
+    v.insert(QLatin1String("Height"), integer(std::clamp(place.height(), 0, maxCoordinate)));
+    if (info.hasAnchors)
+        v.insert(QLatin1String("dbAnchors"), formats::writeAnchors(d.dbAnchors));
+    if (info.hasFont) {
+        const QFont font = w->font();
+        v.insert(QLatin1String("FontName"), font.family());
+        v.insert(QLatin1String("FontSize"), integer(fontPoints(font)));
+        v.insert(QLatin1String("FontColor"), integer(d.FontColor));
+        v.insert(QLatin1String("FontStyle"), integer(fontStyleBits(font)));
+    }
+    if (info.hasTabOrder)
+        v.insert(QLatin1String("TabOrder"), integer(tabOrder));
+    if (info.hasTabStop)
+        v.insert(QLatin1String("TabStop"), boolean(d.TabStop));
+    const auto text = [&](const char *name, QString value) {
+        v.insert(QLatin1String(name), std::move(value));
     };
     if (auto *b = qobject_cast<TdbButton *>(w)) {
         text("Caption", b->text());
@@ -577,22 +633,16 @@ QHash<QString, QString> storedValues(QWidget *w, const TDesignControl &d, int ta
         text("dbField", f->dbField);
         text("Color", integer(f->Color));
     }
-    return v;
+    return v.take();
 }
 
-TXmlElement controlElement(QWidget *control, int tabOrder)
+TXmlElement controlElement(QWidget *control, const TDesignControl &design, int tabOrder)
 {
-    const TDesignControl &design = *DesignControlOf(control);
     const formats::TControlClassInfo &info = *design.ClassInfo().file;
     // The picker's check box is what its default state means.
     if (auto *picker = qobject_cast<TdbDateTimePicker *>(control))
         picker->dbDefaultChecked = picker->Checked();
-    const QHash<QString, QString> values = storedValues(control, design, tabOrder);
-    TXmlElement element{info.name, {}, {}};
-    const QStringList &attributes = storedAttributes(info.id);
-    element.attributes.reserve(attributes.size());
-    for (const QString &attribute : attributes)
-        element.attributes.append({attribute, values.value(attribute)});
+    TXmlElement element{info.name, storedValues(control, design, tabOrder), {}};
     // The parts of a file box are its own, never controls of the form.
     if (info.windowed && info.id != TControlClass::TdbFileToDatabase)
         SaveControlsXml(control, element);
@@ -1066,12 +1116,14 @@ void SaveControlsXml(QWidget *container, TXmlElement &element, QWidget *singleCo
     if (singleControl) {
         const TDesignControl *design = DesignControlOf(singleControl);
         if (design)
-            element.children.append(controlElement(singleControl, design->TabOrder()));
+            element.children.append(
+                controlElement(singleControl, *design, design->TabOrder()));
         return;
     }
-    const QHash<const QWidget *, int> tabOrders = tabOrdersOf(container);
-    for (QWidget *control : storedChildren(container))
-        element.children.append(controlElement(control, tabOrders.value(control, -1)));
+    const QList<TStoredChild> children = storedChildren(container);
+    element.children.reserve(element.children.size() + children.size());
+    for (const TStoredChild &child : children)
+        element.children.append(controlElement(child.widget, *child.design, child.tabOrder));
 }
 
 std::optional<QByteArray> FormsXmlBytes(const QString &FileName, const TDesignPages &pages)
@@ -1090,7 +1142,7 @@ std::optional<QByteArray> FormsXmlBytes(const QString &FileName, const TDesignPa
                           {QStringLiteral("Sizeable"), boolean(panel->Sizeable)}},
                          {}};
         SaveControlsXml(panel, form);
-        document.forms.append(form);
+        document.forms.append(std::move(form));
     }
     if (document.forms.isEmpty())
         return std::nullopt;

@@ -91,6 +91,8 @@ private slots:
     void writerRefusesWhatTheReaderRefuses();
     void writeErrors_data();
     void writeErrors();
+    void controlAttributeGivenTwice_data();
+    void controlAttributeGivenTwice();
     void valueEncodings_data();
     void valueEncodings();
     void registry_data();
@@ -257,6 +259,9 @@ void tst_FormsFile::readErrors_data()
     QTest::newRow("unpaired surrogate")
         << QByteArray("\xFE\xFF\0<\0m\0a\0i\0n\xD8\0\0/\0>", 18)
         << QStringList{"is damaged: its text is not valid UTF-16"};
+    QTest::newRow("unpaired surrogate last")
+        << QByteArray("\xFF\xFE<\0m\0a\0i\0n\0/\0>\0\n\0\x00\xDC", 20)
+        << QStringList{"is damaged: its text is not valid UTF-16"};
     // Names that the parser takes but the writer refuses: such a file could not be saved again.
     QTest::newRow("attribute name with @")
         << QByteArray("<main><Form1 a@b=\"1\"/></main>")
@@ -387,6 +392,34 @@ void tst_FormsFile::writeErrors()
     QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
     QCOMPARE(readBytes(m_path), old);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"forms.xml"});
+}
+
+void tst_FormsFile::controlAttributeGivenTwice_data()
+{
+    QTest::addColumn<bool>("registryNames"); // the names the registry holds, or copies of them
+    QTest::newRow("the registry's names") << true;
+    QTest::newRow("names of their own") << false;
+}
+
+// A control whose attributes are its class's, one of them once more at the end, is refused
+// whatever the names' texts were made from.
+void tst_FormsFile::controlAttributeGivenTwice()
+{
+    QFETCH(bool, registryNames);
+    TXmlElement edit{QStringLiteral("TdbEdit"), {}, {}};
+    for (const QString &name : formats::controlAttributes(formats::TControlClass::TdbEdit))
+        edit.attributes.append(
+            {registryNames ? name : QString(name.constData(), name.size()),
+             QStringLiteral("1")});
+    edit.setAttribute(QStringLiteral("Name"), QStringLiteral("e"));
+    edit.attributes.append({QStringLiteral("dbField"), QStringLiteral("f")});
+    const TFormsDocument document{{{QStringLiteral("Form1"), {}, {edit}}}};
+    QCOMPARE(errorOf([&] { formats::formsDocumentBytes(document); }),
+             QStringLiteral("form Form1, control e: the attribute dbField is given twice"));
+    edit.attributes.removeLast();
+    const TFormsDocument once{{{QStringLiteral("Form1"), {}, {edit}}}};
+    QCOMPARE(formats::readFormsDocument(formats::formsDocumentBytes(once), QStringLiteral("f")),
+             once);
 }
 
 namespace {
