@@ -7,24 +7,39 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QVariant>
+#include <algorithm>
 
 #if CORVINA_STEP_SQLITE
 #include <sqlite3.h>
 #endif
 
-void AppendInteger(QString &text, qint64 value)
+namespace {
+
+// An integer's decimal digits written at `out` (room for 20 units), as QString::number writes
+// them; gives how many.
+qsizetype writeInteger(char16_t *out, qint64 value)
 {
-    char digits[24];
-    int count = 0;
+    char16_t digits[20];
+    qsizetype count = 0;
     quint64 rest = value < 0 ? 0 - quint64(value) : quint64(value);
     do {
-        digits[count++] = char('0' + rest % 10);
+        digits[count++] = char16_t(u'0' + rest % 10);
         rest /= 10;
     } while (rest != 0);
+    qsizetype written = 0;
     if (value < 0)
-        text += QLatin1Char('-');
+        out[written++] = u'-';
     while (count > 0)
-        text += QLatin1Char(digits[--count]);
+        out[written++] = digits[--count];
+    return written;
+}
+
+} // namespace
+
+void AppendInteger(QString &text, qint64 value)
+{
+    char16_t digits[20];
+    text.append(QStringView(digits, writeInteger(digits, value)));
 }
 
 TResultCursor::TResultCursor(QSqlQuery &query) : m_query(query), m_columns(query.record().count())
@@ -79,6 +94,7 @@ QStringView TResultCursor::text(int column)
             m_text = *static_cast<const QString *>(value.constData());
         else
             m_text = value.toString();
+        m_room = 0;
         return m_text;
     }
 #if CORVINA_STEP_SQLITE
@@ -89,31 +105,79 @@ QStringView TResultCursor::text(int column)
     switch (type) {
     case SQLITE_NULL:
         return {};
-    case SQLITE_INTEGER:
-        m_text.truncate(0);
-        AppendInteger(m_text, sqlite3_column_int64(m_statement, column));
-        return m_text;
+    case SQLITE_INTEGER: {
+        char16_t *out = room(20);
+        return QStringView(out, writeInteger(out, sqlite3_column_int64(m_statement, column)));
+    }
     case SQLITE_FLOAT:
         m_text.truncate(0);
         m_text += QVariant(sqlite3_column_double(m_statement, column)).toString();
+        m_room = 0;
         return m_text;
     default: {
-        // The pointer first, then its size, as SQLite asks.
-        const void *bytes = type == SQLITE_BLOB ? sqlite3_column_blob(m_statement, column)
-                                                : sqlite3_column_text(m_statement, column);
+        // Asked for text, SQLite first copies a cell that it has not ended with a zero, to end
+        // it; asked for a blob, it gives the bytes it has, which in a UTF-8 database are the
+        // same text. The pointer first, then its size, as SQLite asks.
+        const void *bytes = type == SQLITE_BLOB || storesUtf8()
+                                ? sqlite3_column_blob(m_statement, column)
+                                : sqlite3_column_text(m_statement, column);
         const int size = sqlite3_column_bytes(m_statement, column);
         if (!bytes || size <= 0)
             return {};
-        // UTF-8 gives at most one UTF-16 unit per byte.
-        m_text.resize(size);
-        const QChar *end = m_utf8.appendToBuffer(
-            m_text.data(), QByteArrayView(static_cast<const char *>(bytes), size));
-        return QStringView(m_text.constData(), end - m_text.constData());
+        return decode(static_cast<const char *>(bytes), size);
     }
     }
 #else
     return {};
 #endif
+}
+
+char16_t *TResultCursor::room(qsizetype units)
+{
+    if (m_room < units) {
+        // Grows only: the buffer keeps the room of the longest cell so far.
+        m_text.resize(std::max(units, m_text.size()));
+        m_room = m_text.size();
+    }
+    return reinterpret_cast<char16_t *>(m_text.data());
+}
+
+QStringView TResultCursor::decode(const char *bytes, qsizetype size)
+{
+    // UTF-8 gives at most one UTF-16 unit per byte.
+    char16_t *out = room(size);
+    // Most stored text is ASCII: widened byte by byte, without the decoder's set-up per cell.
+    unsigned char any = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        any |= static_cast<unsigned char>(bytes[i]);
+    if (any < 0x80) {
+        for (qsizetype i = 0; i < size; ++i)
+            out[i] = static_cast<unsigned char>(bytes[i]);
+        return QStringView(out, size);
+    }
+    const QChar *end =
+        m_utf8.appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(bytes, size));
+    return QStringView(out, end - reinterpret_cast<QChar *>(out));
+}
+
+bool TResultCursor::storesUtf8()
+{
+#if CORVINA_STEP_SQLITE
+    if (m_encoding == Encoding::Unknown) {
+        m_encoding = Encoding::Other;
+        sqlite3_stmt *pragma = nullptr;
+        if (sqlite3_prepare_v2(sqlite3_db_handle(m_statement), "PRAGMA encoding", -1, &pragma,
+                               nullptr)
+                == SQLITE_OK
+            && sqlite3_step(pragma) == SQLITE_ROW) {
+            const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(pragma, 0));
+            if (name && qstrcmp(name, "UTF-8") == 0)
+                m_encoding = Encoding::Utf8;
+        }
+        sqlite3_finalize(pragma);
+    }
+#endif
+    return m_encoding == Encoding::Utf8;
 }
 
 std::optional<qint64> TResultCursor::integer(int column)
