@@ -72,13 +72,9 @@ TGridRows::Block &TGridRows::blockWithRoom(qsizetype characters)
     return block;
 }
 
-void TGridRows::append(QStringView cell)
+void TGridRows::appendToNewBlock(QStringView cell)
 {
-    Block &block = blockWithRoom(cell.size());
-    std::copy(cell.utf16(), cell.utf16() + cell.size(), block.text() + block.characters);
-    block.characters += cell.size();
-    block.ends()[block.cells++] = quint32(block.characters);
-    ++m_cells;
+    appendTo(blockWithRoom(cell.size()), cell);
 }
 
 QStringView TGridRows::cellView(int column, int row) const
@@ -431,11 +427,8 @@ void loadResult(TdbStringGridEx &grid, QSqlQuery &query, int shownColumns, int i
     while (cursor.next()) {
         for (int column = 0; column < shownColumns; ++column)
             appendDisplayText(rows, columnKinds[column], cursor.text(column));
-        if (idColumn < 0)
-            continue;
-        if (const std::optional<qint64> id = cursor.integer(idColumn))
-            ids.append(*id);
-        else
+        // An integer id reads as the digits the id list keeps.
+        if (idColumn >= 0)
             ids.append(cursor.text(idColumn));
     }
     grid.dbListId = std::move(ids);

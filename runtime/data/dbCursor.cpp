@@ -100,28 +100,29 @@ QStringView TResultCursor::text(int column)
 #if CORVINA_STEP_SQLITE
     // As the query would: integers as QString::number writes them, doubles through their
     // QVariant text, text and blobs as UTF-8. Each goes into the one buffer, which keeps its
-    // room from cell to cell.
-    const int type = sqlite3_column_type(m_statement, column);
+    // room from cell to cell. The cell is taken once and then read as a value: each column
+    // call would lock the connection again, and only this thread uses it.
+    sqlite3_value *cell = sqlite3_column_value(m_statement, column);
+    const int type = sqlite3_value_type(cell);
     switch (type) {
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER: {
         char16_t *out = room(20);
-        return QStringView(out, writeInteger(out, sqlite3_column_int64(m_statement, column)));
+        return QStringView(out, writeInteger(out, sqlite3_value_int64(cell)));
     }
     case SQLITE_FLOAT:
         m_text.truncate(0);
-        m_text += QVariant(sqlite3_column_double(m_statement, column)).toString();
+        m_text += QVariant(sqlite3_value_double(cell)).toString();
         m_room = 0;
         return m_text;
     default: {
-        // Asked for text, SQLite first copies a cell that it has not ended with a zero, to end
-        // it; asked for a blob, it gives the bytes it has, which in a UTF-8 database are the
-        // same text. The pointer first, then its size, as SQLite asks.
-        const void *bytes = type == SQLITE_BLOB || storesUtf8()
-                                ? sqlite3_column_blob(m_statement, column)
-                                : sqlite3_column_text(m_statement, column);
-        const int size = sqlite3_column_bytes(m_statement, column);
+        // Asked for text, SQLite copies a cell that it has not ended with a zero, to end it;
+        // asked for a blob, it gives the bytes it has, which in a UTF-8 database are the same
+        // text. The pointer first, then its size, as SQLite asks.
+        const void *bytes = type == SQLITE_BLOB || storesUtf8() ? sqlite3_value_blob(cell)
+                                                                : sqlite3_value_text(cell);
+        const int size = sqlite3_value_bytes(cell);
         if (!bytes || size <= 0)
             return {};
         return decode(static_cast<const char *>(bytes), size);

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <QVariant>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <optional>
@@ -245,20 +246,30 @@ public:
         }
     }
 
-    void appendTo(QString &text, const QTime &t) const
+    // `lead`, when not 0, comes first.
+    void appendTo(QString &text, const QTime &t, char16_t lead = 0) const
     {
+        // Written into room of its own and added at once: a character at a time, the text
+        // would be asked for room for each.
+        Room out;
+        if (lead != 0)
+            out.append(lead);
+        const auto add = [&out](const QString &part) {
+            out.append(reinterpret_cast<const char16_t *>(part.constData()), part.size());
+        };
         for (const Part &p : m_parts) {
             switch (p.kind) {
-            case Literal: text += p.text; break;
-            case Hour24: appendNumber(text, t.hour(), p.width); break;
-            case Hour12: appendNumber(text, t.hour() % 12 == 0 ? 12 : t.hour() % 12, p.width); break;
-            case Minute: appendNumber(text, t.minute(), p.width); break;
-            case Second: appendNumber(text, t.second(), p.width); break;
-            case Millisecond: appendNumber(text, t.msec(), p.width); break;
-            case AmPmUpper: text += t.hour() < 12 ? m_amUpper : m_pmUpper; break;
-            case AmPmLower: text += t.hour() < 12 ? m_amLower : m_pmLower; break;
+            case Literal: add(p.text); break;
+            case Hour24: appendNumber(out, t.hour(), p.width); break;
+            case Hour12: appendNumber(out, t.hour() % 12 == 0 ? 12 : t.hour() % 12, p.width); break;
+            case Minute: appendNumber(out, t.minute(), p.width); break;
+            case Second: appendNumber(out, t.second(), p.width); break;
+            case Millisecond: appendNumber(out, t.msec(), p.width); break;
+            case AmPmUpper: add(t.hour() < 12 ? m_amUpper : m_pmUpper); break;
+            case AmPmLower: add(t.hour() < 12 ? m_amLower : m_pmLower); break;
             }
         }
+        text.append(QStringView(out.constData(), out.size()));
     }
 
 private:
@@ -268,17 +279,18 @@ private:
         QString text;
         int width;
     };
+    using Room = QVarLengthArray<char16_t, 32>;
     // Digits of a value below 1000, at least `width` of them.
-    static void appendNumber(QString &text, int value, int width)
+    static void appendNumber(Room &out, int value, int width)
     {
         const int digits = value >= 100 ? 3 : value >= 10 ? 2 : 1;
         for (int i = digits; i < width; ++i)
-            text += QLatin1Char('0');
+            out.append(u'0');
         if (digits == 3)
-            text += QLatin1Char(char('0' + value / 100));
+            out.append(char16_t(u'0' + value / 100));
         if (digits >= 2)
-            text += QLatin1Char(char('0' + value / 10 % 10));
-        text += QLatin1Char(char('0' + value % 10));
+            out.append(char16_t(u'0' + value / 10 % 10));
+        out.append(char16_t(u'0' + value % 10));
     }
 
     QString m_amUpper, m_pmUpper, m_amLower, m_pmLower;
@@ -302,9 +314,9 @@ public:
     {
         m_shortTime.appendTo(text, value);
     }
-    void appendLongTime(QString &text, const QTime &value) const
+    void appendLongTime(QString &text, const QTime &value, char16_t lead = 0) const
     {
-        m_longTime.appendTo(text, value);
+        m_longTime.appendTo(text, value, lead);
     }
 
 private:
@@ -355,10 +367,8 @@ void AppendDbDateTime(QString &text, QStringView stored, TDateDisplay display)
     case TDateDisplay::ShortTime: texts.appendShortTime(text, time); return;
     case TDateDisplay::DateAndTime:
         text += texts.date(date);
-        if (time != QTime(0, 0)) {
-            text += QLatin1Char(' ');
-            texts.appendLongTime(text, time);
-        }
+        if (time != QTime(0, 0))
+            texts.appendLongTime(text, time, u' ');
         return;
     }
 }
