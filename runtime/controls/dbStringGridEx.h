@@ -46,7 +46,8 @@ public:
     template <typename Write>
     void appendWritten(Write &&write)
     {
-        m_written.clear();
+        // Emptied, not cleared: clearing would give up its room, and the next cell allocate it.
+        m_written.truncate(0);
         write(m_written);
         append(m_written);
     }

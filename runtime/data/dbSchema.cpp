@@ -244,32 +244,36 @@ public:
             }
             i += run;
         }
+        m_longest = longest();
     }
 
-    // `lead`, when not 0, comes first.
-    void appendTo(QString &text, const QTime &t, char16_t lead = 0) const
+    // The time of a valid hour, minute, second and millisecond; `lead`, when not 0, comes first.
+    void appendTo(QString &text, int hour, int minute, int second, int msec, char16_t lead = 0) const
     {
-        // Written into room of its own and added at once: a character at a time, the text
-        // would be asked for room for each.
-        Room out;
+        // Written straight into room made at once for the longest time the format gives: a
+        // character at a time, the text would be asked for room for each.
+        const qsizetype start = text.size();
+        text.resize(start + 1 + m_longest);
+        char16_t *const begin = reinterpret_cast<char16_t *>(text.data()) + start;
+        char16_t *out = begin;
         if (lead != 0)
-            out.append(lead);
+            *out++ = lead;
         const auto add = [&out](const QString &part) {
-            out.append(reinterpret_cast<const char16_t *>(part.constData()), part.size());
+            out = std::copy_n(reinterpret_cast<const char16_t *>(part.constData()), part.size(), out);
         };
         for (const Part &p : m_parts) {
             switch (p.kind) {
             case Literal: add(p.text); break;
-            case Hour24: appendNumber(out, t.hour(), p.width); break;
-            case Hour12: appendNumber(out, t.hour() % 12 == 0 ? 12 : t.hour() % 12, p.width); break;
-            case Minute: appendNumber(out, t.minute(), p.width); break;
-            case Second: appendNumber(out, t.second(), p.width); break;
-            case Millisecond: appendNumber(out, t.msec(), p.width); break;
-            case AmPmUpper: add(t.hour() < 12 ? m_amUpper : m_pmUpper); break;
-            case AmPmLower: add(t.hour() < 12 ? m_amLower : m_pmLower); break;
+            case Hour24: out = writeNumber(out, hour, p.width); break;
+            case Hour12: out = writeNumber(out, hour % 12 == 0 ? 12 : hour % 12, p.width); break;
+            case Minute: out = writeNumber(out, minute, p.width); break;
+            case Second: out = writeNumber(out, second, p.width); break;
+            case Millisecond: out = writeNumber(out, msec, p.width); break;
+            case AmPmUpper: add(hour < 12 ? m_amUpper : m_pmUpper); break;
+            case AmPmLower: add(hour < 12 ? m_amLower : m_pmLower); break;
             }
         }
-        text.append(QStringView(out.constData(), out.size()));
+        text.truncate(start + (out - begin));
     }
 
 private:
@@ -279,22 +283,34 @@ private:
         QString text;
         int width;
     };
-    using Room = QVarLengthArray<char16_t, 32>;
-    // Digits of a value below 1000, at least `width` of them.
-    static void appendNumber(Room &out, int value, int width)
+    // The digits of a value below 1000, at least `width` of them; gives where they end.
+    static char16_t *writeNumber(char16_t *out, int value, int width)
     {
         const int digits = value >= 100 ? 3 : value >= 10 ? 2 : 1;
         for (int i = digits; i < width; ++i)
-            out.append(u'0');
+            *out++ = u'0';
         if (digits == 3)
-            out.append(char16_t(u'0' + value / 100));
+            *out++ = char16_t(u'0' + value / 100);
         if (digits >= 2)
-            out.append(char16_t(u'0' + value / 10 % 10));
-        out.append(char16_t(u'0' + value % 10));
+            *out++ = char16_t(u'0' + value / 10 % 10);
+        *out++ = char16_t(u'0' + value % 10);
+        return out;
+    }
+    // The most characters a time of this format takes.
+    qsizetype longest() const
+    {
+        qsizetype most = 0;
+        for (const Part &p : m_parts)
+            most += p.kind == Literal     ? p.text.size()
+                  : p.kind == AmPmUpper   ? std::max(m_amUpper.size(), m_pmUpper.size())
+                  : p.kind == AmPmLower   ? std::max(m_amLower.size(), m_pmLower.size())
+                                          : 3;
+        return most;
     }
 
     QString m_amUpper, m_pmUpper, m_amLower, m_pmLower;
     QList<Part> m_parts;
+    qsizetype m_longest = 0;
 };
 
 // The user's regional formats, read once: the locale does not change while the program runs.
@@ -310,13 +326,27 @@ public:
             m_dates.clear();
         return *m_dates.insert(day, m_locale.toString(value, m_shortDate));
     }
-    void appendShortTime(QString &text, const QTime &value) const
+    // The text of a year, month and day; null when they make no date. Rows in a grid tend to
+    // follow one another by day, so the last day asked for is answered without a look-up.
+    const QString *day(int year, int month, int day)
     {
-        m_shortTime.appendTo(text, value);
+        if (year != m_lastYear || month != m_lastMonth || day != m_lastDay) {
+            const QDate value(year, month, day);
+            m_lastDayValid = value.isValid();
+            m_lastDayText = m_lastDayValid ? date(value) : QString();
+            m_lastYear = year;
+            m_lastMonth = month;
+            m_lastDay = day;
+        }
+        return m_lastDayValid ? &m_lastDayText : nullptr;
     }
-    void appendLongTime(QString &text, const QTime &value, char16_t lead = 0) const
+    void appendShortTime(QString &text, const TStoredDateNumbers &n) const
     {
-        m_longTime.appendTo(text, value, lead);
+        m_shortTime.appendTo(text, n.hour, n.minute, n.second, n.msec);
+    }
+    void appendLongTime(QString &text, const TStoredDateNumbers &n, char16_t lead) const
+    {
+        m_longTime.appendTo(text, n.hour, n.minute, n.second, n.msec, lead);
     }
 
 private:
@@ -325,6 +355,10 @@ private:
     TTimeFormat m_shortTime{m_locale, m_locale.timeFormat(QLocale::ShortFormat)};
     TTimeFormat m_longTime{m_locale, longTimeFormat(m_locale)};
     QHash<qint64, QString> m_dates;
+    // No day has year 0.
+    int m_lastYear = 0, m_lastMonth = 0, m_lastDay = 0;
+    bool m_lastDayValid = false;
+    QString m_lastDayText;
 };
 
 TDateTexts &dateTexts()
@@ -357,18 +391,29 @@ QString ReformatDbDateTime(const QString &stored, TDateDisplay display)
 
 void AppendDbDateTime(QString &text, QStringView stored, TDateDisplay display)
 {
-    QDate date;
-    QTime time;
-    if (!ParseStoredDateParts(stored, date, time))
-        return;
     TDateTexts &texts = dateTexts();
+    TStoredDateNumbers n;
+    const QString *day = nullptr;
+    if (ReadStoredDateNumbers(stored, n)) {
+        day = texts.day(n.year, n.month, n.day);
+        if (!day || !QTime::isValid(n.hour, n.minute, n.second, n.msec))
+            return;
+    } else {
+        QDate date;
+        QTime time;
+        if (!ParseStoredDateParts(stored, date, time))
+            return;
+        day = &texts.date(date);
+        n = {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(),
+             time.msec()};
+    }
     switch (display) {
-    case TDateDisplay::ShortDate: text += texts.date(date); return;
-    case TDateDisplay::ShortTime: texts.appendShortTime(text, time); return;
+    case TDateDisplay::ShortDate: text += *day; return;
+    case TDateDisplay::ShortTime: texts.appendShortTime(text, n); return;
     case TDateDisplay::DateAndTime:
-        text += texts.date(date);
-        if (time != QTime(0, 0))
-            texts.appendLongTime(text, time, u' ');
+        text += *day;
+        if ((n.hour | n.minute | n.second | n.msec) != 0)
+            texts.appendLongTime(text, n, u' ');
         return;
     }
 }
