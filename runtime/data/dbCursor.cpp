@@ -117,11 +117,9 @@ QStringView TResultCursor::text(int column)
         m_room = 0;
         return m_text;
     default: {
-        // Asked for text, SQLite copies a cell that it has not ended with a zero, to end it;
-        // asked for a blob, it gives the bytes it has, which in a UTF-8 database are the same
-        // text. The pointer first, then its size, as SQLite asks.
-        const void *bytes = type == SQLITE_BLOB || storesUtf8() ? sqlite3_value_blob(cell)
-                                                                : sqlite3_value_text(cell);
+        // The pointer first, then its size, as SQLite asks.
+        const void *bytes =
+            type == SQLITE_BLOB ? sqlite3_value_blob(cell) : sqlite3_value_text(cell);
         const int size = sqlite3_value_bytes(cell);
         if (!bytes || size <= 0)
             return {};
@@ -159,26 +157,6 @@ QStringView TResultCursor::decode(const char *bytes, qsizetype size)
     const QChar *end =
         m_utf8.appendToBuffer(reinterpret_cast<QChar *>(out), QByteArrayView(bytes, size));
     return QStringView(out, end - reinterpret_cast<QChar *>(out));
-}
-
-bool TResultCursor::storesUtf8()
-{
-#if CORVINA_STEP_SQLITE
-    if (m_encoding == Encoding::Unknown) {
-        m_encoding = Encoding::Other;
-        sqlite3_stmt *pragma = nullptr;
-        if (sqlite3_prepare_v2(sqlite3_db_handle(m_statement), "PRAGMA encoding", -1, &pragma,
-                               nullptr)
-                == SQLITE_OK
-            && sqlite3_step(pragma) == SQLITE_ROW) {
-            const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(pragma, 0));
-            if (name && qstrcmp(name, "UTF-8") == 0)
-                m_encoding = Encoding::Utf8;
-        }
-        sqlite3_finalize(pragma);
-    }
-#endif
-    return m_encoding == Encoding::Utf8;
 }
 
 std::optional<qint64> TResultCursor::integer(int column)

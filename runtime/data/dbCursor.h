@@ -45,15 +45,11 @@ private:
     char16_t *room(qsizetype units);
     // UTF-8 bytes into the buffer.
     QStringView decode(const char *bytes, qsizetype size);
-    // Whether the statement's database keeps its text as UTF-8; asked once.
-    bool storesUtf8();
 
     // The one buffer every cell is read into; m_room of it may be written (0 after it was
     // replaced as a whole, which may have left it shared).
     QString m_text;
     qsizetype m_room = 0;
-    enum class Encoding { Unknown, Utf8, Other };
-    Encoding m_encoding = Encoding::Unknown;
     QStringDecoder m_utf8{QStringDecoder::Utf8,
                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };

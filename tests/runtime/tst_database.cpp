@@ -226,8 +226,8 @@ TfrmMainCorvinaRun &startWithKinds(RuntimeFixture &f)
 
 void tst_Database::cursorReadsCellsAsTheQuery_data()
 {
-    // The database's own text encoding: text is read as the bytes SQLite keeps where those are
-    // UTF-8, and converted by SQLite where they are not.
+    // The database's own text encoding: the cursor reads UTF-8, which SQLite converts text to
+    // where the database keeps it otherwise.
     QTest::addColumn<QString>("encoding");
     QTest::newRow("the runtime's database (UTF-8)") << QString();
     QTest::newRow("a UTF-16 database") << QStringLiteral("UTF-16le");
