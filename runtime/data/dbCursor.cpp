@@ -100,8 +100,9 @@ QStringView TResultCursor::text(int column)
 #if CORVINA_STEP_SQLITE
     // As the query would: integers as QString::number writes them, doubles through their
     // QVariant text, text and blobs as UTF-8. Each goes into the one buffer, which keeps its
-    // room from cell to cell. The cell is taken once and then read as a value: each column
-    // call would lock the connection again, and only this thread uses it.
+    // room from cell to cell. The cell is taken once and then read as a value rather than
+    // found again by each column call; SQLite lets a value taken so be read on the thread that
+    // alone uses the connection, as the runtime's one thread does.
     sqlite3_value *cell = sqlite3_column_value(m_statement, column);
     const int type = sqlite3_value_type(cell);
     switch (type) {
