@@ -208,12 +208,13 @@ TCellKind cellKindOf(const QString &qualifiedName)
     return TCellKind::Text;
 }
 
-// Appends a stored value to the rows as its column shows it.
-void appendDisplayText(TGridRows &rows, TCellKind kind, QStringView value)
+// Appends a stored value to the rows as its column shows it; `ascii` when the value is known to
+// hold ASCII alone.
+void appendDisplayText(TGridRows &rows, TCellKind kind, QStringView value, bool ascii)
 {
     switch (kind) {
     case TCellKind::Text:
-        if (HasNonLatinText(value))
+        if (!ascii && HasNonLatinText(value))
             rows.append(CapitalizeNonLatin(value.toString()));
         else
             rows.append(value);
@@ -425,8 +426,10 @@ void loadResult(TdbStringGridEx &grid, QSqlQuery &query, int shownColumns, int i
     TGridIds ids;
     TResultCursor cursor(query);
     while (cursor.next()) {
-        for (int column = 0; column < shownColumns; ++column)
-            appendDisplayText(rows, columnKinds[column], cursor.text(column));
+        for (int column = 0; column < shownColumns; ++column) {
+            const QStringView value = cursor.text(column);
+            appendDisplayText(rows, columnKinds[column], value, cursor.lastTextIsAscii());
+        }
         // An integer id reads as the digits the id list keeps.
         if (idColumn >= 0)
             ids.append(cursor.text(idColumn));

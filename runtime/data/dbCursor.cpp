@@ -86,6 +86,7 @@ bool TResultCursor::next()
 
 QStringView TResultCursor::text(int column)
 {
+    m_ascii = false;
     if (column < 0 || column >= m_columns || !onRow())
         return {};
     if (m_onQueryRow) {
@@ -107,8 +108,10 @@ QStringView TResultCursor::text(int column)
     const int type = sqlite3_value_type(cell);
     switch (type) {
     case SQLITE_NULL:
+        m_ascii = true;
         return {};
     case SQLITE_INTEGER: {
+        m_ascii = true;
         char16_t *out = room(20);
         return QStringView(out, writeInteger(out, sqlite3_value_int64(cell)));
     }
@@ -153,6 +156,7 @@ QStringView TResultCursor::decode(const char *bytes, qsizetype size)
     if (any < 0x80) {
         for (qsizetype i = 0; i < size; ++i)
             out[i] = static_cast<unsigned char>(bytes[i]);
+        m_ascii = true;
         return QStringView(out, size);
     }
     const QChar *end =

@@ -27,6 +27,9 @@ public:
     bool next();
     // The cell as text, empty for NULL. Valid until the next call.
     QStringView text(int column);
+    // Whether the text last read is known to be ASCII alone (false where the cursor could not
+    // tell without looking at it again).
+    bool lastTextIsAscii() const { return m_ascii; }
     // The cell's value when it is stored as an integer.
     std::optional<qint64> integer(int column);
 
@@ -50,6 +53,7 @@ private:
     // replaced as a whole, which may have left it shared).
     QString m_text;
     qsizetype m_room = 0;
+    bool m_ascii = false;
     QStringDecoder m_utf8{QStringDecoder::Utf8,
                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };

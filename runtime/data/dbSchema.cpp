@@ -258,8 +258,10 @@ public:
         char16_t *out = begin;
         if (lead != 0)
             *out++ = lead;
+        // Parts are a few characters: copied one by one rather than by a call.
         const auto add = [&out](const QString &part) {
-            out = std::copy_n(reinterpret_cast<const char16_t *>(part.constData()), part.size(), out);
+            for (const QChar c : part)
+                *out++ = c.unicode();
         };
         for (const Part &p : m_parts) {
             switch (p.kind) {
