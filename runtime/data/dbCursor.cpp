@@ -8,6 +8,7 @@
 #include <QSqlResult>
 #include <QVariant>
 #include <algorithm>
+#include <cstring>
 
 #if CORVINA_STEP_SQLITE
 #include <sqlite3.h>
@@ -149,13 +150,27 @@ QStringView TResultCursor::decode(const char *bytes, qsizetype size)
 {
     // UTF-8 gives at most one UTF-16 unit per byte.
     char16_t *out = room(size);
-    // Most stored text is ASCII: widened byte by byte, without the decoder's set-up per cell.
-    unsigned char any = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        any |= static_cast<unsigned char>(bytes[i]);
-    if (any < 0x80) {
-        for (qsizetype i = 0; i < size; ++i)
-            out[i] = static_cast<unsigned char>(bytes[i]);
+    // Most stored text is ASCII: widened as it is checked, eight bytes at a time, without the
+    // decoder's set-up per cell. The first byte of another character hands the whole cell to
+    // the decoder.
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes);
+    qsizetype i = 0;
+    bool ascii = true;
+    for (; i + 8 <= size && ascii; i += 8) {
+        // A copy of its own, which the compiler need not fear the writes change.
+        unsigned char eight[8];
+        std::memcpy(eight, in + i, sizeof eight);
+        quint64 word;
+        std::memcpy(&word, eight, sizeof word);
+        ascii = (word & 0x8080808080808080ULL) == 0;
+        for (int k = 0; k < 8; ++k)
+            out[i + k] = eight[k];
+    }
+    for (; i < size && ascii; ++i) {
+        ascii = in[i] < 0x80;
+        out[i] = in[i];
+    }
+    if (ascii) {
         m_ascii = true;
         return QStringView(out, size);
     }

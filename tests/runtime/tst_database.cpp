@@ -201,7 +201,10 @@ const QList<QVariant> storedKinds{
     QVariant(), 0, -1, qint64(9007199254740993), 0.1, 100.0, -2.5, 1e20, 1.0 / 3,
     QString(""), QStringLiteral("plain"), QStringLiteral("Привет, мир"),
     QStringLiteral("emoji \U0001F600 and \u00e9"), QString(QChar(0xFEFF)) + QStringLiteral("bom"),
-    QByteArray("blob text"), QByteArray("\xd0\x9f\xd1\x80\xd0\xb8"), QByteArray("\xff\xfe bad", 6)};
+    QByteArray("blob text"), QByteArray("\xd0\x9f\xd1\x80\xd0\xb8"), QByteArray("\xff\xfe bad", 6),
+    // ASCII for eight bytes and more before another character, inside and after a run of eight.
+    QStringLiteral("12345678\u00e9"), QStringLiteral("Sixteen letters, then \u00e9 and \u0416"),
+    QStringLiteral("exactly sixteen!")};
 
 // Stores every kind in a new table of the connection's database.
 void storeKinds(TSQLConnection &connection)
