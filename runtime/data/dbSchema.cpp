@@ -247,22 +247,23 @@ public:
         m_longest = longest();
     }
 
-    // The time of a valid hour, minute, second and millisecond; `lead`, when not 0, comes first.
-    void appendTo(QString &text, int hour, int minute, int second, int msec, char16_t lead = 0) const
+    // The time of a valid hour, minute, second and millisecond, after `before` (a date and a
+    // blank, or nothing).
+    void appendTo(QString &text, int hour, int minute, int second, int msec,
+                  QStringView before = {}) const
     {
         // Written straight into room made at once for the longest time the format gives: a
         // character at a time, the text would be asked for room for each.
         const qsizetype start = text.size();
-        text.resize(start + 1 + m_longest);
+        text.resize(start + before.size() + m_longest);
         char16_t *const begin = reinterpret_cast<char16_t *>(text.data()) + start;
         char16_t *out = begin;
-        if (lead != 0)
-            *out++ = lead;
         // Parts are a few characters: copied one by one rather than by a call.
-        const auto add = [&out](const QString &part) {
+        const auto add = [&out](QStringView part) {
             for (const QChar c : part)
                 *out++ = c.unicode();
         };
+        add(before);
         for (const Part &p : m_parts) {
             switch (p.kind) {
             case Literal: add(p.text); break;
@@ -336,19 +337,22 @@ public:
             const QDate value(year, month, day);
             m_lastDayValid = value.isValid();
             m_lastDayText = m_lastDayValid ? date(value) : QString();
+            m_lastDayAndBlank = m_lastDayText + QLatin1Char(' ');
             m_lastYear = year;
             m_lastMonth = month;
             m_lastDay = day;
         }
         return m_lastDayValid ? &m_lastDayText : nullptr;
     }
+    // The text of the day last asked for, with a blank after it.
+    QStringView lastDayAndBlank() const { return m_lastDayAndBlank; }
     void appendShortTime(QString &text, const TStoredDateNumbers &n) const
     {
         m_shortTime.appendTo(text, n.hour, n.minute, n.second, n.msec);
     }
-    void appendLongTime(QString &text, const TStoredDateNumbers &n, char16_t lead) const
+    void appendLongTime(QString &text, const TStoredDateNumbers &n, QStringView before) const
     {
-        m_longTime.appendTo(text, n.hour, n.minute, n.second, n.msec, lead);
+        m_longTime.appendTo(text, n.hour, n.minute, n.second, n.msec, before);
     }
 
 private:
@@ -361,6 +365,7 @@ private:
     int m_lastYear = 0, m_lastMonth = 0, m_lastDay = 0;
     bool m_lastDayValid = false;
     QString m_lastDayText;
+    QString m_lastDayAndBlank;
 };
 
 TDateTexts &dateTexts()
@@ -405,7 +410,9 @@ void AppendDbDateTime(QString &text, QStringView stored, TDateDisplay display)
         QTime time;
         if (!ParseStoredDateParts(stored, date, time))
             return;
-        day = &texts.date(date);
+        day = texts.day(date.year(), date.month(), date.day());
+        if (!day)
+            return;
         n = {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(),
              time.msec()};
     }
@@ -413,9 +420,12 @@ void AppendDbDateTime(QString &text, QStringView stored, TDateDisplay display)
     case TDateDisplay::ShortDate: text += *day; return;
     case TDateDisplay::ShortTime: texts.appendShortTime(text, n); return;
     case TDateDisplay::DateAndTime:
-        text += *day;
-        if ((n.hour | n.minute | n.second | n.msec) != 0)
-            texts.appendLongTime(text, n, u' ');
+        if ((n.hour | n.minute | n.second | n.msec) == 0) {
+            text += *day;
+            return;
+        }
+        // The day and a blank go into the room made for the time.
+        texts.appendLongTime(text, n, texts.lastDayAndBlank());
         return;
     }
 }
