@@ -93,11 +93,6 @@ QStringView TGridRows::cellView(int column, int row) const
     return QStringView(holder->text() + start, ends[inBlock] - start);
 }
 
-void TGridIds::append(qint64 id)
-{
-    m_ids.appendWritten([id](QString &text) { AppendInteger(text, id); });
-}
-
 QStringList TGridIds::toList() const
 {
     QStringList list;

@@ -96,8 +96,6 @@ public:
     // Valid until the next append.
     QStringView view(qsizetype row) const { return m_ids.cellView(0, static_cast<int>(row)); }
     void append(QStringView id) { m_ids.append(id); }
-    // Appends an integer id without a string of its own.
-    void append(qint64 id);
     void clear() { m_ids = TGridRows(1); }
     QStringList toList() const;
     friend bool operator==(const TGridIds &ids, const QStringList &list);

@@ -37,12 +37,6 @@ qsizetype writeInteger(char16_t *out, qint64 value)
 
 } // namespace
 
-void AppendInteger(QString &text, qint64 value)
-{
-    char16_t digits[20];
-    text.append(QStringView(digits, writeInteger(digits, value)));
-}
-
 TResultCursor::TResultCursor(QSqlQuery &query) : m_query(query), m_columns(query.record().count())
 {
 #if CORVINA_STEP_SQLITE

@@ -7,10 +7,6 @@
 
 struct sqlite3_stmt;
 
-// Appends an integer's decimal digits, as QString::number writes them, without a string of
-// their own.
-void AppendInteger(QString &text, qint64 value);
-
 // Reads a forward-only result row by row, each cell as the text QSqlQuery::value().toString()
 // gives. Qt's driver has SQLite convert every text cell to UTF-16 in an allocation of its own and
 // wraps it in a QVariant; over a large result that is most of the time. With SQLite's statement

@@ -12,7 +12,6 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <QVariant>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <optional>
