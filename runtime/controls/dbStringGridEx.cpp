@@ -72,13 +72,9 @@ TGridRows::Block &TGridRows::blockWithRoom(qsizetype characters)
     return block;
 }
 
-void TGridRows::append(QStringView cell)
+void TGridRows::appendToNewBlock(QStringView cell)
 {
-    Block &block = blockWithRoom(cell.size());
-    std::copy(cell.utf16(), cell.utf16() + cell.size(), block.text() + block.characters);
-    block.characters += cell.size();
-    block.ends()[block.cells++] = quint32(block.characters);
-    ++m_cells;
+    appendTo(blockWithRoom(cell.size()), cell);
 }
 
 QStringView TGridRows::cellView(int column, int row) const
@@ -95,11 +91,6 @@ QStringView TGridRows::cellView(int column, int row) const
     const quint32 *ends = holder->ends();
     const qsizetype start = inBlock == 0 ? 0 : ends[inBlock - 1];
     return QStringView(holder->text() + start, ends[inBlock] - start);
-}
-
-void TGridIds::append(qint64 id)
-{
-    m_ids.appendWritten([id](QString &text) { AppendInteger(text, id); });
 }
 
 QStringList TGridIds::toList() const
@@ -212,12 +203,13 @@ TCellKind cellKindOf(const QString &qualifiedName)
     return TCellKind::Text;
 }
 
-// Appends a stored value to the rows as its column shows it.
-void appendDisplayText(TGridRows &rows, TCellKind kind, QStringView value)
+// Appends a stored value to the rows as its column shows it; `ascii` when the value is known to
+// hold ASCII alone.
+void appendDisplayText(TGridRows &rows, TCellKind kind, QStringView value, bool ascii)
 {
     switch (kind) {
     case TCellKind::Text:
-        if (HasNonLatinText(value))
+        if (!ascii && HasNonLatinText(value))
             rows.append(CapitalizeNonLatin(value.toString()));
         else
             rows.append(value);
@@ -429,13 +421,12 @@ void loadResult(TdbStringGridEx &grid, QSqlQuery &query, int shownColumns, int i
     TGridIds ids;
     TResultCursor cursor(query);
     while (cursor.next()) {
-        for (int column = 0; column < shownColumns; ++column)
-            appendDisplayText(rows, columnKinds[column], cursor.text(column));
-        if (idColumn < 0)
-            continue;
-        if (const std::optional<qint64> id = cursor.integer(idColumn))
-            ids.append(*id);
-        else
+        for (int column = 0; column < shownColumns; ++column) {
+            const QStringView value = cursor.text(column);
+            appendDisplayText(rows, columnKinds[column], value, cursor.lastTextIsAscii());
+        }
+        // An integer id reads as the digits the id list keeps.
+        if (idColumn >= 0)
             ids.append(cursor.text(idColumn));
     }
     grid.dbListId = std::move(ids);

@@ -29,13 +29,25 @@ public:
     int columnCount() const { return m_columnCount; }
     int rowCount() const;
     // Appends the next cell; every columnCount cells make a row.
-    void append(QStringView cell);
+    void append(QStringView cell)
+    {
+        // Most cells go into the block the last one went into.
+        if (!m_blocks.empty()) {
+            Block &last = m_blocks.back();
+            if (last.cells < last.cellRoom && last.characters + cell.size() <= last.characterRoom) {
+                appendTo(last, cell);
+                return;
+            }
+        }
+        appendToNewBlock(cell);
+    }
     // Appends the next cell as `write(text)` appends it to an empty text, so that a cell put
     // together from parts needs no string of its own: the one text is reused.
     template <typename Write>
     void appendWritten(Write &&write)
     {
-        m_written.clear();
+        // Emptied, not cleared: clearing would give up its room, and the next cell allocate it.
+        m_written.truncate(0);
         write(m_written);
         append(m_written);
     }
@@ -56,6 +68,14 @@ private:
         char16_t *text() const { return reinterpret_cast<char16_t *>(ends() + cellRoom); }
     };
     Block &blockWithRoom(qsizetype characters);
+    void appendToNewBlock(QStringView cell);
+    void appendTo(Block &block, QStringView cell)
+    {
+        std::copy(cell.utf16(), cell.utf16() + cell.size(), block.text() + block.characters);
+        block.characters += cell.size();
+        block.ends()[block.cells++] = quint32(block.characters);
+        ++m_cells;
+    }
 
     int m_columnCount;
     std::vector<Block> m_blocks;
@@ -76,8 +96,6 @@ public:
     // Valid until the next append.
     QStringView view(qsizetype row) const { return m_ids.cellView(0, static_cast<int>(row)); }
     void append(QStringView id) { m_ids.append(id); }
-    // Appends an integer id without a string of its own.
-    void append(qint64 id);
     void clear() { m_ids = TGridRows(1); }
     QStringList toList() const;
     friend bool operator==(const TGridIds &ids, const QStringList &list);

@@ -7,10 +7,6 @@
 
 struct sqlite3_stmt;
 
-// Appends an integer's decimal digits, as QString::number writes them, without a string of
-// their own.
-void AppendInteger(QString &text, qint64 value);
-
 // Reads a forward-only result row by row, each cell as the text QSqlQuery::value().toString()
 // gives. Qt's driver has SQLite convert every text cell to UTF-16 in an allocation of its own and
 // wraps it in a QVariant; over a large result that is most of the time. With SQLite's statement
@@ -27,6 +23,9 @@ public:
     bool next();
     // The cell as text, empty for NULL. Valid until the next call.
     QStringView text(int column);
+    // Whether the text last read is known to be ASCII alone (false where the cursor could not
+    // tell without looking at it again).
+    bool lastTextIsAscii() const { return m_ascii; }
     // The cell's value when it is stored as an integer.
     std::optional<qint64> integer(int column);
 
@@ -41,7 +40,16 @@ private:
     bool m_done = false;
     // The query has read the current row itself (the first one): the statement is on it too.
     bool m_onQueryRow = false;
+    // Room for `units` characters at the start of the buffer.
+    char16_t *room(qsizetype units);
+    // UTF-8 bytes into the buffer.
+    QStringView decode(const char *bytes, qsizetype size);
+
+    // The one buffer every cell is read into; m_room of it may be written (0 after it was
+    // replaced as a whole, which may have left it shared).
     QString m_text;
+    qsizetype m_room = 0;
+    bool m_ascii = false;
     QStringDecoder m_utf8{QStringDecoder::Utf8,
                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
 };

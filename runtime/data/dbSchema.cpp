@@ -243,22 +243,39 @@ public:
             }
             i += run;
         }
+        m_longest = longest();
     }
 
-    void appendTo(QString &text, const QTime &t) const
+    // The time of a valid hour, minute, second and millisecond, after `before` (a date and a
+    // blank, or nothing).
+    void appendTo(QString &text, int hour, int minute, int second, int msec,
+                  QStringView before = {}) const
     {
+        // Written straight into room made at once for the longest time the format gives: a
+        // character at a time, the text would be asked for room for each.
+        const qsizetype start = text.size();
+        text.resize(start + before.size() + m_longest);
+        char16_t *const begin = reinterpret_cast<char16_t *>(text.data()) + start;
+        char16_t *out = begin;
+        // Parts are a few characters: copied one by one rather than by a call.
+        const auto add = [&out](QStringView part) {
+            for (const QChar c : part)
+                *out++ = c.unicode();
+        };
+        add(before);
         for (const Part &p : m_parts) {
             switch (p.kind) {
-            case Literal: text += p.text; break;
-            case Hour24: appendNumber(text, t.hour(), p.width); break;
-            case Hour12: appendNumber(text, t.hour() % 12 == 0 ? 12 : t.hour() % 12, p.width); break;
-            case Minute: appendNumber(text, t.minute(), p.width); break;
-            case Second: appendNumber(text, t.second(), p.width); break;
-            case Millisecond: appendNumber(text, t.msec(), p.width); break;
-            case AmPmUpper: text += t.hour() < 12 ? m_amUpper : m_pmUpper; break;
-            case AmPmLower: text += t.hour() < 12 ? m_amLower : m_pmLower; break;
+            case Literal: add(p.text); break;
+            case Hour24: out = writeNumber(out, hour, p.width); break;
+            case Hour12: out = writeNumber(out, hour % 12 == 0 ? 12 : hour % 12, p.width); break;
+            case Minute: out = writeNumber(out, minute, p.width); break;
+            case Second: out = writeNumber(out, second, p.width); break;
+            case Millisecond: out = writeNumber(out, msec, p.width); break;
+            case AmPmUpper: add(hour < 12 ? m_amUpper : m_pmUpper); break;
+            case AmPmLower: add(hour < 12 ? m_amLower : m_pmLower); break;
             }
         }
+        text.truncate(start + (out - begin));
     }
 
 private:
@@ -268,21 +285,34 @@ private:
         QString text;
         int width;
     };
-    // Digits of a value below 1000, at least `width` of them.
-    static void appendNumber(QString &text, int value, int width)
+    // The digits of a value below 1000, at least `width` of them; gives where they end.
+    static char16_t *writeNumber(char16_t *out, int value, int width)
     {
         const int digits = value >= 100 ? 3 : value >= 10 ? 2 : 1;
         for (int i = digits; i < width; ++i)
-            text += QLatin1Char('0');
+            *out++ = u'0';
         if (digits == 3)
-            text += QLatin1Char(char('0' + value / 100));
+            *out++ = char16_t(u'0' + value / 100);
         if (digits >= 2)
-            text += QLatin1Char(char('0' + value / 10 % 10));
-        text += QLatin1Char(char('0' + value % 10));
+            *out++ = char16_t(u'0' + value / 10 % 10);
+        *out++ = char16_t(u'0' + value % 10);
+        return out;
+    }
+    // The most characters a time of this format takes.
+    qsizetype longest() const
+    {
+        qsizetype most = 0;
+        for (const Part &p : m_parts)
+            most += p.kind == Literal     ? p.text.size()
+                  : p.kind == AmPmUpper   ? std::max(m_amUpper.size(), m_pmUpper.size())
+                  : p.kind == AmPmLower   ? std::max(m_amLower.size(), m_pmLower.size())
+                                          : 3;
+        return most;
     }
 
     QString m_amUpper, m_pmUpper, m_amLower, m_pmLower;
     QList<Part> m_parts;
+    qsizetype m_longest = 0;
 };
 
 // The user's regional formats, read once: the locale does not change while the program runs.
@@ -298,13 +328,30 @@ public:
             m_dates.clear();
         return *m_dates.insert(day, m_locale.toString(value, m_shortDate));
     }
-    void appendShortTime(QString &text, const QTime &value) const
+    // The text of a year, month and day; null when they make no date. Rows in a grid tend to
+    // follow one another by day, so the last day asked for is answered without a look-up.
+    const QString *day(int year, int month, int day)
     {
-        m_shortTime.appendTo(text, value);
+        if (year != m_lastYear || month != m_lastMonth || day != m_lastDay) {
+            const QDate value(year, month, day);
+            m_lastDayValid = value.isValid();
+            m_lastDayText = m_lastDayValid ? date(value) : QString();
+            m_lastDayAndBlank = m_lastDayText + QLatin1Char(' ');
+            m_lastYear = year;
+            m_lastMonth = month;
+            m_lastDay = day;
+        }
+        return m_lastDayValid ? &m_lastDayText : nullptr;
     }
-    void appendLongTime(QString &text, const QTime &value) const
+    // The text of the day last asked for, with a blank after it.
+    QStringView lastDayAndBlank() const { return m_lastDayAndBlank; }
+    void appendShortTime(QString &text, const TStoredDateNumbers &n) const
     {
-        m_longTime.appendTo(text, value);
+        m_shortTime.appendTo(text, n.hour, n.minute, n.second, n.msec);
+    }
+    void appendLongTime(QString &text, const TStoredDateNumbers &n, QStringView before) const
+    {
+        m_longTime.appendTo(text, n.hour, n.minute, n.second, n.msec, before);
     }
 
 private:
@@ -313,6 +360,11 @@ private:
     TTimeFormat m_shortTime{m_locale, m_locale.timeFormat(QLocale::ShortFormat)};
     TTimeFormat m_longTime{m_locale, longTimeFormat(m_locale)};
     QHash<qint64, QString> m_dates;
+    // No day has year 0.
+    int m_lastYear = 0, m_lastMonth = 0, m_lastDay = 0;
+    bool m_lastDayValid = false;
+    QString m_lastDayText;
+    QString m_lastDayAndBlank;
 };
 
 TDateTexts &dateTexts()
@@ -345,20 +397,34 @@ QString ReformatDbDateTime(const QString &stored, TDateDisplay display)
 
 void AppendDbDateTime(QString &text, QStringView stored, TDateDisplay display)
 {
-    QDate date;
-    QTime time;
-    if (!ParseStoredDateParts(stored, date, time))
-        return;
     TDateTexts &texts = dateTexts();
+    TStoredDateNumbers n;
+    const QString *day = nullptr;
+    if (ReadStoredDateNumbers(stored, n)) {
+        day = texts.day(n.year, n.month, n.day);
+        if (!day || !QTime::isValid(n.hour, n.minute, n.second, n.msec))
+            return;
+    } else {
+        QDate date;
+        QTime time;
+        if (!ParseStoredDateParts(stored, date, time))
+            return;
+        day = texts.day(date.year(), date.month(), date.day());
+        if (!day)
+            return;
+        n = {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(),
+             time.msec()};
+    }
     switch (display) {
-    case TDateDisplay::ShortDate: text += texts.date(date); return;
-    case TDateDisplay::ShortTime: texts.appendShortTime(text, time); return;
+    case TDateDisplay::ShortDate: text += *day; return;
+    case TDateDisplay::ShortTime: texts.appendShortTime(text, n); return;
     case TDateDisplay::DateAndTime:
-        text += texts.date(date);
-        if (time != QTime(0, 0)) {
-            text += QLatin1Char(' ');
-            texts.appendLongTime(text, time);
+        if ((n.hour | n.minute | n.second | n.msec) == 0) {
+            text += *day;
+            return;
         }
+        // The day and a blank go into the room made for the time.
+        texts.appendLongTime(text, n, texts.lastDayAndBlank());
         return;
     }
 }

@@ -48,19 +48,29 @@ int digitsAt(QStringView text, qsizetype from, qsizetype count)
     return value;
 }
 
-// The form the runtime itself writes, "yyyy-mm-dd hh:nn:ss.zzz", read without a parser: grids
-// show thousands of these.
+// The form the runtime itself writes, read without a parser: grids show thousands of these.
 bool parseExactStoredForm(QStringView t, QDate &date, QTime &time)
 {
-    if (t.size() != 23 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':'
-        || t[16] != u':' || t[19] != u'.')
+    TStoredDateNumbers n;
+    if (!ReadStoredDateNumbers(t, n))
         return false;
-    date = QDate(digitsAt(t, 0, 4), digitsAt(t, 5, 2), digitsAt(t, 8, 2));
-    time = QTime(digitsAt(t, 11, 2), digitsAt(t, 14, 2), digitsAt(t, 17, 2), digitsAt(t, 20, 3));
+    date = QDate(n.year, n.month, n.day);
+    time = QTime(n.hour, n.minute, n.second, n.msec);
     return date.isValid() && time.isValid();
 }
 
 } // namespace
+
+bool ReadStoredDateNumbers(QStringView t, TStoredDateNumbers &n)
+{
+    if (t.size() != 23 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':'
+        || t[16] != u':' || t[19] != u'.')
+        return false;
+    n = {digitsAt(t, 0, 4),  digitsAt(t, 5, 2),  digitsAt(t, 8, 2), digitsAt(t, 11, 2),
+         digitsAt(t, 14, 2), digitsAt(t, 17, 2), digitsAt(t, 20, 3)};
+    // A place without its digit is some other text, which the general reading judges.
+    return (n.year | n.month | n.day | n.hour | n.minute | n.second | n.msec) >= 0;
+}
 
 bool ParseStoredDateParts(QStringView text, QDate &date, QTime &time)
 {

@@ -37,3 +37,10 @@ QString StoredDateText(const QDateTime &value);
 QDateTime ParseStoredDateText(const QString &text);
 // The same, as a date and a time of day; false when it is no date.
 bool ParseStoredDateParts(QStringView text, QDate &date, QTime &time);
+// The numbers of stored date text in the form the runtime writes, "yyyy-mm-dd hh:nn:ss.zzz";
+// false for any other form. Whether they make a date and a time is not checked: grids that show
+// thousands of values check each day once.
+struct TStoredDateNumbers {
+    int year, month, day, hour, minute, second, msec;
+};
+bool ReadStoredDateNumbers(QStringView text, TStoredDateNumbers &numbers);

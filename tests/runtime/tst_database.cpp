@@ -48,6 +48,7 @@ private slots:
     void counterAndLastInsertId();
     void valuesAreBound();
     void sampleProjectCreatesEveryKind();
+    void cursorReadsCellsAsTheQuery_data();
     void cursorReadsCellsAsTheQuery();
     void cursorEndsAndFails();
 };
@@ -200,32 +201,61 @@ const QList<QVariant> storedKinds{
     QVariant(), 0, -1, qint64(9007199254740993), 0.1, 100.0, -2.5, 1e20, 1.0 / 3,
     QString(""), QStringLiteral("plain"), QStringLiteral("Привет, мир"),
     QStringLiteral("emoji \U0001F600 and \u00e9"), QString(QChar(0xFEFF)) + QStringLiteral("bom"),
-    QByteArray("blob text"), QByteArray("\xd0\x9f\xd1\x80\xd0\xb8"), QByteArray("\xff\xfe bad", 6)};
+    QByteArray("blob text"), QByteArray("\xd0\x9f\xd1\x80\xd0\xb8"), QByteArray("\xff\xfe bad", 6),
+    // ASCII for eight bytes and more before another character, inside and after a run of eight.
+    QStringLiteral("12345678\u00e9"), QStringLiteral("Sixteen letters, then \u00e9 and \u0416"),
+    QStringLiteral("exactly sixteen!")};
+
+// Stores every kind in a new table of the connection's database.
+void storeKinds(TSQLConnection &connection)
+{
+    connection.Execute(QStringLiteral("CREATE TABLE kinds (v)"));
+    for (const QVariant &value : storedKinds) {
+        TSqlValues values;
+        connection.Execute(
+            QStringLiteral("INSERT INTO kinds (v) VALUES (") + values.Value(value) + ')', values);
+    }
+}
 
 TfrmMainCorvinaRun &startWithKinds(RuntimeFixture &f)
 {
     f.writeFile(QStringLiteral("tables.ini"), "[things]\r\n_name=TEXT\r\n");
     TfrmMainCorvinaRun &main = f.start();
-    main.SQLConnection.Execute(QStringLiteral("CREATE TABLE kinds (v)"));
-    for (const QVariant &value : storedKinds) {
-        TSqlValues values;
-        main.SQLConnection.Execute(
-            QStringLiteral("INSERT INTO kinds (v) VALUES (") + values.Value(value) + ')', values);
-    }
+    storeKinds(main.SQLConnection);
     return main;
 }
 
 } // namespace
 
+void tst_Database::cursorReadsCellsAsTheQuery_data()
+{
+    // The database's own text encoding: the cursor reads UTF-8, which SQLite converts text to
+    // where the database keeps it otherwise.
+    QTest::addColumn<QString>("encoding");
+    QTest::newRow("the runtime's database (UTF-8)") << QString();
+    QTest::newRow("a UTF-16 database") << QStringLiteral("UTF-16le");
+}
+
 void tst_Database::cursorReadsCellsAsTheQuery()
 {
     // The first row comes through the query, every later one from SQLite's statement: each cell
     // reads as the query's own value would, and integers are told apart.
+    QFETCH(QString, encoding);
     RuntimeFixture f;
-    TfrmMainCorvinaRun &main = startWithKinds(f);
+    TfrmMainCorvinaRun &started = startWithKinds(f);
+    TSQLConnection other;
+    if (!encoding.isEmpty()) {
+        other.setDatabaseFile(f.path(QStringLiteral("other.db")));
+        other.Execute(QStringLiteral("PRAGMA encoding = '") + encoding + '\'');
+        storeKinds(other);
+        QSqlQuery asked = other.Open(QStringLiteral("PRAGMA encoding"));
+        QVERIFY(asked.next());
+        QCOMPARE(asked.value(0).toString(), encoding);
+    }
+    TSQLConnection &connection = encoding.isEmpty() ? started.SQLConnection : other;
     const QString sql = QStringLiteral("SELECT rowid, v, typeof(v) FROM kinds ORDER BY rowid");
 
-    QSqlQuery query = main.SQLConnection.Open(sql);
+    QSqlQuery query = connection.Open(sql);
     QStringList expected;
     QList<bool> integers;
     while (query.next()) {
@@ -234,7 +264,7 @@ void tst_Database::cursorReadsCellsAsTheQuery()
     }
     QCOMPARE(expected.size(), storedKinds.size());
 
-    QSqlQuery read = main.SQLConnection.Open(sql);
+    QSqlQuery read = connection.Open(sql);
     TResultCursor cursor(read);
     QCOMPARE(cursor.columnCount(), 3);
     QStringList got;

@@ -69,6 +69,8 @@ private slots:
     void searchByControl();
     void controlsCombineAndNonNumberGoesOn();
     void cellsShownByStoredType();
+    void storedValueShownAsText_data();
+    void storedValueShownAsText();
     void detailGrid_data();
     void detailGrid();
     void databaseErrorLeavesGridCleared_data();
@@ -379,6 +381,84 @@ void tst_Grid::cellsShownByStoredType()
         QCOMPARE(grid->Cells(column, 3), third[column]);
     }
     QVERIFY(second[2].startsWith(march5 + QLatin1Char(' ')));
+}
+
+void tst_Grid::storedValueShownAsText_data()
+{
+    // One order holds the value; the grid shows it in the column of its field. The tests run
+    // under en_US regional settings.
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("text") << "name" << "'Plain text'" << "Plain text";
+    QTest::newRow("empty text") << "name" << "''" << "";
+    QTest::newRow("NULL text") << "name" << "NULL" << "";
+    QTest::newRow("Latin accents") << "name" << "'Café Øst'" << "Café Øst";
+    QTest::newRow("non-Latin, stored upper-case") << "name" << "'ПРИВЕТ МИР'" << "Привет мир";
+    QTest::newRow("beyond the first plane, as non-Latin") << "name" << "'a \U0001F600 b'" << "A \U0001F600 b";
+    QTest::newRow("text as a blob") << "name" << "CAST('as blob' AS BLOB)" << "as blob";
+    QTest::newRow("number") << "qty" << "42" << "42";
+    QTest::newRow("zero") << "qty" << "0" << "0";
+    QTest::newRow("negative") << "qty" << "-7" << "-7";
+    QTest::newRow("largest integer") << "qty" << "9223372036854775807" << "9223372036854775807";
+    QTest::newRow("smallest integer") << "qty" << "-9223372036854775808" << "-9223372036854775808";
+    QTest::newRow("fraction") << "qty" << "2.5" << "2.5";
+    QTest::newRow("NULL number") << "qty" << "NULL" << "";
+    QTest::newRow("true") << "paid" << "1" << "Yes";
+    QTest::newRow("false") << "paid" << "0" << "No";
+    QTest::newRow("NULL Boolean") << "paid" << "NULL" << "";
+    QTest::newRow("other Boolean") << "paid" << "2" << "";
+    QTest::newRow("date") << "due" << "'2024-03-05 00:00:00.000'" << "3/5/24";
+    QTest::newRow("date with a time") << "due" << "'2024-03-05 13:45:10.000'" << "3/5/24";
+    QTest::newRow("short date") << "due" << "'2024-3-5'" << "3/5/24";
+    QTest::newRow("no date") << "due" << "'soon'" << "";
+    QTest::newRow("DATETIME") << "made" << "'2024-03-05 13:45:10.000'" << "3/5/24 1:45:10 PM";
+    QTest::newRow("DATETIME, morning") << "made" << "'2024-12-25 09:05:07.000'"
+                                       << "12/25/24 9:05:07 AM";
+    QTest::newRow("DATETIME at midnight") << "made" << "'2024-03-05 00:00:00.000'" << "3/5/24";
+    QTest::newRow("DATETIME a millisecond after midnight")
+        << "made" << "'2024-03-05 00:00:00.001'" << "3/5/24 12:00:00 AM";
+    QTest::newRow("DATETIME without seconds") << "made" << "'2024-03-05 13:45'"
+                                              << "3/5/24 1:45:00 PM";
+    QTest::newRow("DATETIME with seconds, no milliseconds")
+        << "made" << "'2024-03-05 13:45:10'" << "3/5/24 1:45:10 PM";
+    QTest::newRow("DATETIME of no day") << "made" << "'2024-02-30 10:00:00.000'" << "";
+    QTest::newRow("DATETIME of no hour") << "made" << "'2024-03-05 24:00:00.000'" << "";
+    QTest::newRow("DATETIME with a letter for a digit")
+        << "made" << "'2O24-03-05 13:45:10.000'" << "";
+    QTest::newRow("dictionary") << "id_cities" << "1" << "Paris";
+    QTest::newRow("dictionary, non-Latin") << "id_cities" << "2" << "Москва";
+    QTest::newRow("no dictionary entry") << "id_cities" << "NULL" << "";
+    QTest::newRow("calculated") << "qty" << "21" << "42";
+}
+
+void tst_Grid::storedValueShownAsText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    const QStringList fields = {"orders.name", "orders.qty",  "orders.paid", "orders.made",
+                                "orders.due",  "cities.title", "orders.total"};
+    const int column = QString(QTest::currentDataTag()) == QLatin1String("calculated")
+                           ? 6
+                       : field == QLatin1String("id_cities")
+                           ? 5
+                           : static_cast<int>(fields.indexOf(QStringLiteral("orders.") + field));
+    QVERIFY(column >= 0);
+
+    TSQLConnection &db = m_main->SQLConnection;
+    db.Execute(QStringLiteral("INSERT INTO orders (id, record_count, ") + field
+               + QStringLiteral(") VALUES (100, 100, ") + stored + ')');
+    TdbStringGridEx *grid = addGrid();
+    search(grid, fields.join(','), QString(), QString());
+    db.Execute(QStringLiteral("DELETE FROM orders WHERE id = 100"));
+
+    QCOMPARE(grid->dbListId.size(), allOrders.size() + 1);
+    QCOMPARE(grid->dbListId.last(), QStringLiteral("100"));
+    QCOMPARE(grid->Cells(column, grid->RowCount() - 1), shown);
+    // The rows before it are shown as ever.
+    QCOMPARE(grid->Cells(0, 1), QStringLiteral("AB"));
+    QCOMPARE(grid->Cells(3, 4), QStringLiteral("3/4/24 11:59:59 PM"));
 }
 
 void tst_Grid::detailGrid_data()

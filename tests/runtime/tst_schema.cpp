@@ -149,6 +149,14 @@ void tst_Schema::dateDisplay_data()
     QTest::newRow("no date") << "yesterday" << date << "";
     QTest::newRow("empty") << "" << both << "";
     QTest::newRow("bad time") << "2024-03-05 25:00:00.000" << both << "";
+    // The written form, day after day and back: each shows its own day.
+    QTest::newRow("no such day") << "2024-02-30 10:00:00.000" << both << "";
+    QTest::newRow("the next real day") << "2024-03-01 10:00:00.000" << both << "3/1/24 10:00:00 AM";
+    QTest::newRow("same day, TIME display") << "2024-03-01 13:05:09.000" << time << "1:05 PM";
+    QTest::newRow("no such day again") << "2024-02-30 10:00:00.000" << date << "";
+    QTest::newRow("a letter for a digit") << "2O24-03-05 13:45:10.000" << both << "";
+    QTest::newRow("a millisecond after midnight") << "2024-03-05 00:00:00.001" << both
+                                                  << "3/5/24 12:00:00 AM";
 }
 
 void tst_Schema::dateDisplay()
