@@ -383,18 +383,6 @@ constexpr int maxFontPoints = 1638;
 
 const QString clipboardRoot = QStringLiteral("clipboard");
 
-// Every attribute of each class in writing order, built once.
-const QStringList &storedAttributes(TControlClass id)
-{
-    static const QList<QStringList> lists = [] {
-        QList<QStringList> all;
-        for (const formats::TControlClassInfo &info : formats::controlClasses())
-            all.append(info.attributes());
-        return all;
-    }();
-    return lists.at(qsizetype(id));
-}
-
 // ---- Writing ---------------------------------------------------------------------------------
 
 // Whole points; a font given in pixels is taken at the 96 dots per inch the format assumes.
@@ -511,7 +499,7 @@ private:
 QList<QPair<QString, QString>> storedValues(QWidget *w, const TDesignControl &d, int tabOrder)
 {
     const formats::TControlClassInfo &info = *d.ClassInfo().file;
-    TStoredValues v(storedAttributes(info.id));
+    TStoredValues v(formats::controlAttributes(info.id));
     v.insert(QLatin1String("Name"), w->objectName());
     // Within the bounds the reader takes, or the file would read back otherwise: the page area
     // of a page control narrower than its frame has a negative width.
@@ -855,7 +843,7 @@ void readControl(QWidget *container, const TXmlElement &e, const formats::TContr
         formats::CheckComponentName(r.owner.Components, name, w);
         w->setObjectName(name);
     }
-    noteUnknownAttributes(r, w, e, storedAttributes(info.id));
+    noteUnknownAttributes(r, w, e, formats::controlAttributes(info.id));
     v.tellUnknownValues(r.notKept, placeOf(r, w));
     const auto keepInside = [&] {
         if (r.pasting)
