@@ -29,6 +29,19 @@ constexpr int columnWidth = 96;
 constexpr int rowHeight = 28;
 constexpr int columns = 10;
 
+// A form's controls repeat this pattern of ten: what a data-entry form mostly holds.
+inline constexpr TControlClass dataEntryPattern[] = {
+    TControlClass::TdbLabel,    TControlClass::TdbEdit,           TControlClass::TdbLabel,
+    TControlClass::TdbEdit,     TControlClass::TdbLabel,          TControlClass::TdbComboBox,
+    TControlClass::TdbCheckBox, TControlClass::TdbDateTimePicker, TControlClass::TdbMemo,
+    TControlClass::TdbButton};
+
+// The name of a project's form `f`: the first is "frmMain".
+inline QString formName(int f)
+{
+    return f == 0 ? QStringLiteral("frmMain") : QStringLiteral("frmForm%1").arg(f);
+}
+
 // The project's record pointed at the folder, as Save As leaves it.
 inline void pointProjectAt(const QString &folder, const QString &projectName)
 {

@@ -53,13 +53,6 @@ const QString projectName = QStringLiteral("Bench");
 
 using formats::TControlClass;
 
-// A form's controls repeat this pattern of ten: what a data-entry form mostly holds.
-const TControlClass pattern[] = {TControlClass::TdbLabel,    TControlClass::TdbEdit,
-                                 TControlClass::TdbLabel,    TControlClass::TdbEdit,
-                                 TControlClass::TdbLabel,    TControlClass::TdbComboBox,
-                                 TControlClass::TdbCheckBox, TControlClass::TdbDateTimePicker,
-                                 TControlClass::TdbMemo,     TControlClass::TdbButton};
-
 QList<formats::TTableModelTable> peopleModel()
 {
     return {{QStringLiteral("cities"), true, {{QStringLiteral("-name"), QStringLiteral("TEXT")}}},
@@ -101,11 +94,6 @@ void bindToPeople(const QList<QWidget *> &controls)
     }
 }
 
-QString formName(int f)
-{
-    return f == 0 ? QStringLiteral("frmMain") : QStringLiteral("frmForm%1").arg(f);
-}
-
 // Shapes "tables", "forms", "container" (all controls in one panel of one form) and "spread"
 // (the same controls over forms of 500), made at `size` in the folder.
 bool makeProject(TfrmMain &m, QuietHost &host, const QString &folder, const QString &shape,
@@ -116,15 +104,15 @@ bool makeProject(TfrmMain &m, QuietHost &host, const QString &folder, const QStr
                       shape == QLatin1String("tables") ? manyTables(size) : peopleModel()))
         return false;
     if (shape == QLatin1String("tables")) {
-        addForm(m, formName(0), pattern, 10);
+        addForm(m, formName(0), dataEntryPattern, 10);
     } else if (shape == QLatin1String("forms")) {
         for (int f = 0; f < size; ++f)
-            bindToPeople(addForm(m, formName(f), pattern, controlsPerForm));
+            bindToPeople(addForm(m, formName(f), dataEntryPattern, controlsPerForm));
     } else if (shape == QLatin1String("container")) {
-        bindToPeople(addForm(m, formName(0), pattern, size, true));
+        bindToPeople(addForm(m, formName(0), dataEntryPattern, size, true));
     } else if (shape == QLatin1String("spread")) {
         for (int f = 0; f < size / spreadPerForm; ++f)
-            bindToPeople(addForm(m, formName(f), pattern, spreadPerForm, true));
+            bindToPeople(addForm(m, formName(f), dataEntryPattern, spreadPerForm, true));
     } else {
         return false;
     }

@@ -14,6 +14,7 @@
 //   bench_formsFile [ROUNDS] [--write FILE]     FILE receives the generated file
 // Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
+#include "DesignerProjects.h"
 #include "Timing.h"
 #include "designer/app/DesignerWindows.h"
 #include "designer/app/IDE.h"
@@ -43,26 +44,15 @@ constexpr int defaultRuns = 15;
 constexpr int formCount = 40;
 constexpr int controlsPerForm = 50;
 
-using formats::TControlClass;
-
-// A form's controls repeat this pattern of ten: what a data-entry form mostly holds.
-const TControlClass pattern[] = {TControlClass::TdbLabel,    TControlClass::TdbEdit,
-                                 TControlClass::TdbLabel,    TControlClass::TdbEdit,
-                                 TControlClass::TdbLabel,    TControlClass::TdbComboBox,
-                                 TControlClass::TdbCheckBox, TControlClass::TdbDateTimePicker,
-                                 TControlClass::TdbMemo,     TControlClass::TdbButton};
-
+// Captions, filters and statements hold what the writer must escape.
 void buildForms(TfrmMain &m)
 {
     m.DeleteAllForms();
     for (int f = 0; f < formCount; ++f) {
-        TPanelForm *panel = m.CreateNewForm(f == 0 ? QStringLiteral("frmMain")
-                                                   : QStringLiteral("frmForm%1").arg(f));
-        TAForm *form = m.GetActiveDesignForm();
-        form->SetClientSize(QSize(1000, 16 + 28 * (controlsPerForm / 10)));
-        for (int i = 0; i < controlsPerForm; ++i) {
-            QWidget *control = CreateDesignControl(pattern[i % 10], *form, panel);
-            control->setGeometry(8 + 96 * (i % 10), 8 + 28 * (i / 10), 88, 21);
+        const QList<QWidget *> controls = benchProject::addForm(
+            m, benchProject::formName(f), benchProject::dataEntryPattern, controlsPerForm);
+        for (int i = 0; i < controls.size(); ++i) {
+            QWidget *control = controls[i];
             if (auto *label = qobject_cast<TdbLabel *>(control)) {
                 label->setCaption(QStringLiteral("Field & \"%1\" <a>:").arg(i));
             } else if (auto *edit = qobject_cast<TdbEdit *>(control)) {
