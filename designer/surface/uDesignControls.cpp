@@ -7,6 +7,7 @@
 #include "platform/Colors.h"
 #include "platform/Error.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -702,6 +703,38 @@ void TdbComboBox::setColor(int color)
 {
     Color = color;
     platform::setBackgroundColor(this, color);
+}
+
+void TdbComboBox::changeEvent(QEvent *event)
+{
+    // The list is a child of the combo box once made: only then does it take the font at once.
+    if (event->type() == QEvent::FontChange && !findChild<QAbstractItemView *>()) {
+        m_fontOwed = true;
+        QWidget::changeEvent(event);
+        return;
+    }
+    QComboBox::changeEvent(event);
+}
+
+void TdbComboBox::takeOwedFont() const
+{
+    if (!m_fontOwed)
+        return;
+    m_fontOwed = false;
+    QEvent fontChange(QEvent::FontChange);
+    const_cast<TdbComboBox *>(this)->QComboBox::changeEvent(&fontChange);
+}
+
+QSize TdbComboBox::sizeHint() const
+{
+    takeOwedFont();
+    return QComboBox::sizeHint();
+}
+
+void TdbComboBox::showPopup()
+{
+    takeOwedFont();
+    QComboBox::showPopup();
 }
 
 TdbEdit::TdbEdit(TAForm &owner, QWidget *parent)

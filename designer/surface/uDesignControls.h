@@ -218,6 +218,18 @@ public:
     int DropDownCount = 8;
     int Color = formats::clWindow;
     void setColor(int color);
+
+    QSize sizeHint() const override;
+    void showPopup() override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The list of a design copy never opens, so a new font is handed to it only when it is made
+    // or the size is asked; making it per font change cost a popup and a menu per control.
+    void takeOwedFont() const;
+    mutable bool m_fontOwed = false;
 };
 
 class TdbEdit : public QLineEdit, public TDesignControl {

@@ -518,8 +518,19 @@ void TDesignPages::DeleteAllForms()
 
 void TDesignPages::UpdateTabIcons()
 {
-    for (int index = 1; index < m_pageControl.count(); ++index)
-        m_pageControl.setTabIcon(index, PageIcon(index == 1 ? TPageIcon::MainForm : TPageIcon::Form));
+    // An icon in place of another leaves every tab's size as it was: the tab bar alone repaints
+    // the tab, and the page control is laid out once, with the last tab, not for each page.
+    QTabBar *bar = m_pageControl.tabBar();
+    const QIcon mainIcon = PageIcon(TPageIcon::MainForm);
+    const QIcon formIcon = PageIcon(TPageIcon::Form);
+    const int count = m_pageControl.count();
+    for (int index = 1; index < count; ++index) {
+        const QIcon &icon = index == 1 ? mainIcon : formIcon;
+        if (index < count - 1 && !icon.isNull() && !bar->tabIcon(index).isNull())
+            bar->setTabIcon(index, icon);
+        else
+            m_pageControl.setTabIcon(index, icon);
+    }
 }
 
 // --- Lists of forms and controls ---------------------------------------------------------------

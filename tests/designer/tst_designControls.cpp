@@ -93,6 +93,7 @@ private slots:
     void aPressOnAnyPartSelectsAndSetsThePasteTarget_data();
     void aPressOnAnyPartSelectsAndSetsThePasteTarget();
     void clicksAndTypingChangeNothing();
+    void aComboBoxTakesANewFontInItsSizeAndList();
     void gridColumnsFitTheClientWidth();
     void placeholdersAndLoadedPictures();
     void loadPictureChoosesByExtension_data();
@@ -326,6 +327,21 @@ void tst_DesignControls::clicksAndTypingChangeNothing()
     QTest::mouseClick(handle, Qt::LeftButton);
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(DesignGrabHandle->ControlForWork(), s.edit);
+}
+
+void tst_DesignControls::aComboBoxTakesANewFontInItsSizeAndList()
+{
+    DesignerFixture f;
+    Scene s(f);
+    const QSize before = s.combo->sizeHint();
+    QFont big = s.combo->font();
+    big.setPointSize(30);
+    s.combo->setFont(big);
+    QVERIFY(s.combo->sizeHint() != before);
+    QComboBox plain;
+    plain.setFont(big);
+    QCOMPARE(s.combo->sizeHint(), plain.sizeHint());
+    QCOMPARE(s.combo->view()->font().pointSize(), 30);
 }
 
 void tst_DesignControls::gridColumnsFitTheClientWidth()
