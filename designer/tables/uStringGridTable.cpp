@@ -843,6 +843,12 @@ TFieldRowsModel *TTableEditor::CreateNewTable(const QString &nameTable, bool isD
         panel->Realize();
         ScrollBoxTablesResize();
     } else {
+        // A hidden panel's widgets need no polish yet: Qt polishes a widget when it is shown
+        // or measured, and polishing a thousand panels nobody sees was a third of the reading.
+        const QList<QWidget *> parts = panel->findChildren<QWidget *>();
+        QCoreApplication::removePostedEvents(panel, QEvent::PolishRequest);
+        for (QWidget *part : parts)
+            QCoreApplication::removePostedEvents(part, QEvent::PolishRequest);
         QCoreApplication::sendPostedEvents();
     }
     MarkProjectChanged(true);
