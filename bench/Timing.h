@@ -57,6 +57,16 @@ inline void printRatio(const char *label, const std::vector<double> &measured,
                 goal);
 }
 
+// One case's time over another's in every round, in the order the rounds ran.
+inline void printRounds(const char *label, const std::vector<double> &measured,
+                        const std::vector<double> &limit)
+{
+    std::printf("%s:", label);
+    for (size_t run = 0; run < measured.size() && run < limit.size(); ++run)
+        std::printf(" %.2f", measured[run] / limit[run]);
+    std::printf("\n");
+}
+
 // Runs every case `runs` times, the first case of each round moving on by one, so that no case
 // always comes first (or after the same neighbour) when caches and a busy machine favour an
 // order. Returns each case's timings in milliseconds.

@@ -117,16 +117,6 @@ qint64 streamReaderLoop(const QByteArray &bytes, bool *failed = nullptr)
     return sum;
 }
 
-// Each round's ratio, in round order.
-void printRounds(const char *label, const std::vector<double> &measured,
-                 const std::vector<double> &limit)
-{
-    std::printf("  rounds %s:", label);
-    for (size_t run = 0; run < measured.size() && run < limit.size(); ++run)
-        std::printf(" %.2f", measured[run] / limit[run]);
-    std::printf("\n");
-}
-
 qint64 attributeCount(const formats::TXmlElement &element)
 {
     qint64 count = element.attributes.size();
@@ -205,8 +195,8 @@ int main(int argc, char *argv[])
     printSpread("bare QXmlStreamReader loop", times[3], "ms");
     printRatio("save / stream writer", times[0], times[1], 1.5);
     printRatio("reader / stream reader", times[2], times[3], 1.3);
-    printRounds("save", times[0], times[1]);
-    printRounds("read", times[2], times[3]);
+    printRounds("  rounds save", times[0], times[1]);
+    printRounds("  rounds read", times[2], times[3]);
     ProjectInfo.IsSaved = true;
     return 0;
 }

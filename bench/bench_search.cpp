@@ -44,16 +44,6 @@ const Scenario scenarios[] = {
                                               "orders.made,cities.title")},
 };
 
-// Each round's ratio, in the order the rounds ran.
-void printRounds(const char *label, const std::vector<double> &measured,
-                 const std::vector<double> &limit)
-{
-    std::printf("%s:", label);
-    for (size_t run = 0; run < measured.size() && run < limit.size(); ++run)
-        std::printf(" %.2f", measured[run] / limit[run]);
-    std::printf("\n");
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
