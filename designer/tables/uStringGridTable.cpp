@@ -278,10 +278,9 @@ bool TTypeList::eventFilter(QObject *watched, QEvent *event)
 // The columns are as wide as their texts need where the language's texts are longer
 // ("Обязательное?", "ИЗОБРАЖЕНИЕ"): the type column holds the type list standing over it with
 // the cell's type shown. Every grid has the same titles and font, so they are measured once.
-QStringList TTypeList::WidthsKey() const
+TTypeList::TWidthsKey TTypeList::WidthsKey() const
 {
-    return {Lang.Field_name, Lang.Field_type, Lang.required,
-            m_home ? m_home->font().toString() : font().toString()};
+    return {{Lang.Field_name, Lang.Field_type, Lang.required}, m_home ? m_home->font() : font()};
 }
 
 const std::array<int, 4> &TTypeList::ColumnWidths()
@@ -297,7 +296,7 @@ const std::array<int, 4> &TTypeList::ColumnWidths()
 
 const std::array<int, 4> &TTypeList::ColumnWidths(const TStringGridTable &grid)
 {
-    const QStringList key = WidthsKey();
+    const TWidthsKey key = WidthsKey();
     if (m_widths && m_widthsKey == key)
         return *m_widths;
     const QHeaderView *titles = grid.horizontalHeader();

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QPointer>
 #include <QTableView>
@@ -69,12 +70,18 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QStringList WidthsKey() const;
+    // What the widths are measured for: the titles in the interface language and the font.
+    struct TWidthsKey {
+        std::array<QString, 3> titles;
+        QFont font;
+        bool operator==(const TWidthsKey &) const = default;
+    };
+    TWidthsKey WidthsKey() const;
     QPointer<QWidget> m_home;
     QPointer<TStringGridTable> m_owner;
     QStringList m_items;
     std::optional<std::array<int, 4>> m_widths;
-    QStringList m_widthsKey;
+    TWidthsKey m_widthsKey;
 };
 
 // The field grid of one table: its component name is "grid_" + the table's name. Column 0 holds
