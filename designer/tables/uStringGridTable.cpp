@@ -218,14 +218,10 @@ TTypeList::TTypeList(QWidget *home) : QComboBox(home), m_home(home)
     // step on from there and Enter takes it, as the list shows it.
     platform::highlightCurrentWhenOpened(*this);
     setObjectName(QStringLiteral("ComboBox"));
-    m_items = typeListItems();
-    addItems(m_items);
     setMaxVisibleItems(12);
     setItemDelegate(new TTypeItemDelegate(this));
-    setCurrentIndex(-1);
+    TakeItems(typeListItems());
     hide();
-    // The list drops down as wide as its longest item ("CALCULATED FIELD").
-    view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth());
     installEventFilter(this);
     connect(this, &QComboBox::activated, this, platform::guarded([this](int index) {
                 if (m_owner)
@@ -238,12 +234,18 @@ void TTypeList::TakeLanguage()
     const QStringList items = typeListItems();
     if (items == m_items)
         return;
+    TakeItems(items);
+    m_widths.reset();
+}
+
+void TTypeList::TakeItems(const QStringList &items)
+{
     m_items = items;
     clear();
     addItems(m_items);
     setCurrentIndex(-1);
+    // The list drops down as wide as its longest item ("CALCULATED FIELD").
     view()->setMinimumWidth(view()->sizeHintForColumn(0) + 2 * view()->frameWidth());
-    m_widths.reset();
 }
 
 void TTypeList::StandFor(TStringGridTable &grid)
@@ -737,9 +739,9 @@ TTablePanel::TTablePanel(const QString &tableName, bool isDictionary, TTypeList 
 
     DictionaryCheck = new QCheckBox(Lang.The_table_is_dictionary, this);
     // Every panel's check box has the same text and font: measured once.
-    static QStringList measured;
+    static std::optional<std::pair<QString, QFont>> measured;
     static int checkHeight = 0;
-    const QStringList key{DictionaryCheck->text(), DictionaryCheck->font().toString()};
+    const std::pair<QString, QFont> key{DictionaryCheck->text(), DictionaryCheck->font()};
     if (measured != key) {
         checkHeight = DictionaryCheck->sizeHint().height();
         measured = key;

@@ -77,6 +77,8 @@ private:
         bool operator==(const TWidthsKey &) const = default;
     };
     TWidthsKey WidthsKey() const;
+    // The items, none of them current, and the drop-down as wide as the longest.
+    void TakeItems(const QStringList &items);
     QPointer<QWidget> m_home;
     QPointer<TStringGridTable> m_owner;
     QStringList m_items;
