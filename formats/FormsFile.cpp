@@ -170,8 +170,6 @@ bool isValidXmlName(const QString &name)
 
 namespace {
 
-constexpr qsizetype controlClassCount = qsizetype(TControlClass::TdbFileToDatabase) + 1;
-
 // The class of an element name, compared without a copy of the name.
 const TControlClassInfo *controlClassOf(QStringView elementName)
 {
@@ -653,111 +651,6 @@ QByteArray formsDocumentBytes(const TFormsDocument &document)
 QByteArray elementDocumentBytes(const QString &rootName, const TXmlElement &element)
 {
     return documentBytes({rootName, {}, {element}}, false);
-}
-
-// ---- The 17 control classes ------------------------------------------------------------------
-
-QStringList TControlClassInfo::attributes() const
-{
-    QStringList names{QStringLiteral("Name"), QStringLiteral("Left"), QStringLiteral("Top"),
-                      QStringLiteral("Width"), QStringLiteral("Height")};
-    if (hasAnchors)
-        names << QStringLiteral("dbAnchors");
-    if (hasFont)
-        names << QStringLiteral("FontName") << QStringLiteral("FontSize")
-              << QStringLiteral("FontColor") << QStringLiteral("FontStyle");
-    if (hasTabOrder)
-        names << QStringLiteral("TabOrder");
-    if (hasTabStop)
-        names << QStringLiteral("TabStop");
-    return names + classAttributes;
-}
-
-const QList<TControlClassInfo> &controlClasses()
-{
-    using C = TControlClass;
-    // Columns: anchors, font, tab order, tab stop, a window of its own.
-    static const QList<TControlClassInfo> classes{
-        {C::TdbButton, QStringLiteral("TdbButton"), true, true, true, true, true,
-         {QStringLiteral("Caption"), QStringLiteral("dbActionType"),
-          QStringLiteral("dbReportOpenIn"), QStringLiteral("dbListControls"),
-          QStringLiteral("dbListFields"), QStringLiteral("dbListFieldsNames"),
-          QStringLiteral("dbResultControl"), QStringLiteral("dbGeneralTable"),
-          QStringLiteral("dbFormName"), QStringLiteral("dbSQL"), QStringLiteral("dbReportFile"),
-          QStringLiteral("dbSortField"), QStringLiteral("dbIconName"),
-          QStringLiteral("dbConfirmDelete"), QStringLiteral("dbSortAsc")}},
-        {C::TdbEdit, QStringLiteral("TdbEdit"), true, true, true, true, true,
-         {QStringLiteral("ReadOnly"), QStringLiteral("dbTable"), QStringLiteral("dbField"),
-          QStringLiteral("Color"), QStringLiteral("dbDefaultValue"), QStringLiteral("dbEditMask"),
-          QStringLiteral("dbFilter")}},
-        {C::TdbEditCount, QStringLiteral("TdbEditCount"), true, true, true, true, true,
-         {QStringLiteral("ReadOnly"), QStringLiteral("dbTable"), QStringLiteral("dbBeginValue"),
-          QStringLiteral("Color")}},
-        {C::TdbMemo, QStringLiteral("TdbMemo"), true, true, true, true, true,
-         {QStringLiteral("ReadOnly"), QStringLiteral("dbTable"), QStringLiteral("dbField"),
-          QStringLiteral("Color"), QStringLiteral("dbDefaultValue")}},
-        {C::TdbComboBox, QStringLiteral("TdbComboBox"), true, true, true, true, true,
-         {QStringLiteral("dbTable"), QStringLiteral("dbField"), QStringLiteral("dbDefaultID"),
-          QStringLiteral("DropDownCount"), QStringLiteral("dbSort")}},
-        {C::TdbCheckBox, QStringLiteral("TdbCheckBox"), true, true, true, true, true,
-         {QStringLiteral("dbTable"), QStringLiteral("dbField"), QStringLiteral("Caption"),
-          QStringLiteral("AllowGrayed"), QStringLiteral("dbDefaultState")}},
-        {C::TdbDateTimePicker, QStringLiteral("TdbDateTimePicker"), true, true, true, true, true,
-         {QStringLiteral("dbTable"), QStringLiteral("dbField"),
-          QStringLiteral("dbCalendarControl"), QStringLiteral("dbDefaultChecked"),
-          QStringLiteral("DateFormat"), QStringLiteral("dbFilter"), QStringLiteral("Format"),
-          QStringLiteral("Kind")}},
-        {C::TdbMonthCalendar, QStringLiteral("TdbMonthCalendar"), true, false, true, true, true,
-         {QStringLiteral("dbTable"), QStringLiteral("dbField"), QStringLiteral("dbFilter")}},
-        {C::TdbStringGrid, QStringLiteral("TdbStringGrid"), true, true, true, true, true,
-         {QStringLiteral("DefaultRowHeight"), QStringLiteral("DrawingStyle"),
-          QStringLiteral("dbGeneralTable"), QStringLiteral("dbListFields"),
-          QStringLiteral("dbListFieldsNames"), QStringLiteral("dbAutoExecute"),
-          QStringLiteral("dbSortField"), QStringLiteral("dbSortAsc")}},
-        {C::TdbLabel, QStringLiteral("TdbLabel"), true, true, false, false, false,
-         {QStringLiteral("Caption")}},
-        {C::TdbGroupBox, QStringLiteral("TdbGroupBox"), true, true, true, false, true,
-         {QStringLiteral("Caption")}},
-        {C::TdbPanel, QStringLiteral("TdbPanel"), true, false, true, false, true,
-         {QStringLiteral("Color")}},
-        {C::TdbPageControl, QStringLiteral("TdbPageControl"), true, true, true, true, true,
-         {QStringLiteral("Style"), QStringLiteral("TabPosition")}},
-        {C::TdbTabSheet, QStringLiteral("TdbTabSheet"), false, false, false, false, true,
-         {QStringLiteral("Caption"), QStringLiteral("PageIndex")}},
-        {C::TdbImage, QStringLiteral("TdbImage"), true, false, false, false, false,
-         {QStringLiteral("dbFileName"), QStringLiteral("Proportional"), QStringLiteral("Stretch"),
-          QStringLiteral("Transparent")}},
-        {C::TdbImageDataBase, QStringLiteral("TdbImageDataBase"), true, false, false, false, false,
-         {QStringLiteral("dbTable"), QStringLiteral("dbField"), QStringLiteral("Proportional"),
-          QStringLiteral("Stretch"), QStringLiteral("Transparent")}},
-        {C::TdbFileToDatabase, QStringLiteral("TdbFileToDatabase"), true, true, true, true, true,
-         {QStringLiteral("dbTable"), QStringLiteral("dbField"), QStringLiteral("Color")}},
-    };
-    return classes;
-}
-
-const QStringList &controlAttributes(TControlClass id)
-{
-    static const QList<QStringList> lists = [] {
-        QList<QStringList> all;
-        for (const TControlClassInfo &info : controlClasses())
-            all.append(info.attributes());
-        return all;
-    }();
-    return lists.at(qsizetype(id));
-}
-
-const TControlClassInfo *controlClassByName(const QString &elementName)
-{
-    const QList<TControlClassInfo> &classes = controlClasses();
-    const auto found = std::find_if(classes.begin(), classes.end(),
-                                    [&](const auto &info) { return info.name == elementName; });
-    return found == classes.end() ? nullptr : &*found;
-}
-
-const TControlClassInfo &controlClassInfo(TControlClass id)
-{
-    return controlClasses().at(static_cast<qsizetype>(id));
 }
 
 // ---- Value encodings -------------------------------------------------------------------------

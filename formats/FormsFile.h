@@ -80,35 +80,6 @@ QByteArray formsFileBytes(const QString &fileName, const TFormsDocument &documen
 // the same way.
 QByteArray elementDocumentBytes(const QString &rootName, const TXmlElement &element);
 
-// ---- The 17 control classes ------------------------------------------------------------------
-
-enum class TControlClass {
-    TdbButton, TdbEdit, TdbEditCount, TdbMemo, TdbComboBox, TdbCheckBox, TdbDateTimePicker,
-    TdbMonthCalendar, TdbStringGrid, TdbLabel, TdbGroupBox, TdbPanel, TdbPageControl,
-    TdbTabSheet, TdbImage, TdbImageDataBase, TdbFileToDatabase
-};
-
-struct TControlClassInfo {
-    TControlClass id;
-    QString name;           // the element name
-    bool hasAnchors;        // "dbAnchors" (all but TdbTabSheet)
-    bool hasFont;           // "FontName", "FontSize", "FontColor", "FontStyle"
-    bool hasTabOrder;       // "TabOrder"
-    bool hasTabStop;        // "TabStop"
-    bool windowed;          // has a window of its own (labels and pictures have not)
-    QStringList classAttributes; // in writing order
-    // Every attribute of the class in writing order: "Name", position and size, then the groups.
-    QStringList attributes() const;
-};
-
-// The registry every reader and writer of the file walks; in the order of TControlClass.
-const QList<TControlClassInfo> &controlClasses();
-// TControlClassInfo::attributes() of each class, made once.
-const QStringList &controlAttributes(TControlClass id);
-// The class of an element name, compared exactly; nothing for any other name.
-const TControlClassInfo *controlClassByName(const QString &elementName);
-const TControlClassInfo &controlClassInfo(TControlClass id);
-
 // ---- Value encodings -------------------------------------------------------------------------
 
 // Decimal digits with an optional leading "-"; anything else, the empty text included, gives
@@ -195,3 +166,6 @@ bool CompareTabOrderItems(const QString &item1, const QString &item2);
 QString tabOrderItemName(const QString &item);
 
 } // namespace formats
+
+// The control classes and their attributes, which the codec above shares.
+#include "formats/ControlClasses.h"
