@@ -98,6 +98,9 @@ private slots:
     void registry_data();
     void registry();
     void registryOrder();
+    void attributesReadWithinTheirBounds_data();
+    void attributesReadWithinTheirBounds();
+    void everyAttributeWritesWhatItReads();
     void tabOrderItems_data();
     void tabOrderItems();
     void tabOrderSort();
@@ -677,6 +680,107 @@ void tst_FormsFile::registryOrder()
     QVERIFY(!formats::controlClassByName(QStringLiteral("tdbbutton")));
     QVERIFY(!formats::controlClassByName(QStringLiteral("TdbButton ")));
     QVERIFY(!formats::controlClassByName(QString()));
+}
+
+void tst_FormsFile::attributesReadWithinTheirBounds_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("read");
+    QTest::newRow("left beyond") << "TdbEdit" << "Left" << "99999" << 32767;
+    QTest::newRow("left below") << "TdbEdit" << "Left" << "-99999" << -32767;
+    QTest::newRow("top in bounds") << "TdbLabel" << "Top" << "-12" << -12;
+    QTest::newRow("width negative") << "TdbPanel" << "Width" << "-5" << 0;
+    QTest::newRow("height missing") << "TdbMemo" << "Height" << "" << 0;
+    QTest::newRow("font size beyond") << "TdbButton" << "FontSize" << "5000" << 1638;
+    QTest::newRow("font size zero") << "TdbButton" << "FontSize" << "0" << 1;
+    QTest::newRow("font size missing") << "TdbButton" << "FontSize" << "" << 8;
+    QTest::newRow("font style high bits") << "TdbLabel" << "FontStyle" << "259" << 3;
+    QTest::newRow("font style negative") << "TdbLabel" << "FontStyle" << "-1" << 255;
+    QTest::newRow("edit colour missing") << "TdbEdit" << "Color" << "" << formats::clWindow;
+    QTest::newRow("panel colour missing") << "TdbPanel" << "Color" << "x" << formats::clBtnFace;
+    QTest::newRow("colour as stored") << "TdbPanel" << "Color" << "255" << 255;
+    QTest::newRow("row height beyond") << "TdbStringGrid" << "DefaultRowHeight" << "40000" << 32767;
+    QTest::newRow("row height missing") << "TdbStringGrid" << "DefaultRowHeight" << "" << 18;
+    QTest::newRow("counter start missing") << "TdbEditCount" << "dbBeginValue" << "" << 1;
+    QTest::newRow("drop-down count missing") << "TdbComboBox" << "DropDownCount" << "" << 8;
+    QTest::newRow("tab order missing") << "TdbEdit" << "TabOrder" << "" << 999;
+}
+
+// Both programs take these values through the registry's reader, so its bounds are theirs.
+void tst_FormsFile::attributesReadWithinTheirBounds()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, attribute);
+    QFETCH(QString, stored);
+    QFETCH(int, read);
+    const formats::TControlClassInfo *info = formats::controlClassByName(className);
+    QVERIFY(info);
+    TXmlElement element{className, {}, {}};
+    if (!stored.isEmpty())
+        element.setAttribute(attribute, stored);
+    const QByteArray name = attribute.toLatin1();
+    const formats::TAttributeReader reader(element, info->id);
+    QCOMPARE(reader.integer(QLatin1String(name)), read);
+    const formats::TAttributeInfo *found =
+        formats::findAttribute(formats::controlAttributeInfo(info->id), QLatin1String(name));
+    QVERIFY(found);
+    // What is read is written as it was read: a writer holds values to the same bounds.
+    QCOMPARE(formats::writeAttribute(*found, read), QString::number(read));
+    if (found->kind == formats::TAttributeKind::Integer)
+        QCOMPARE(formats::writeAttribute(*found, stored.toInt()),
+                 QString::number(std::clamp(stored.toInt(), found->minimum, found->maximum)));
+}
+
+// Every attribute of every class, given a value other than its default, reads back as that
+// value once written: a kind without its encoding, or names out of step, fails here.
+void tst_FormsFile::everyAttributeWritesWhatItReads()
+{
+    using K = formats::TAttributeKind;
+    for (const formats::TControlClassInfo &info : formats::controlClasses()) {
+        const QList<formats::TAttributeInfo> &attributes = formats::controlAttributeInfo(info.id);
+        QCOMPARE(attributes.size(), formats::controlAttributes(info.id).size());
+        TXmlElement element{info.name, {}, {}};
+        for (const formats::TAttributeInfo &a : attributes) {
+            QString stored;
+            switch (a.kind) {
+            case K::Text: stored = QStringLiteral("text of ") + a.name; break;
+            case K::Integer: stored = formats::writeAttribute(a, a.defaultValue == 3 ? 4 : 3); break;
+            case K::Bits: stored = formats::writeAttribute(a, 5); break;
+            case K::Boolean: stored = formats::writeAttribute(a, true); break;
+            case K::Enumeration:
+                QVERIFY2(a.names, qPrintable(a.name));
+                QVERIFY(a.maximum == a.names().size() - 1);
+                stored = formats::writeAttribute(a, a.maximum);
+                break;
+            case K::Filter: stored = formats::writeAttributeText(a, QStringLiteral("<=")); break;
+            case K::Sql:
+                stored = formats::writeAttributeText(a, QStringLiteral("SELECT 1\r\nFROM t"));
+                break;
+            case K::Anchors: stored = formats::writeAnchors({false, true, true, false}); break;
+            }
+            QVERIFY2(!stored.isEmpty(), qPrintable(info.name + QLatin1Char('.') + a.name));
+            element.setAttribute(a.name, stored);
+        }
+        const formats::TXmlElement read = formats::readElementDocument(
+            formats::elementDocumentBytes(QStringLiteral("main"), element),
+            QStringLiteral("main"), QStringLiteral("mem"));
+        QCOMPARE(read.children.value(0), element);
+        const formats::TAttributeReader reader(read.children.value(0), info.id);
+        for (const formats::TAttributeInfo &a : attributes) {
+            const QByteArray name = a.name.toLatin1();
+            const QLatin1String n(name);
+            if (a.kind == K::Filter)
+                QCOMPARE(reader.text(n), QStringLiteral("<="));
+            else if (a.kind == K::Sql)
+                QCOMPARE(reader.text(n), QStringLiteral("SELECT 1\r\nFROM t"));
+            else if (a.kind == K::Enumeration)
+                QCOMPARE(reader.enumIndex(n), std::optional<int>(a.maximum));
+            else if (a.kind == K::Integer || a.kind == K::Bits)
+                QCOMPARE(formats::writeAttribute(a, reader.integer(n)), element.attribute(a.name));
+        }
+    }
 }
 
 void tst_FormsFile::tabOrderItems_data()
