@@ -1,5 +1,6 @@
 #include "formats/FormsFile.h"
 
+#include "formats/ButtonActions.h"
 #include "formats/ComponentName.h"
 
 #include "platform/Error.h"
@@ -776,15 +777,15 @@ QString writeSql(const QString &sql)
     return stored.replace(QLatin1String("\r\n"), QLatin1String("\\r\\n"));
 }
 
+// The actions' stored names are kept with the rest of what is known of each action.
 template <> const QStringList &enumNames<TActionDbType>()
 {
-    static const QStringList names{
-        QStringLiteral("adbNone"),      QStringLiteral("adbSearch"),
-        QStringLiteral("adbNewRecord"), QStringLiteral("adbSaveRecord"),
-        QStringLiteral("adbShowRecord"), QStringLiteral("adbDelete"),
-        QStringLiteral("adbSQL"),       QStringLiteral("adbReport"),
-        QStringLiteral("adbShowForm"),  QStringLiteral("adbCloseForm"),
-        QStringLiteral("adbGridToExcel")};
+    static const QStringList names = [] {
+        QStringList all;
+        for (const TButtonAction &action : ButtonActions())
+            all.append(QString::fromLatin1(action.storedName));
+        return all;
+    }();
     return names;
 }
 

@@ -62,6 +62,17 @@ void SetEnglishTexts(TLang &l)
     l.bAction_ShowForm = QStringLiteral("SHOW FORM");
     l.bAction_CloseForm = QStringLiteral("CLOSE FORM");
     l.bAction_ExportToExcel = QStringLiteral("EXPORT TO EXCEL");
+    l.bActionItem_no_action = QStringLiteral("No Action");
+    l.bActionItem_Search = QStringLiteral("Search");
+    l.bActionItem_NewRecord = QStringLiteral("New Record");
+    l.bActionItem_SaveRecord = QStringLiteral("Save Record");
+    l.bActionItem_ShowRecord = QStringLiteral("Show Record");
+    l.bActionItem_DeleteRecord = QStringLiteral("Delete Record");
+    l.bActionItem_SQL = QStringLiteral("SQL query");
+    l.bActionItem_Report = QStringLiteral("Report");
+    l.bActionItem_ShowForm = QStringLiteral("Show Form");
+    l.bActionItem_CloseForm = QStringLiteral("Close Form");
+    l.bActionItem_ExportToExcel = QStringLiteral("Open in Excel");
     l.Open_report_designer = QStringLiteral("Open report designer...");
     l.The_first_character_in_the_name_of_table_can_not_be_number =
         QStringLiteral("The first character in the name of the table can not be a number.");
@@ -270,6 +281,17 @@ void SetRussianTexts(TLang &l)
     l.bAction_ShowForm = QStringLiteral("ПОКАЗАТЬ ФОРМУ");
     l.bAction_CloseForm = QStringLiteral("ЗАКРЫТЬ ФОРМУ");
     l.bAction_ExportToExcel = QStringLiteral("ОТКРЫТЬ В EXCEL");
+    l.bActionItem_no_action = QStringLiteral("Нет действия");
+    l.bActionItem_Search = QStringLiteral("Поиск");
+    l.bActionItem_NewRecord = QStringLiteral("Новая запись");
+    l.bActionItem_SaveRecord = QStringLiteral("Сохранить запись");
+    l.bActionItem_ShowRecord = QStringLiteral("Показать запись");
+    l.bActionItem_DeleteRecord = QStringLiteral("Удалить запись");
+    l.bActionItem_SQL = QStringLiteral("SQL запрос");
+    l.bActionItem_Report = QStringLiteral("Отчет");
+    l.bActionItem_ShowForm = QStringLiteral("Показать форму");
+    l.bActionItem_CloseForm = QStringLiteral("Закрыть форму");
+    l.bActionItem_ExportToExcel = QStringLiteral("Открыть в Excel");
     l.Open_report_designer = QStringLiteral("Открыть дизайнер отчета...");
     l.The_first_character_in_the_name_of_table_can_not_be_number =
         QStringLiteral("Первый символ в имени таблицы не может быть числом.");
@@ -455,6 +477,44 @@ void SetRussianTexts(TLang &l)
     l.Field_name_already_exists = QStringLiteral("В таблице уже есть поле %1.");
 }
 
+// The texts that other tables name by their field; the name is the field's own, so a row
+// cannot name a field that is not there.
+#define CORVINA_LANG_FIELD(field) {QLatin1String(#field), &TLang::field}
+const QString &LangText(const TLang &texts, QLatin1String field)
+{
+    static const QList<std::pair<QLatin1String, QString TLang::*>> fields{
+        CORVINA_LANG_FIELD(bAction_no_action),
+        CORVINA_LANG_FIELD(bAction_Search),
+        CORVINA_LANG_FIELD(bAction_NewRecord),
+        CORVINA_LANG_FIELD(bAction_SaveRecord),
+        CORVINA_LANG_FIELD(bAction_ShowRecord),
+        CORVINA_LANG_FIELD(bAction_DeleteRecord),
+        CORVINA_LANG_FIELD(bAction_SQL),
+        CORVINA_LANG_FIELD(bAction_Report),
+        CORVINA_LANG_FIELD(bAction_ShowForm),
+        CORVINA_LANG_FIELD(bAction_CloseForm),
+        CORVINA_LANG_FIELD(bAction_ExportToExcel),
+        CORVINA_LANG_FIELD(bActionItem_no_action),
+        CORVINA_LANG_FIELD(bActionItem_Search),
+        CORVINA_LANG_FIELD(bActionItem_NewRecord),
+        CORVINA_LANG_FIELD(bActionItem_SaveRecord),
+        CORVINA_LANG_FIELD(bActionItem_ShowRecord),
+        CORVINA_LANG_FIELD(bActionItem_DeleteRecord),
+        CORVINA_LANG_FIELD(bActionItem_SQL),
+        CORVINA_LANG_FIELD(bActionItem_Report),
+        CORVINA_LANG_FIELD(bActionItem_ShowForm),
+        CORVINA_LANG_FIELD(bActionItem_CloseForm),
+        CORVINA_LANG_FIELD(bActionItem_ExportToExcel),
+    };
+    for (const auto &[name, member] : fields) {
+        if (name == field)
+            return texts.*member;
+    }
+    static const QString none;
+    return none;
+}
+#undef CORVINA_LANG_FIELD
+
 bool IsRussianSpeakingLocale()
 {
     return platform::isRussianInterfaceLanguage(platform::userLanguageId());
@@ -568,15 +628,9 @@ void retitleButtonAction(TfrmButtonAction &b)
     b.lbSelectReport->setText(QStringLiteral("Выберите файл отчета"));
     b.lbSelectReportGrid->setText(QStringLiteral("Выберите компонент таблицы (если неообходимо)"));
     b.lbOpenIn->setText(QStringLiteral("Открыть в"));
-    const QStringList actions{
-        QStringLiteral("Нет действия"),    QStringLiteral("Поиск"),
-        QStringLiteral("Новая запись"),    QStringLiteral("Сохранить запись"),
-        QStringLiteral("Показать запись"), QStringLiteral("Удалить запись"),
-        QStringLiteral("SQL запрос"),      QStringLiteral("Отчет"),
-        QStringLiteral("Показать форму"),  QStringLiteral("Закрыть форму"),
-        QStringLiteral("Открыть в Excel")};
-    for (int i = 0; i < actions.size() && i < b.cbButtonAction->count(); ++i)
-        b.cbButtonAction->setItemText(i, actions.at(i));
+    TLang russian;
+    SetRussianTexts(russian);
+    b.SetActionItems(russian);
     retitleSortAndResult(*b.cbSortSearch, *b.cbSortAscDesc, *b.vlstFieldsSearch);
 }
 

@@ -29,6 +29,18 @@ struct TLang {
     QString bAction_ShowForm;
     QString bAction_CloseForm;
     QString bAction_ExportToExcel;
+    // The button action editor's list items, one per action.
+    QString bActionItem_no_action;
+    QString bActionItem_Search;
+    QString bActionItem_NewRecord;
+    QString bActionItem_SaveRecord;
+    QString bActionItem_ShowRecord;
+    QString bActionItem_DeleteRecord;
+    QString bActionItem_SQL;
+    QString bActionItem_Report;
+    QString bActionItem_ShowForm;
+    QString bActionItem_CloseForm;
+    QString bActionItem_ExportToExcel;
     QString Open_report_designer;
     QString The_first_character_in_the_name_of_table_can_not_be_number;
     QString Style_does_not_support_this_position_of_buttons;
@@ -172,6 +184,10 @@ extern TLang Lang;
 
 void SetEnglishTexts(TLang &l);
 void SetRussianTexts(TLang &l);
+
+// A text named by its field, for the tables that name texts as data (the button actions'
+// registry in formats/); empty for a name that is not mapped.
+const QString &LangText(const TLang &texts, QLatin1String field);
 
 // True for the users of the eight languages of the Russian interface, the same test the runtime
 // makes.

@@ -510,13 +510,12 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     bold.setBold(true);
     lbSelectButtonAction->setFont(bold);
     cbButtonAction = PickList(this, "cbButtonAction");
-    cbButtonAction->addItems({QStringLiteral("No Action"), QStringLiteral("Search"),
-                              QStringLiteral("New Record"), QStringLiteral("Save Record"),
-                              QStringLiteral("Show Record"), QStringLiteral("Delete Record"),
-                              QStringLiteral("SQL query"), QStringLiteral("Report"),
-                              QStringLiteral("Show Form"), QStringLiteral("Close Form"),
-                              QStringLiteral("Open in Excel")});
-    cbButtonAction->setMaxVisibleItems(11);
+    {
+        designer::TLang english;
+        designer::SetEnglishTexts(english);
+        SetActionItems(english);
+    }
+    cbButtonAction->setMaxVisibleItems(cbButtonAction->count());
     cbButtonAction->setCurrentIndex(0);
     lbSelectButtonAction->setBuddy(cbButtonAction);
 
@@ -807,16 +806,8 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     connect(bInsertReport, &QToolButton::clicked, this, &TfrmButtonAction::bInsertReportClick);
     for (QLabel *link : {LinkLabel1, LinkLabel2, LinkLabel3, lbSQLLink})
         connect(link, &QLabel::linkActivated, this, &TfrmButtonAction::lbSQLLinkLinkClick);
-    connect(bOKSearch, &QPushButton::clicked, this, &TfrmButtonAction::bOKSearchClick);
-    connect(bOKNewRecord, &QPushButton::clicked, this, &TfrmButtonAction::bOKNewRecordClick);
-    connect(bOKSaveRecord, &QPushButton::clicked, this, &TfrmButtonAction::bOKSaveRecordClick);
-    connect(bOKShowRecord, &QPushButton::clicked, this, &TfrmButtonAction::bOKShowRecordClick);
-    connect(bOKDelete, &QPushButton::clicked, this, &TfrmButtonAction::bOKDeleteClick);
-    connect(bOKSql, &QPushButton::clicked, this, &TfrmButtonAction::bOKSqlClick);
-    connect(bReportOk, &QPushButton::clicked, this, &TfrmButtonAction::bReportOkClick);
-    connect(bOKShowForm, &QPushButton::clicked, this, &TfrmButtonAction::bOKShowFormClick);
-    connect(bOkCloseForm, &QPushButton::clicked, this, &TfrmButtonAction::bOkCloseFormClick);
-    connect(bOKToExcel, &QPushButton::clicked, this, &TfrmButtonAction::bOKToExcelClick);
+    for (const TPageWidgets &page : PageList())
+        connect(page.ok, &QPushButton::clicked, this, page.okClick);
 
     // Keys of the action list, closed or open, tell how the action was chosen.
     cbButtonAction->installEventFilter(this);
@@ -840,19 +831,74 @@ TfrmButtonAction::TfrmButtonAction(QWidget *parent) : QDialog(parent)
     addAction(insert);
 }
 
+void TfrmButtonAction::SetActionItems(const designer::TLang &texts)
+{
+    const QList<formats::TButtonAction> &actions = formats::ButtonActions();
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const QString &item = designer::LangText(texts, QLatin1String(actions.at(i).itemKey));
+        if (i < cbButtonAction->count())
+            cbButtonAction->setItemText(int(i), item);
+        else
+            cbButtonAction->addItem(item);
+    }
+}
+
+TfrmButtonAction::TPageWidgets TfrmButtonAction::PageWidgets(formats::TActionPage page) const
+{
+    using P = formats::TActionPage;
+    using F = TfrmButtonAction;
+    switch (page) {
+    case P::None: return {};
+    case P::Search: return {pnSearch, bOKSearch, &F::bOKSearchClick, lbControlSearch1};
+    case P::NewRecord:
+        return {pnNewRecord, bOKNewRecord, &F::bOKNewRecordClick, cbFormNewRecord};
+    case P::SaveRecord:
+        return {pnSaveRecord, bOKSaveRecord, &F::bOKSaveRecordClick, lbControlSaveRecord1};
+    case P::ShowRecord:
+        return {pnShowRecord, bOKShowRecord, &F::bOKShowRecordClick, cbGridsShowRecord};
+    case P::Delete: return {pnDelete, bOKDelete, &F::bOKDeleteClick, cbGridsDelete};
+    case P::SQL: return {pnSQL, bOKSql, &F::bOKSqlClick, mmSQL};
+    case P::Report: return {pnReport, bReportOk, &F::bReportOkClick, mmReportSQL};
+    case P::ShowForm: return {pnShowForm, bOKShowForm, &F::bOKShowFormClick, cbShowForm};
+    case P::CloseForm:
+        return {pnCloseForm, bOkCloseForm, &F::bOkCloseFormClick, bOkCloseForm};
+    case P::ToExcel: return {pnToExcel, bOKToExcel, &F::bOKToExcelClick, cbGridsExcel};
+    }
+    return {};
+}
+
+QList<TfrmButtonAction::TPageWidgets> TfrmButtonAction::PageList() const
+{
+    QList<TPageWidgets> pages;
+    for (const formats::TButtonAction &action : formats::ButtonActions()) {
+        const TPageWidgets page = PageWidgets(action.page);
+        const bool listed = std::any_of(pages.cbegin(), pages.cend(), [&](const TPageWidgets &p) {
+            return p.page == page.page;
+        });
+        if (page.page && !listed)
+            pages.append(page);
+    }
+    return pages;
+}
+
 QList<QFrame *> TfrmButtonAction::Pages() const
 {
-    return {pnSearch, pnNewRecord, pnSaveRecord, pnShowRecord, pnDelete,
-            pnSQL,    pnReport,    pnShowForm,   pnCloseForm,  pnToExcel};
+    QList<QFrame *> pages;
+    for (const TPageWidgets &page : PageList())
+        pages.append(page.page);
+    return pages;
+}
+
+TActionDbType TfrmButtonAction::ChosenAction() const
+{
+    const int index = cbButtonAction->currentIndex();
+    return index >= 0 ? static_cast<TActionDbType>(index) : TActionDbType::adbNone;
 }
 
 QPushButton *TfrmButtonAction::VisibleOK() const
 {
-    const QList<QPushButton *> oks{bOKSearch, bOKNewRecord, bOKSaveRecord, bOKShowRecord,
-                                   bOKDelete, bOKSql,       bReportOk,     bOKShowForm,
-                                   bOkCloseForm, bOKToExcel};
-    const int index = cbButtonAction->currentIndex();
-    return index >= 1 && index <= oks.size() ? oks.at(index - 1) : nullptr;
+    const formats::TButtonAction *action = formats::FindButtonAction(ChosenAction());
+    return action ? PageWidgets(action->page).ok : nullptr;
 }
 
 bool TfrmButtonAction::eventFilter(QObject *watched, QEvent *event)
@@ -1030,29 +1076,26 @@ void TfrmButtonAction::FormClose()
 
 void TfrmButtonAction::cbButtonActionChange()
 {
-    const QList<QFrame *> pages = Pages();
-    const int index = cbButtonAction->currentIndex();
-    for (QFrame *page : pages)
+    const formats::TButtonAction *action = formats::FindButtonAction(ChosenAction());
+    const TPageWidgets shown = PageWidgets(action ? action->page : formats::TActionPage::None);
+    for (QFrame *page : Pages())
         page->hide();
-    if (index >= 1 && index <= pages.size())
-        pages.at(index - 1)->show();
+    if (shown.page)
+        shown.page->show();
     // A page of another size grows or shrinks the dialog about the screen's centre, within the
     // screen, rather than from where the previous page left it.
     platform::fitCentredOnScreen(*this);
-    if (index < 1 || index > pages.size())
+    if (!shown.page)
         return;
     // Enter on a page's lists and boxes means its OK.
     for (QPushButton *ok : findChildren<QPushButton *>())
-        ok->setDefault(ok == VisibleOK());
-    const QList<QWidget *> firstFocus{lbControlSearch1, cbFormNewRecord, lbControlSaveRecord1,
-                                      cbGridsShowRecord, cbGridsDelete, mmSQL, mmReportSQL,
-                                      cbShowForm, bOkCloseForm, cbGridsExcel};
+        ok->setDefault(ok == shown.ok);
     // Moved by a key, the keyboard is shown where it went, as Tab shows it.
     if (m_actionByKeys && isVisible()) {
         setAttribute(Qt::WA_KeyboardFocusChange);
-        firstFocus.at(index - 1)->setFocus(Qt::TabFocusReason);
+        shown.firstFocus->setFocus(Qt::TabFocusReason);
     } else {
-        firstFocus.at(index - 1)->setFocus();
+        shown.firstFocus->setFocus();
     }
 }
 

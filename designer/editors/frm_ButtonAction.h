@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/ButtonActions.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
@@ -21,6 +23,9 @@ class QTreeWidgetItem;
 class QVBoxLayout;
 class TdbButton;
 class TfrmPaste;
+namespace designer {
+struct TLang;
+}
 
 // What the query editors learn of the table model (CR LF between the items); the main window
 // answers with the table editor's lists.
@@ -142,6 +147,9 @@ public:
     // result, its sort, the delete confirmation) named the project before: it starts anew.
     void ForgetProject();
 
+    // The list's items in the texts' language, one per action in the actions' order.
+    void SetActionItems(const designer::TLang &texts);
+
     // The frame.
     QLabel *lbSelectButtonAction = nullptr;
     QComboBox *cbButtonAction = nullptr;
@@ -249,7 +257,7 @@ public:
     QComboBox *cbGridsExcel = nullptr;
     QPushButton *bOKToExcel = nullptr;
 
-    // The ten pages in the order of the actions they set up (Search first).
+    // The pages in the order of the actions they set up (Search first).
     QList<QFrame *> Pages() const;
     // The OK button of the page that is shown; none with "No Action".
     QPushButton *VisibleOK() const;
@@ -292,6 +300,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What the dialog holds of one page: the page, its OK button and what it does, and the
+    // control that takes the focus when the page is shown.
+    struct TPageWidgets {
+        QFrame *page = nullptr;
+        QPushButton *ok = nullptr;
+        void (TfrmButtonAction::*okClick)() = nullptr;
+        QWidget *firstFocus = nullptr;
+    };
+    // Nothing for the page of no action.
+    TPageWidgets PageWidgets(formats::TActionPage page) const;
+    // Each page once, in the order of the actions that show it.
+    QList<TPageWidgets> PageList() const;
+    // The action of the list's item; "No Action" while no item is chosen.
+    formats::TActionDbType ChosenAction() const;
     // Refuses with the message unless the condition holds.
     bool Check(bool condition, const QString &message);
     // Writes nothing more; closes after an OK whose checks passed.

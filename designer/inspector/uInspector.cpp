@@ -8,6 +8,7 @@
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "designer/surface/uGrabHandle.h"
+#include "formats/ButtonActions.h"
 #include "formats/ComponentName.h"
 #include "platform/Colors.h"
 #include "platform/Components.h"
@@ -449,21 +450,8 @@ void setCaptionActive(QFrame *caption, bool active)
 
 QString ActionTypeToString(formats::TActionDbType action)
 {
-    using A = formats::TActionDbType;
-    switch (action) {
-    case A::adbNone: return Lang.bAction_no_action;
-    case A::adbSearch: return Lang.bAction_Search;
-    case A::adbNewRecord: return Lang.bAction_NewRecord;
-    case A::adbSaveRecord: return Lang.bAction_SaveRecord;
-    case A::adbShowRecord: return Lang.bAction_ShowRecord;
-    case A::adbDelete: return Lang.bAction_DeleteRecord;
-    case A::adbSQL: return Lang.bAction_SQL;
-    case A::adbReport: return Lang.bAction_Report;
-    case A::adbShowForm: return Lang.bAction_ShowForm;
-    case A::adbCloseForm: return Lang.bAction_CloseForm;
-    case A::adbGridToExcel: return Lang.bAction_ExportToExcel;
-    }
-    return {};
+    const formats::TButtonAction *row = formats::FindButtonAction(action);
+    return row ? designer::LangText(Lang, QLatin1String(row->nameKey)) : QString();
 }
 
 TObjectInspector::TObjectInspector(TInspectorGrid &inspector, QTreeWidget &tree,

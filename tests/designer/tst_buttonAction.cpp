@@ -10,6 +10,7 @@
 #include "designer/project/uSaveLoad.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
+#include "formats/ButtonActions.h"
 #include "tests/support/Files.h"
 #include "tests/support/Modal.h"
 #include "tests/support/TestMain.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -26,7 +28,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QStyleOption>
 #include <QTabBar>
 #include <QTabWidget>
@@ -110,6 +114,7 @@ private slots:
     void listsOpenOnTheItemTheyShow();
     void keyboardPathThroughAPage_data();
     void keyboardPathThroughAPage();
+    void everyActionHasItsRow();
 };
 
 // Controls, table, tree, result rows, sort and grid set up by clicks, keys and a drag.
@@ -764,5 +769,99 @@ void tst_ButtonAction::controlListsSortWithoutCase()
         QCOMPARE(itemsOf(d.lbControlSearch2), (QStringList{"DateTimePicker1", "edBorn"}));
         doubleClickItem(d.lbControlSearch2, QStringLiteral("DateTimePicker1"));
         QCOMPARE(itemsOf(d.lbControlSearch1), sorted.mid(0, 2) + sorted.mid(3));
+    });
+}
+
+// Every action of the registry, in the enum's order: its stored name, its inspector name and
+// its editor item in both languages, and the page its item shows with that page's OK. An
+// action added without its texts, its item or its page fails here.
+void tst_ButtonAction::everyActionHasItsRow()
+{
+    struct Expected {
+        const char *name;
+        const char *item;
+        const char *russianName;
+        const char *russianItem;
+        const char *page;
+    };
+    const QHash<QString, Expected> expected{
+        {"adbNone", {"No action", "No Action", "Нет", "Нет действия", nullptr}},
+        {"adbSearch", {"SEARCH", "Search", "ПОИСК", "Поиск", "pnSearch"}},
+        {"adbNewRecord",
+         {"NEW RECORD", "New Record", "НОВАЯ ЗАПИСЬ", "Новая запись", "pnNewRecord"}},
+        {"adbSaveRecord", {"SAVE RECORD", "Save Record", "СОХРАНИТЬ ЗАПИСЬ", "Сохранить запись",
+                           "pnSaveRecord"}},
+        {"adbShowRecord", {"SHOW RECORD", "Show Record", "ПОКАЗАТЬ ЗАПИСЬ", "Показать запись",
+                           "pnShowRecord"}},
+        {"adbDelete", {"DELETE RECORD", "Delete Record", "УДАЛИТЬ ЗАПИСЬ", "Удалить запись",
+                       "pnDelete"}},
+        {"adbSQL", {"SQL QUERY", "SQL query", "SQL ЗАПРОС", "SQL запрос", "pnSQL"}},
+        {"adbReport", {"REPORT", "Report", "ОТЧЕТ", "Отчет", "pnReport"}},
+        {"adbShowForm",
+         {"SHOW FORM", "Show Form", "ПОКАЗАТЬ ФОРМУ", "Показать форму", "pnShowForm"}},
+        {"adbCloseForm",
+         {"CLOSE FORM", "Close Form", "ЗАКРЫТЬ ФОРМУ", "Закрыть форму", "pnCloseForm"}},
+        {"adbGridToExcel", {"EXPORT TO EXCEL", "Open in Excel", "ОТКРЫТЬ В EXCEL",
+                            "Открыть в Excel", "pnToExcel"}},
+    };
+    const QList<formats::TButtonAction> &actions = formats::ButtonActions();
+    QCOMPARE(actions.size(), expected.size());
+    designer::TLang english;
+    designer::TLang russian;
+    designer::SetEnglishTexts(english);
+    designer::SetRussianTexts(russian);
+    const bool inRussian = designer::IsRussianSpeakingLocale();
+    const auto text = [](const char *shown) { return QString::fromUtf8(shown); };
+
+    ActionProject p;
+    TdbButton *b = p.button();
+    p.edit(b, [&](TfrmButtonAction &d) {
+        QCOMPARE(d.cbButtonAction->count(), actions.size());
+        QCOMPARE(d.cbButtonAction->maxVisibleItems(), actions.size());
+        QSet<QFrame *> shownPages;
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            const formats::TButtonAction &action = actions.at(i);
+            const QString stored = QString::fromLatin1(action.storedName);
+            QVERIFY2(expected.contains(stored), qPrintable(stored));
+            const Expected &want = expected.value(stored);
+            // The row's place is the action's value, which "forms.xml" names by its name.
+            QCOMPARE(int(action.action), int(i));
+            QCOMPARE(formats::FindButtonAction(action.action), &action);
+            QCOMPARE(formats::writeEnum(action.action), stored);
+            QCOMPARE(formats::readEnum<TActionDbType>(stored), std::optional(action.action));
+            // The texts' keys name texts of both languages.
+            const auto key = [](const char *k) { return QLatin1String(k); };
+            QCOMPARE(designer::LangText(english, key(action.nameKey)), text(want.name));
+            QCOMPARE(designer::LangText(english, key(action.itemKey)), text(want.item));
+            QCOMPARE(designer::LangText(russian, key(action.nameKey)), text(want.russianName));
+            QCOMPARE(designer::LangText(russian, key(action.itemKey)), text(want.russianItem));
+            QCOMPARE(ActionTypeToString(action.action),
+                     text(inRussian ? want.russianName : want.name));
+            // The editor's item, and the one page it shows with that page's OK as the default.
+            const QString item = text(inRussian ? want.russianItem : want.item);
+            QCOMPARE(d.cbButtonAction->itemText(int(i)), item);
+            choose(d.cbButtonAction, item);
+            QCOMPARE(d.cbButtonAction->currentIndex(), int(i));
+            QStringList visible;
+            for (QFrame *page : d.Pages()) {
+                if (page->isVisible())
+                    visible.append(page->objectName());
+            }
+            QCOMPARE(visible, want.page ? QStringList{text(want.page)} : QStringList());
+            QPushButton *ok = d.VisibleOK();
+            QCOMPARE(ok != nullptr, want.page != nullptr);
+            if (!ok)
+                continue;
+            QFrame *page = d.findChild<QFrame *>(text(want.page));
+            QVERIFY(page->isAncestorOf(ok));
+            QVERIFY(ok->isVisible() && ok->isDefault());
+            QVERIFY(page->isAncestorOf(d.focusWidget()));
+            shownPages.insert(page);
+        }
+        // Every page the dialog has is shown by an action.
+        QCOMPARE(shownPages.size(), d.Pages().size());
+        for (QFrame *frame : d.findChildren<QFrame *>(QRegularExpression("^pn"),
+                                                      Qt::FindDirectChildrenOnly))
+            QVERIFY2(shownPages.contains(frame), qPrintable(frame->objectName()));
     });
 }
