@@ -1,3 +1,4 @@
+// The search benchmarks' yardstick: a SELECT read through as text, nothing kept.
 #pragma once
 
 #include "runtime/data/dbConnection.h"

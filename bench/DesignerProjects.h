@@ -1,3 +1,4 @@
+// Projects for the designer's benchmarks, generated through the designer's own windows.
 #pragma once
 
 // Generated projects for the designer's benchmarks, made as a user makes them: the tables file

@@ -1,3 +1,4 @@
+// The orders database the search benchmarks run on: its tables, rows and statements.
 #pragma once
 
 #include "runtime/data/dbConnection.h"

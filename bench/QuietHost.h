@@ -1,6 +1,5 @@
-#pragma once
-
 // The host the designer's benchmarks install: nothing waits on a modal window while they run.
+#pragma once
 
 #include "platform/Host.h"
 

@@ -1,3 +1,4 @@
+// The benchmarks' clock: timings of calls, their median and spread, the ratios, memory.
 #pragma once
 
 #include <QElapsedTimer>

@@ -1,3 +1,4 @@
+// Decoding project text files: UTF-16, UTF-8, and the Windows code pages 1251 and 1252.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The rule for form and control names, and its refusals, for the designer and the runtime.
 #pragma once
 
 #include "platform/Components.h"

@@ -1,3 +1,4 @@
+// Input masks in the class library's syntax, taken apart for a Qt line edit and read back.
 #pragma once
 
 #include <QChar>

@@ -1,3 +1,4 @@
+// The forms file: reading and writing "forms.xml" as elements and attribute texts, no widgets.
 #pragma once
 
 #include <QList>

@@ -1,3 +1,4 @@
+// INI files as the project files and settings keep them: order kept, names without case.
 #pragma once
 
 #include <QHash>

@@ -1,3 +1,4 @@
+// The picture package "graphics.dll": written from picture files, read entry by entry.
 #pragma once
 
 #include <QByteArray>

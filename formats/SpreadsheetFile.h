@@ -1,3 +1,4 @@
+// The spreadsheet writer: a grid's rows as a workbook (.xlsx) of one sheet.
 #pragma once
 
 #include <QList>

@@ -1,3 +1,4 @@
+// The table model of "tables.ini": tables and field keys, their kinds and types, read and written.
 #pragma once
 
 #include "formats/IniFile.h"

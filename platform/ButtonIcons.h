@@ -1,3 +1,4 @@
+// The button icons both programs show, and the push button that shows one of an image list.
 #pragma once
 
 #include <QList>

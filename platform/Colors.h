@@ -1,3 +1,4 @@
+// TColor values, system colours included, as Qt colours of a widget's background and text.
 #pragma once
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// A form's components: owned in creation order, looked up by name without letter case.
 #pragma once
 
 #include <QHash>

@@ -1,3 +1,4 @@
+// Failures as the user is told them: platform::Error and its message.
 #pragma once
 
 #include <QByteArray>

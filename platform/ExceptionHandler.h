@@ -1,3 +1,4 @@
+// Where a failure no code caught ends: shown as the class library shows it, not left to Qt.
 #pragma once
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The seam to the desktop: message, input and file boxes, printers, colours and the shell.
 #pragma once
 
 #include <QColor>

@@ -1,3 +1,4 @@
+// Memory for the blocks of large buffers, from huge pages where the system offers them.
 #pragma once
 
 #include <cstddef>

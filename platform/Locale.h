@@ -1,3 +1,4 @@
+// The user's language: Windows language ids, the interface language, code page, Qt's texts.
 #pragma once
 
 #include <QLocale>

@@ -1,3 +1,4 @@
+// The file system as both programs use it: their folders, temporary files, reads and replaces.
 #pragma once
 
 #include <QByteArray>

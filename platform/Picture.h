@@ -1,3 +1,4 @@
+// Pictures: decoding picture files, and the control that paints one (TImage).
 #pragma once
 
 #include <QByteArray>

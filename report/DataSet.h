@@ -1,3 +1,4 @@
+// A report's data sets: rows held in memory that templates name by their UserName.
 #pragma once
 
 #include <QList>

@@ -1,3 +1,4 @@
+// The report designer window: a template's pages, bands and objects edited.
 #pragma once
 
 #include "report/DataSet.h"

@@ -1,3 +1,4 @@
+// The report designer's page: bands and objects drawn, selected and edited with mouse and keys.
 #pragma once
 
 #include "report/PreparedReport.h"

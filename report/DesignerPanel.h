@@ -1,3 +1,4 @@
+// The report designer's property panel: paper and margins, or the selection's properties.
 #pragma once
 
 #include "report/DesignerPage.h"

@@ -1,3 +1,4 @@
+// Export filters: a prepared report written as PDF, HTML, RTF, XLSX, ODT, ODS, JPEG or TIFF.
 #pragma once
 
 #include "report/PreparedReport.h"

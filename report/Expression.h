@@ -1,3 +1,4 @@
+// Report expressions: the "[...]" parts of texts, compiled once and evaluated per band.
 #pragma once
 
 #include "report/DataSet.h"

@@ -1,9 +1,9 @@
+// Appending little-endian integers, as the zip and TIFF layouts store them.
 #pragma once
 
 #include <QByteArray>
 #include <QtEndian>
 
-// Appending little-endian integers, as the zip and TIFF layouts store them.
 namespace report {
 
 inline void put16(QByteArray &bytes, quint16 value)

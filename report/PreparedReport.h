@@ -1,3 +1,4 @@
+// The prepared report: pages of laid-out primitives that every output draws or writes.
 #pragma once
 
 #include <QColor>

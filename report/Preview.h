@@ -1,3 +1,4 @@
+// The preview window: pages of a prepared report, zoom, page navigation, print and export.
 #pragma once
 
 #include "report/Export.h"
@@ -16,7 +17,6 @@ class QProgressDialog;
 class QSpinBox;
 class QToolBar;
 
-// The preview window: pages of a prepared report, zoom, page navigation, print and export.
 namespace report {
 
 class TReportPreparer;

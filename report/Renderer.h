@@ -1,3 +1,4 @@
+// The renderer: a template laid out over its data sets into pages of primitives.
 #pragma once
 
 #include "report/DataSet.h"

@@ -1,3 +1,4 @@
+// The report as the runtime holds it: a template loaded, prepared, shown, printed, exported.
 #pragma once
 
 #include "report/DataSet.h"

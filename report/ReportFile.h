@@ -1,3 +1,4 @@
+// The report file: reading and writing "*.fr3" templates, no widget code.
 #pragma once
 
 #include "report/ReportModel.h"
@@ -6,7 +7,6 @@
 #include <QString>
 #include <optional>
 
-// Reading and writing "*.fr3" templates. No widget code.
 namespace report {
 
 // Bytes that are not valid UTF-8 are read in the user's code page (a file declaring

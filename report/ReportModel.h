@@ -1,3 +1,4 @@
+// The report template model: pages, bands and objects as the "*.fr3" files hold them.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// The report windows' own texts, in English and Russian.
 #pragma once
 
 #include "report/ReportModel.h"

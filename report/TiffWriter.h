@@ -1,3 +1,4 @@
+// The TIFF writer: a multi-page baseline TIFF written page after page.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The zip writer: the archive of the OpenDocument packages, written entry after entry.
 #pragma once
 
 #include <QByteArray>

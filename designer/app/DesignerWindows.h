@@ -1,3 +1,4 @@
+// The designer's windows as one record, made once at program start.
 #pragma once
 
 #include <memory>

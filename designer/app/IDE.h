@@ -1,3 +1,4 @@
+// The designer's main window: project commands, table editor, form pages and inspector.
 #pragma once
 
 #include "platform/Components.h"

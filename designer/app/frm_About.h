@@ -1,3 +1,4 @@
+// The designer's About window, and the picture the designer's windows show.
 #pragma once
 
 #include <QDialog>

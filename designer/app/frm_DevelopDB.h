@@ -1,3 +1,4 @@
+// The promotional window shown after start-up, with its links.
 #pragma once
 
 #include <QDialog>

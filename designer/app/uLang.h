@@ -1,3 +1,4 @@
+// The designer's own texts in English and Russian, and the language its windows take.
 #pragma once
 
 #include <QString>

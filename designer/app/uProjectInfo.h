@@ -1,3 +1,4 @@
+// The open project's record: its folder, file and name, and whether it is saved.
 #pragma once
 
 #include <QString>

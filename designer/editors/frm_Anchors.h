@@ -1,3 +1,4 @@
+// The anchors editor: the sides of its parent a control keeps its distance to.
 #pragma once
 
 #include "formats/FormsFile.h"

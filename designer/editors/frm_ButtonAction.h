@@ -1,3 +1,4 @@
+// The button action editor: a button's action with its tables, fields, controls and form.
 #pragma once
 
 #include "formats/ButtonActions.h"

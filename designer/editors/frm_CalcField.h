@@ -1,3 +1,4 @@
+// The calculated field editor: the SQL expression of a table's calculated field.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The memo window with a colour check box, made at start-up and never shown.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The grid auto-query editor: a result grid's own search, run as its form opens.
 #pragma once
 
 #include "designer/editors/frm_ButtonAction.h"

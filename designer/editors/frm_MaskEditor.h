@@ -1,3 +1,4 @@
+// The input mask editor: sample masks and a box to try the mask in.
 #pragma once
 
 #include <QDialog>

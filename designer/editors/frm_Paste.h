@@ -1,3 +1,4 @@
+// The expression editor: SQL functions, tables and fields put into an expression's text.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The object inspector: the selected control's rows, their editing, and the Structure tree.
 #pragma once
 
 #include "designer/inspector/uInspectorGrid.h"

@@ -1,3 +1,4 @@
+// The inspector's grid: rows of a name and a value, typed, picked or set through a dialog.
 #pragma once
 
 #include <QList>

@@ -1,3 +1,4 @@
+// Turning the project folder into a runnable application, and the forms' pictures package.
 #pragma once
 
 #include <QString>
@@ -5,8 +6,6 @@
 
 class QWidget;
 class TDesignPages;
-
-// Turning the project folder into a runnable application, and the forms' pictures package.
 
 // Copies the runtime beside the designer ("builder.dll") into Folder as ProjectName + ".exe",
 // keeping its run bit, and creates the report folder. A missing runtime is told in a message

@@ -1,3 +1,4 @@
+// The project files the designer writes and reads back: "tables.ini", "forms.xml", clipboard.
 #pragma once
 
 #include "platform/Paths.h"
@@ -16,7 +17,6 @@ namespace formats {
 struct TXmlElement;
 }
 
-// The project files the designer writes into the project folder and reads back.
 // "tables.ini": the table model, written from the table grids and read back into them. Writing
 // replaces the file at once; a project without tables leaves no file where there was none.
 void SaveTablesIni(const QString &FileName, const TTableEditor &tables);

@@ -1,3 +1,4 @@
+// The design-time controls: the 17 classes as the design surface shows them, their registry.
 #pragma once
 
 #include "formats/FormsFile.h"

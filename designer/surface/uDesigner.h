@@ -1,3 +1,4 @@
+// The design surface: form windows on their pages, the palette, and placing controls.
 #pragma once
 
 #include "designer/surface/uGrabHandle.h"

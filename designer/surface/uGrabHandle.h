@@ -1,3 +1,4 @@
+// The selection handles: moving and resizing the selected control, and its clipboard menu.
 #pragma once
 
 #include <QFrame>

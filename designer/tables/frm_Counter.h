@@ -1,3 +1,4 @@
+// The counter dialog: the first value of a table's counter.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The link dialog: a link's parent table, and whether deleting a parent deletes its children.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The table structure editor: a panel per table, with the grid of its field rows.
 #pragma once
 
 #include "formats/TableModel.h"

@@ -1,3 +1,4 @@
+// The export action: a result grid's cells as a spreadsheet file, opened for the user.
 #pragma once
 
 class TdbButton;

@@ -1,3 +1,4 @@
+// Record loading: a record into a form's controls, and the look-up lists refilled.
 #pragma once
 
 #include <QString>
@@ -5,8 +6,6 @@
 class TdbButton;
 class TFormOwner;
 class TRunProject;
-
-// Look-up lists and record loading.
 
 // Refills the combo boxes of that dictionary table on every form; "" refills them all.
 void FillDictionaries(TRunProject &project, const QString &TableName);

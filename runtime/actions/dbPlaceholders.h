@@ -1,3 +1,4 @@
+// The placeholders of a button's statement: "{control}" and "$id" replaced.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The running project: its forms, connection, report and pictures, for builder and actions.
 #pragma once
 
 #include "runtime/controls/dbComponents.h"

@@ -1,10 +1,9 @@
+// The query and form actions: search, statement, show a form.
 #pragma once
 
 class TdbButton;
 class TFormOwner;
 class TRunProject;
-
-// Query and form actions.
 
 // The result grid searches with the button's table, fields, filter controls and order.
 void SearchAction(TRunProject &project, TdbButton &button, TFormOwner &owner);

@@ -1,10 +1,9 @@
+// The record actions: new, save, show and delete a record.
 #pragma once
 
 class TdbButton;
 class TFormOwner;
 class TRunProject;
-
-// Record actions.
 
 // Empties the form the button names for a new record and shows it modally; the opener's grids
 // of the table it saved into show the change.

@@ -1,3 +1,4 @@
+// The report action: a button's report filled, then shown, printed, exported or designed.
 #pragma once
 
 #include <QString>

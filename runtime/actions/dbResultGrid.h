@@ -1,3 +1,4 @@
+// The result grid a button names, found on its form or told missing.
 #pragma once
 
 class QWidget;

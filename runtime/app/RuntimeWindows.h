@@ -1,3 +1,4 @@
+// The runtime's windows as one record, made at program start.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// The form builder: the forms and controls of "forms.xml" made as the runtime's windows.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The runtime's About window.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The runtime's options window: where the database file lives.
 #pragma once
 
 #include <QDialog>

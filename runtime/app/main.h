@@ -1,3 +1,4 @@
+// The runtime's main window: the main form, its menu, and what the whole runtime shares.
 #pragma once
 
 #include "report/Report.h"

@@ -1,3 +1,4 @@
+// The end user's settings in "settings.ini" beside the executable: database, grid layouts.
 #pragma once
 
 #include <QList>
@@ -6,8 +7,6 @@
 class QAction;
 class TFormOwner;
 class TfrmOptionsCorvinaRun;
-
-// "settings.ini" beside the executable: the end user's settings.
 
 // The stored database path, empty when none is stored. Shows or hides the "Report designer"
 // menu item when the settings say which.

@@ -1,3 +1,4 @@
+// The picture package loader: "graphics.dll" read at start-up onto the forms' pictures.
 #pragma once
 
 class QByteArray;

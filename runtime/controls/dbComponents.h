@@ -1,3 +1,4 @@
+// The windows that own project components: the form owner and the project form.
 #pragma once
 
 #include "platform/Components.h"

@@ -1,3 +1,4 @@
+// The data-bound controls of the forms: buttons, edits, lists, check boxes, dates, panels.
 #pragma once
 
 #include "formats/EditMask.h"

@@ -1,3 +1,4 @@
+// The picture and file controls: static pictures, and pictures and files stored in records.
 #pragma once
 
 #include "formats/PictureArchive.h"

@@ -1,3 +1,4 @@
+// The result grid: the rows of a search or a statement, shown in a table, and its find dialog.
 #pragma once
 
 #include "formats/FormsFile.h"

@@ -1,3 +1,4 @@
+// The picture viewer: a stored picture shown at full size.
 #pragma once
 
 #include <QDialog>

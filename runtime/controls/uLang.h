@@ -1,3 +1,4 @@
+// The runtime's own texts, in English and Russian.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The database connection: the project's SQLite file, statements with their values bound.
 #pragma once
 
 #include "runtime/data/dbSqlValues.h"

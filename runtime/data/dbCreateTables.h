@@ -1,3 +1,4 @@
+// The database's tables made from "tables.ini": one CREATE TABLE statement per table.
 #pragma once
 
 #include <QList>

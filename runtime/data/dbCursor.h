@@ -1,3 +1,4 @@
+// Reading a result forward, each cell as text, without a QVariant per cell.
 #pragma once
 
 #include <QSqlQuery>

@@ -1,3 +1,4 @@
+// The table model the runtime holds from start-up: its tables, fields and links.
 #pragma once
 
 #include <QList>

@@ -1,3 +1,4 @@
+// The values of the runtime's statements: bound placeholders, stored text, stored dates.
 #pragma once
 
 #include <QDateTime>

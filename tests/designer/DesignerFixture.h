@@ -1,3 +1,4 @@
+// The designer's windows started for a test, with the documents folder in a temporary place.
 #pragma once
 
 #include "designer/app/DesignerWindows.h"

@@ -1,3 +1,4 @@
+// Typing into the table editor's field grid as a user does.
 #pragma once
 
 #include "designer/tables/uStringGridTable.h"

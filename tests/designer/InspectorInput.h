@@ -1,3 +1,4 @@
+// Placing controls and editing the inspector's rows as a user does.
 #pragma once
 
 #include "DesignerFixture.h"

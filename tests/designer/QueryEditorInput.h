@@ -1,3 +1,4 @@
+// Using the button action and auto-query editors as a user does.
 #pragma once
 
 #include "designer/editors/frm_ButtonAction.h"

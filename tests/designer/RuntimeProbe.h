@@ -1,3 +1,4 @@
+// A saved project run by the built runtime's probe, its database read back.
 #pragma once
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// The database a runtime executable makes at its first start, read back as statements.
 #pragma once
 
 #include <QDir>

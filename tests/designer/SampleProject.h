@@ -1,3 +1,4 @@
+// The sample application, built in the designer's own windows.
 #pragma once
 
 // The sample application built from nothing through the designer's own windows, the way a new

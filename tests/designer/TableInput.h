@@ -1,3 +1,4 @@
+// Tables entered into the table editor as a user enters them.
 #pragma once
 
 #include "GridInput.h"

@@ -1,3 +1,4 @@
+// The fuzz targets' shared support.
 #pragma once
 
 // What every fuzz target shares: the input as Qt bytes, a scratch folder for readers that take

@@ -1,3 +1,4 @@
+// The runtime tests' base: each test on a project of its own, its forms and rows at hand.
 #pragma once
 
 #include "RuntimeFixture.h"

@@ -1,3 +1,4 @@
+// A temporary project folder with the runtime's windows started on it.
 #pragma once
 
 #include "formats/IniFile.h"

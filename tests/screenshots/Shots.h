@@ -1,3 +1,4 @@
+// The screenshot programs' shared steps: the sample project copied, a window saved as PNG.
 #pragma once
 
 #include "platform/ExceptionHandler.h"

@@ -1,3 +1,4 @@
+// Files in tests: written and read back, folders copied, the temporary folder moved, a full disk.
 #pragma once
 
 #include <QByteArray>

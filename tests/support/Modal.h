@@ -1,3 +1,4 @@
+// Answering a modal window from a test, so that no test waits on it.
 #pragma once
 
 #include <QApplication>

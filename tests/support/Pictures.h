@@ -1,3 +1,4 @@
+// Picture files made for tests.
 #pragma once
 
 #include <QBuffer>

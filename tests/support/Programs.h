@@ -1,3 +1,4 @@
+// The programs tests read written documents back with (pdftotext, pdfinfo, unzip).
 #pragma once
 
 #include <QByteArray>
@@ -8,8 +9,6 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-
-// The programs tests read written documents back with (pdftotext, pdfinfo, unzip).
 
 // The program's standard output; empty, with a warning, when it fails or does not finish.
 inline QByteArray programOutput(const QString &program, const QStringList &arguments)

@@ -1,3 +1,4 @@
+// Report templates the tests fill.
 #pragma once
 
 #include <QByteArray>

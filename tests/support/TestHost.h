@@ -1,3 +1,4 @@
+// The tests' host: every question to the desktop answered and recorded, nothing started.
 #pragma once
 
 #include "platform/Host.h"

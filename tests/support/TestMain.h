@@ -1,3 +1,4 @@
+// The shared main of the test executables, and CORVINA_TEST to register a test class.
 #pragma once
 
 #include <QObject>

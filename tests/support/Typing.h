@@ -1,3 +1,4 @@
+// Typing text into a widget key by key, as a user does.
 #pragma once
 
 #include <QTest>

@@ -1,3 +1,4 @@
+// Checking that dialogs fit their texts and the screen.
 #pragma once
 
 #include <QDialog>
