@@ -18,8 +18,6 @@ namespace report {
 
 namespace {
 
-// Paper sides beyond this many millimetres are taken for damaged values.
-constexpr double largestPaper = 10000;
 // Longer chains of child bands are taken for damage.
 constexpr size_t maxChildren = 100;
 // More rows of a band without data are taken for a damaged RowCount.
@@ -334,8 +332,8 @@ QSizeF paperSize(const TReportPage &page)
         width = 210;
         height = 297;
     }
-    width = qMin(width, largestPaper);
-    height = qMin(height, largestPaper);
+    width = qMin(width, maxPaperMillimetres);
+    height = qMin(height, maxPaperMillimetres);
     // Whichever way the file holds the sides, a landscape sheet is wider than high.
     if (page.landscape && width < height)
         std::swap(width, height);
@@ -792,7 +790,7 @@ void TReportPreparer::Impl::addLayout(const TReportPage &reportPage)
         for (int i = 0; i < qMin(columns, 100); ++i) {
             const double at = (i < positions.size() ? decimalOf(positions.at(i)) : std::nullopt)
                                   .value_or(i * width);
-            layout.columns.push_back(qBound(0.0, at, largestPaper) * pixelsPerMillimetre);
+            layout.columns.push_back(qBound(0.0, at, maxPaperMillimetres) * pixelsPerMillimetre);
         }
     }
     if (!reportPage.objects.isEmpty()) {

@@ -29,8 +29,9 @@ namespace {
 constexpr int maxDepth = 64;
 constexpr qsizetype maxElements = 100000;
 constexpr double maxPixels = 100000;
-constexpr double maxPaperMillimetres = 10000;
 constexpr int maxFontHeight = 10000;
+// A page's paper number is a Windows paper number, which a short holds.
+constexpr int maxPaperNumber = 32767;
 constexpr qsizetype maxFileSize = qsizetype(256) * 1024 * 1024;
 // Values quoted in messages are cut here: a damaged picture can be megabytes long.
 constexpr qsizetype shownValueLength = 40;
@@ -408,7 +409,7 @@ constexpr IntegerCodec fontHeightCodec{-maxFontHeight, maxFontHeight};
 constexpr IntegerCodec bitsCodec{0, 15};
 constexpr IntegerCodec charsetCodec{0, 255};
 // Not required: a paper number added to a page of its own size would resize it elsewhere.
-constexpr IntegerCodec paperSizeCodec{0, 32767};
+constexpr IntegerCodec paperSizeCodec{0, maxPaperNumber};
 constexpr BooleanCodec booleanCodec;
 constexpr ColorCodec colorCodec;
 constexpr StretchCodec stretchCodec;

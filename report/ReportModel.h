@@ -199,6 +199,9 @@ struct TReportTemplate {
 };
 
 constexpr double pixelsPerMillimetre = 3.77953;
+// The longest side a page's paper can have, in millimetres: a file's larger paper side or margin
+// is taken for damage, and the renderer keeps a page's sides and columns within it.
+constexpr double maxPaperMillimetres = 10000;
 
 // How far below its master data a data band of this class prints its rows: 0 for master data,
 // 1 for detail data, 2 for subdetail data, 3 to 5 for data bands 4 to 6; -1 for other bands.

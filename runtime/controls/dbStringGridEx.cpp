@@ -1,6 +1,5 @@
 #include "runtime/controls/dbStringGridEx.h"
 
-#include "formats/IniFile.h"
 #include "formats/TableModel.h"
 #include "platform/Clipboard.h"
 #include "platform/Error.h"
@@ -12,6 +11,7 @@
 #include "runtime/data/dbConnection.h"
 #include "runtime/data/dbCursor.h"
 #include "runtime/data/dbSchema.h"
+#include "runtime/data/dbSearchQuery.h"
 #include "runtime/data/dbSqlValues.h"
 
 #include <QAction>
@@ -21,13 +21,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVBoxLayout>
+
+#include <optional>
 
 // ---------------------------------------------------------------------------------------------
 // TGridRows, TGridModel
@@ -177,12 +178,6 @@ QString TGridModel::cell(int column, int dataRow) const
 
 namespace {
 
-const QString comma = QStringLiteral(",");
-const QStringList comparisonFilters = {QStringLiteral(">"), QStringLiteral(">="),
-                                       QStringLiteral("<"), QStringLiteral("<=")};
-const QStringList dateFilters = {QStringLiteral("="), QStringLiteral(">"), QStringLiteral(">="),
-                                 QStringLiteral("<"), QStringLiteral("<=")};
-
 // How a column's stored values are shown.
 enum class TCellKind { Text, Date, Time, DateTime, Boolean };
 
@@ -231,14 +226,6 @@ void appendDisplayText(TGridRows &rows, TCellKind kind, QStringView value, bool 
     }
 }
 
-QString qualified(const QString &table, const QString &field)
-{
-    return table + QLatin1Char('.') + field;
-}
-
-// Stored non-Latin text is upper case, and LIKE ignores the case of Latin letters only.
-QString searchText(const QString &text) { return QLocale::system().toUpper(text); }
-
 // The search controls named by a comma list, in its order; unknown names are left out.
 QList<QObject *> searchControls(const QObject *grid, const QString &names)
 {
@@ -252,141 +239,66 @@ QList<QObject *> searchControls(const QObject *grid, const QString &names)
     return controls;
 }
 
-// The qualified name a control that will give a condition adds to the tables to join.
-QString joinItemOf(QObject *control)
+// The condition a search control gives the search; none when it holds no value.
+std::optional<TSearchCondition> searchConditionOf(QObject *control)
 {
-    if (auto *edit = qobject_cast<TdbEdit *>(control))
-        return edit->text().isEmpty() ? QString() : qualified(edit->dbTable, edit->dbField);
-    if (auto *memo = qobject_cast<TdbMemo *>(control))
-        return memo->text().isEmpty() ? QString() : qualified(memo->dbTable, memo->dbField);
-    if (auto *check = qobject_cast<TdbCheckBox *>(control))
-        return check->state() == TCheckBoxState::cbGrayed
-                   ? QString()
-                   : qualified(check->dbTable, check->dbField);
-    if (auto *picker = qobject_cast<TdbDateTimePicker *>(control))
-        return picker->Checked() ? qualified(picker->dbTable, picker->dbField) : QString();
-    if (auto *calendar = qobject_cast<TdbMonthCalendar *>(control))
-        return qualified(calendar->dbTable, calendar->dbField);
-    if (auto *combo = qobject_cast<TdbComboBox *>(control))
-        return combo->dbItemID() == -1 ? QString() : qualified(combo->dbTable, combo->dbField);
-    // A table alone would reach no join; its counter and id fields name it.
-    if (auto *count = qobject_cast<TdbEditCount *>(control))
-        return count->text().isEmpty() ? QString()
-                                       : qualified(count->dbTable, formats::counterFieldName);
-    if (auto *grid = qobject_cast<TdbStringGridEx *>(control))
-        return grid->dbItemID() == -1 ? QString()
-                                      : qualified(grid->dbGeneralTable, QStringLiteral("id"));
-    return QString();
-}
-
-// The day of a DATETIME field by a filter: the day's start and end bound the stored values.
-QString dayRange(const QString &field, const QString &filter, const QString &dayStart,
-                 TSqlValues &values)
-{
-    const QString dayEnd = dayStart.left(11) + QStringLiteral("23:59:59.999");
-    const auto compare = [&](const char *op, const QString &value) {
-        return field + QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ')
-             + values.Value(value);
-    };
-    if (filter == QLatin1String("="))
-        return QLatin1Char('(') + compare(">=", dayStart) + QStringLiteral(" AND ")
-             + compare("<", dayEnd) + QLatin1Char(')');
-    if (filter == QLatin1String(">"))
-        return compare(">", dayEnd);
-    if (filter == QLatin1String(">="))
-        return compare(">=", dayStart);
-    if (filter == QLatin1String("<"))
-        return compare("<", dayStart);
-    if (filter == QLatin1String("<="))
-        return compare("<=", dayEnd);
-    return QString();
-}
-
-// A date control's condition on the grid's main table, when its field is of the given kind.
-QString dateCondition(const QString &mainTable, const QString &table, const QString &field,
-                      const QString &filter, const QString &dayStart, bool dateTimeAllowed,
-                      TSqlValues &values)
-{
-    if (!dateFilters.contains(filter))
-        return QString();
-    const QString type = GetCachedFieldType(table, field);
-    const QString target = qualified(mainTable, field);
-    if (type == QLatin1String("DATE"))
-        return target + QLatin1Char(' ') + filter + QLatin1Char(' ') + values.Value(dayStart);
-    if (dateTimeAllowed && type == QLatin1String("DATETIME"))
-        return dayRange(target, filter, dayStart, values);
-    return QString();
-}
-
-// The condition a search control gives, empty when it gives none. Typed values are bound.
-QString conditionOf(QObject *control, const QString &mainTable, QWidget *messageOwner,
-                    TSqlValues &values)
-{
+    const QString name = control->objectName();
     if (auto *edit = qobject_cast<TdbEdit *>(control)) {
         if (edit->text().isEmpty())
-            return QString();
-        const QString text = edit->hasEditMask() ? edit->text().trimmed() : edit->text();
-        const QString field = qualified(edit->dbTable, edit->dbField);
-        if (edit->dbFilter == QLatin1String("="))
-            return field + QStringLiteral(" LIKE ") + values.Value(searchText(text));
-        if (edit->dbFilter == QLatin1String("%s%"))
-            return field + QStringLiteral(" LIKE ")
-                 + values.Value(QLatin1Char('%') + searchText(text) + QLatin1Char('%'));
-        if (!comparisonFilters.contains(edit->dbFilter))
-            return QString();
-        const std::optional<int> number = formats::IniFile::parseInteger(text);
-        if (!number) {
-            const QString message =
-                QLatin1Char('"') + text + QStringLiteral("\" ") + Lang.Not_a_number;
-            platform::messageBox(messageOwner, message, Lang.Error, platform::Icon::Information);
-            edit->clear();
-            return QString();
-        }
-        return field + edit->dbFilter + QString::number(*number);
+            return std::nullopt;
+        return TSearchCondition::typed(name, edit->dbTable, edit->dbField, edit->dbFilter,
+                                       edit->hasEditMask() ? edit->text().trimmed()
+                                                           : edit->text());
     }
     if (auto *memo = qobject_cast<TdbMemo *>(control)) {
         if (memo->text().isEmpty())
-            return QString();
-        return qualified(memo->dbTable, memo->dbField) + QStringLiteral(" LIKE ")
-             + values.Value(searchText(memo->text()));
+            return std::nullopt;
+        // A memo's text is matched with LIKE, whatever its filter.
+        return TSearchCondition::typed(name, memo->dbTable, memo->dbField, QStringLiteral("="),
+                                       memo->text());
     }
+    // Its counter field names its table, which a table alone would not join.
     if (auto *count = qobject_cast<TdbEditCount *>(control)) {
         if (count->text().isEmpty())
-            return QString();
-        return qualified(count->dbTable, formats::counterFieldName) + QStringLiteral(" = ")
-             + values.Value(count->text());
+            return std::nullopt;
+        return TSearchCondition::equals(name, count->dbTable, formats::counterFieldName,
+                                        count->text());
     }
     if (auto *check = qobject_cast<TdbCheckBox *>(control)) {
         const TCheckBoxState state = check->state();
         if (state == TCheckBoxState::cbGrayed)
-            return QString();
-        return qualified(check->dbTable, check->dbField) + QLatin1Char('=')
-             + (state == TCheckBoxState::cbChecked ? QLatin1Char('1') : QLatin1Char('0'));
+            return std::nullopt;
+        return TSearchCondition::flag(name, check->dbTable, check->dbField,
+                                      state == TCheckBoxState::cbChecked);
     }
     if (auto *combo = qobject_cast<TdbComboBox *>(control)) {
         const int id = combo->dbItemID();
         if (id == -1)
-            return QString();
-        return qualified(mainTable, QStringLiteral("id_") + combo->dbTable) + QLatin1Char('=')
-             + QString::number(id);
+            return std::nullopt;
+        return TSearchCondition::link(name, combo->dbTable, combo->dbField, id);
     }
     if (auto *grid = qobject_cast<TdbStringGridEx *>(control)) {
         const int id = grid->dbItemID();
         if (id == -1)
-            return QString();
-        return qualified(mainTable, QStringLiteral("id_") + grid->dbGeneralTable)
-             + QLatin1Char('=') + QString::number(id);
+            return std::nullopt;
+        return TSearchCondition::link(name, grid->dbGeneralTable, QStringLiteral("id"), id);
     }
     if (auto *picker = qobject_cast<TdbDateTimePicker *>(control)) {
-        if (!picker->Checked() || picker->Kind() != TDateTimeKind::dtkDate)
-            return QString();
-        return dateCondition(mainTable, picker->dbTable, picker->dbField, picker->dbFilter,
-                             picker->dbGetDate(), true, values);
+        if (!picker->Checked())
+            return std::nullopt;
+        if (picker->Kind() != TDateTimeKind::dtkDate)
+            return TSearchCondition::joinOnly(name, picker->dbTable, picker->dbField);
+        return TSearchCondition::date(name, picker->dbTable, picker->dbField, picker->dbFilter,
+                                      picker->dbGetDate(),
+                                      GetCachedFieldType(picker->dbTable, picker->dbField),
+                                      true);
     }
     if (auto *calendar = qobject_cast<TdbMonthCalendar *>(control))
-        return dateCondition(mainTable, calendar->dbTable, calendar->dbField, calendar->dbFilter,
-                             calendar->dbGetDate(), false, values);
-    return QString();
+        return TSearchCondition::date(name, calendar->dbTable, calendar->dbField,
+                                      calendar->dbFilter, calendar->dbGetDate(),
+                                      GetCachedFieldType(calendar->dbTable, calendar->dbField),
+                                      false);
+    return std::nullopt;
 }
 
 TSQLConnection &requireConnection(TSQLConnection *connection)
@@ -541,63 +453,44 @@ void TdbStringGridEx::dbExecute()
     for (const QString &item : dbListFields.split(QLatin1Char(',')))
         kinds.append(cellKindOf(item));
 
-    QString sql = QStringLiteral("SELECT DISTINCT ") + ExpandCalculatedFields(dbListFields, true)
-                + comma + dbGeneralTable + QStringLiteral(".id FROM ") + dbGeneralTable;
-
-    const bool searching = dbParentTableId == -1;
-    const QList<QObject *> controls =
-        searching ? searchControls(this, dbListControls) : QList<QObject *>();
-
-    QStringList reached;
-    for (QObject *control : controls) {
-        const QString item = joinItemOf(control);
-        if (!item.isEmpty())
-            reached.append(item);
-    }
-    if (!dbListFields.isEmpty())
-        reached.append(dbListFields);
-    const QStringList joined = GetReferencedTables(dbGeneralTable, reached.join(comma));
-    const QStringList linkers = QStringList{dbGeneralTable} + joined;
-    for (const QString &table : joined) {
-        for (const QString &other : linkers) {
-            if (FieldExists(other, QStringLiteral("id_") + table)) {
-                sql += QStringLiteral(" LEFT OUTER JOIN ") + table + QStringLiteral(" ON ")
-                     + other + QStringLiteral(".id_") + table + QLatin1Char('=') + table
-                     + QStringLiteral(".id");
-                break;
-            }
-            if (FieldExists(table, QStringLiteral("id_") + other)) {
-                sql += QStringLiteral(" LEFT OUTER JOIN ") + table + QStringLiteral(" ON ")
-                     + other + QStringLiteral(".id=") + table + QStringLiteral(".id_") + other;
-                break;
+    TSearchQuery search;
+    search.generalTable = dbGeneralTable;
+    search.listFields = dbListFields;
+    search.sortField = dbSortField;
+    search.sortAsc = dbSortAsc;
+    search.parentTable = dbParentTable;
+    search.parentTableId = dbParentTableId;
+    QList<QObject *> searchedBy;
+    if (dbParentTableId == -1) {
+        for (QObject *control : searchControls(this, dbListControls)) {
+            if (std::optional<TSearchCondition> condition = searchConditionOf(control)) {
+                search.conditions.append(*condition);
+                searchedBy.append(control);
             }
         }
     }
+    const TSearchStatement statement = search.statement();
 
-    TSqlValues values;
-    if (searching) {
+    // What the search refused is told, and the text that was no number is cleared.
+    if (!statement.notANumber.isEmpty()) {
         const TFormOwner *owner = OwnerOf(this);
         QWidget *messageOwner = owner ? const_cast<TFormOwner *>(owner)->FormWidget() : window();
-        QStringList conditions;
-        for (QObject *control : controls) {
-            const QString condition = conditionOf(control, dbGeneralTable, messageOwner, values);
-            if (!condition.isEmpty())
-                conditions.append(condition);
+        for (const TSearchRefusal &refusal : statement.notANumber) {
+            const QString message =
+                QLatin1Char('"') + refusal.text + QStringLiteral("\" ") + Lang.Not_a_number;
+            platform::messageBox(messageOwner, message, Lang.Error, platform::Icon::Information);
+            for (QObject *control : searchedBy) {
+                if (control->objectName() == refusal.control) {
+                    if (auto *edit = qobject_cast<TdbEdit *>(control))
+                        edit->clear();
+                    break;
+                }
+            }
         }
-        if (!conditions.isEmpty())
-            sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    } else if (dbParentTableId >= 0
-               && FieldExists(dbGeneralTable, QStringLiteral("id_") + dbParentTable)) {
-        sql += QStringLiteral(" WHERE ") + qualified(dbGeneralTable, QStringLiteral("id_"))
-             + dbParentTable + QLatin1Char('=') + QString::number(dbParentTableId);
     }
 
-    if (!dbSortField.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + dbSortField
-             + (dbSortAsc ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
-
     dbClear();
-    QSqlQuery query = requireConnection(m_connection).Open(sql, values);
+    QSqlQuery query = requireConnection(m_connection).Open(statement.sql, statement.values);
     const int columns = query.record().count();
     loadResult(*this, query, columns - 1, columns - 1, kinds);
 }

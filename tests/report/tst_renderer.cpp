@@ -187,6 +187,7 @@ private slots:
     void displayFormats();
     void objectsAndStyles();
     void limits();
+    void paperWithinTheLongestSide();
     void incrementalRunShowsFirstPageEarly();
     void fixtureTemplate();
     void objectsOnThePage();
@@ -992,6 +993,25 @@ void tst_Renderer::limits()
         {&data});
     QCOMPARE(int(missing.pages.size()), 1);
     QCOMPARE(textsOf(missing.pages[0]), QStringList({"head", "0 rows", "once 1"}));
+}
+
+void tst_Renderer::paperWithinTheLongestSide()
+{
+    // The longest side a file may give is drawn as long as it is.
+    const QByteArray xml =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport>"
+                       "<TfrxReportPage Name=\"Page1\" PaperWidth=\"%1\" PaperHeight=\"297\"/>"
+                       "</TfrxReport>")
+            .arg(maxPaperMillimetres)
+            .toUtf8();
+    const TReportTemplate longest = readReportXml(xml, QStringLiteral("longest.fr3"));
+    QCOMPARE(paperSize(longest.pages.at(0)),
+             QSizeF(maxPaperMillimetres * pixelsPerMillimetre, 297 * pixelsPerMillimetre));
+    // A longer side than a file may give is drawn at that length.
+    TReportPage page;
+    page.paperHeight = maxPaperMillimetres * 2;
+    QCOMPARE(paperSize(page),
+             QSizeF(210 * pixelsPerMillimetre, maxPaperMillimetres * pixelsPerMillimetre));
 }
 
 void tst_Renderer::incrementalRunShowsFirstPageEarly()
