@@ -2,8 +2,8 @@
 
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
-#include "designer/app/uLang.h"
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uLang.h"
+#include "designer/base/uProjectInfo.h"
 #include "designer/editors/frm_Anchors.h"
 #include "designer/editors/frm_MaskEditor.h"
 #include "designer/inspector/uInspector.h"

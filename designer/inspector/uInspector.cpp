@@ -1,7 +1,7 @@
 #include "designer/inspector/uInspector.h"
 
-#include "designer/app/uLang.h"
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uLang.h"
+#include "designer/base/uProjectInfo.h"
 #include "designer/editors/frm_Anchors.h"
 #include "designer/editors/frm_MaskEditor.h"
 #include "designer/editors/frm_Paste.h"

@@ -1,7 +1,7 @@
 #include "designer/tables/uStringGridTable.h"
 
-#include "designer/app/uLang.h"
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uLang.h"
+#include "designer/base/uProjectInfo.h"
 #include "designer/editors/frm_CalcField.h"
 #include "designer/tables/frm_Counter.h"
 #include "designer/tables/frm_ForeignKey.h"
