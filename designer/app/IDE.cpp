@@ -1014,11 +1014,7 @@ void TfrmMain::createInspector()
     FInspector->pnTreeCaption = pnTreeCaption;
     FInspector->pnInspectorCaption = pnInspectorCaption;
     TInspectorServices &services = FInspector->Services;
-    services.GetListDBTables = [this] { return GetListDBTables(); };
-    services.GetListDBFields = [this](const QString &table) { return GetListDBFields(table); };
-    services.GetFieldType = [this](const QString &table, const QString &field) {
-        return GetFieldType(table, field);
-    };
+    services.Tables = FTables->Queries();
 
     Inspector->OnValidate = platform::guarded([this](const QString &name, const QString &value) {
         FInspector->InspectorValidate(name, value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "designer/base/uTableQueries.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
@@ -21,16 +23,6 @@ class QTreeWidgetItem;
 class QVBoxLayout;
 class TdbButton;
 class TfrmPaste;
-
-// What the query editors learn of the table model (CR LF between the items); the main window
-// answers with the table editor's lists.
-struct TTableQueries {
-    std::function<QString()> GetListDBTables;
-    std::function<QString(const QString &TableName)> GetListDBFields;
-    std::function<QString(const QString &TableName)> GetListDBFieldsEx;
-    std::function<QString(const QString &TableName, const QString &FieldName)> GetFieldType;
-    std::function<QString(const QString &TableName)> GetListDBForeignKeys;
-};
 
 // What the button action editor learns of the design surface: the names on the active design
 // form and every form's name, in page order.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/base/uTableQueries.h"
 #include "designer/inspector/uInspectorGrid.h"
 #include "formats/FormsFile.h"
 
@@ -25,9 +26,7 @@ class TPanelForm;
 // model's lists (CR LF between the items) and the editors of buttons and grids, which tell
 // whether they changed what the control stores.
 struct TInspectorServices {
-    std::function<QString()> GetListDBTables;
-    std::function<QString(const QString &TableName)> GetListDBFields;
-    std::function<QString(const QString &TableName, const QString &FieldName)> GetFieldType;
+    TTableQueries Tables;
     std::function<bool(TdbButton &button)> ShowButtonEditor;
     std::function<bool(TdbStringGrid &grid)> ShowAutoQueryEditor;
 };

@@ -798,6 +798,21 @@ TTableEditor::TTableEditor(QScrollArea &scrollBox, TComponentList &owner, QWidge
     // The grids of the tables that come into view are built as they come.
     for (QScrollBar *bar : {m_scrollBox.verticalScrollBar(), m_scrollBox.horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { BuildGridsInView(); });
+    // Bound here once; the inspector and the editors are handed this record as it is.
+    m_queries.GetListDBTables = [this] { return GetListDBTables(); };
+    m_queries.TableExists = [this](const QString &table) { return TableExists(table); };
+    m_queries.GetListDBFields = [this](const QString &table) { return GetListDBFields(table); };
+    m_queries.GetListDBFieldsEx = [this](const QString &table) { return GetListDBFieldsEx(table); };
+    m_queries.GetListDBFieldsEx2 = [this](const QString &table) {
+        return GetListDBFieldsEx2(table);
+    };
+    m_queries.GetFieldType = [this](const QString &table, const QString &field) {
+        return GetFieldType(table, field);
+    };
+    m_queries.GetListDBForeignKeys = [this](const QString &table) {
+        return GetListDBForeignKeys(table);
+    };
+    m_queries.TableIsDictionary = [this](const QString &table) { return TableIsDictionary(table); };
 }
 
 bool TTableEditor::eventFilter(QObject *watched, QEvent *event)

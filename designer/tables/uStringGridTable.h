@@ -1,5 +1,6 @@
 #pragma once
 
+#include "designer/base/uTableQueries.h"
 #include "formats/TableModel.h"
 #include "platform/Components.h"
 
@@ -390,6 +391,8 @@ public:
     QString GetFieldType(const QString &TableName, const QString &FieldName) const;
     QString GetListDBForeignKeys(const QString &TableName) const;
     bool TableIsDictionary(const QString &TableName) const;
+    // The same lists as one record, bound to this editor, for the windows that offer them.
+    const TTableQueries &Queries() const { return m_queries; }
 
     // The grid of a table, found without letter case and built if it was not; none when there
     // is no such table.
@@ -439,4 +442,5 @@ private:
     TfrmCalcField *m_calcField = nullptr;
     // Made with the first table, on the page.
     QPointer<TTypeList> m_typeList;
+    TTableQueries m_queries;
 };
