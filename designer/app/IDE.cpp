@@ -5,6 +5,7 @@
 #include "designer/base/uLang.h"
 #include "designer/base/uProjectInfo.h"
 #include "designer/editors/frm_Anchors.h"
+#include "designer/editors/frm_CalcField.h"
 #include "designer/editors/frm_MaskEditor.h"
 #include "designer/inspector/uInspector.h"
 #include "designer/inspector/uInspectorGrid.h"
@@ -949,7 +950,12 @@ void TfrmMain::DestroyTables() { FTables->DestroyTables(); }
 void TfrmMain::setTableDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey,
                                TfrmCalcField *calcField)
 {
-    FTables->SetDialogs(counter, foreignKey, calcField);
+    std::function<bool(QString &)> editCalculated;
+    if (calcField)
+        editCalculated = [calcField](QString &expression) {
+            return calcField->EditExpression(expression);
+        };
+    FTables->SetDialogs(counter, foreignKey, std::move(editCalculated));
 }
 
 QString TfrmMain::GetListDBTables() const { return FTables->GetListDBTables(); }

@@ -59,6 +59,18 @@ void TfrmCalcField::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+bool TfrmCalcField::EditExpression(QString &expression)
+{
+    // The memo holds lines; the expression's line breaks are CR LF.
+    mmExpression->setPlainText(
+        QString(expression).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    mmExpression->setFocus();
+    if (platform::showModal(*this) != QDialog::Accepted)
+        return false;
+    expression = mmExpression->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return true;
+}
+
 void TfrmCalcField::FormShow()
 {
     setWindowTitle(Lang.CalcField_Caption);

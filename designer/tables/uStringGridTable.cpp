@@ -2,7 +2,6 @@
 
 #include "designer/base/uLang.h"
 #include "designer/base/uProjectInfo.h"
-#include "designer/editors/frm_CalcField.h"
 #include "designer/tables/frm_Counter.h"
 #include "designer/tables/frm_ForeignKey.h"
 #include "formats/ComponentName.h"
@@ -26,7 +25,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -1166,17 +1164,11 @@ void TTableEditor::GridForeignKeySelect(TStringGridTable *Sender, int, int ARow)
 
 void TTableEditor::GridCalculatedTypeSelect(TStringGridTable *Sender, int, int ARow)
 {
-    if (!m_calcField)
+    if (!m_editCalculated)
         return;
-    QPlainTextEdit *memo = m_calcField->mmExpression;
-    // The memo holds lines; the expression's line breaks are CR LF.
-    const QString expression =
-        TableCells::calculatedExpression(Sender->Cells(TStringGridTable::ColType, ARow));
-    memo->setPlainText(QString(expression).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    memo->setFocus();
-    if (platform::showModal(*m_calcField) != QDialog::Accepted)
+    QString text = TableCells::calculatedExpression(Sender->Cells(TStringGridTable::ColType, ARow));
+    if (!m_editCalculated(text))
         return;
-    const QString text = memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     // A calculated field is named by the user, not after a link or the counter it replaces.
     if (Sender->Cells(TStringGridTable::ColName, ARow).startsWith(QLatin1Char('(')))
         Sender->SetCells(TStringGridTable::ColName, ARow, QString());
@@ -1348,9 +1340,9 @@ bool TTableEditor::TableIsDictionary(const QString &TableName) const
 }
 
 void TTableEditor::SetDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey,
-                              TfrmCalcField *calcField)
+                              std::function<bool(QString &expression)> editCalculated)
 {
     m_counter = counter;
     m_foreignKey = foreignKey;
-    m_calcField = calcField;
+    m_editCalculated = std::move(editCalculated);
 }

@@ -21,7 +21,6 @@ class QToolButton;
 class QWidget;
 class TFieldRowsModel;
 class TStringGridTable;
-class TfrmCalcField;
 class TfrmCounter;
 class TfrmForeignKey;
 
@@ -371,7 +370,10 @@ public:
     void ScrollBoxTablesResize();
     // Every panel, shown with its grid.
     QList<TTablePanel *> Panels() const;
-    void SetDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey, TfrmCalcField *calcField);
+    // The calculated type's editor is handed in as a function (the calculated-field dialog lives
+    // in a room above): it edits the expression in place and says whether it was accepted.
+    void SetDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey,
+                    std::function<bool(QString &expression)> editCalculated);
 
     // The table model as lists: CR LF between the items, none after the last.
     QString GetListDBTables() const;
@@ -439,7 +441,7 @@ private:
     int m_loading = 0;
     TfrmCounter *m_counter = nullptr;
     TfrmForeignKey *m_foreignKey = nullptr;
-    TfrmCalcField *m_calcField = nullptr;
+    std::function<bool(QString &expression)> m_editCalculated;
     // Made with the first table, on the page.
     QPointer<TTypeList> m_typeList;
     TTableQueries m_queries;
