@@ -7,7 +7,7 @@
 
 #include "QuietHost.h"
 #include "designer/app/IDE.h"
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uProjectInfo.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "formats/FormsFile.h"

@@ -30,7 +30,7 @@
 #include "Timing.h"
 #include "designer/app/DesignerWindows.h"
 #include "designer/app/IDE.h"
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uProjectInfo.h"
 #include "designer/surface/uDesignControls.h"
 #include "formats/FormsFile.h"
 #include "platform/Host.h"

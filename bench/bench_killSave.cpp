@@ -13,7 +13,7 @@
 #include "QuietHost.h"
 #include "designer/app/DesignerWindows.h"
 #include "designer/app/IDE.h"
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uProjectInfo.h"
 #include "designer/surface/uDesigner.h"
 #include "designer/tables/uStringGridTable.h"
 #include "formats/TableModel.h"

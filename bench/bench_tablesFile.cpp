@@ -7,7 +7,7 @@
 #include "Timing.h"
 #include "designer/app/DesignerWindows.h"
 #include "designer/app/IDE.h"
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uProjectInfo.h"
 #include "designer/project/uSaveLoad.h"
 #include "designer/tables/uStringGridTable.h"
 #include "formats/IniFile.h"

@@ -3,7 +3,7 @@
 #include "designer/app/IDE.h"
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
-#include "designer/app/uLang.h"
+#include "designer/app/uLangWindows.h"
 #include "designer/editors/frm_Anchors.h"
 #include "designer/editors/frm_ButtonAction.h"
 #include "designer/editors/frm_GridAutoQuery.h"
@@ -16,24 +16,7 @@
 #include "designer/surface/uDesignControls.h"
 #include "designer/tables/frm_Counter.h"
 #include "designer/tables/frm_ForeignKey.h"
-
-namespace {
-// The table editor's lists, as the query editors ask for them.
-TTableQueries TableQueriesOf(TfrmMain &m)
-{
-    TTableQueries queries;
-    queries.GetListDBTables = [&m] { return m.GetListDBTables(); };
-    queries.GetListDBFields = [&m](const QString &table) { return m.GetListDBFields(table); };
-    queries.GetListDBFieldsEx = [&m](const QString &table) { return m.GetListDBFieldsEx(table); };
-    queries.GetFieldType = [&m](const QString &table, const QString &field) {
-        return m.GetFieldType(table, field);
-    };
-    queries.GetListDBForeignKeys = [&m](const QString &table) {
-        return m.GetListDBForeignKeys(table);
-    };
-    return queries;
-}
-} // namespace
+#include "designer/tables/uStringGridTable.h"
 
 TDesignerWindows::TDesignerWindows()
     : main(std::make_unique<TfrmMain>()), foreignKey(std::make_unique<TfrmForeignKey>()),
@@ -49,14 +32,13 @@ TDesignerWindows::TDesignerWindows()
     main->setTableDialogs(counter.get(), foreignKey.get(), calcField.get());
     main->setInspectorDialogs(anchors.get(), maskEditor.get());
     TfrmMain *frmMain = main.get();
-    paste->Source.GetListDBTables = [frmMain] { return frmMain->GetListDBTables(); };
-    paste->Source.GetListDBFieldsEx2 = [frmMain](const QString &table) {
-        return frmMain->GetListDBFieldsEx2(table);
-    };
+    // The editors offer the table editor's lists as it binds them.
+    const TTableQueries &tables = frmMain->TableEditor().Queries();
+    paste->Source = tables;
     // The button action editor asks the table editor and the active design form; the
     // inspector's "Action" row opens it.
     buttonAction->frmPaste = paste.get();
-    buttonAction->Tables = TableQueriesOf(*frmMain);
+    buttonAction->Tables = tables;
     buttonAction->Design.GetControlsOnActiveForm = [frmMain] {
         const TAForm *form = frmMain->GetActiveDesignForm();
         return form ? frmMain->GetControlsOnForm(*form) : QString();
@@ -79,7 +61,7 @@ TDesignerWindows::TDesignerWindows()
         return ControlToClipboardXml(&button) != before;
     };
     // The grid auto-query editor asks the table editor; the inspector's "Settings" row opens it.
-    gridAutoQuery->Tables = buttonAction->Tables;
+    gridAutoQuery->Tables = tables;
     gridAutoQuery->InspectorControl = buttonAction->InspectorControl;
     TfrmGridAutoQuery *autoQuery = gridAutoQuery.get();
     frmMain->ObjectInspector().Services.ShowAutoQueryEditor = [autoQuery](TdbStringGrid &grid) {

@@ -2,9 +2,10 @@
 
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
-#include "designer/app/uLang.h"
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uLang.h"
+#include "designer/base/uProjectInfo.h"
 #include "designer/editors/frm_Anchors.h"
+#include "designer/editors/frm_CalcField.h"
 #include "designer/editors/frm_MaskEditor.h"
 #include "designer/inspector/uInspector.h"
 #include "designer/inspector/uInspectorGrid.h"
@@ -949,7 +950,12 @@ void TfrmMain::DestroyTables() { FTables->DestroyTables(); }
 void TfrmMain::setTableDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey,
                                TfrmCalcField *calcField)
 {
-    FTables->SetDialogs(counter, foreignKey, calcField);
+    std::function<bool(QString &)> editCalculated;
+    if (calcField)
+        editCalculated = [calcField](QString &expression) {
+            return calcField->EditExpression(expression);
+        };
+    FTables->SetDialogs(counter, foreignKey, std::move(editCalculated));
 }
 
 QString TfrmMain::GetListDBTables() const { return FTables->GetListDBTables(); }
@@ -1014,11 +1020,7 @@ void TfrmMain::createInspector()
     FInspector->pnTreeCaption = pnTreeCaption;
     FInspector->pnInspectorCaption = pnInspectorCaption;
     TInspectorServices &services = FInspector->Services;
-    services.GetListDBTables = [this] { return GetListDBTables(); };
-    services.GetListDBFields = [this](const QString &table) { return GetListDBFields(table); };
-    services.GetFieldType = [this](const QString &table, const QString &field) {
-        return GetFieldType(table, field);
-    };
+    services.Tables = FTables->Queries();
 
     Inspector->OnValidate = platform::guarded([this](const QString &name, const QString &value) {
         FInspector->InspectorValidate(name, value);

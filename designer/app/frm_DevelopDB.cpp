@@ -1,7 +1,7 @@
 #include "designer/app/frm_DevelopDB.h"
 
 #include "designer/app/frm_About.h"
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/Host.h"
 

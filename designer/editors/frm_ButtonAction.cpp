@@ -1,7 +1,7 @@
 #include "designer/editors/frm_ButtonAction.h"
 
-#include "designer/app/uLang.h"
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uLang.h"
+#include "designer/base/uProjectInfo.h"
 #include "designer/editors/frm_Paste.h"
 #include "designer/surface/uDesignControls.h"
 #include "platform/Host.h"

@@ -1,6 +1,7 @@
 // The button action editor: a button's action with its tables, fields, controls and form.
 #pragma once
 
+#include "designer/base/uTableQueries.h"
 #include "formats/ButtonActions.h"
 
 #include <QDialog>
@@ -27,16 +28,6 @@ class TfrmPaste;
 namespace designer {
 struct TLang;
 }
-
-// What the query editors learn of the table model (CR LF between the items); the main window
-// answers with the table editor's lists.
-struct TTableQueries {
-    std::function<QString()> GetListDBTables;
-    std::function<QString(const QString &TableName)> GetListDBFields;
-    std::function<QString(const QString &TableName)> GetListDBFieldsEx;
-    std::function<QString(const QString &TableName, const QString &FieldName)> GetFieldType;
-    std::function<QString(const QString &TableName)> GetListDBForeignKeys;
-};
 
 // What the button action editor learns of the design surface: the names on the active design
 // form and every form's name, in page order.

@@ -1,6 +1,6 @@
 #include "designer/editors/frm_CalcField.h"
 
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
 #include "designer/editors/frm_Paste.h"
 #include "platform/Host.h"
 
@@ -57,6 +57,18 @@ void TfrmCalcField::showEvent(QShowEvent *event)
 {
     FormShow();
     QDialog::showEvent(event);
+}
+
+bool TfrmCalcField::EditExpression(QString &expression)
+{
+    // The memo holds lines; the expression's line breaks are CR LF.
+    mmExpression->setPlainText(
+        QString(expression).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    mmExpression->setFocus();
+    if (platform::showModal(*this) != QDialog::Accepted)
+        return false;
+    expression = mmExpression->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return true;
 }
 
 void TfrmCalcField::FormShow()

@@ -21,6 +21,10 @@ public:
     QPlainTextEdit *mmExpression = nullptr;
     QPushButton *Button1 = nullptr;
 
+    // Shows the expression (CR LF between its lines) modally; after OK it holds what the user
+    // typed and true is returned.
+    bool EditExpression(QString &expression);
+
     void FormShow();
     void bInsertClick();
     void Button1Click();

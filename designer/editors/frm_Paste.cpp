@@ -1,6 +1,6 @@
 #include "designer/editors/frm_Paste.h"
 
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
 
 #include <QApplication>
 #include <QBoxLayout>

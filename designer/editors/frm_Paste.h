@@ -1,6 +1,8 @@
 // The expression editor: SQL functions, tables and fields put into an expression's text.
 #pragma once
 
+#include "designer/base/uTableQueries.h"
+
 #include <QDialog>
 #include <QList>
 #include <QStringList>
@@ -14,13 +16,6 @@ class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
-
-// What the expression editor learns of the table model; the main window answers with the
-// table editor's lists (CR LF between the items).
-struct TTableModelSource {
-    std::function<QString()> GetListDBTables;
-    std::function<QString(const QString &TableName)> GetListDBFieldsEx2;
-};
 
 // The names of one of the designer's name lists (tables, fields, forms, controls): a line
 // ends at CR, LF or CR LF; empty lines name nothing.
@@ -49,7 +44,8 @@ class TfrmPaste : public QDialog {
 public:
     explicit TfrmPaste(QWidget *parent = nullptr);
 
-    TTableModelSource Source;
+    // The tables and their fields offered on the data page.
+    TTableQueries Source;
 
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabSheet1 = nullptr;

@@ -1,7 +1,7 @@
 #include "designer/inspector/uInspector.h"
 
-#include "designer/app/uLang.h"
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uLang.h"
+#include "designer/base/uProjectInfo.h"
 #include "designer/editors/frm_Anchors.h"
 #include "designer/editors/frm_MaskEditor.h"
 #include "designer/editors/frm_Paste.h"
@@ -866,8 +866,8 @@ void TObjectInspector::InspectorGetPickList(const QString &name, QStringList &it
 {
     QWidget *object = m_fields.CurrentCtrlInspector;
     if (name == QLatin1String("TableName")) {
-        if (Services.GetListDBTables)
-            items = NameListLines(Services.GetListDBTables());
+        if (Services.Tables.GetListDBTables)
+            items = NameListLines(Services.Tables.GetListDBTables());
     } else if (name == QLatin1String("FieldName")) {
         const QString table = m_inspector.Value(QStringLiteral("TableName"));
         if (table.isEmpty()) {
@@ -875,12 +875,13 @@ void TObjectInspector::InspectorGetPickList(const QString &name, QStringList &it
                                  Lang.Error, platform::Icon::Information);
             return;
         }
-        items = Services.GetListDBFields ? NameListLines(Services.GetListDBFields(table))
-                                         : QStringList();
+        items = Services.Tables.GetListDBFields
+                    ? NameListLines(Services.Tables.GetListDBFields(table))
+                    : QStringList();
         const QStringList kept = fieldTypesFor(object);
-        if (!kept.isEmpty() && Services.GetFieldType)
+        if (!kept.isEmpty() && Services.Tables.GetFieldType)
             for (qsizetype i = items.size() - 1; i >= 0; --i)
-                if (!kept.contains(Services.GetFieldType(table, items.at(i))))
+                if (!kept.contains(Services.Tables.GetFieldType(table, items.at(i))))
                     items.removeAt(i);
     } else if (name == QLatin1String("Calendar")) {
         if (TAForm *form = m_pages.GetActiveDesignForm())

@@ -1,6 +1,7 @@
 // The object inspector: the selected control's rows, their editing, and the Structure tree.
 #pragma once
 
+#include "designer/base/uTableQueries.h"
 #include "designer/inspector/uInspectorGrid.h"
 #include "formats/FormsFile.h"
 
@@ -26,9 +27,7 @@ class TPanelForm;
 // model's lists (CR LF between the items) and the editors of buttons and grids, which tell
 // whether they changed what the control stores.
 struct TInspectorServices {
-    std::function<QString()> GetListDBTables;
-    std::function<QString(const QString &TableName)> GetListDBFields;
-    std::function<QString(const QString &TableName, const QString &FieldName)> GetFieldType;
+    TTableQueries Tables;
     std::function<bool(TdbButton &button)> ShowButtonEditor;
     std::function<bool(TdbStringGrid &grid)> ShowAutoQueryEditor;
 };

@@ -1,7 +1,7 @@
 #include "designer/project/uBuildRun.h"
 
-#include "designer/app/uLang.h"
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uLang.h"
+#include "designer/base/uProjectInfo.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "formats/PictureArchive.h"

@@ -1,6 +1,6 @@
 #include "designer/surface/uGrabHandle.h"
 
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uProjectInfo.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "platform/ExceptionHandler.h"

@@ -1,8 +1,7 @@
 #include "designer/tables/uStringGridTable.h"
 
-#include "designer/app/uLang.h"
-#include "designer/app/uProjectInfo.h"
-#include "designer/editors/frm_CalcField.h"
+#include "designer/base/uLang.h"
+#include "designer/base/uProjectInfo.h"
 #include "designer/tables/frm_Counter.h"
 #include "designer/tables/frm_ForeignKey.h"
 #include "formats/ComponentName.h"
@@ -26,7 +25,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -798,6 +796,21 @@ TTableEditor::TTableEditor(QScrollArea &scrollBox, TComponentList &owner, QWidge
     // The grids of the tables that come into view are built as they come.
     for (QScrollBar *bar : {m_scrollBox.verticalScrollBar(), m_scrollBox.horizontalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, this, [this] { BuildGridsInView(); });
+    // Bound here once; the inspector and the editors are handed this record as it is.
+    m_queries.GetListDBTables = [this] { return GetListDBTables(); };
+    m_queries.TableExists = [this](const QString &table) { return TableExists(table); };
+    m_queries.GetListDBFields = [this](const QString &table) { return GetListDBFields(table); };
+    m_queries.GetListDBFieldsEx = [this](const QString &table) { return GetListDBFieldsEx(table); };
+    m_queries.GetListDBFieldsEx2 = [this](const QString &table) {
+        return GetListDBFieldsEx2(table);
+    };
+    m_queries.GetFieldType = [this](const QString &table, const QString &field) {
+        return GetFieldType(table, field);
+    };
+    m_queries.GetListDBForeignKeys = [this](const QString &table) {
+        return GetListDBForeignKeys(table);
+    };
+    m_queries.TableIsDictionary = [this](const QString &table) { return TableIsDictionary(table); };
 }
 
 bool TTableEditor::eventFilter(QObject *watched, QEvent *event)
@@ -1151,17 +1164,11 @@ void TTableEditor::GridForeignKeySelect(TStringGridTable *Sender, int, int ARow)
 
 void TTableEditor::GridCalculatedTypeSelect(TStringGridTable *Sender, int, int ARow)
 {
-    if (!m_calcField)
+    if (!m_editCalculated)
         return;
-    QPlainTextEdit *memo = m_calcField->mmExpression;
-    // The memo holds lines; the expression's line breaks are CR LF.
-    const QString expression =
-        TableCells::calculatedExpression(Sender->Cells(TStringGridTable::ColType, ARow));
-    memo->setPlainText(QString(expression).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    memo->setFocus();
-    if (platform::showModal(*m_calcField) != QDialog::Accepted)
+    QString text = TableCells::calculatedExpression(Sender->Cells(TStringGridTable::ColType, ARow));
+    if (!m_editCalculated(text))
         return;
-    const QString text = memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     // A calculated field is named by the user, not after a link or the counter it replaces.
     if (Sender->Cells(TStringGridTable::ColName, ARow).startsWith(QLatin1Char('(')))
         Sender->SetCells(TStringGridTable::ColName, ARow, QString());
@@ -1333,9 +1340,9 @@ bool TTableEditor::TableIsDictionary(const QString &TableName) const
 }
 
 void TTableEditor::SetDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey,
-                              TfrmCalcField *calcField)
+                              std::function<bool(QString &expression)> editCalculated)
 {
     m_counter = counter;
     m_foreignKey = foreignKey;
-    m_calcField = calcField;
+    m_editCalculated = std::move(editCalculated);
 }

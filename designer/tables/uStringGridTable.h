@@ -1,6 +1,7 @@
 // The table structure editor: a panel per table, with the grid of its field rows.
 #pragma once
 
+#include "designer/base/uTableQueries.h"
 #include "formats/TableModel.h"
 #include "platform/Components.h"
 
@@ -21,7 +22,6 @@ class QToolButton;
 class QWidget;
 class TFieldRowsModel;
 class TStringGridTable;
-class TfrmCalcField;
 class TfrmCounter;
 class TfrmForeignKey;
 
@@ -371,7 +371,10 @@ public:
     void ScrollBoxTablesResize();
     // Every panel, shown with its grid.
     QList<TTablePanel *> Panels() const;
-    void SetDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey, TfrmCalcField *calcField);
+    // The calculated type's editor is handed in as a function (the calculated-field dialog lives
+    // in a room above): it edits the expression in place and says whether it was accepted.
+    void SetDialogs(TfrmCounter *counter, TfrmForeignKey *foreignKey,
+                    std::function<bool(QString &expression)> editCalculated);
 
     // The table model as lists: CR LF between the items, none after the last.
     QString GetListDBTables() const;
@@ -391,6 +394,8 @@ public:
     QString GetFieldType(const QString &TableName, const QString &FieldName) const;
     QString GetListDBForeignKeys(const QString &TableName) const;
     bool TableIsDictionary(const QString &TableName) const;
+    // The same lists as one record, bound to this editor, for the windows that offer them.
+    const TTableQueries &Queries() const { return m_queries; }
 
     // The grid of a table, found without letter case and built if it was not; none when there
     // is no such table.
@@ -437,7 +442,8 @@ private:
     int m_loading = 0;
     TfrmCounter *m_counter = nullptr;
     TfrmForeignKey *m_foreignKey = nullptr;
-    TfrmCalcField *m_calcField = nullptr;
+    std::function<bool(QString &expression)> m_editCalculated;
     // Made with the first table, on the page.
     QPointer<TTypeList> m_typeList;
+    TTableQueries m_queries;
 };

@@ -1,3 +1,4 @@
+// The search as a value: the SELECT, its joins and conditions built without widgets.
 #pragma once
 
 // A result grid's search as a value: its SELECT, joins and conditions, with no widgets.

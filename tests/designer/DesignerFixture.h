@@ -3,7 +3,7 @@
 
 #include "designer/app/DesignerWindows.h"
 #include "designer/app/IDE.h"
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uProjectInfo.h"
 #include "platform/Paths.h"
 #include "tests/support/TestHost.h"
 

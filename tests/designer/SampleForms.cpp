@@ -4,8 +4,8 @@
 #include "QueryEditorInput.h"
 
 #include "designer/app/IDE.h"
-#include "designer/app/uLang.h"
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uLang.h"
+#include "designer/base/uProjectInfo.h"
 #include "designer/editors/frm_Anchors.h"
 #include "designer/editors/frm_ButtonAction.h"
 #include "designer/editors/frm_GridAutoQuery.h"

@@ -4,7 +4,7 @@
 #include "GridInput.h"
 
 #include "designer/app/IDE.h"
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
 #include "designer/editors/frm_CalcField.h"
 #include "designer/tables/frm_Counter.h"
 #include "designer/tables/frm_ForeignKey.h"

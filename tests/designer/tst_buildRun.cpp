@@ -2,7 +2,7 @@
 #include "GridInput.h"
 #include "RuntimeSchema.h"
 
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "designer/tables/uStringGridTable.h"

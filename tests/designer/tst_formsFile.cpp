@@ -3,7 +3,7 @@
 #include "InspectorInput.h"
 #include "RuntimeSchema.h"
 
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
 #include "designer/project/uSaveLoad.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"

@@ -1,7 +1,7 @@
 #include "DesignerFixture.h"
 #include "InspectorInput.h"
 
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"
 #include "designer/surface/uGrabHandle.h"

@@ -2,7 +2,7 @@
 #include "InspectorInput.h"
 #include "QueryEditorInput.h"
 
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
 #include "designer/editors/frm_GridAutoQuery.h"
 #include "designer/inspector/uInspector.h"
 #include "designer/project/uSaveLoad.h"

@@ -1,7 +1,7 @@
 #include "DesignerFixture.h"
 #include "InspectorInput.h"
 
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
 #include "designer/editors/frm_Anchors.h"
 #include "designer/editors/frm_ButtonAction.h"
 #include "designer/editors/frm_GridAutoQuery.h"

@@ -4,7 +4,7 @@
 #include "GridInput.h"
 #include "InspectorInput.h"
 
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
 #include "designer/inspector/uInspectorGrid.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/surface/uDesigner.h"

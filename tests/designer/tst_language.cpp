@@ -3,7 +3,7 @@
 
 #include "designer/app/frm_About.h"
 #include "designer/app/frm_DevelopDB.h"
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
 #include "designer/editors/frm_Anchors.h"
 #include "designer/editors/frm_ButtonAction.h"
 #include "designer/editors/frm_CalcField.h"

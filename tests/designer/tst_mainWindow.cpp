@@ -2,7 +2,7 @@
 #include "InspectorInput.h"
 #include "QueryEditorInput.h"
 
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
 #include "designer/editors/frm_ButtonAction.h"
 #include "designer/surface/uDesignControls.h"
 #include "designer/inspector/uInspectorGrid.h"

@@ -1,8 +1,12 @@
 #include "DesignerFixture.h"
 #include "GridInput.h"
 
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
+#include "designer/editors/frm_ButtonAction.h"
 #include "designer/editors/frm_CalcField.h"
+#include "designer/editors/frm_GridAutoQuery.h"
+#include "designer/editors/frm_Paste.h"
+#include "designer/inspector/uInspector.h"
 #include "designer/tables/frm_Counter.h"
 #include "designer/tables/frm_ForeignKey.h"
 #include "designer/tables/uStringGridTable.h"
@@ -76,6 +80,7 @@ class tst_TableEditor : public QObject {
     Q_OBJECT
 private slots:
     void queriesOfTheTableModel();
+    void queriesHandedToTheWindows();
     void gridLookAndTypeList();
     void flowLayout();
     void tableNames_data();
@@ -143,6 +148,44 @@ void tst_TableEditor::queriesOfTheTableModel()
         QCOMPARE(list, QString());
     // A second section that differs in letter case only gets no grid of its own.
     QCOMPARE(m->CreateNewTableGrid(QStringLiteral("CLIENTS"), false), nullptr);
+}
+
+// The inspector and the editors are handed the table editor's one record of its lists: every
+// query is there, and each answers as the table editor does.
+void tst_TableEditor::queriesHandedToTheWindows()
+{
+    DesignerFixture f;
+    TfrmMain *m = f.main();
+    QVERIFY(makeTable(m, QStringLiteral("Clients"), {{QStringLiteral("Name"), Lang.type_TEXT}}));
+    QVERIFY(makeTable(m, QStringLiteral("Orders"),
+                      {{TableCells::linkName(QStringLiteral("Clients")),
+                        TableCells::linkType(QStringLiteral("Clients"), false), true},
+                       {QStringLiteral("Total"),
+                        TableCells::calculatedType(QStringLiteral("a=b"))}}));
+    m->TableEditor().Panels().last()->DictionaryCheck->setChecked(true);
+    const TTableEditor &editor = m->TableEditor();
+    const QList<const TTableQueries *> handed{
+        &editor.Queries(), &m->ObjectInspector().Services.Tables, &f.windows->buttonAction->Tables,
+        &f.windows->gridAutoQuery->Tables, &f.windows->paste->Source};
+    for (const TTableQueries *q : handed) {
+        QVERIFY(q->GetListDBTables && q->TableExists && q->GetListDBFields && q->GetListDBFieldsEx
+                && q->GetListDBFieldsEx2 && q->GetFieldType && q->GetListDBForeignKeys
+                && q->TableIsDictionary);
+        QCOMPARE(q->GetListDBTables(), editor.GetListDBTables());
+        for (const QString &table :
+             {QStringLiteral("Clients"), QStringLiteral("oRDERS"), QStringLiteral("None")}) {
+            QCOMPARE(q->TableExists(table), editor.TableExists(table));
+            QCOMPARE(q->GetListDBFields(table), editor.GetListDBFields(table));
+            QCOMPARE(q->GetListDBFieldsEx(table), editor.GetListDBFieldsEx(table));
+            QCOMPARE(q->GetListDBFieldsEx2(table), editor.GetListDBFieldsEx2(table));
+            QCOMPARE(q->GetFieldType(table, QStringLiteral("total")),
+                     editor.GetFieldType(table, QStringLiteral("total")));
+            QCOMPARE(q->GetListDBForeignKeys(table), editor.GetListDBForeignKeys(table));
+            QCOMPARE(q->TableIsDictionary(table), editor.TableIsDictionary(table));
+        }
+    }
+    QVERIFY(editor.TableIsDictionary(QStringLiteral("Orders")));
+    QCOMPARE(editor.GetListDBForeignKeys(QStringLiteral("Orders")), QStringLiteral("Clients"));
 }
 
 void tst_TableEditor::gridLookAndTypeList()

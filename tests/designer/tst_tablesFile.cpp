@@ -2,7 +2,7 @@
 #include "RuntimeSchema.h"
 #include "TableInput.h"
 
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
 #include "designer/editors/frm_CalcField.h"
 #include "designer/project/uSaveLoad.h"
 #include "designer/tables/frm_Counter.h"

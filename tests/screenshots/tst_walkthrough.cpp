@@ -8,7 +8,7 @@
 #include "tests/designer/QueryEditorInput.h"
 #include "tests/designer/RuntimeProbe.h"
 
-#include "designer/app/uLang.h"
+#include "designer/base/uLang.h"
 #include "designer/editors/frm_ButtonAction.h"
 #include "designer/tables/uStringGridTable.h"
 #include "tests/support/Modal.h"

@@ -1,4 +1,4 @@
-#include "designer/app/uProjectInfo.h"
+#include "designer/base/uProjectInfo.h"
 
 TProjectInfo ProjectInfo;
 QString ExePath;

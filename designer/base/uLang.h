@@ -3,8 +3,6 @@
 
 #include <QString>
 
-struct TDesignerWindows;
-
 // Kept apart from the runtime's global TLang: both may be linked into one test program.
 namespace designer {
 
@@ -193,9 +191,5 @@ const QString &LangText(const TLang &texts, QLatin1String field);
 // True for the users of the eight languages of the Russian interface, the same test the runtime
 // makes.
 bool IsRussianSpeakingLocale();
-
-// Fills Lang once at start-up, after every window exists, and re-titles those windows for the
-// Russian interface.
-void SetLanguage(TDesignerWindows &windows);
 
 } // namespace designer
