@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/ControlClasses.h"
 #include "formats/FormsFile.h"
 #include "platform/ButtonIcons.h"
 #include "platform/Picture.h"
@@ -81,11 +82,8 @@ struct TDesignClassInfo {
     QSize defaultSize;     // as a new control is created
     QString paletteButton; // object name of its palette button; empty for the tab sheet
     QString hint;          // the palette button's hint (not translated)
-    int paletteImage;      // image of the palette's image list; -1 without a button
     bool captionFollowsName; // a new control takes its name as caption
-    bool container;          // a press makes the control itself the paste target
     bool handsFocusToParent; // an editing control: a press gives the focus to its parent
-    bool hasColor;           // "Color" is a class attribute
     // The object inspector's rows for the class, in their order.
     QStringList inspectorRows;
     // The class's image in the Structure tree (0 is the form's).
@@ -101,6 +99,44 @@ const TDesignClassInfo &designClassInfo(formats::TControlClass id);
 const QList<formats::TControlClass> &paletteClasses();
 // The class's picture for the palette, 24 x 24.
 QIcon DesignClassIcon(formats::TControlClass id);
+
+// ---- The stored attributes of every class ----------------------------------------------------
+
+// One class attribute of the forms file bound to what the control holds it in: a text, filter
+// or statement through `text`/`setText`; an integer, a Boolean (0 or 1) or an enumeration's
+// index through `value`/`setValue`. The forms reader and writer walk these, and the inspector
+// shows and applies through the same binding where its row is the same value.
+struct TStoredBinding {
+    QLatin1String attribute;
+    QLatin1String row; // the inspector's row of the same value; empty for none
+    std::function<QString(const QWidget &)> text;
+    std::function<void(QWidget &, const QString &)> setText;
+    std::function<int(const QWidget &)> value;
+    std::function<void(QWidget &, int)> setValue;
+    // Taken by the reader once all the siblings are there (the order of pages), not one by one.
+    bool readAfterSiblings = false;
+};
+
+// What a class's last step after reading needs to know of where it is read.
+struct TStoredReading {
+    const TImageList &buttonIcons;
+    QString projectFolder; // with a separator at the end
+};
+
+// How a class's stored attributes reach its control, in the order of
+// formats::TControlClassInfo::classAttributeInfo, with the class's own steps beside them.
+struct TStoredClass {
+    QList<TStoredBinding> bindings;
+    // The TDesignControl::TSide bits the designer gives the control itself rather than taking
+    // them from the file: a label's width, a file box's height, a page's place and size.
+    int unreadSides = 0;
+    // The class's last step once its element is read, its font and its controls included.
+    std::function<void(QWidget &, const TStoredReading &)> afterRead;
+};
+const TStoredClass &StoredClassOf(formats::TControlClass id);
+// The binding of the class's attribute, or of the inspector's row; none for another name.
+const TStoredBinding *FindStoredBinding(formats::TControlClass id, QLatin1String attribute);
+const TStoredBinding *StoredBindingOfRow(formats::TControlClass id, const QString &row);
 
 // The class prefix followed by the smallest n >= 1 that no component of the owner bears,
 // letter case ignored.
