@@ -430,7 +430,10 @@ void TDesignControl::InitDesignControl(TAForm &owner)
     makeInert(m_widget);
 }
 
-QWidget *TDesignControl::DesignPasteTarget() const { return m_widget->parentWidget(); }
+QWidget *TDesignControl::DesignPasteTarget() const
+{
+    return ClassInfo().file->container ? m_widget : m_widget->parentWidget();
+}
 
 QRect TDesignControl::DerivedGeometry() const { return m_widget->geometry(); }
 
@@ -967,16 +970,12 @@ void TdbPanel::setColor(int color)
     platform::setBackgroundColor(this, color);
 }
 
-QWidget *TdbPanel::DesignPasteTarget() const { return const_cast<TdbPanel *>(this); }
-
 TdbGroupBox::TdbGroupBox(TAForm &owner, QWidget *parent)
     : QGroupBox(parent), TDesignControl(TControlClass::TdbGroupBox, this)
 {
     InitDesignControl(owner);
     setTitle(objectName());
 }
-
-QWidget *TdbGroupBox::DesignPasteTarget() const { return const_cast<TdbGroupBox *>(this); }
 
 TdbPageControl::TdbPageControl(TAForm &owner, QWidget *parent)
     : QTabWidget(parent), TDesignControl(TControlClass::TdbPageControl, this)
@@ -1069,8 +1068,6 @@ void TdbTabSheet::setPageIndex(int index)
     if (from >= 0 && from != to)
         pageControl->tabBar()->moveTab(from, to);
 }
-
-QWidget *TdbTabSheet::DesignPasteTarget() const { return const_cast<TdbTabSheet *>(this); }
 
 QRect TdbTabSheet::DerivedGeometry() const
 {

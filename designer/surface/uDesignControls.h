@@ -188,14 +188,16 @@ public:
     void DesignMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
     void DesignMouseLeave();
 
+    // Where placing and pasting go after a press: the control itself for a class that holds
+    // controls (formats::TControlClassInfo::container), its parent for any other.
+    virtual QWidget *DesignPasteTarget() const;
+
 protected:
     TDesignControl(formats::TControlClass id, QWidget *widget);
     // Names the control, gives it to the owner and makes it and its parts inert; the last
     // step of every constructor.
     void InitDesignControl(TAForm &owner);
 
-    // Where placing and pasting go after a press: the parent, or the container itself.
-    virtual QWidget *DesignPasteTarget() const;
     // The class's own reaction to a press and to a release of the left button.
     virtual void DesignOwnMouseDown(Qt::MouseButton, QPoint) {}
     virtual void DesignOwnMouseUp(Qt::MouseButton, QPoint) {}
@@ -442,18 +444,12 @@ public:
 
     int Color = formats::clBtnFace;
     void setColor(int color);
-
-protected:
-    QWidget *DesignPasteTarget() const override;
 };
 
 class TdbGroupBox : public QGroupBox, public TDesignControl {
     Q_OBJECT
 public:
     TdbGroupBox(TAForm &owner, QWidget *parent);
-
-protected:
-    QWidget *DesignPasteTarget() const override;
 };
 
 class TdbTabSheet;
@@ -474,8 +470,10 @@ public:
     // control was never laid out.
     QRect PageRect() const;
 
-protected:
+    // The pages hold the controls: the page shown.
     QWidget *DesignPasteTarget() const override;
+
+protected:
     // The clicked tab is shown first, so that its page becomes the paste target.
     void DesignOwnMouseDown(Qt::MouseButton button, QPoint pos) override;
 };
@@ -493,7 +491,6 @@ public:
     void setPageIndex(int index);
 
 protected:
-    QWidget *DesignPasteTarget() const override;
     // Every page fills its page control's page area, shown or not.
     QRect DerivedGeometry() const override;
     QString DerivedGeometryKey() const override;
