@@ -137,37 +137,27 @@ TInspectorRow rowFrame(const QString &name, TControlClass *cls)
     return row;
 }
 
+// The "Caption" a form or a control of a class that stores one shows.
+const TStoredBinding *captionBinding(const QWidget *object)
+{
+    const std::optional<TControlClass> cls = DesignClassOf(object);
+    return cls ? FindStoredBinding(*cls, QLatin1String("Caption")) : nullptr;
+}
+
 QString captionOf(QWidget *object)
 {
-    if (auto *label = qobject_cast<TdbLabel *>(object))
-        return label->Caption();
-    if (auto *button = qobject_cast<TdbButton *>(object))
-        return button->text();
-    if (auto *check = qobject_cast<TdbCheckBox *>(object))
-        return check->text();
-    if (auto *group = qobject_cast<TdbGroupBox *>(object))
-        return group->title();
-    if (auto *page = qobject_cast<TdbTabSheet *>(object))
-        return page->Caption();
     if (auto *panel = qobject_cast<TPanelForm *>(object))
         return panel->Caption;
-    return {};
+    const TStoredBinding *b = captionBinding(object);
+    return b ? b->text(*object) : QString();
 }
 
 void setCaptionOf(QWidget *object, const QString &caption)
 {
-    if (auto *label = qobject_cast<TdbLabel *>(object))
-        label->setCaption(caption);
-    else if (auto *button = qobject_cast<TdbButton *>(object))
-        button->setText(caption);
-    else if (auto *check = qobject_cast<TdbCheckBox *>(object))
-        check->setText(caption);
-    else if (auto *group = qobject_cast<TdbGroupBox *>(object))
-        group->setTitle(caption);
-    else if (auto *page = qobject_cast<TdbTabSheet *>(object))
-        page->setCaption(caption);
-    else if (auto *panel = qobject_cast<TPanelForm *>(object))
+    if (auto *panel = qobject_cast<TPanelForm *>(object))
         panel->Caption = caption;
+    else if (const TStoredBinding *b = captionBinding(object))
+        b->setText(*object, caption);
 }
 
 // A control whose caption is its name keeps it so when renamed, as the class library does.
