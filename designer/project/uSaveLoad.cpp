@@ -731,7 +731,8 @@ void readControl(QWidget *container, const TXmlElement &e, const formats::TContr
     if (info.hasTabOrder) {
         // A class with a tab order but no tab stop (a panel, a group box) is no tab stop.
         d.TabStop = info.hasTabStop && v.boolean(QLatin1String("TabStop"));
-        tabItems.append({v.text(QLatin1String("TabOrder")) + QLatin1Char(',') + w->objectName(), w});
+        tabItems.append(
+            {v.text(QLatin1String("TabOrder")) + QLatin1Char(',') + w->objectName(), w});
     }
     if (info.container) {
         readControls(w, e, r, nullptr);

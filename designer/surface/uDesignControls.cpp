@@ -1238,7 +1238,8 @@ TStoredBinding textBy(const char *attribute, const char *row, G get, S set)
 }
 
 // An integer, Boolean or enumeration member of the class.
-template <typename T, typename V> TStoredBinding valueOf(const char *attribute, const char *row, V T::*m)
+template <typename T, typename V>
+TStoredBinding valueOf(const char *attribute, const char *row, V T::*m)
 {
     TStoredBinding b = binding(attribute, row);
     b.value = [m](const QWidget &w) { return int(static_cast<const T &>(w).*m); };
@@ -1271,20 +1272,24 @@ TStoredBinding valueBy(const char *attribute, const char *row, G get, S set)
 // "Color" of the classes that keep it in Color and paint it through setColor.
 template <typename T> TStoredBinding colorOf()
 {
-    return valueBy<T>("Color", "", [](const T &c) { return c.Color; },
-                      [](T &c, int color) { c.setColor(color); });
+    return valueBy<T>(
+        "Color", "", [](const T &c) { return c.Color; },
+        [](T &c, int color) { c.setColor(color); });
 }
 
 // "Proportional", "Stretch" and "Transparent" of a picture.
 QList<TStoredBinding> pictureBindings()
 {
     using I = TDesignImage;
-    return {valueBy<I>("Proportional", "Proportional", [](const I &i) { return i.Proportional(); },
-                       [](I &i, bool v) { i.setProportional(v); }),
-            valueBy<I>("Stretch", "Stretch", [](const I &i) { return i.Stretch(); },
-                       [](I &i, bool v) { i.setStretch(v); }),
-            valueBy<I>("Transparent", "Transparent", [](const I &i) { return i.Transparent(); },
-                       [](I &i, bool v) { i.setTransparent(v); })};
+    return {valueBy<I>(
+                "Proportional", "Proportional", [](const I &i) { return i.Proportional(); },
+                [](I &i, bool v) { i.setProportional(v); }),
+            valueBy<I>(
+                "Stretch", "Stretch", [](const I &i) { return i.Stretch(); },
+                [](I &i, bool v) { i.setStretch(v); }),
+            valueBy<I>(
+                "Transparent", "Transparent", [](const I &i) { return i.Transparent(); },
+                [](I &i, bool v) { i.setTransparent(v); })};
 }
 
 TStoredBinding readAfterSiblings(TStoredBinding binding)
@@ -1303,102 +1308,115 @@ const TStoredClass &StoredClassOf(TControlClass id)
     static const QList<TStoredClass> classes = [] {
         QList<TStoredClass> all(formats::controlClassCount);
         using B = TdbButton;
-        all[int(C::TdbButton)] = stored(
-            {textBy<B>("Caption", "", [](const B &b) { return b.text(); },
-                       [](B &b, const QString &v) { b.setText(v); }),
-             valueOf("dbActionType", "", &B::dbActionType),
-             valueOf("dbReportOpenIn", "", &B::dbReportOpenIn),
-             textOf("dbListControls", "", &B::dbListControls),
-             textOf("dbListFields", "", &B::dbListFields),
-             textOf("dbListFieldsNames", "", &B::dbListFieldsNames),
-             textOf("dbResultControl", "", &B::dbResultControl),
-             textOf("dbGeneralTable", "", &B::dbGeneralTable),
-             textOf("dbFormName", "", &B::dbFormName), textOf("dbSQL", "", &B::dbSQL),
-             textOf("dbReportFile", "", &B::dbReportFile),
-             textOf("dbSortField", "", &B::dbSortField),
-             textBy<B>("dbIconName", "Icon", [](const B &b) { return b.dbIconName(); },
-                       [](B &b, const QString &v) { b.ApplyIconName(v); }),
-             valueOf("dbConfirmDelete", "", &B::dbConfirmDelete),
-             valueOf("dbSortAsc", "", &B::dbSortAsc)},
-            0,
-            [](QWidget &w, const TStoredReading &r) { static_cast<B &>(w).setImageList(&r.buttonIcons); });
+        all[int(C::TdbButton)] =
+            stored({textBy<B>(
+                        "Caption", "", [](const B &b) { return b.text(); },
+                        [](B &b, const QString &v) { b.setText(v); }),
+                    valueOf("dbActionType", "", &B::dbActionType),
+                    valueOf("dbReportOpenIn", "", &B::dbReportOpenIn),
+                    textOf("dbListControls", "", &B::dbListControls),
+                    textOf("dbListFields", "", &B::dbListFields),
+                    textOf("dbListFieldsNames", "", &B::dbListFieldsNames),
+                    textOf("dbResultControl", "", &B::dbResultControl),
+                    textOf("dbGeneralTable", "", &B::dbGeneralTable),
+                    textOf("dbFormName", "", &B::dbFormName), textOf("dbSQL", "", &B::dbSQL),
+                    textOf("dbReportFile", "", &B::dbReportFile),
+                    textOf("dbSortField", "", &B::dbSortField),
+                    textBy<B>(
+                        "dbIconName", "Icon", [](const B &b) { return b.dbIconName(); },
+                        [](B &b, const QString &v) { b.ApplyIconName(v); }),
+                    valueOf("dbConfirmDelete", "", &B::dbConfirmDelete),
+                    valueOf("dbSortAsc", "", &B::dbSortAsc)},
+                   0, [](QWidget &w, const TStoredReading &r) {
+                       static_cast<B &>(w).setImageList(&r.buttonIcons);
+                   });
         using E = TdbEdit;
         all[int(C::TdbEdit)] = stored(
             {valueOf("ReadOnly", "ReadOnly", &E::ReadOnly),
              textOf("dbTable", "TableName", &E::dbTable),
              textOf("dbField", "FieldName", &E::dbField), colorOf<E>(),
-             textBy<E>("dbDefaultValue", "DefaultValue", [](const E &e) { return e.dbDefaultValue; },
-                       [](E &e, const QString &v) {
-                           e.dbDefaultValue = v;
-                           e.setText(v);
-                       }),
+             textBy<E>(
+                 "dbDefaultValue", "DefaultValue", [](const E &e) { return e.dbDefaultValue; },
+                 [](E &e, const QString &v) {
+                     e.dbDefaultValue = v;
+                     e.setText(v);
+                 }),
              textOf("dbEditMask", "EditMask", &E::dbEditMask),
              textOf("dbFilter", "Filter", &E::dbFilter)});
         using EC = TdbEditCount;
-        all[int(C::TdbEditCount)] = stored(
-            {valueOf("ReadOnly", "ReadOnly", &EC::ReadOnly),
-             textOf("dbTable", "TableName", &EC::dbTable),
-             valueOf("dbBeginValue", "", &EC::dbBeginValue), colorOf<EC>()},
-            0,
-            [](QWidget &w, const TStoredReading &) { static_cast<EC &>(w).clear(); });
+        all[int(C::TdbEditCount)] =
+            stored({valueOf("ReadOnly", "ReadOnly", &EC::ReadOnly),
+                    textOf("dbTable", "TableName", &EC::dbTable),
+                    valueOf("dbBeginValue", "", &EC::dbBeginValue), colorOf<EC>()},
+                   0, [](QWidget &w, const TStoredReading &) { static_cast<EC &>(w).clear(); });
         using M = TdbMemo;
         all[int(C::TdbMemo)] = stored(
             {valueOf("ReadOnly", "ReadOnly", &M::ReadOnly),
              textOf("dbTable", "TableName", &M::dbTable),
              textOf("dbField", "FieldName", &M::dbField), colorOf<M>(),
-             textBy<M>("dbDefaultValue", "DefaultValue", [](const M &m) { return m.dbDefaultValue; },
-                       [](M &m, const QString &v) {
-                           m.dbDefaultValue = v;
-                           m.setPlainText(v);
-                       })});
+             textBy<M>(
+                 "dbDefaultValue", "DefaultValue", [](const M &m) { return m.dbDefaultValue; },
+                 [](M &m, const QString &v) {
+                     m.dbDefaultValue = v;
+                     m.setPlainText(v);
+                 })});
         using CB = TdbComboBox;
-        all[int(C::TdbComboBox)] = stored(
-            {textOf("dbTable", "TableName", &CB::dbTable),
-             textOf("dbField", "FieldName", &CB::dbField),
-             valueOf("dbDefaultID", "DefaultIndex", &CB::dbDefaultID),
-             valueOf("DropDownCount", "DropDownCount", &CB::DropDownCount),
-             valueOf("dbSort", "Sort", &CB::dbSort)});
+        all[int(C::TdbComboBox)] =
+            stored({textOf("dbTable", "TableName", &CB::dbTable),
+                    textOf("dbField", "FieldName", &CB::dbField),
+                    valueOf("dbDefaultID", "DefaultIndex", &CB::dbDefaultID),
+                    valueOf("DropDownCount", "DropDownCount", &CB::DropDownCount),
+                    valueOf("dbSort", "Sort", &CB::dbSort)});
         using CK = TdbCheckBox;
-        all[int(C::TdbCheckBox)] = stored(
-            {textOf("dbTable", "TableName", &CK::dbTable),
-             textOf("dbField", "FieldName", &CK::dbField),
-             textBy<CK>("Caption", "", [](const CK &c) { return c.text(); },
+        all[int(C::TdbCheckBox)] =
+            stored({textOf("dbTable", "TableName", &CK::dbTable),
+                    textOf("dbField", "FieldName", &CK::dbField),
+                    textBy<CK>(
+                        "Caption", "", [](const CK &c) { return c.text(); },
                         [](CK &c, const QString &v) { c.setText(v); }),
-             valueBy<CK>("AllowGrayed", "AllowGrayed", [](const CK &c) { return c.AllowGrayed(); },
-                         [](CK &c, bool v) { c.setAllowGrayed(v); }),
-             // The box shows the state it starts with.
-             valueBy<CK>("dbDefaultState", "", [](const CK &c) { return c.dbDefaultState; },
-                         [](CK &c, formats::TCheckBoxState v) {
-                             c.dbDefaultState = v;
-                             c.setState(v);
-                         })});
+                    valueBy<CK>(
+                        "AllowGrayed", "AllowGrayed", [](const CK &c) { return c.AllowGrayed(); },
+                        [](CK &c, bool v) { c.setAllowGrayed(v); }),
+                    // The box shows the state it starts with.
+                    valueBy<CK>(
+                        "dbDefaultState", "", [](const CK &c) { return c.dbDefaultState; },
+                        [](CK &c, formats::TCheckBoxState v) {
+                            c.dbDefaultState = v;
+                            c.setState(v);
+                        })});
         using P = TdbDateTimePicker;
-        all[int(C::TdbDateTimePicker)] = stored(
-            {textOf("dbTable", "TableName", &P::dbTable),
-             textOf("dbField", "FieldName", &P::dbField),
-             textOf("dbCalendarControl", "Calendar", &P::dbCalendarControl),
-             // The check box shows the default.
-             valueBy<P>("dbDefaultChecked", "DefaultChecked", [](const P &p) { return p.dbDefaultChecked; },
+        all[int(C::TdbDateTimePicker)] =
+            stored({textOf("dbTable", "TableName", &P::dbTable),
+                    textOf("dbField", "FieldName", &P::dbField),
+                    textOf("dbCalendarControl", "Calendar", &P::dbCalendarControl),
+                    // The check box shows the default.
+                    valueBy<P>(
+                        "dbDefaultChecked", "DefaultChecked",
+                        [](const P &p) { return p.dbDefaultChecked; },
                         [](P &p, bool v) {
                             p.dbDefaultChecked = v;
                             p.setChecked(v);
                         }),
-             valueBy<P>("DateFormat", "DateFormat", [](const P &p) { return p.DateFormat(); },
+                    valueBy<P>(
+                        "DateFormat", "DateFormat", [](const P &p) { return p.DateFormat(); },
                         [](P &p, formats::TDTDateFormat v) { p.setDateFormat(v); }),
-             textOf("dbFilter", "Filter", &P::dbFilter),
-             textBy<P>("Format", "Format", [](const P &p) { return p.Format(); },
-                       [](P &p, const QString &v) { p.setFormat(v); }),
-             valueBy<P>("Kind", "Kind", [](const P &p) { return p.Kind(); },
+                    textOf("dbFilter", "Filter", &P::dbFilter),
+                    textBy<P>(
+                        "Format", "Format", [](const P &p) { return p.Format(); },
+                        [](P &p, const QString &v) { p.setFormat(v); }),
+                    valueBy<P>(
+                        "Kind", "Kind", [](const P &p) { return p.Kind(); },
                         [](P &p, formats::TDateTimeKind v) { p.setKind(v); })});
         using MC = TdbMonthCalendar;
-        all[int(C::TdbMonthCalendar)] = stored(
-            {textOf("dbTable", "TableName", &MC::dbTable),
-             textOf("dbField", "FieldName", &MC::dbField),
-             textOf("dbFilter", "Filter", &MC::dbFilter)});
+        all[int(C::TdbMonthCalendar)] = stored({textOf("dbTable", "TableName", &MC::dbTable),
+                                                textOf("dbField", "FieldName", &MC::dbField),
+                                                textOf("dbFilter", "Filter", &MC::dbFilter)});
         using G = TdbStringGrid;
         all[int(C::TdbStringGrid)] = stored(
-            {valueBy<G>("DefaultRowHeight", "DefaultRowHeight", [](const G &g) { return g.DefaultRowHeight(); },
-                        [](G &g, int v) { g.setDefaultRowHeight(v); }),
+            {valueBy<G>(
+                 "DefaultRowHeight", "DefaultRowHeight",
+                 [](const G &g) { return g.DefaultRowHeight(); },
+                 [](G &g, int v) { g.setDefaultRowHeight(v); }),
              valueOf("DrawingStyle", "DrawingStyle", &G::DrawingStyle),
              textOf("dbGeneralTable", "", &G::dbGeneralTable),
              textOf("dbListFields", "", &G::dbListFields),
@@ -1407,61 +1425,65 @@ const TStoredClass &StoredClassOf(TControlClass id)
              textOf("dbSortField", "", &G::dbSortField), valueOf("dbSortAsc", "", &G::dbSortAsc)});
         using L = TdbLabel;
         all[int(C::TdbLabel)] = stored(
-            {textBy<L>("Caption", "", [](const L &l) { return l.Caption(); },
-                       [](L &l, const QString &v) { l.setCaption(v); })},
+            {textBy<L>(
+                "Caption", "", [](const L &l) { return l.Caption(); },
+                [](L &l, const QString &v) { l.setCaption(v); })},
             S::sdWidth,
             // The width follows the caption and font; the stored height stays, so that a
             // project opened and saved again keeps its labels as they were.
             [](QWidget &w, const TStoredReading &) { w.resize(w.sizeHint().width(), w.height()); });
         using GB = TdbGroupBox;
-        all[int(C::TdbGroupBox)] = stored(
-            {textBy<GB>("Caption", "", [](const GB &g) { return g.title(); },
-                        [](GB &g, const QString &v) { g.setTitle(v); })});
+        all[int(C::TdbGroupBox)] = stored({textBy<GB>(
+            "Caption", "", [](const GB &g) { return g.title(); },
+            [](GB &g, const QString &v) { g.setTitle(v); })});
         all[int(C::TdbPanel)] = stored({colorOf<TdbPanel>()});
         using PC = TdbPageControl;
         all[int(C::TdbPageControl)] = stored(
             {valueOf("Style", "Style", &PC::Style),
-             valueBy<PC>("TabPosition", "TabPosition", [](const PC &p) { return p.StoredTabPosition(); },
-                         [](PC &p, formats::TTabPosition v) { p.setStoredTabPosition(v); })});
+             valueBy<PC>(
+                 "TabPosition", "TabPosition", [](const PC &p) { return p.StoredTabPosition(); },
+                 [](PC &p, formats::TTabPosition v) { p.setStoredTabPosition(v); })});
         using T = TdbTabSheet;
-        all[int(C::TdbTabSheet)] = stored(
-            {textBy<T>("Caption", "", [](const T &t) { return t.Caption(); },
-                       [](T &t, const QString &v) { t.setCaption(v); }),
-             readAfterSiblings(valueBy<T>("PageIndex", "PageIndex", [](const T &t) { return t.PageIndex(); },
-                                          [](T &t, int v) { t.setPageIndex(v); }))},
-            S::sdLeft | S::sdTop | S::sdWidth | S::sdHeight);
+        all[int(C::TdbTabSheet)] =
+            stored({textBy<T>(
+                        "Caption", "", [](const T &t) { return t.Caption(); },
+                        [](T &t, const QString &v) { t.setCaption(v); }),
+                    readAfterSiblings(valueBy<T>(
+                        "PageIndex", "PageIndex", [](const T &t) { return t.PageIndex(); },
+                        [](T &t, int v) { t.setPageIndex(v); }))},
+                   S::sdLeft | S::sdTop | S::sdWidth | S::sdHeight);
         using I = TdbImage;
-        all[int(C::TdbImage)] = stored(
-            QList<TStoredBinding>{textOf("dbFileName", "Picture", &I::dbFileName)} + pictureBindings(),
-            0,
-            [](QWidget &w, const TStoredReading &r) {
-                auto &image = static_cast<I &>(w);
-                if (image.dbFileName.isEmpty())
-                    return;
-                // A name without a drive is the project folder's; a picture that cannot be read
-                // leaves the placeholder, its name kept.
-                const QString &name = image.dbFileName;
-                const QString file = name.contains(QLatin1String(":\\")) || QDir::isAbsolutePath(name)
-                                         ? name
-                                         : r.projectFolder + name;
-                if (QFileInfo(file).isFile()) {
-                    try {
-                        image.LoadPicture(file);
-                    } catch (const platform::Error &) {
-                    }
-                }
-            });
+        all[int(C::TdbImage)] =
+            stored(QList<TStoredBinding>{textOf("dbFileName", "Picture", &I::dbFileName)} +
+                       pictureBindings(),
+                   0, [](QWidget &w, const TStoredReading &r) {
+                       auto &image = static_cast<I &>(w);
+                       if (image.dbFileName.isEmpty())
+                           return;
+                       // A name without a drive is the project folder's; a picture that cannot be
+                       // read leaves the placeholder, its name kept.
+                       const QString &name = image.dbFileName;
+                       const QString file =
+                           name.contains(QLatin1String(":\\")) || QDir::isAbsolutePath(name)
+                               ? name
+                               : r.projectFolder + name;
+                       if (QFileInfo(file).isFile()) {
+                           try {
+                               image.LoadPicture(file);
+                           } catch (const platform::Error &) {
+                           }
+                       }
+                   });
         using ID = TdbImageDataBase;
-        all[int(C::TdbImageDataBase)] = stored(
-            QList<TStoredBinding>{textOf("dbTable", "TableName", &ID::dbTable),
-                                  textOf("dbField", "FieldName", &ID::dbField)}
-            + pictureBindings());
+        all[int(C::TdbImageDataBase)] =
+            stored(QList<TStoredBinding>{textOf("dbTable", "TableName", &ID::dbTable),
+                                         textOf("dbField", "FieldName", &ID::dbField)} +
+                   pictureBindings());
         using F = TdbFileToDatabase;
         all[int(C::TdbFileToDatabase)] = stored(
-            {textOf("dbTable", "TableName", &F::dbTable), textOf("dbField", "FieldName", &F::dbField),
-             colorOf<F>()},
-            S::sdHeight,
-            [](QWidget &w, const TStoredReading &) { static_cast<F &>(w).clear(); });
+            {textOf("dbTable", "TableName", &F::dbTable),
+             textOf("dbField", "FieldName", &F::dbField), colorOf<F>()},
+            S::sdHeight, [](QWidget &w, const TStoredReading &) { static_cast<F &>(w).clear(); });
         return all;
     }();
     return classes.at(qsizetype(id));

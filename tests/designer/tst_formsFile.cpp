@@ -1729,7 +1729,8 @@ void tst_FormsFile::everyStoredAttributeSavesBack()
 {
     QFETCH(int, controlClass);
     QFETCH(int, variant);
-    const formats::TControlClassInfo &info = formats::controlClassInfo(TControlClass(controlClass));
+    const formats::TControlClassInfo &info =
+        formats::controlClassInfo(TControlClass(controlClass));
     QList<QPair<QString, QString>> attributes;
     for (const formats::TAttributeInfo &a : formats::controlAttributeInfo(info.id))
         attributes.append({a.name, probeValue(a, variant)});
@@ -1739,8 +1740,9 @@ void tst_FormsFile::everyStoredAttributeSavesBack()
         const auto written = attributes.value(i);
         const auto read = saved.value(i);
         if (written != read)
-            differences.append(written.first + QLatin1Char('=') + written.second + QStringLiteral(" saved as ")
-                               + read.first + QLatin1Char('=') + read.second);
+            differences.append(written.first + QLatin1Char('=') + written.second
+                               + QStringLiteral(" saved as ") + read.first + QLatin1Char('=')
+                               + read.second);
     }
     QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
 }
@@ -1765,9 +1767,10 @@ void tst_FormsFile::outOfBoundValuesAreHeldToTheBounds()
 {
     QFETCH(QString, attribute);
     QFETCH(QString, stored);
-    const formats::TControlClassInfo &info = formats::controlClassInfo(TControlClass::TdbStringGrid);
-    const QList<QPair<QString, QString>> saved =
-        savedAgain(info, {{QStringLiteral("Name"), QStringLiteral("Probe")}, {attribute, stored}}, 1);
+    const formats::TControlClassInfo &info =
+        formats::controlClassInfo(TControlClass::TdbStringGrid);
+    const QList<QPair<QString, QString>> saved = savedAgain(
+        info, {{QStringLiteral("Name"), QStringLiteral("Probe")}, {attribute, stored}}, 1);
     QString value = QStringLiteral("missing");
     for (const auto &[name, text] : saved)
         if (name == attribute)
