@@ -34,26 +34,6 @@ const QStringList booleanItems{False, True};
 
 QString boolText(bool value) { return value ? True : False; }
 
-// An enumeration's value as the inspector shows it: its value name without the lower-case
-// prefix ("dfShort" is "Short").
-template <typename E> QString enumText(E value)
-{
-    const QString name = formats::writeEnum(value);
-    qsizetype start = 0;
-    while (start < name.size() && name.at(start).isLower())
-        ++start;
-    return name.mid(start);
-}
-
-template <typename E> std::optional<E> readEnumText(const QString &text)
-{
-    const QStringList &names = formats::enumNames<E>();
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (enumText(static_cast<E>(i)) == text)
-            return static_cast<E>(i);
-    return std::nullopt;
-}
-
 QString checkStateText(formats::TCheckBoxState state)
 {
     switch (state) {
@@ -158,37 +138,27 @@ TInspectorRow rowFrame(const QString &name, TControlClass *cls)
     return row;
 }
 
+// The "Caption" a form or a control of a class that stores one shows.
+const TStoredBinding *captionBinding(const QWidget *object)
+{
+    const std::optional<TControlClass> cls = DesignClassOf(object);
+    return cls ? FindStoredBinding(*cls, QLatin1String("Caption")) : nullptr;
+}
+
 QString captionOf(QWidget *object)
 {
-    if (auto *label = qobject_cast<TdbLabel *>(object))
-        return label->Caption();
-    if (auto *button = qobject_cast<TdbButton *>(object))
-        return button->text();
-    if (auto *check = qobject_cast<TdbCheckBox *>(object))
-        return check->text();
-    if (auto *group = qobject_cast<TdbGroupBox *>(object))
-        return group->title();
-    if (auto *page = qobject_cast<TdbTabSheet *>(object))
-        return page->Caption();
     if (auto *panel = qobject_cast<TPanelForm *>(object))
         return panel->Caption;
-    return {};
+    const TStoredBinding *b = captionBinding(object);
+    return b ? b->text(*object) : QString();
 }
 
 void setCaptionOf(QWidget *object, const QString &caption)
 {
-    if (auto *label = qobject_cast<TdbLabel *>(object))
-        label->setCaption(caption);
-    else if (auto *button = qobject_cast<TdbButton *>(object))
-        button->setText(caption);
-    else if (auto *check = qobject_cast<TdbCheckBox *>(object))
-        check->setText(caption);
-    else if (auto *group = qobject_cast<TdbGroupBox *>(object))
-        group->setTitle(caption);
-    else if (auto *page = qobject_cast<TdbTabSheet *>(object))
-        page->setCaption(caption);
-    else if (auto *panel = qobject_cast<TPanelForm *>(object))
+    if (auto *panel = qobject_cast<TPanelForm *>(object))
         panel->Caption = caption;
+    else if (const TStoredBinding *b = captionBinding(object))
+        b->setText(*object, caption);
 }
 
 // A control whose caption is its name keeps it so when renamed, as the class library does.
@@ -202,25 +172,81 @@ void renameComponent(QWidget *object, const QString &name)
     object->setObjectName(name);
 }
 
-// Calls f with the object as the first of the classes it is; false when it is none of them.
-template <typename... T, typename F> bool withFirstOf(QWidget *object, F &&f)
+// The "Color" of a form, or of a control whose class stores one; none for any other object.
+struct TColored {
+    std::function<int()> get;
+    std::function<void(int)> set;
+};
+std::optional<TColored> coloredOf(QWidget *object)
 {
-    const auto as = [&](auto *typed) {
-        if (typed)
-            f(typed);
-        return typed != nullptr;
-    };
-    return (as(qobject_cast<T *>(object)) || ...);
+    if (auto *panel = qobject_cast<TPanelForm *>(object))
+        return TColored{[panel] { return panel->Color; }, [panel](int c) { panel->setColor(c); }};
+    const std::optional<TControlClass> cls = DesignClassOf(object);
+    const TStoredBinding *b = cls ? FindStoredBinding(*cls, QLatin1String("Color")) : nullptr;
+    if (!b)
+        return std::nullopt;
+    return TColored{[b, object] { return b->value(*object); },
+                    [b, object](int c) { b->setValue(*object, c); }};
 }
 
-// The classes of a "Color" row; each has Color and setColor.
-template <typename F> bool withColored(QWidget *object, F &&f)
+// An enumeration's value name as the inspector shows it: without the lower-case prefix.
+QString shownEnumName(const QString &name)
 {
-    return withFirstOf<TdbEdit, TdbEditCount, TdbMemo, TdbComboBox, TdbPanel, TdbFileToDatabase,
-                       TPanelForm>(object, f);
+    qsizetype start = 0;
+    while (start < name.size() && name.at(start).isLower())
+        ++start;
+    return name.mid(start);
 }
 
-TDesignImage *pictureOf(QWidget *object) { return qobject_cast<TDesignImage *>(object); }
+// The row of a class attribute, shown as the inspector shows its kind: a text as it is,
+// "True" or "False", a number, an enumeration's name without its prefix.
+QString boundValue(const TStoredBinding &b, const formats::TAttributeInfo &a, const QWidget *o)
+{
+    using K = formats::TAttributeKind;
+    if (b.text)
+        return b.text(*o);
+    const int value = b.value(*o);
+    if (a.kind == K::Boolean)
+        return boolText(value != 0);
+    if (a.kind == K::Enumeration && a.names)
+        return shownEnumName(a.names().value(value));
+    return QString::number(value);
+}
+
+// The row's text applied to a class attribute; an unreadable number keeps what there is.
+void applyBound(const TStoredBinding &b, const formats::TAttributeInfo &a, QWidget *o,
+                const QString &v)
+{
+    using K = formats::TAttributeKind;
+    if (b.setText) {
+        b.setText(*o, v);
+    } else if (a.kind == K::Boolean) {
+        b.setValue(*o, formats::readBoolean(v));
+    } else if (a.kind == K::Enumeration) {
+        const QStringList names = a.names ? a.names() : QStringList();
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (shownEnumName(names[i]) == v) {
+                b.setValue(*o, int(i));
+                break;
+            }
+    } else {
+        b.setValue(*o, formats::readInteger(v, b.value(*o)));
+    }
+}
+
+// The class attribute behind an inspector row of the control's class; none for a row that is
+// no stored attribute.
+std::optional<std::pair<const TStoredBinding *, const formats::TAttributeInfo *>>
+boundRow(TControlClass cls, const QString &row)
+{
+    const TStoredBinding *b = StoredBindingOfRow(cls, row);
+    const formats::TAttributeInfo *a =
+        b ? formats::findAttribute(formats::controlClassInfo(cls).classAttributeInfo, b->attribute)
+          : nullptr;
+    if (!a)
+        return std::nullopt;
+    return std::pair{b, a};
+}
 
 // The value text of one row of a design control.
 QString controlValue(QWidget *o, TDesignControl &d, const QString &n)
@@ -250,163 +276,22 @@ QString controlValue(QWidget *o, TDesignControl &d, const QString &n)
         return QString::number(d.TabOrder());
     if (n == QLatin1String("TabStop"))
         return boolText(d.TabStop);
-    if (auto *b = qobject_cast<TdbButton *>(o)) {
+    if (const auto bound = boundRow(d.ControlClass(), n))
+        return boundValue(*bound->first, *bound->second, o);
+    if (auto *b = qobject_cast<TdbButton *>(o))
         if (n == QLatin1String("Action"))
             return QLatin1Char('[') + ActionTypeToString(b->dbActionType) + QLatin1Char(']');
-        if (n == QLatin1String("Icon"))
-            return b->dbIconName();
-    }
-    if (auto *e = qobject_cast<TdbEdit *>(o)) {
-        if (n == QLatin1String("TableName"))
-            return e->dbTable;
-        if (n == QLatin1String("FieldName"))
-            return e->dbField;
-        if (n == QLatin1String("DefaultValue"))
-            return e->dbDefaultValue;
-        if (n == QLatin1String("EditMask"))
-            return e->dbEditMask;
-        if (n == QLatin1String("Filter"))
-            return e->dbFilter;
-        if (n == QLatin1String("ReadOnly"))
-            return boolText(e->ReadOnly);
-    }
-    if (auto *e = qobject_cast<TdbEditCount *>(o)) {
-        if (n == QLatin1String("TableName"))
-            return e->dbTable;
-        if (n == QLatin1String("ReadOnly"))
-            return boolText(e->ReadOnly);
-    }
-    if (auto *m = qobject_cast<TdbMemo *>(o)) {
-        if (n == QLatin1String("TableName"))
-            return m->dbTable;
-        if (n == QLatin1String("FieldName"))
-            return m->dbField;
-        if (n == QLatin1String("DefaultValue"))
-            return m->dbDefaultValue;
-        if (n == QLatin1String("ReadOnly"))
-            return boolText(m->ReadOnly);
-    }
-    if (auto *c = qobject_cast<TdbComboBox *>(o)) {
-        if (n == QLatin1String("TableName"))
-            return c->dbTable;
-        if (n == QLatin1String("FieldName"))
-            return c->dbField;
-        if (n == QLatin1String("DropDownCount"))
-            return QString::number(c->DropDownCount);
-        if (n == QLatin1String("DefaultIndex"))
-            return QString::number(c->dbDefaultID);
-        if (n == QLatin1String("Sort"))
-            return boolText(c->dbSort);
-    }
-    if (auto *c = qobject_cast<TdbCheckBox *>(o)) {
-        if (n == QLatin1String("TableName"))
-            return c->dbTable;
-        if (n == QLatin1String("FieldName"))
-            return c->dbField;
-        if (n == QLatin1String("AllowGrayed"))
-            return boolText(c->AllowGrayed());
+    if (auto *c = qobject_cast<TdbCheckBox *>(o))
         if (n == QLatin1String("DefaultState"))
             return checkStateText(c->dbDefaultState);
-    }
-    if (auto *p = qobject_cast<TdbDateTimePicker *>(o)) {
-        if (n == QLatin1String("TableName"))
-            return p->dbTable;
-        if (n == QLatin1String("FieldName"))
-            return p->dbField;
-        if (n == QLatin1String("Calendar"))
-            return p->dbCalendarControl;
-        if (n == QLatin1String("DefaultChecked"))
-            return boolText(p->dbDefaultChecked);
-        if (n == QLatin1String("DateFormat"))
-            return enumText(p->DateFormat());
+    if (auto *p = qobject_cast<TdbDateTimePicker *>(o))
         if (n == QLatin1String("DateMode"))
             return p->DateMode() == TDTDateMode::dmComboBox ? QStringLiteral("ComboBox")
                                                             : QStringLiteral("UpDown");
-        if (n == QLatin1String("Filter"))
-            return p->dbFilter;
-        if (n == QLatin1String("Format"))
-            return p->Format();
-        if (n == QLatin1String("Kind"))
-            return enumText(p->Kind());
-    }
-    if (auto *c = qobject_cast<TdbMonthCalendar *>(o)) {
-        if (n == QLatin1String("TableName"))
-            return c->dbTable;
-        if (n == QLatin1String("FieldName"))
-            return c->dbField;
-        if (n == QLatin1String("Filter"))
-            return c->dbFilter;
+    if (auto *c = qobject_cast<TdbMonthCalendar *>(o))
         if (n == QLatin1String("WeekNumbers"))
             return boolText(c->WeekNumbers());
-    }
-    if (auto *g = qobject_cast<TdbStringGrid *>(o)) {
-        if (n == QLatin1String("DefaultRowHeight"))
-            return QString::number(g->DefaultRowHeight());
-        if (n == QLatin1String("DrawingStyle"))
-            return enumText(g->DrawingStyle);
-    }
-    if (auto *pc = qobject_cast<TdbPageControl *>(o)) {
-        if (n == QLatin1String("Style"))
-            return enumText(pc->Style);
-        if (n == QLatin1String("TabPosition"))
-            return enumText(pc->StoredTabPosition());
-    }
-    if (auto *page = qobject_cast<TdbTabSheet *>(o))
-        if (n == QLatin1String("PageIndex"))
-            return QString::number(page->PageIndex());
-    if (TDesignImage *picture = pictureOf(o)) {
-        if (n == QLatin1String("Proportional"))
-            return boolText(picture->Proportional());
-        if (n == QLatin1String("Stretch"))
-            return boolText(picture->Stretch());
-        if (n == QLatin1String("Transparent"))
-            return boolText(picture->Transparent());
-    }
-    if (auto *i = qobject_cast<TdbImage *>(o))
-        if (n == QLatin1String("Picture"))
-            return i->dbFileName;
-    if (auto *i = qobject_cast<TdbImageDataBase *>(o)) {
-        if (n == QLatin1String("TableName"))
-            return i->dbTable;
-        if (n == QLatin1String("FieldName"))
-            return i->dbField;
-    }
-    if (auto *f = qobject_cast<TdbFileToDatabase *>(o)) {
-        if (n == QLatin1String("TableName"))
-            return f->dbTable;
-        if (n == QLatin1String("FieldName"))
-            return f->dbField;
-    }
     return {};
-}
-
-// The data-bound properties that several classes share, by row name.
-QString *boundText(QWidget *o, const QString &n)
-{
-    const bool table = n == QLatin1String("TableName");
-    const bool field = n == QLatin1String("FieldName");
-    if (!table && !field)
-        return nullptr;
-    const auto pick = [&](auto *c) -> QString * { return table ? &c->dbTable : &c->dbField; };
-    if (auto *c = qobject_cast<TdbEdit *>(o))
-        return pick(c);
-    if (auto *c = qobject_cast<TdbEditCount *>(o))
-        return table ? &c->dbTable : nullptr;
-    if (auto *c = qobject_cast<TdbMemo *>(o))
-        return pick(c);
-    if (auto *c = qobject_cast<TdbComboBox *>(o))
-        return pick(c);
-    if (auto *c = qobject_cast<TdbCheckBox *>(o))
-        return pick(c);
-    if (auto *c = qobject_cast<TdbDateTimePicker *>(o))
-        return pick(c);
-    if (auto *c = qobject_cast<TdbMonthCalendar *>(o))
-        return pick(c);
-    if (auto *c = qobject_cast<TdbImageDataBase *>(o))
-        return pick(c);
-    if (auto *c = qobject_cast<TdbFileToDatabase *>(o))
-        return pick(c);
-    return nullptr;
 }
 
 // The types of field a class may be bound to; empty for every type.
@@ -674,6 +559,20 @@ bool TObjectInspector::ApplyValue(QWidget *o, const QString &n, const QString &v
         return true;
     }
 
+    // A page control's tabs are drawn on top in any style but tabs.
+    if (auto *pc = qobject_cast<TdbPageControl *>(o)) {
+        using formats::TTabPosition;
+        using formats::TTabStyle;
+        if ((n == QLatin1String("Style") && pc->StoredTabPosition() != TTabPosition::tpTop
+             && v != QLatin1String("Tabs"))
+            || (n == QLatin1String("TabPosition") && pc->Style != TTabStyle::tsTabs
+                && v != QLatin1String("Top"))) {
+            platform::messageBox(m_owner, Lang.Style_does_not_support_this_position_of_buttons,
+                                 Lang.Error, platform::Icon::Information);
+            return false;
+        }
+    }
+
     if (n == QLatin1String("Name")) {
         const QString oldName = o->objectName();
         if (TAForm *form = m_pages.GetActiveDesignForm())
@@ -695,41 +594,12 @@ bool TObjectInspector::ApplyValue(QWidget *o, const QString &n, const QString &v
         control->TabStop = boolean;
     } else if (n == QLatin1String("Caption")) {
         setCaptionOf(o, v);
-    } else if (QString *bound = boundText(o, n)) {
-        *bound = v;
+    } else if (const auto bound = boundRow(cls, n)) {
+        applyBound(*bound->first, *bound->second, o, v);
     }
 
-    if (auto *b = qobject_cast<TdbButton *>(o)) {
-        if (n == QLatin1String("Icon"))
-            b->ApplyIconName(v);
-    } else if (auto *e = qobject_cast<TdbEdit *>(o)) {
-        if (n == QLatin1String("Filter"))
-            e->dbFilter = v;
-        else if (n == QLatin1String("DefaultValue")) {
-            e->dbDefaultValue = v;
-            e->setText(v);
-        } else if (n == QLatin1String("ReadOnly"))
-            e->ReadOnly = boolean;
-    } else if (auto *e = qobject_cast<TdbEditCount *>(o)) {
-        if (n == QLatin1String("ReadOnly"))
-            e->ReadOnly = boolean;
-    } else if (auto *m = qobject_cast<TdbMemo *>(o)) {
-        if (n == QLatin1String("DefaultValue")) {
-            m->dbDefaultValue = v;
-            m->setPlainText(v);
-        } else if (n == QLatin1String("ReadOnly"))
-            m->ReadOnly = boolean;
-    } else if (auto *c = qobject_cast<TdbComboBox *>(o)) {
-        if (n == QLatin1String("DropDownCount"))
-            c->DropDownCount = integer(c->DropDownCount);
-        else if (n == QLatin1String("DefaultIndex"))
-            c->dbDefaultID = integer(c->dbDefaultID);
-        else if (n == QLatin1String("Sort"))
-            c->dbSort = boolean;
-    } else if (auto *c = qobject_cast<TdbCheckBox *>(o)) {
-        if (n == QLatin1String("AllowGrayed")) {
-            c->setAllowGrayed(boolean);
-        } else if (n == QLatin1String("DefaultState")) {
+    if (auto *c = qobject_cast<TdbCheckBox *>(o)) {
+        if (n == QLatin1String("DefaultState")) {
             if (v == True)
                 c->dbDefaultState = formats::TCheckBoxState::cbChecked;
             else if (v == False)
@@ -741,62 +611,13 @@ bool TObjectInspector::ApplyValue(QWidget *o, const QString &n, const QString &v
         }
         c->setState(c->dbDefaultState);
     } else if (auto *p = qobject_cast<TdbDateTimePicker *>(o)) {
-        if (n == QLatin1String("Calendar"))
-            p->dbCalendarControl = v;
-        else if (n == QLatin1String("DefaultChecked"))
-            p->dbDefaultChecked = boolean;
         p->setChecked(p->dbDefaultChecked);
-        if (n == QLatin1String("DateFormat"))
-            p->setDateFormat(v == QLatin1String("Short") ? formats::TDTDateFormat::dfShort
-                                                         : formats::TDTDateFormat::dfLong);
-        else if (n == QLatin1String("DateMode"))
+        if (n == QLatin1String("DateMode"))
             p->setDateMode(v == QLatin1String("ComboBox") ? TDTDateMode::dmComboBox
                                                           : TDTDateMode::dmUpDown);
-        else if (n == QLatin1String("Filter"))
-            p->dbFilter = v;
-        else if (n == QLatin1String("Format"))
-            p->setFormat(v);
-        else if (n == QLatin1String("Kind"))
-            p->setKind(v == QLatin1String("Date") ? formats::TDateTimeKind::dtkDate
-                                                  : formats::TDateTimeKind::dtkTime);
     } else if (auto *c = qobject_cast<TdbMonthCalendar *>(o)) {
-        if (n == QLatin1String("Filter"))
-            c->dbFilter = v;
-        else if (n == QLatin1String("WeekNumbers"))
+        if (n == QLatin1String("WeekNumbers"))
             c->setWeekNumbers(boolean);
-    } else if (auto *g = qobject_cast<TdbStringGrid *>(o)) {
-        if (n == QLatin1String("DefaultRowHeight"))
-            g->setDefaultRowHeight(integer(g->DefaultRowHeight()));
-        else if (n == QLatin1String("DrawingStyle"))
-            if (auto style = readEnumText<formats::TGridDrawingStyle>(v))
-                g->DrawingStyle = *style;
-    } else if (auto *pc = qobject_cast<TdbPageControl *>(o)) {
-        using formats::TTabPosition;
-        using formats::TTabStyle;
-        if (n == QLatin1String("Style")) {
-            if (pc->StoredTabPosition() != TTabPosition::tpTop && v != QLatin1String("Tabs")) {
-                platform::messageBox(m_owner, Lang.Style_does_not_support_this_position_of_buttons,
-                                     Lang.Error, platform::Icon::Information);
-                return false;
-            }
-            if (auto style = readEnumText<TTabStyle>(v))
-                pc->Style = *style;
-        } else if (n == QLatin1String("TabPosition")) {
-            if (pc->Style != TTabStyle::tsTabs && v != QLatin1String("Top")) {
-                platform::messageBox(m_owner, Lang.Style_does_not_support_this_position_of_buttons,
-                                     Lang.Error, platform::Icon::Information);
-                return false;
-            }
-            if (auto position = readEnumText<TTabPosition>(v))
-                pc->setStoredTabPosition(*position);
-        }
-    } else if (TDesignImage *picture = pictureOf(o)) {
-        if (n == QLatin1String("Proportional"))
-            picture->setProportional(boolean);
-        else if (n == QLatin1String("Stretch"))
-            picture->setStretch(boolean);
-        else if (n == QLatin1String("Transparent"))
-            picture->setTransparent(boolean);
     }
     return true;
 }
@@ -900,7 +721,7 @@ void TObjectInspector::InspectorEditButtonClick(const QString &name)
         return;
     // A dialog cancelled, or closed with what there was, is no change.
     bool changed = false;
-    if (name == QLatin1String("Color") && withColored(object, [](auto *) {}))
+    if (name == QLatin1String("Color") && coloredOf(object))
         changed = ShowColorDialog(*object);
     else if (name == QLatin1String("Font") && DesignControlOf(object)
              && DesignControlOf(object)->ClassInfo().file->hasFont)
@@ -923,16 +744,15 @@ void TObjectInspector::InspectorEditButtonClick(const QString &name)
 
 bool TObjectInspector::ShowColorDialog(QWidget &object)
 {
-    bool changed = false;
-    withColored(&object, [&](auto *colored) {
-        const std::optional<QColor> color =
-            platform::chooseColor(platform::colorFromTColor(colored->Color), m_owner);
-        if (color && tColorOf(*color) != colored->Color) {
-            colored->setColor(tColorOf(*color));
-            changed = true;
-        }
-    });
-    return changed;
+    const std::optional<TColored> colored = coloredOf(&object);
+    if (!colored)
+        return false;
+    const std::optional<QColor> color =
+        platform::chooseColor(platform::colorFromTColor(colored->get()), m_owner);
+    if (!color || tColorOf(*color) == colored->get())
+        return false;
+    colored->set(tColorOf(*color));
+    return true;
 }
 
 bool TObjectInspector::ShowFontDialog(QWidget &object)

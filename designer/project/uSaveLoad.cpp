@@ -7,6 +7,7 @@
 #include "designer/surface/uGrabHandle.h"
 #include "designer/tables/uStringGridTable.h"
 #include "formats/ComponentName.h"
+#include "formats/ControlClasses.h"
 #include "formats/FormsFile.h"
 #include "formats/IniFile.h"
 #include "formats/TableModel.h"
@@ -376,11 +377,6 @@ bool ReportTablesRowsNotKept(const QString &FileName, const TTableEditor &tables
 
 namespace {
 
-// Sizes and positions from a file are bounded to what a window system can place and a font can
-// draw, as the runtime bounds them, before any arithmetic on them.
-constexpr int maxCoordinate = 32767;
-constexpr int maxFontPoints = 1638;
-
 const QString clipboardRoot = QStringLiteral("clipboard");
 
 // ---- Writing ---------------------------------------------------------------------------------
@@ -456,172 +452,75 @@ QList<TStoredChild> storedChildren(QWidget *container)
 QString boolean(bool value) { return formats::writeBoolean(value); }
 QString integer(int value) { return formats::writeInteger(value); }
 
-// The stored attributes of a control, each with its value, in writing order. The values are
-// given in that order and put in place as they come; an attribute the class does not store is
-// passed over, one given no value stays empty.
-class TStoredValues {
-public:
-    explicit TStoredValues(const QStringList &names) : m_names(names)
-    {
-        m_attributes.reserve(names.size());
-        for (const QString &name : names)
-            m_attributes.append({name, QString()});
-    }
-    void insert(QLatin1String name, QString value)
-    {
-        qsizetype at = m_next;
-        if (at >= m_names.size() || !sameName(m_names[at], name)) {
-            at = m_names.indexOf(name);
-            if (at < 0)
-                return;
-        }
-        m_attributes[at].second = std::move(value);
-        m_next = at + 1;
-    }
-    QList<QPair<QString, QString>> take() { return std::move(m_attributes); }
+// The value of one attribute of the groups every class stores ("Name", place, anchors, font,
+// tab order, tab stop), as the reader reads it back.
+QString groupValue(const formats::TAttributeInfo &a, QWidget *w, const TDesignControl &d,
+                   const QRect &place, int tabOrder)
+{
+    const QString &n = a.name;
+    if (n == QLatin1String("Name"))
+        return w->objectName();
+    // Held to the bounds the reader takes, or the file would read back otherwise: the page
+    // area of a page control narrower than its frame has a negative width.
+    if (n == QLatin1String("Left"))
+        return formats::writeAttribute(a, place.x());
+    if (n == QLatin1String("Top"))
+        return formats::writeAttribute(a, place.y());
+    if (n == QLatin1String("Width"))
+        return formats::writeAttribute(a, place.width());
+    if (n == QLatin1String("Height"))
+        return formats::writeAttribute(a, place.height());
+    if (n == QLatin1String("dbAnchors"))
+        return formats::writeAnchors(d.dbAnchors);
+    if (n == QLatin1String("FontName"))
+        return w->font().family();
+    if (n == QLatin1String("FontSize"))
+        return formats::writeAttribute(a, fontPoints(w->font()));
+    if (n == QLatin1String("FontColor"))
+        return formats::writeAttribute(a, d.FontColor);
+    if (n == QLatin1String("FontStyle"))
+        return formats::writeAttribute(a, fontStyleBits(w->font()));
+    if (n == QLatin1String("TabOrder"))
+        return formats::writeAttribute(a, tabOrder);
+    if (n == QLatin1String("TabStop"))
+        return formats::writeAttribute(a, d.TabStop);
+    return {};
+}
 
-private:
-    static bool sameName(const QString &stored, QLatin1String name)
-    {
-        if (stored.size() != name.size())
-            return false;
-        for (qsizetype i = 0; i < name.size(); ++i)
-            if (stored[i] != QLatin1Char(name[i]))
-                return false;
-        return true;
-    }
-    const QStringList &m_names;
-    QList<QPair<QString, QString>> m_attributes;
-    qsizetype m_next = 0;
-};
+// The binding of the class attribute at `index` among the class's attributes.
+const TStoredBinding *bindingAt(const TStoredClass &stored, qsizetype index,
+                                const formats::TAttributeInfo &a)
+{
+    if (index < stored.bindings.size() && stored.bindings[index].attribute == a.name)
+        return &stored.bindings[index];
+    for (const TStoredBinding &binding : stored.bindings)
+        if (binding.attribute == a.name)
+            return &binding;
+    return nullptr;
+}
 
-// The value of each stored attribute of a control, in writing order.
+// The value of each stored attribute of a control, in writing order: the groups, then the
+// class attributes as the class binds them.
 QList<QPair<QString, QString>> storedValues(QWidget *w, const TDesignControl &d, int tabOrder)
 {
     const formats::TControlClassInfo &info = *d.ClassInfo().file;
-    TStoredValues v(formats::controlAttributes(info.id));
-    v.insert(QLatin1String("Name"), w->objectName());
-    // Within the bounds the reader takes, or the file would read back otherwise: the page area
-    // of a page control narrower than its frame has a negative width.
+    const QList<formats::TAttributeInfo> &attributes = formats::controlAttributeInfo(info.id);
+    const TStoredClass &stored = StoredClassOf(info.id);
+    const qsizetype groups = attributes.size() - info.classAttributeInfo.size();
     const QRect place = d.StoredGeometry();
-    v.insert(QLatin1String("Left"), integer(std::clamp(place.x(), -maxCoordinate, maxCoordinate)));
-    v.insert(QLatin1String("Top"), integer(std::clamp(place.y(), -maxCoordinate, maxCoordinate)));
-    v.insert(QLatin1String("Width"), integer(std::clamp(place.width(), 0, maxCoordinate)));
-    v.insert(QLatin1String("Height"), integer(std::clamp(place.height(), 0, maxCoordinate)));
-    if (info.hasAnchors)
-        v.insert(QLatin1String("dbAnchors"), formats::writeAnchors(d.dbAnchors));
-    if (info.hasFont) {
-        const QFont font = w->font();
-        v.insert(QLatin1String("FontName"), font.family());
-        v.insert(QLatin1String("FontSize"), integer(fontPoints(font)));
-        v.insert(QLatin1String("FontColor"), integer(d.FontColor));
-        v.insert(QLatin1String("FontStyle"), integer(fontStyleBits(font)));
+    QList<QPair<QString, QString>> values;
+    values.reserve(attributes.size());
+    for (qsizetype i = 0; i < attributes.size(); ++i) {
+        const formats::TAttributeInfo &a = attributes[i];
+        QString value;
+        if (i < groups)
+            value = groupValue(a, w, d, place, tabOrder);
+        else if (const TStoredBinding *b = bindingAt(stored, i - groups, a))
+            value = b->text ? formats::writeAttributeText(a, b->text(*w))
+                            : formats::writeAttribute(a, b->value(*w));
+        values.append({a.name, std::move(value)});
     }
-    if (info.hasTabOrder)
-        v.insert(QLatin1String("TabOrder"), integer(tabOrder));
-    if (info.hasTabStop)
-        v.insert(QLatin1String("TabStop"), boolean(d.TabStop));
-    const auto text = [&](const char *name, QString value) {
-        v.insert(QLatin1String(name), std::move(value));
-    };
-    if (auto *b = qobject_cast<TdbButton *>(w)) {
-        text("Caption", b->text());
-        text("dbActionType", formats::writeEnum(b->dbActionType));
-        text("dbReportOpenIn", formats::writeEnum(b->dbReportOpenIn));
-        text("dbListControls", b->dbListControls);
-        text("dbListFields", b->dbListFields);
-        text("dbListFieldsNames", b->dbListFieldsNames);
-        text("dbResultControl", b->dbResultControl);
-        text("dbGeneralTable", b->dbGeneralTable);
-        text("dbFormName", b->dbFormName);
-        text("dbSQL", formats::writeSql(b->dbSQL));
-        text("dbReportFile", b->dbReportFile);
-        text("dbSortField", b->dbSortField);
-        text("dbIconName", b->dbIconName());
-        text("dbConfirmDelete", boolean(b->dbConfirmDelete));
-        text("dbSortAsc", boolean(b->dbSortAsc));
-    } else if (auto *e = qobject_cast<TdbEdit *>(w)) {
-        text("ReadOnly", boolean(e->ReadOnly));
-        text("dbTable", e->dbTable);
-        text("dbField", e->dbField);
-        text("Color", integer(e->Color));
-        text("dbDefaultValue", e->dbDefaultValue);
-        text("dbEditMask", e->dbEditMask);
-        text("dbFilter", formats::writeFilter(e->dbFilter));
-    } else if (auto *c = qobject_cast<TdbEditCount *>(w)) {
-        text("ReadOnly", boolean(c->ReadOnly));
-        text("dbTable", c->dbTable);
-        text("dbBeginValue", integer(c->dbBeginValue));
-        text("Color", integer(c->Color));
-    } else if (auto *m = qobject_cast<TdbMemo *>(w)) {
-        text("ReadOnly", boolean(m->ReadOnly));
-        text("dbTable", m->dbTable);
-        text("dbField", m->dbField);
-        text("Color", integer(m->Color));
-        text("dbDefaultValue", m->dbDefaultValue);
-    } else if (auto *c = qobject_cast<TdbComboBox *>(w)) {
-        text("dbTable", c->dbTable);
-        text("dbField", c->dbField);
-        text("dbDefaultID", integer(c->dbDefaultID));
-        text("DropDownCount", integer(c->DropDownCount));
-        text("dbSort", boolean(c->dbSort));
-    } else if (auto *c = qobject_cast<TdbCheckBox *>(w)) {
-        text("dbTable", c->dbTable);
-        text("dbField", c->dbField);
-        text("Caption", c->text());
-        text("AllowGrayed", boolean(c->AllowGrayed()));
-        text("dbDefaultState", formats::writeEnum(c->dbDefaultState));
-    } else if (auto *p = qobject_cast<TdbDateTimePicker *>(w)) {
-        text("dbTable", p->dbTable);
-        text("dbField", p->dbField);
-        text("dbCalendarControl", p->dbCalendarControl);
-        text("dbDefaultChecked", boolean(p->dbDefaultChecked));
-        text("DateFormat", formats::writeEnum(p->DateFormat()));
-        text("dbFilter", formats::writeFilter(p->dbFilter));
-        text("Format", p->Format());
-        text("Kind", formats::writeEnum(p->Kind()));
-    } else if (auto *c = qobject_cast<TdbMonthCalendar *>(w)) {
-        text("dbTable", c->dbTable);
-        text("dbField", c->dbField);
-        text("dbFilter", formats::writeFilter(c->dbFilter));
-    } else if (auto *g = qobject_cast<TdbStringGrid *>(w)) {
-        text("DefaultRowHeight", integer(g->DefaultRowHeight()));
-        text("DrawingStyle", formats::writeEnum(g->DrawingStyle));
-        text("dbGeneralTable", g->dbGeneralTable);
-        text("dbListFields", g->dbListFields);
-        text("dbListFieldsNames", g->dbListFieldsNames);
-        text("dbAutoExecute", boolean(g->dbAutoExecute));
-        text("dbSortField", g->dbSortField);
-        text("dbSortAsc", boolean(g->dbSortAsc));
-    } else if (auto *l = qobject_cast<TdbLabel *>(w)) {
-        text("Caption", l->Caption());
-    } else if (auto *g = qobject_cast<TdbGroupBox *>(w)) {
-        text("Caption", g->title());
-    } else if (auto *p = qobject_cast<TdbPanel *>(w)) {
-        text("Color", integer(p->Color));
-    } else if (auto *p = qobject_cast<TdbPageControl *>(w)) {
-        text("Style", formats::writeEnum(p->Style));
-        text("TabPosition", formats::writeEnum(p->StoredTabPosition()));
-    } else if (auto *p = qobject_cast<TdbTabSheet *>(w)) {
-        text("Caption", p->Caption());
-        text("PageIndex", integer(p->PageIndex()));
-    } else if (auto *i = qobject_cast<TdbImage *>(w)) {
-        text("dbFileName", i->dbFileName);
-        text("Proportional", boolean(i->Proportional()));
-        text("Stretch", boolean(i->Stretch()));
-        text("Transparent", boolean(i->Transparent()));
-    } else if (auto *i = qobject_cast<TdbImageDataBase *>(w)) {
-        text("dbTable", i->dbTable);
-        text("dbField", i->dbField);
-        text("Proportional", boolean(i->Proportional()));
-        text("Stretch", boolean(i->Stretch()));
-        text("Transparent", boolean(i->Transparent()));
-    } else if (auto *f = qobject_cast<TdbFileToDatabase *>(w)) {
-        text("dbTable", f->dbTable);
-        text("dbField", f->dbField);
-        text("Color", integer(f->Color));
-    }
-    return v.take();
+    return values;
 }
 
 TXmlElement controlElement(QWidget *control, const TDesignControl &design, int tabOrder)
@@ -631,8 +530,7 @@ TXmlElement controlElement(QWidget *control, const TDesignControl &design, int t
     if (auto *picker = qobject_cast<TdbDateTimePicker *>(control))
         picker->dbDefaultChecked = picker->Checked();
     TXmlElement element{info.name, storedValues(control, design, tabOrder), {}};
-    // The parts of a file box are its own, never controls of the form.
-    if (info.windowed && info.id != TControlClass::TdbFileToDatabase)
+    if (info.container)
         SaveControlsXml(control, element);
     return element;
 }
@@ -669,13 +567,6 @@ void noteUnknownAttributes(const TReading &r, const QWidget *control, const TXml
             r.notKept->append(Lang.Forms_not_kept_attribute.arg(placeOf(r, control), attribute.first));
 }
 
-// The classes whose elements the readers read controls from.
-bool holdsControls(TControlClass id)
-{
-    return id == TControlClass::TdbPanel || id == TControlClass::TdbGroupBox
-        || id == TControlClass::TdbPageControl || id == TControlClass::TdbTabSheet;
-}
-
 // The levels of controls the element's children make once read: only what is created counts,
 // and a page control counts its pages' level also without pages, as placing one does.
 int readLevels(const TXmlElement &element, bool inPageControl)
@@ -686,7 +577,7 @@ int readLevels(const TXmlElement &element, bool inPageControl)
         if (!info || (info->id == TControlClass::TdbTabSheet && !inPageControl))
             continue;
         const bool pageControl = info->id == TControlClass::TdbPageControl;
-        const int inner = holdsControls(info->id) ? readLevels(child, pageControl) : 0;
+        const int inner = info->container ? readLevels(child, pageControl) : 0;
         levels = std::max(levels, 1 + (pageControl ? std::max(inner, 1) : inner));
     }
     return levels;
@@ -705,76 +596,31 @@ TAForm *ownerFormOf(QWidget *container)
     return content ? content->findChild<TAForm *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-class TElementValues {
-public:
-    explicit TElementValues(const TXmlElement &element) : m_element(element) {}
-    QString text(const char *name) const { return m_element.attribute(QLatin1String(name)); }
-    int integer(const char *name, int defaultValue) const
-    {
-        return formats::readInteger(text(name), defaultValue);
-    }
-    int coordinate(const char *name) const
-    {
-        return std::clamp(integer(name, 0), -maxCoordinate, maxCoordinate);
-    }
-    int extent(const char *name, int defaultValue) const
-    {
-        return std::clamp(integer(name, defaultValue), 0, maxCoordinate);
-    }
-    bool boolean(const char *name) const { return formats::readBoolean(text(name)); }
-    // A missing or unknown value leaves what the control has; an unknown one is told, since
-    // the next save writes what the control has instead.
-    template <typename E> E enumeration(const char *name, E current) const
-    {
-        const QString stored = text(name);
-        const std::optional<E> read = formats::readEnum<E>(stored);
-        if (!read && !stored.isEmpty() && m_notKept)
-            m_notKept->append(Lang.Forms_not_kept_value.arg(m_place, QLatin1String(name), stored));
-        return read.value_or(current);
-    }
-    void tellUnknownValues(QStringList *notKept, const QString &place)
-    {
-        m_notKept = notKept;
-        m_place = place;
-    }
-
-private:
-    const TXmlElement &m_element;
-    QStringList *m_notKept = nullptr;
-    QString m_place;
-};
-
-// Position and size; the sides a class does not read keep what its class and container give.
-void readPlace(QWidget *control, const TElementValues &v, bool readWidth = true,
-               bool readHeight = true)
+// Position and size; the sides the class does not read keep what its class and container give.
+void readPlace(QWidget *control, TDesignControl &design, int unreadSides,
+               const formats::TAttributeReader &v, bool pasting)
 {
-    control->setGeometry(v.coordinate("Left"), v.coordinate("Top"),
-                         readWidth ? v.extent("Width", 0) : control->width(),
-                         readHeight ? v.extent("Height", 0) : control->height());
+    using S = TDesignControl;
+    if (unreadSides == (S::sdLeft | S::sdTop | S::sdWidth | S::sdHeight))
+        return;
+    const QRect place = v.place();
+    control->setGeometry(unreadSides & S::sdLeft ? control->x() : place.x(),
+                         unreadSides & S::sdTop ? control->y() : place.y(),
+                         unreadSides & S::sdWidth ? control->width() : place.width(),
+                         unreadSides & S::sdHeight ? control->height() : place.height());
+    if (pasting)
+        KeepInsideParent(control);
+    if (design.ClassInfo().file->hasAnchors)
+        if (const auto read = v.anchors())
+            design.dbAnchors = *read;
 }
 
-void readFont(QWidget *control, TDesignControl &design, const TElementValues &v)
+void readFont(QWidget *control, TDesignControl &design, const formats::TAttributeReader &v)
 {
-    QFont font = control->font();
-    if (const QString name = v.text("FontName"); !name.isEmpty())
-        font.setFamily(name);
-    font.setPointSize(std::clamp(v.integer("FontSize", 8), 1, maxFontPoints));
-    const int style = v.integer("FontStyle", 0) & 0xFF;
-    font.setBold(style & formats::fsBold);
-    font.setItalic(style & formats::fsItalic);
-    font.setUnderline(style & formats::fsUnderline);
-    font.setStrikeOut(style & formats::fsStrikeOut);
-    control->setFont(font);
-    design.FontColor = v.integer("FontColor", 0);
+    const formats::TStoredFont stored = v.font();
+    control->setFont(formats::applyStoredFont(control->font(), stored));
+    design.FontColor = stored.color;
     platform::setFontColor(control, design.FontColor);
-}
-
-// The picture file of a static picture: a name without a drive is the project folder's.
-QString pictureFile(const QString &name)
-{
-    if (name.contains(QLatin1String(":\\")) || QDir::isAbsolutePath(name))
-        return name;
-    return ProjectInfo.Path + name;
 }
 
 // Moves the pages so that the page stored with index p stands at position p; the positions
@@ -794,31 +640,64 @@ void readControls(QWidget *container, const TXmlElement &element, const TReading
 
 // The sides a class does not take from the file are stored again as the file gives them, for
 // as long as the control is left as it was read; a side the file does not give is derived.
-void keepUnreadSides(TDesignControl &d, const TElementValues &v)
+void keepUnreadSides(TDesignControl &d, int unreadSides, const formats::TAttributeReader &v)
 {
-    using C = TControlClass;
-    const C id = d.ControlClass();
     QRect read;
     int sides = 0;
-    const auto side = [&](const char *name, int bit, bool isExtent, auto set) {
+    const auto side = [&](const char *name, int bit, auto set) {
         constexpr int none = std::numeric_limits<int>::min();
-        const int value = v.integer(name, none);
-        if (value == none)
+        if (!(unreadSides & bit)
+            || formats::readInteger(v.text(QLatin1String(name)), none) == none)
             return;
-        set(isExtent ? std::clamp(value, 0, maxCoordinate)
-                     : std::clamp(value, -maxCoordinate, maxCoordinate));
+        set(v.integer(QLatin1String(name)));
         sides |= bit;
     };
-    if (id == C::TdbTabSheet) {
-        side("Left", TDesignControl::sdLeft, false, [&](int x) { read.moveLeft(x); });
-        side("Top", TDesignControl::sdTop, false, [&](int y) { read.moveTop(y); });
-    }
-    if (id == C::TdbLabel || id == C::TdbTabSheet)
-        side("Width", TDesignControl::sdWidth, true, [&](int w) { read.setWidth(w); });
-    if (id == C::TdbFileToDatabase || id == C::TdbTabSheet)
-        side("Height", TDesignControl::sdHeight, true, [&](int h) { read.setHeight(h); });
+    side("Left", TDesignControl::sdLeft, [&](int x) { read.moveLeft(x); });
+    side("Top", TDesignControl::sdTop, [&](int y) { read.moveTop(y); });
+    side("Width", TDesignControl::sdWidth, [&](int w) { read.setWidth(w); });
+    side("Height", TDesignControl::sdHeight, [&](int h) { read.setHeight(h); });
     if (sides)
         d.KeepReadGeometry(read, sides);
+}
+
+// The class attributes of the element put on the control through the class's bindings. An
+// unknown enumeration value leaves what the control has, and is told, since the next save
+// writes what the control has instead.
+void readClassAttributes(QWidget *w, const formats::TControlClassInfo &info,
+                         const formats::TAttributeReader &v, const TReading &r,
+                         QHash<const QWidget *, int> &pageIndexes)
+{
+    using K = formats::TAttributeKind;
+    const TStoredClass &stored = StoredClassOf(info.id);
+    for (qsizetype i = 0; i < info.classAttributeInfo.size(); ++i) {
+        const formats::TAttributeInfo &a = info.classAttributeInfo[i];
+        const TStoredBinding *b = bindingAt(stored, i, a);
+        if (!b)
+            continue;
+        const QLatin1String name = b->attribute;
+        switch (a.kind) {
+        case K::Text:
+        case K::Filter:
+        case K::Sql:
+            b->setText(*w, v.text(name));
+            break;
+        case K::Boolean:
+            b->setValue(*w, v.boolean(name));
+            break;
+        case K::Enumeration:
+            if (const std::optional<int> index = v.enumIndex(name))
+                b->setValue(*w, *index);
+            else if (const QString text = v.text(name); !text.isEmpty() && r.notKept)
+                r.notKept->append(Lang.Forms_not_kept_value.arg(placeOf(r, w), name, text));
+            break;
+        default:
+            if (b->readAfterSiblings)
+                pageIndexes.insert(w, v.integer(name));
+            else
+                b->setValue(*w, v.integer(name));
+            break;
+        }
+    }
 }
 
 // One control of the element's class inside the container, with everything inside it.
@@ -837,224 +716,33 @@ void readControl(QWidget *container, const TXmlElement &e, const formats::TContr
     if (created)
         created->append(w);
     TDesignControl &d = *DesignControlOf(w);
-    TElementValues v(e);
+    const formats::TAttributeReader v(e, info.id);
     if (!r.skipNames) {
-        const QString name = v.text("Name");
+        const QString name = v.text(QLatin1String("Name"));
         formats::CheckComponentName(r.owner.Components, name, w);
         w->setObjectName(name);
     }
     noteUnknownAttributes(r, w, e, formats::controlAttributes(info.id));
-    v.tellUnknownValues(r.notKept, placeOf(r, w));
-    const auto keepInside = [&] {
-        if (r.pasting)
-            KeepInsideParent(w);
-    };
-    const auto anchors = [&] {
-        if (const auto read = formats::readAnchors(v.text("dbAnchors")))
-            d.dbAnchors = *read;
-    };
-    const auto placed = [&](bool width = true, bool height = true) {
-        readPlace(w, v, width, height);
-        keepInside();
-        anchors();
-    };
-    const auto color = [&](auto *control, int defaultColor) {
-        control->setColor(v.integer("Color", defaultColor));
-    };
-    switch (info.id) {
-    case C::TdbButton: {
-        auto *b = static_cast<TdbButton *>(w);
-        b->setText(v.text("Caption"));
-        b->ApplyIconName(v.text("dbIconName"));
-        b->setImageList(&r.buttonIcons);
-        placed();
-        b->dbActionType = v.enumeration("dbActionType", b->dbActionType);
-        b->dbReportOpenIn = v.enumeration("dbReportOpenIn", b->dbReportOpenIn);
-        b->dbGeneralTable = v.text("dbGeneralTable");
-        b->dbListControls = v.text("dbListControls");
-        b->dbListFields = v.text("dbListFields");
-        b->dbListFieldsNames = v.text("dbListFieldsNames");
-        b->dbResultControl = v.text("dbResultControl");
-        b->dbFormName = v.text("dbFormName");
-        b->dbSQL = formats::readSql(v.text("dbSQL"));
-        b->dbReportFile = v.text("dbReportFile");
-        b->dbSortField = v.text("dbSortField");
-        b->dbSortAsc = v.boolean("dbSortAsc");
-        b->dbConfirmDelete = v.boolean("dbConfirmDelete");
-        break;
-    }
-    case C::TdbEdit: {
-        auto *e = static_cast<TdbEdit *>(w);
-        placed();
-        e->ReadOnly = v.boolean("ReadOnly");
-        e->dbDefaultValue = v.text("dbDefaultValue");
-        e->setText(e->dbDefaultValue);
-        e->dbEditMask = v.text("dbEditMask");
-        e->dbTable = v.text("dbTable");
-        e->dbField = v.text("dbField");
-        color(e, formats::clWindow);
-        e->dbFilter = formats::readFilter(v.text("dbFilter"));
-        break;
-    }
-    case C::TdbEditCount: {
-        auto *c = static_cast<TdbEditCount *>(w);
-        placed();
-        c->ReadOnly = v.boolean("ReadOnly");
-        c->dbTable = v.text("dbTable");
-        c->dbBeginValue = v.integer("dbBeginValue", 1);
-        c->clear();
-        color(c, formats::clWindow);
-        break;
-    }
-    case C::TdbMemo: {
-        auto *m = static_cast<TdbMemo *>(w);
-        placed();
-        m->ReadOnly = v.boolean("ReadOnly");
-        m->dbDefaultValue = v.text("dbDefaultValue");
-        m->setPlainText(m->dbDefaultValue);
-        m->dbTable = v.text("dbTable");
-        m->dbField = v.text("dbField");
-        color(m, formats::clWindow);
-        break;
-    }
-    case C::TdbCheckBox: {
-        auto *c = static_cast<TdbCheckBox *>(w);
-        placed();
-        c->setText(v.text("Caption"));
-        c->dbTable = v.text("dbTable");
-        c->dbField = v.text("dbField");
-        c->setAllowGrayed(v.boolean("AllowGrayed"));
-        c->dbDefaultState = v.enumeration("dbDefaultState", c->dbDefaultState);
-        c->setState(c->dbDefaultState);
-        break;
-    }
-    case C::TdbDateTimePicker: {
-        auto *p = static_cast<TdbDateTimePicker *>(w);
-        placed();
-        p->setKind(v.enumeration("Kind", p->Kind()));
-        p->setFormat(v.text("Format"));
-        p->dbFilter = formats::readFilter(v.text("dbFilter"));
-        p->setDateFormat(v.enumeration("DateFormat", p->DateFormat()));
-        p->dbTable = v.text("dbTable");
-        p->dbField = v.text("dbField");
-        p->dbCalendarControl = v.text("dbCalendarControl");
-        p->dbDefaultChecked = v.boolean("dbDefaultChecked");
-        p->setChecked(p->dbDefaultChecked);
-        break;
-    }
-    case C::TdbMonthCalendar: {
-        auto *c = static_cast<TdbMonthCalendar *>(w);
-        placed();
-        c->dbFilter = formats::readFilter(v.text("dbFilter"));
-        c->dbTable = v.text("dbTable");
-        c->dbField = v.text("dbField");
-        break;
-    }
-    case C::TdbComboBox: {
-        auto *c = static_cast<TdbComboBox *>(w);
-        placed();
-        c->dbTable = v.text("dbTable");
-        c->dbField = v.text("dbField");
-        c->dbDefaultID = v.integer("dbDefaultID", 0);
-        c->DropDownCount = v.integer("DropDownCount", 8);
-        c->dbSort = v.boolean("dbSort");
-        break;
-    }
-    case C::TdbStringGrid: {
-        auto *g = static_cast<TdbStringGrid *>(w);
-        placed();
-        g->setDefaultRowHeight(v.extent("DefaultRowHeight", 18));
-        g->DrawingStyle = v.enumeration("DrawingStyle", g->DrawingStyle);
-        g->dbGeneralTable = v.text("dbGeneralTable");
-        g->dbListFields = v.text("dbListFields");
-        g->dbListFieldsNames = v.text("dbListFieldsNames");
-        g->dbAutoExecute = v.boolean("dbAutoExecute");
-        g->dbSortField = v.text("dbSortField");
-        g->dbSortAsc = v.boolean("dbSortAsc");
-        break;
-    }
-    case C::TdbLabel:
-        static_cast<TdbLabel *>(w)->setCaption(v.text("Caption"));
-        placed(false);
-        break;
-    case C::TdbPanel:
-        readPlace(w, v);
-        color(static_cast<TdbPanel *>(w), formats::clBtnFace);
-        d.TabStop = false;
-        keepInside();
-        anchors();
-        break;
-    case C::TdbGroupBox:
-        static_cast<TdbGroupBox *>(w)->setTitle(v.text("Caption"));
-        readPlace(w, v);
-        d.TabStop = false;
-        keepInside();
-        anchors();
-        break;
-    case C::TdbPageControl: {
-        auto *p = static_cast<TdbPageControl *>(w);
-        placed();
-        // Written always; read back too, so that a round trip keeps what the inspector set.
-        p->Style = v.enumeration("Style", p->Style);
-        p->setStoredTabPosition(v.enumeration("TabPosition", p->StoredTabPosition()));
-        break;
-    }
-    case C::TdbTabSheet:
-        static_cast<TdbTabSheet *>(w)->setCaption(v.text("Caption"));
-        pageIndexes.insert(w, v.integer("PageIndex", 0));
-        break;
-    case C::TdbImage:
-    case C::TdbImageDataBase: {
-        auto *i = static_cast<TDesignImage *>(w);
-        if (info.id == C::TdbImage) {
-            static_cast<TdbImage *>(w)->dbFileName = v.text("dbFileName");
-        } else {
-            static_cast<TdbImageDataBase *>(w)->dbTable = v.text("dbTable");
-            static_cast<TdbImageDataBase *>(w)->dbField = v.text("dbField");
-        }
-        i->setProportional(v.boolean("Proportional"));
-        i->setStretch(v.boolean("Stretch"));
-        i->setTransparent(v.boolean("Transparent"));
-        placed();
-        break;
-    }
-    case C::TdbFileToDatabase: {
-        auto *f = static_cast<TdbFileToDatabase *>(w);
-        placed(true, false);
-        f->clear();
-        f->dbTable = v.text("dbTable");
-        f->dbField = v.text("dbField");
-        color(f, formats::clWindow);
-        break;
-    }
-    }
+    const TStoredClass &stored = StoredClassOf(info.id);
+    readClassAttributes(w, info, v, r, pageIndexes);
+    readPlace(w, d, stored.unreadSides, v, r.pasting);
     if (info.hasFont)
         readFont(w, d, v);
     if (info.hasTabOrder) {
-        d.TabStop = v.boolean("TabStop");
-        tabItems.append({v.text("TabOrder") + QLatin1Char(',') + w->objectName(), w});
+        // A class with a tab order but no tab stop (a panel, a group box) is no tab stop.
+        d.TabStop = info.hasTabStop && v.boolean(QLatin1String("TabStop"));
+        tabItems.append(
+            {v.text(QLatin1String("TabOrder")) + QLatin1Char(',') + w->objectName(), w});
     }
-    if (holdsControls(info.id)) {
+    if (info.container) {
         readControls(w, e, r, nullptr);
     } else if (r.notKept) {
         for (const TXmlElement &child : e.children)
             r.notKept->append(Lang.Forms_not_kept_inside.arg(placeOf(r, w), child.name));
     }
-    // The label's width follows its caption and font; its stored height stays, so that a
-    // project opened and saved again keeps its labels as they were.
-    if (auto *label = qobject_cast<TdbLabel *>(w))
-        label->resize(label->sizeHint().width(), label->height());
-    keepUnreadSides(d, v);
-    if (auto *image = qobject_cast<TdbImage *>(w); image && !image->dbFileName.isEmpty()) {
-        const QString file = pictureFile(image->dbFileName);
-        // A picture that cannot be read leaves the placeholder; its name is kept.
-        if (QFileInfo(file).isFile()) {
-            try {
-                image->LoadPicture(file);
-            } catch (const platform::Error &) {
-            }
-        }
-    }
+    if (stored.afterRead)
+        stored.afterRead(*w, {r.buttonIcons, ProjectInfo.Path});
+    keepUnreadSides(d, stored.unreadSides, v);
 }
 
 void readControls(QWidget *container, const TXmlElement &element, const TReading &reading,
@@ -1158,11 +846,30 @@ void SaveProjectFiles(const QString &Folder, const TTableEditor &tables, const T
 
 namespace {
 
-const QStringList &formAttributes()
+// The attributes of a form element; a form without a size opens at the designer's own.
+const QList<formats::TAttributeInfo> &formAttributes()
 {
-    static const QStringList names{QStringLiteral("Caption"), QStringLiteral("Width"),
-                                   QStringLiteral("Height"), QStringLiteral("Color"),
-                                   QStringLiteral("Sizeable")};
+    static const QList<formats::TAttributeInfo> attributes = [] {
+        QList<formats::TAttributeInfo> list = formats::formAttributeInfo();
+        for (formats::TAttributeInfo &a : list) {
+            if (a.name == QLatin1String("Width"))
+                a.defaultValue = 640;
+            else if (a.name == QLatin1String("Height"))
+                a.defaultValue = 480;
+        }
+        return list;
+    }();
+    return attributes;
+}
+
+const QStringList &formAttributeNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const formats::TAttributeInfo &a : formats::formAttributeInfo())
+            list.append(a.name);
+        return list;
+    }();
     return names;
 }
 
@@ -1200,14 +907,15 @@ void LoadFormsXml(const QString &FileName, TDesignPages &pages, QWidget *message
             formName = element.name;
             TPanelForm *panel = pages.CreateNewForm(element.name, false);
             TAForm *form = ownerFormOf(panel);
-            const TElementValues v(element);
-            panel->Caption = v.text("Caption");
+            const formats::TAttributeReader v(element, formAttributes());
+            panel->Caption = v.text(QLatin1String("Caption"));
             form->setWindowTitle(panel->Caption);
-            form->SetClientSize(QSize(v.extent("Width", 640), v.extent("Height", 480)));
-            panel->setColor(v.integer("Color", panel->Color));
-            panel->Sizeable = v.boolean("Sizeable");
+            form->SetClientSize(
+                QSize(v.integer(QLatin1String("Width")), v.integer(QLatin1String("Height"))));
+            panel->setColor(v.integer(QLatin1String("Color")));
+            panel->Sizeable = v.boolean(QLatin1String("Sizeable"));
             const TReading reading{*form, false, false, pages.ImageListButtonIcons, &notKept};
-            noteUnknownAttributes(reading, panel, element, formAttributes());
+            noteUnknownAttributes(reading, panel, element, formAttributeNames());
             readControls(panel, element, reading, nullptr);
             built = panel;
         }

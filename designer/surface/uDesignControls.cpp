@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include <QTabBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <type_traits>
 
 using formats::TControlClass;
 
@@ -38,61 +40,56 @@ const QList<TDesignClassInfo> &designClasses()
         QSize size;
         const char *button;
         const char *hint;
-        int image;
-        bool captionFollowsName, container, handsFocusToParent;
+        bool captionFollowsName, handsFocusToParent;
         int treeImage;
         const char *rows; // the inspector's rows, blank-separated
     };
-    // Columns: caption follows the name, container, hands the focus to its parent, the image in
-    // the Structure tree, the inspector's rows.
+    // Columns: caption follows the name, hands the focus to its parent, the image in the
+    // Structure tree, the inspector's rows.
     static const Row rows[] = {
-        {C::TdbButton, "Button", {75, 25}, "tbButton", "Button", 0, true, false, false, 2,
+        {C::TdbButton, "Button", {75, 25}, "tbButton", "Button", true, false, 2,
          "Action Caption Font Icon Name Left Top Height Width TabOrder TabStop Anchors"},
-        {C::TdbEdit, "Edit", {121, 25}, "tbEdit", "Text box", 1, false, false, true, 3,
+        {C::TdbEdit, "Edit", {121, 25}, "tbEdit", "Text box", false, true, 3,
          "TableName FieldName Color DefaultValue EditMask Filter Font ReadOnly Name Left Top "
          "Height Width TabOrder TabStop Anchors"},
-        {C::TdbEditCount, "EditCounter", {121, 25}, "tbEditCount", "Counter", 3, false, false, true, 12,
+        {C::TdbEditCount, "EditCounter", {121, 25}, "tbEditCount", "Counter", false, true, 12,
          "TableName Color Font ReadOnly Name Left Top Height Width TabOrder TabStop Anchors"},
-        {C::TdbMemo, "Memo", {185, 89}, "tbMemo", "Multiline TextBox", 5, false, false, true, 4,
+        {C::TdbMemo, "Memo", {185, 89}, "tbMemo", "Multiline TextBox", false, true, 4,
          "TableName FieldName Color DefaultValue Font ReadOnly Name Left Top Height Width "
          "TabOrder TabStop Anchors"},
-        {C::TdbComboBox, "ComboBox", {145, 25}, "tbComboBox", "Drop-down List", 4, false, false,
+        {C::TdbComboBox, "ComboBox", {145, 25}, "tbComboBox", "Drop-down List", false,
          true, 5,
          "TableName FieldName Color Font DropDownCount DefaultIndex Sort Name Left Top Height "
          "Width TabOrder TabStop Anchors"},
-        {C::TdbCheckBox, "CheckBox", {97, 17}, "tbCheckBox", "Check box", 6, true, false, false, 6,
+        {C::TdbCheckBox, "CheckBox", {97, 17}, "tbCheckBox", "Check box", true, false, 6,
          "TableName FieldName AllowGrayed Caption Font DefaultState Name Left Top Height Width "
          "TabOrder TabStop Anchors"},
         {C::TdbDateTimePicker, "DateTimePicker", {186, 25}, "tbDateTimePicker", "Date Time Picker",
-         7, false, false, false, 7,
+         false, false, 7,
          "TableName FieldName Calendar DefaultChecked Font DateFormat DateMode Filter Format "
          "Kind Name Left Top Height Width TabOrder TabStop Anchors"},
-        {C::TdbMonthCalendar, "MonthCalendar", {191, 154}, "tbCalendar", "Calendar", 8, false,
-         false, false, 10,
+        {C::TdbMonthCalendar, "MonthCalendar", {191, 154}, "tbCalendar", "Calendar", false, false, 10,
          "TableName FieldName Filter Name Left Top Height Width WeekNumbers TabOrder TabStop "
          "Anchors"},
-        {C::TdbStringGrid, "TableGrid", {320, 120}, "tbStringGrid", "Table Grid", 9, false, false,
+        {C::TdbStringGrid, "TableGrid", {320, 120}, "tbStringGrid", "Table Grid", false,
          true, 11,
          "Settings DefaultRowHeight DrawingStyle Font Name Left Top Height Width TabOrder "
          "TabStop Anchors"},
-        {C::TdbLabel, "Label", {65, 17}, "tbLabel", "Label", 2, true, false, false, 1,
+        {C::TdbLabel, "Label", {65, 17}, "tbLabel", "Label", true, false, 1,
          "Caption Font Name Left Top Height Width Anchors"},
-        {C::TdbGroupBox, "GroupBox", {185, 105}, "tbGroupBox", "Group Box", 11, true, true, false, 14,
+        {C::TdbGroupBox, "GroupBox", {185, 105}, "tbGroupBox", "Group Box", true, false, 14,
          "Caption Font Name Left Top Height Width TabOrder Anchors"},
-        {C::TdbPanel, "Panel", {185, 41}, "tbPanel", "Panel", 10, false, true, false, 13,
+        {C::TdbPanel, "Panel", {185, 41}, "tbPanel", "Panel", false, false, 13,
          "Color Name Left Top Height Width TabOrder Anchors"},
-        {C::TdbPageControl, "PageControl", {289, 193}, "tbPageControl", "PageControl", 12, false,
-         false, false, 15,
+        {C::TdbPageControl, "PageControl", {289, 193}, "tbPageControl", "PageControl", false, false, 15,
          "Style TabPosition Font Name Left Top Height Width TabOrder TabStop Anchors"},
-        {C::TdbTabSheet, "TabSheet", {281, 165}, "", "", -1, true, true, false, 15,
+        {C::TdbTabSheet, "TabSheet", {281, 165}, "", "", true, false, 15,
          "Caption Name PageIndex"},
-        {C::TdbImage, "Image", {105, 105}, "tbImage", "Image", 14, false, false, false, 16,
+        {C::TdbImage, "Image", {105, 105}, "tbImage", "Image", false, false, 16,
          "Picture Proportional Stretch Transparent Name Left Top Height Width Anchors"},
-        {C::TdbImageDataBase, "DBImage", {105, 105}, "tbDBImage", "Save image in database", 15,
-         false, false, false, 8,
+        {C::TdbImageDataBase, "DBImage", {105, 105}, "tbDBImage", "Save image in database", false, false, 8,
          "TableName FieldName Proportional Stretch Transparent Name Left Top Height Width Anchors"},
-        {C::TdbFileToDatabase, "DBFile", {121, 25}, "tbDbFile", "Save file in database", 16, false,
-         false, true, 9,
+        {C::TdbFileToDatabase, "DBFile", {121, 25}, "tbDbFile", "Save file in database", false, true, 9,
          "TableName FieldName Color Font Name Left Top Height Width TabOrder TabStop Anchors"},
     };
     static const QList<TDesignClassInfo> classes = [] {
@@ -100,9 +97,8 @@ const QList<TDesignClassInfo> &designClasses()
         for (const Row &row : rows) {
             const formats::TControlClassInfo &file = formats::controlClassInfo(row.id);
             list.append({row.id, &file, QString::fromLatin1(row.prefix), row.size,
-                         QString::fromLatin1(row.button), QString::fromLatin1(row.hint), row.image,
-                         row.captionFollowsName, row.container, row.handsFocusToParent,
-                         file.classAttributes.contains(QLatin1String("Color")),
+                         QString::fromLatin1(row.button), QString::fromLatin1(row.hint),
+                         row.captionFollowsName, row.handsFocusToParent,
                          QString::fromLatin1(row.rows).split(QLatin1Char(' ')), row.treeImage});
         }
         // The rows above follow the enumeration, so that a class is its own index.
@@ -434,7 +430,10 @@ void TDesignControl::InitDesignControl(TAForm &owner)
     makeInert(m_widget);
 }
 
-QWidget *TDesignControl::DesignPasteTarget() const { return m_widget->parentWidget(); }
+QWidget *TDesignControl::DesignPasteTarget() const
+{
+    return ClassInfo().file->container ? m_widget : m_widget->parentWidget();
+}
 
 QRect TDesignControl::DerivedGeometry() const { return m_widget->geometry(); }
 
@@ -971,16 +970,12 @@ void TdbPanel::setColor(int color)
     platform::setBackgroundColor(this, color);
 }
 
-QWidget *TdbPanel::DesignPasteTarget() const { return const_cast<TdbPanel *>(this); }
-
 TdbGroupBox::TdbGroupBox(TAForm &owner, QWidget *parent)
     : QGroupBox(parent), TDesignControl(TControlClass::TdbGroupBox, this)
 {
     InitDesignControl(owner);
     setTitle(objectName());
 }
-
-QWidget *TdbGroupBox::DesignPasteTarget() const { return const_cast<TdbGroupBox *>(this); }
 
 TdbPageControl::TdbPageControl(TAForm &owner, QWidget *parent)
     : QTabWidget(parent), TDesignControl(TControlClass::TdbPageControl, this)
@@ -1073,8 +1068,6 @@ void TdbTabSheet::setPageIndex(int index)
     if (from >= 0 && from != to)
         pageControl->tabBar()->moveTab(from, to);
 }
-
-QWidget *TdbTabSheet::DesignPasteTarget() const { return const_cast<TdbTabSheet *>(this); }
 
 QRect TdbTabSheet::DerivedGeometry() const
 {
@@ -1201,4 +1194,313 @@ void TdbFileToDatabase::setImages(const TImageList *images)
         return;
     m_left->setIcon(QIcon(images->image(4)));
     m_right->setIcon(QIcon(images->image(0)));
+}
+
+// ---- The stored attributes of every class ----------------------------------------------------
+
+namespace {
+
+TStoredBinding binding(const char *attribute, const char *row)
+{
+    TStoredBinding b;
+    b.attribute = QLatin1String(attribute);
+    b.row = QLatin1String(row);
+    return b;
+}
+
+TStoredClass stored(QList<TStoredBinding> bindings, int unreadSides = 0,
+                    std::function<void(QWidget &, const TStoredReading &)> afterRead = {})
+{
+    TStoredClass c;
+    c.bindings = std::move(bindings);
+    c.unreadSides = unreadSides;
+    c.afterRead = std::move(afterRead);
+    return c;
+}
+
+// A text member of the class.
+template <typename T> TStoredBinding textOf(const char *attribute, const char *row, QString T::*m)
+{
+    TStoredBinding b = binding(attribute, row);
+    b.text = [m](const QWidget &w) { return static_cast<const T &>(w).*m; };
+    b.setText = [m](QWidget &w, const QString &v) { static_cast<T &>(w).*m = v; };
+    return b;
+}
+
+// A text the class keeps behind a getter and a setter.
+template <typename T, typename G, typename S>
+TStoredBinding textBy(const char *attribute, const char *row, G get, S set)
+{
+    TStoredBinding b = binding(attribute, row);
+    b.text = [get](const QWidget &w) { return QString(get(static_cast<const T &>(w))); };
+    b.setText = [set](QWidget &w, const QString &v) { set(static_cast<T &>(w), v); };
+    return b;
+}
+
+// An integer, Boolean or enumeration member of the class.
+template <typename T, typename V>
+TStoredBinding valueOf(const char *attribute, const char *row, V T::*m)
+{
+    TStoredBinding b = binding(attribute, row);
+    b.value = [m](const QWidget &w) { return int(static_cast<const T &>(w).*m); };
+    b.setValue = [m](QWidget &w, int v) {
+        if constexpr (std::is_same_v<V, bool>)
+            static_cast<T &>(w).*m = v != 0;
+        else
+            static_cast<T &>(w).*m = static_cast<V>(v);
+    };
+    return b;
+}
+
+// An integer, Boolean or enumeration the class keeps behind a getter and a setter; the setter
+// is given the value as the getter's type.
+template <typename T, typename G, typename S>
+TStoredBinding valueBy(const char *attribute, const char *row, G get, S set)
+{
+    using V = std::decay_t<decltype(get(std::declval<const T &>()))>;
+    TStoredBinding b = binding(attribute, row);
+    b.value = [get](const QWidget &w) { return int(get(static_cast<const T &>(w))); };
+    b.setValue = [set](QWidget &w, int v) {
+        if constexpr (std::is_same_v<V, bool>)
+            set(static_cast<T &>(w), v != 0);
+        else
+            set(static_cast<T &>(w), static_cast<V>(v));
+    };
+    return b;
+}
+
+// "Color" of the classes that keep it in Color and paint it through setColor.
+template <typename T> TStoredBinding colorOf()
+{
+    return valueBy<T>(
+        "Color", "", [](const T &c) { return c.Color; },
+        [](T &c, int color) { c.setColor(color); });
+}
+
+// "Proportional", "Stretch" and "Transparent" of a picture.
+QList<TStoredBinding> pictureBindings()
+{
+    using I = TDesignImage;
+    return {valueBy<I>(
+                "Proportional", "Proportional", [](const I &i) { return i.Proportional(); },
+                [](I &i, bool v) { i.setProportional(v); }),
+            valueBy<I>(
+                "Stretch", "Stretch", [](const I &i) { return i.Stretch(); },
+                [](I &i, bool v) { i.setStretch(v); }),
+            valueBy<I>(
+                "Transparent", "Transparent", [](const I &i) { return i.Transparent(); },
+                [](I &i, bool v) { i.setTransparent(v); })};
+}
+
+TStoredBinding readAfterSiblings(TStoredBinding binding)
+{
+    binding.readAfterSiblings = true;
+    return binding;
+}
+
+} // namespace
+
+const TStoredClass &StoredClassOf(TControlClass id)
+{
+    using C = TControlClass;
+    using S = TDesignControl;
+    // In the order of formats::controlClasses() and, per class, of its class attributes.
+    static const QList<TStoredClass> classes = [] {
+        QList<TStoredClass> all(formats::controlClassCount);
+        using B = TdbButton;
+        all[int(C::TdbButton)] =
+            stored({textBy<B>(
+                        "Caption", "", [](const B &b) { return b.text(); },
+                        [](B &b, const QString &v) { b.setText(v); }),
+                    valueOf("dbActionType", "", &B::dbActionType),
+                    valueOf("dbReportOpenIn", "", &B::dbReportOpenIn),
+                    textOf("dbListControls", "", &B::dbListControls),
+                    textOf("dbListFields", "", &B::dbListFields),
+                    textOf("dbListFieldsNames", "", &B::dbListFieldsNames),
+                    textOf("dbResultControl", "", &B::dbResultControl),
+                    textOf("dbGeneralTable", "", &B::dbGeneralTable),
+                    textOf("dbFormName", "", &B::dbFormName), textOf("dbSQL", "", &B::dbSQL),
+                    textOf("dbReportFile", "", &B::dbReportFile),
+                    textOf("dbSortField", "", &B::dbSortField),
+                    textBy<B>(
+                        "dbIconName", "Icon", [](const B &b) { return b.dbIconName(); },
+                        [](B &b, const QString &v) { b.ApplyIconName(v); }),
+                    valueOf("dbConfirmDelete", "", &B::dbConfirmDelete),
+                    valueOf("dbSortAsc", "", &B::dbSortAsc)},
+                   0, [](QWidget &w, const TStoredReading &r) {
+                       static_cast<B &>(w).setImageList(&r.buttonIcons);
+                   });
+        using E = TdbEdit;
+        all[int(C::TdbEdit)] = stored(
+            {valueOf("ReadOnly", "ReadOnly", &E::ReadOnly),
+             textOf("dbTable", "TableName", &E::dbTable),
+             textOf("dbField", "FieldName", &E::dbField), colorOf<E>(),
+             textBy<E>(
+                 "dbDefaultValue", "DefaultValue", [](const E &e) { return e.dbDefaultValue; },
+                 [](E &e, const QString &v) {
+                     e.dbDefaultValue = v;
+                     e.setText(v);
+                 }),
+             textOf("dbEditMask", "EditMask", &E::dbEditMask),
+             textOf("dbFilter", "Filter", &E::dbFilter)});
+        using EC = TdbEditCount;
+        all[int(C::TdbEditCount)] =
+            stored({valueOf("ReadOnly", "ReadOnly", &EC::ReadOnly),
+                    textOf("dbTable", "TableName", &EC::dbTable),
+                    valueOf("dbBeginValue", "", &EC::dbBeginValue), colorOf<EC>()},
+                   0, [](QWidget &w, const TStoredReading &) { static_cast<EC &>(w).clear(); });
+        using M = TdbMemo;
+        all[int(C::TdbMemo)] = stored(
+            {valueOf("ReadOnly", "ReadOnly", &M::ReadOnly),
+             textOf("dbTable", "TableName", &M::dbTable),
+             textOf("dbField", "FieldName", &M::dbField), colorOf<M>(),
+             textBy<M>(
+                 "dbDefaultValue", "DefaultValue", [](const M &m) { return m.dbDefaultValue; },
+                 [](M &m, const QString &v) {
+                     m.dbDefaultValue = v;
+                     m.setPlainText(v);
+                 })});
+        using CB = TdbComboBox;
+        all[int(C::TdbComboBox)] =
+            stored({textOf("dbTable", "TableName", &CB::dbTable),
+                    textOf("dbField", "FieldName", &CB::dbField),
+                    valueOf("dbDefaultID", "DefaultIndex", &CB::dbDefaultID),
+                    valueOf("DropDownCount", "DropDownCount", &CB::DropDownCount),
+                    valueOf("dbSort", "Sort", &CB::dbSort)});
+        using CK = TdbCheckBox;
+        all[int(C::TdbCheckBox)] =
+            stored({textOf("dbTable", "TableName", &CK::dbTable),
+                    textOf("dbField", "FieldName", &CK::dbField),
+                    textBy<CK>(
+                        "Caption", "", [](const CK &c) { return c.text(); },
+                        [](CK &c, const QString &v) { c.setText(v); }),
+                    valueBy<CK>(
+                        "AllowGrayed", "AllowGrayed", [](const CK &c) { return c.AllowGrayed(); },
+                        [](CK &c, bool v) { c.setAllowGrayed(v); }),
+                    // The box shows the state it starts with.
+                    valueBy<CK>(
+                        "dbDefaultState", "", [](const CK &c) { return c.dbDefaultState; },
+                        [](CK &c, formats::TCheckBoxState v) {
+                            c.dbDefaultState = v;
+                            c.setState(v);
+                        })});
+        using P = TdbDateTimePicker;
+        all[int(C::TdbDateTimePicker)] =
+            stored({textOf("dbTable", "TableName", &P::dbTable),
+                    textOf("dbField", "FieldName", &P::dbField),
+                    textOf("dbCalendarControl", "Calendar", &P::dbCalendarControl),
+                    // The check box shows the default.
+                    valueBy<P>(
+                        "dbDefaultChecked", "DefaultChecked",
+                        [](const P &p) { return p.dbDefaultChecked; },
+                        [](P &p, bool v) {
+                            p.dbDefaultChecked = v;
+                            p.setChecked(v);
+                        }),
+                    valueBy<P>(
+                        "DateFormat", "DateFormat", [](const P &p) { return p.DateFormat(); },
+                        [](P &p, formats::TDTDateFormat v) { p.setDateFormat(v); }),
+                    textOf("dbFilter", "Filter", &P::dbFilter),
+                    textBy<P>(
+                        "Format", "Format", [](const P &p) { return p.Format(); },
+                        [](P &p, const QString &v) { p.setFormat(v); }),
+                    valueBy<P>(
+                        "Kind", "Kind", [](const P &p) { return p.Kind(); },
+                        [](P &p, formats::TDateTimeKind v) { p.setKind(v); })});
+        using MC = TdbMonthCalendar;
+        all[int(C::TdbMonthCalendar)] = stored({textOf("dbTable", "TableName", &MC::dbTable),
+                                                textOf("dbField", "FieldName", &MC::dbField),
+                                                textOf("dbFilter", "Filter", &MC::dbFilter)});
+        using G = TdbStringGrid;
+        all[int(C::TdbStringGrid)] = stored(
+            {valueBy<G>(
+                 "DefaultRowHeight", "DefaultRowHeight",
+                 [](const G &g) { return g.DefaultRowHeight(); },
+                 [](G &g, int v) { g.setDefaultRowHeight(v); }),
+             valueOf("DrawingStyle", "DrawingStyle", &G::DrawingStyle),
+             textOf("dbGeneralTable", "", &G::dbGeneralTable),
+             textOf("dbListFields", "", &G::dbListFields),
+             textOf("dbListFieldsNames", "", &G::dbListFieldsNames),
+             valueOf("dbAutoExecute", "", &G::dbAutoExecute),
+             textOf("dbSortField", "", &G::dbSortField), valueOf("dbSortAsc", "", &G::dbSortAsc)});
+        using L = TdbLabel;
+        all[int(C::TdbLabel)] = stored(
+            {textBy<L>(
+                "Caption", "", [](const L &l) { return l.Caption(); },
+                [](L &l, const QString &v) { l.setCaption(v); })},
+            S::sdWidth,
+            // The width follows the caption and font; the stored height stays, so that a
+            // project opened and saved again keeps its labels as they were.
+            [](QWidget &w, const TStoredReading &) { w.resize(w.sizeHint().width(), w.height()); });
+        using GB = TdbGroupBox;
+        all[int(C::TdbGroupBox)] = stored({textBy<GB>(
+            "Caption", "", [](const GB &g) { return g.title(); },
+            [](GB &g, const QString &v) { g.setTitle(v); })});
+        all[int(C::TdbPanel)] = stored({colorOf<TdbPanel>()});
+        using PC = TdbPageControl;
+        all[int(C::TdbPageControl)] = stored(
+            {valueOf("Style", "Style", &PC::Style),
+             valueBy<PC>(
+                 "TabPosition", "TabPosition", [](const PC &p) { return p.StoredTabPosition(); },
+                 [](PC &p, formats::TTabPosition v) { p.setStoredTabPosition(v); })});
+        using T = TdbTabSheet;
+        all[int(C::TdbTabSheet)] =
+            stored({textBy<T>(
+                        "Caption", "", [](const T &t) { return t.Caption(); },
+                        [](T &t, const QString &v) { t.setCaption(v); }),
+                    readAfterSiblings(valueBy<T>(
+                        "PageIndex", "PageIndex", [](const T &t) { return t.PageIndex(); },
+                        [](T &t, int v) { t.setPageIndex(v); }))},
+                   S::sdLeft | S::sdTop | S::sdWidth | S::sdHeight);
+        using I = TdbImage;
+        all[int(C::TdbImage)] =
+            stored(QList<TStoredBinding>{textOf("dbFileName", "Picture", &I::dbFileName)} +
+                       pictureBindings(),
+                   0, [](QWidget &w, const TStoredReading &r) {
+                       auto &image = static_cast<I &>(w);
+                       if (image.dbFileName.isEmpty())
+                           return;
+                       // A name without a drive is the project folder's; a picture that cannot be
+                       // read leaves the placeholder, its name kept.
+                       const QString &name = image.dbFileName;
+                       const QString file =
+                           name.contains(QLatin1String(":\\")) || QDir::isAbsolutePath(name)
+                               ? name
+                               : r.projectFolder + name;
+                       if (QFileInfo(file).isFile()) {
+                           try {
+                               image.LoadPicture(file);
+                           } catch (const platform::Error &) {
+                           }
+                       }
+                   });
+        using ID = TdbImageDataBase;
+        all[int(C::TdbImageDataBase)] =
+            stored(QList<TStoredBinding>{textOf("dbTable", "TableName", &ID::dbTable),
+                                         textOf("dbField", "FieldName", &ID::dbField)} +
+                   pictureBindings());
+        using F = TdbFileToDatabase;
+        all[int(C::TdbFileToDatabase)] = stored(
+            {textOf("dbTable", "TableName", &F::dbTable),
+             textOf("dbField", "FieldName", &F::dbField), colorOf<F>()},
+            S::sdHeight, [](QWidget &w, const TStoredReading &) { static_cast<F &>(w).clear(); });
+        return all;
+    }();
+    return classes.at(qsizetype(id));
+}
+
+const TStoredBinding *FindStoredBinding(TControlClass id, QLatin1String attribute)
+{
+    for (const TStoredBinding &binding : StoredClassOf(id).bindings)
+        if (binding.attribute == attribute)
+            return &binding;
+    return nullptr;
+}
+
+const TStoredBinding *StoredBindingOfRow(TControlClass id, const QString &row)
+{
+    for (const TStoredBinding &binding : StoredClassOf(id).bindings)
+        if (!binding.row.isEmpty() && binding.row == row)
+            return &binding;
+    return nullptr;
 }

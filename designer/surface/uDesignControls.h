@@ -1,6 +1,7 @@
 // The design-time controls: the 17 classes as the design surface shows them, their registry.
 #pragma once
 
+#include "formats/ControlClasses.h"
 #include "formats/FormsFile.h"
 #include "platform/ButtonIcons.h"
 #include "platform/Picture.h"
@@ -82,11 +83,8 @@ struct TDesignClassInfo {
     QSize defaultSize;     // as a new control is created
     QString paletteButton; // object name of its palette button; empty for the tab sheet
     QString hint;          // the palette button's hint (not translated)
-    int paletteImage;      // image of the palette's image list; -1 without a button
     bool captionFollowsName; // a new control takes its name as caption
-    bool container;          // a press makes the control itself the paste target
     bool handsFocusToParent; // an editing control: a press gives the focus to its parent
-    bool hasColor;           // "Color" is a class attribute
     // The object inspector's rows for the class, in their order.
     QStringList inspectorRows;
     // The class's image in the Structure tree (0 is the form's).
@@ -102,6 +100,44 @@ const TDesignClassInfo &designClassInfo(formats::TControlClass id);
 const QList<formats::TControlClass> &paletteClasses();
 // The class's picture for the palette, 24 x 24.
 QIcon DesignClassIcon(formats::TControlClass id);
+
+// ---- The stored attributes of every class ----------------------------------------------------
+
+// One class attribute of the forms file bound to what the control holds it in: a text, filter
+// or statement through `text`/`setText`; an integer, a Boolean (0 or 1) or an enumeration's
+// index through `value`/`setValue`. The forms reader and writer walk these, and the inspector
+// shows and applies through the same binding where its row is the same value.
+struct TStoredBinding {
+    QLatin1String attribute;
+    QLatin1String row; // the inspector's row of the same value; empty for none
+    std::function<QString(const QWidget &)> text;
+    std::function<void(QWidget &, const QString &)> setText;
+    std::function<int(const QWidget &)> value;
+    std::function<void(QWidget &, int)> setValue;
+    // Taken by the reader once all the siblings are there (the order of pages), not one by one.
+    bool readAfterSiblings = false;
+};
+
+// What a class's last step after reading needs to know of where it is read.
+struct TStoredReading {
+    const TImageList &buttonIcons;
+    QString projectFolder; // with a separator at the end
+};
+
+// How a class's stored attributes reach its control, in the order of
+// formats::TControlClassInfo::classAttributeInfo, with the class's own steps beside them.
+struct TStoredClass {
+    QList<TStoredBinding> bindings;
+    // The TDesignControl::TSide bits the designer gives the control itself rather than taking
+    // them from the file: a label's width, a file box's height, a page's place and size.
+    int unreadSides = 0;
+    // The class's last step once its element is read, its font and its controls included.
+    std::function<void(QWidget &, const TStoredReading &)> afterRead;
+};
+const TStoredClass &StoredClassOf(formats::TControlClass id);
+// The binding of the class's attribute, or of the inspector's row; none for another name.
+const TStoredBinding *FindStoredBinding(formats::TControlClass id, QLatin1String attribute);
+const TStoredBinding *StoredBindingOfRow(formats::TControlClass id, const QString &row);
 
 // The class prefix followed by the smallest n >= 1 that no component of the owner bears,
 // letter case ignored.
@@ -153,14 +189,16 @@ public:
     void DesignMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos);
     void DesignMouseLeave();
 
+    // Where placing and pasting go after a press: the control itself for a class that holds
+    // controls (formats::TControlClassInfo::container), its parent for any other.
+    virtual QWidget *DesignPasteTarget() const;
+
 protected:
     TDesignControl(formats::TControlClass id, QWidget *widget);
     // Names the control, gives it to the owner and makes it and its parts inert; the last
     // step of every constructor.
     void InitDesignControl(TAForm &owner);
 
-    // Where placing and pasting go after a press: the parent, or the container itself.
-    virtual QWidget *DesignPasteTarget() const;
     // The class's own reaction to a press and to a release of the left button.
     virtual void DesignOwnMouseDown(Qt::MouseButton, QPoint) {}
     virtual void DesignOwnMouseUp(Qt::MouseButton, QPoint) {}
@@ -407,18 +445,12 @@ public:
 
     int Color = formats::clBtnFace;
     void setColor(int color);
-
-protected:
-    QWidget *DesignPasteTarget() const override;
 };
 
 class TdbGroupBox : public QGroupBox, public TDesignControl {
     Q_OBJECT
 public:
     TdbGroupBox(TAForm &owner, QWidget *parent);
-
-protected:
-    QWidget *DesignPasteTarget() const override;
 };
 
 class TdbTabSheet;
@@ -439,8 +471,10 @@ public:
     // control was never laid out.
     QRect PageRect() const;
 
-protected:
+    // The pages hold the controls: the page shown.
     QWidget *DesignPasteTarget() const override;
+
+protected:
     // The clicked tab is shown first, so that its page becomes the paste target.
     void DesignOwnMouseDown(Qt::MouseButton button, QPoint pos) override;
 };
@@ -458,7 +492,6 @@ public:
     void setPageIndex(int index);
 
 protected:
-    QWidget *DesignPasteTarget() const override;
     // Every page fills its page control's page area, shown or not.
     QRect DerivedGeometry() const override;
     QString DerivedGeometryKey() const override;

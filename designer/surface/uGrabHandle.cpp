@@ -78,18 +78,7 @@ QWidget *movedControlOf(QWidget *sender)
 
 QWidget *pasteTargetOf(QWidget *control)
 {
-    switch (*DesignClassOf(control)) {
-    case TControlClass::TdbPanel:
-    case TControlClass::TdbGroupBox:
-    case TControlClass::TdbTabSheet:
-        return control;
-    case TControlClass::TdbPageControl:
-        if (auto *pages = qobject_cast<QTabWidget *>(control))
-            return pages->currentWidget();
-        return nullptr;
-    default:
-        return control->parentWidget();
-    }
+    return DesignControlOf(control)->DesignPasteTarget();
 }
 
 // The handle's top-left corner for a control's bounds in its container.

@@ -9,6 +9,7 @@
 #include "designer/surface/uDesigner.h"
 #include "designer/surface/uGrabHandle.h"
 #include "designer/tables/uStringGridTable.h"
+#include "formats/ControlClasses.h"
 #include "formats/FormsFile.h"
 #include "formats/TableModel.h"
 #include "platform/Clipboard.h"
@@ -291,6 +292,11 @@ private slots:
     void nestingStaysWithinWhatOpens_data();
     void nestingStaysWithinWhatOpens();
     void pagesOfATooNarrowPageControlSaveAsTheyReopen();
+    void everyClassAttributeIsBound();
+    void everyStoredAttributeSavesBack_data();
+    void everyStoredAttributeSavesBack();
+    void outOfBoundValuesAreHeldToTheBounds_data();
+    void outOfBoundValuesAreHeldToTheBounds();
 };
 
 // A project built through the designer's widgets saves, opens to the same controls, saves the
@@ -1580,6 +1586,196 @@ void tst_FormsFile::pagesOfATooNarrowPageControlSaveAsTheyReopen()
     m.mniSave->trigger();
     const QByteArray second = readBytes(forms);
     QVERIFY2(second == first, qPrintable(firstDifferentLines(first, second)));
+}
+
+// Every class attribute of the registry has one binding in the designer, in writing order, of
+// the accessors its kind needs; a row it names is one of the class's inspector rows.
+void tst_FormsFile::everyClassAttributeIsBound()
+{
+    using K = formats::TAttributeKind;
+    for (const formats::TControlClassInfo &info : formats::controlClasses()) {
+        const QList<TStoredBinding> &bindings = StoredClassOf(info.id).bindings;
+        QStringList bound;
+        for (const TStoredBinding &b : bindings)
+            bound.append(b.attribute);
+        QCOMPARE(bound, info.classAttributes);
+        for (qsizetype i = 0; i < bindings.size(); ++i) {
+            const TStoredBinding &b = bindings[i];
+            const K kind = info.classAttributeInfo[i].kind;
+            const bool textual = kind == K::Text || kind == K::Filter || kind == K::Sql;
+            QVERIFY2(textual ? b.text && b.setText && !b.value : b.value && b.setValue && !b.text,
+                     qPrintable(info.name + QLatin1Char('.') + b.attribute));
+            if (!b.row.isEmpty())
+                QVERIFY2(designClassInfo(info.id).inspectorRows.contains(b.row),
+                         qPrintable(info.name + QLatin1Char('.') + b.attribute));
+        }
+    }
+}
+
+namespace {
+
+// A stored value other than the attribute's default, of two kinds (0 and 1), so that a value a
+// control starts with never passes for one read back: texts, numbers inside the bounds,
+// "True" and "False", the last and the first value names.
+QString probeValue(const formats::TAttributeInfo &a, int variant)
+{
+    using K = formats::TAttributeKind;
+    const QString &n = a.name;
+    if (n == QLatin1String("Name"))
+        return QStringLiteral("Probe");
+    // A single control is first in its tab order; a page's index is its place among pages.
+    if (n == QLatin1String("TabOrder"))
+        return QStringLiteral("0");
+    if (n == QLatin1String("PageIndex"))
+        return variant == 0 ? QStringLiteral("1") : QStringLiteral("0");
+    switch (a.kind) {
+    case K::Text:
+        return (variant == 0 ? QStringLiteral("A_") : QStringLiteral("B_")) + n;
+    case K::Filter:
+        return variant == 0 ? QStringLiteral("(") : QStringLiteral(")=");
+    case K::Sql:
+        return variant == 0 ? QStringLiteral("SELECT 1\\r\\nFROM t") : QStringLiteral("B");
+    case K::Boolean:
+        return variant == 0 ? QStringLiteral("True") : QStringLiteral("False");
+    case K::Enumeration:
+        return variant == 0 ? a.names().last() : a.names().first();
+    case K::Anchors:
+        return variant == 0 ? QStringLiteral("2121") : QStringLiteral("1212");
+    case K::Bits:
+        return QString::number(variant == 0 ? 3 : 12);
+    case K::Integer:
+        break;
+    }
+    static const QHash<QString, QList<int>> chosen{
+        {QStringLiteral("Left"), {17, -5}},     {QStringLiteral("Top"), {23, 9}},
+        {QStringLiteral("Width"), {150, 90}},   {QStringLiteral("Height"), {60, 45}},
+        {QStringLiteral("FontSize"), {12, 10}}, {QStringLiteral("FontColor"), {255, 65280}},
+        {QStringLiteral("Color"), {255, 123456}}};
+    const int value = chosen.contains(n) ? chosen[n][variant] : a.defaultValue + 7 - 3 * variant;
+    return QString::number(std::clamp(value, a.minimum, a.maximum));
+}
+
+// A forms file of one form holding `control` (a page inside a page control, with a second
+// page beside it), as an XML text.
+QByteArray formsHolding(const formats::TControlClassInfo &info, const QString &control,
+                        int variant)
+{
+    QString inner = control;
+    if (info.id == TControlClass::TdbTabSheet)
+        inner = QStringLiteral("<TdbPageControl Name=\"pc\" Left=\"0\" Top=\"0\" Width=\"300\" "
+                               "Height=\"200\">%1<TdbTabSheet Name=\"other\" PageIndex=\"%2\"/>"
+                               "</TdbPageControl>")
+                    .arg(control)
+                    .arg(variant == 0 ? 0 : 1);
+    return formsTemplate.arg(inner).toUtf8();
+}
+
+QString xmlText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&amp;"))
+        .replace(QLatin1Char('<'), QLatin1String("&lt;"))
+        .replace(QLatin1Char('"'), QLatin1String("&quot;"));
+}
+
+// The attributes of the element of that name anywhere in the saved forms file.
+const TXmlElement *elementNamed(const QList<TXmlElement> &elements, const QString &name)
+{
+    for (const TXmlElement &e : elements) {
+        if (e.attribute(QStringLiteral("Name")) == name)
+            return &e;
+        if (const TXmlElement *found = elementNamed(e.children, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Opens the project written with the control's element and saves it again; the element saved.
+QList<QPair<QString, QString>> savedAgain(const formats::TControlClassInfo &info,
+                                          const QList<QPair<QString, QString>> &attributes,
+                                          int variant)
+{
+    DesignerFixture f;
+    QString control = QLatin1Char('<') + info.name;
+    for (const auto &[name, value] : attributes)
+        control += QStringLiteral(" %1=\"%2\"").arg(name, xmlText(value));
+    control += QStringLiteral("/>");
+    const QString project =
+        writeProject(f, QStringLiteral("Probe"), formsHolding(info, control, variant),
+                     "[things]\r\nisdictionary=0\r\n_name=TEXT\r\n");
+    openProject(f, project);
+    if (!f.host.messageTexts().isEmpty())
+        return {{QStringLiteral("told"), f.host.messageTexts().join(QLatin1Char('|'))}};
+    f.main()->mniSave->trigger();
+    const TFormsDocument saved = formats::readFormsFile(
+        QFileInfo(project).absoluteDir().filePath(QStringLiteral("forms.xml")));
+    const TXmlElement *element = elementNamed(saved.forms, QStringLiteral("Probe"));
+    return element ? element->attributes : QList<QPair<QString, QString>>();
+}
+
+} // namespace
+
+void tst_FormsFile::everyStoredAttributeSavesBack_data()
+{
+    QTest::addColumn<int>("controlClass");
+    QTest::addColumn<int>("variant");
+    for (const formats::TControlClassInfo &info : formats::controlClasses())
+        for (int variant = 0; variant < 2; ++variant)
+            QTest::addRow("%s %d", qPrintable(info.name), variant) << int(info.id) << variant;
+}
+
+// Each attribute the registry gives a class, set to a value that is not its default, opens in
+// the designer and is saved back as it was: a value the reader or the writer leaves out fails.
+void tst_FormsFile::everyStoredAttributeSavesBack()
+{
+    QFETCH(int, controlClass);
+    QFETCH(int, variant);
+    const formats::TControlClassInfo &info =
+        formats::controlClassInfo(TControlClass(controlClass));
+    QList<QPair<QString, QString>> attributes;
+    for (const formats::TAttributeInfo &a : formats::controlAttributeInfo(info.id))
+        attributes.append({a.name, probeValue(a, variant)});
+    const QList<QPair<QString, QString>> saved = savedAgain(info, attributes, variant);
+    QStringList differences;
+    for (qsizetype i = 0; i < std::max(attributes.size(), saved.size()); ++i) {
+        const auto written = attributes.value(i);
+        const auto read = saved.value(i);
+        if (written != read)
+            differences.append(written.first + QLatin1Char('=') + written.second
+                               + QStringLiteral(" saved as ") + read.first + QLatin1Char('=')
+                               + read.second);
+    }
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
+}
+
+void tst_FormsFile::outOfBoundValuesAreHeldToTheBounds_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("Left beyond the right") << "Left" << "99999" << "32767";
+    QTest::newRow("Top beyond the left") << "Top" << "-99999" << "-32767";
+    QTest::newRow("negative Width") << "Width" << "-5" << "0";
+    QTest::newRow("Height beyond") << "Height" << "70000" << "32767";
+    QTest::newRow("FontSize beyond") << "FontSize" << "5000" << "1638";
+    QTest::newRow("FontSize 0") << "FontSize" << "0" << "1";
+    QTest::newRow("unreadable FontSize") << "FontSize" << "big" << "8";
+    QTest::newRow("DefaultRowHeight beyond") << "DefaultRowHeight" << "99999" << "32767";
+}
+
+// A grid with one value out of its bounds opens held to them and is saved so.
+void tst_FormsFile::outOfBoundValuesAreHeldToTheBounds()
+{
+    QFETCH(QString, attribute);
+    QFETCH(QString, stored);
+    const formats::TControlClassInfo &info =
+        formats::controlClassInfo(TControlClass::TdbStringGrid);
+    const QList<QPair<QString, QString>> saved = savedAgain(
+        info, {{QStringLiteral("Name"), QStringLiteral("Probe")}, {attribute, stored}}, 1);
+    QString value = QStringLiteral("missing");
+    for (const auto &[name, text] : saved)
+        if (name == attribute)
+            value = text;
+    QTEST(value, "saved");
 }
 
 CORVINA_TEST(tst_FormsFile)
