@@ -42,9 +42,6 @@ QString checkedFilter(const QString &filter, bool allowsContains)
     return QStringLiteral("=");
 }
 
-// The attributes of a form's element, as its reader reads them.
-QString text(const TXmlElement &e, QLatin1String name) { return e.attribute(name); }
-
 void readPictureLayout(TImage *image, const TAttributeReader &r)
 {
     image->setProportional(r.boolean("Proportional"_L1));
@@ -487,13 +484,14 @@ void CreateFormsFromXml(TRunProject &project, const QString &fileName)
     for (qsizetype i = 0; i < document.forms.size(); ++i) {
         const TXmlElement &e = document.forms[i];
         formats::CheckComponentName(forms, e.name);
-        const bool sizeable = formats::readBoolean(e.attribute(QStringLiteral("Sizeable")));
+        const TAttributeReader r(e, formats::formAttributeInfo());
+        const bool sizeable = r.boolean("Sizeable"_L1);
         const QSize clientSize(formExtent(e, "Width"_L1, 640), formExtent(e, "Height"_L1, 480));
         if (i == 0) {
             // The main window is being shown: its frame stays, only its size is fixed or not.
             mainForm.setClientSize(clientSize);
             CreateControlsFromXml(project, mainForm, mainForm.ClientArea(), e);
-            mainWindow->setWindowTitle(text(e, "Caption"_L1));
+            mainWindow->setWindowTitle(r.text("Caption"_L1));
             mainWindow->setObjectName(e.name);
             forms.Add(mainWindow);
             setFormColor(mainWindow, e);
@@ -505,7 +503,7 @@ void CreateFormsFromXml(TRunProject &project, const QString &fileName)
         form->setObjectName(e.name);
         forms.Add(form);
         setFormColor(form, e);
-        form->setWindowTitle(text(e, "Caption"_L1));
+        form->setWindowTitle(r.text("Caption"_L1));
         applyBorder(form, sizeable);
         form->resize(clientSize);
         CenterOnScreen(form);
