@@ -118,7 +118,10 @@ void addSortedUnique(QStringList &list, const QString &item)
 
 const QString filenameSuffix = QStringLiteral("_filename");
 
-TdbDataControl *dataControl(QObject *component) { return dynamic_cast<TdbDataControl *>(component); }
+TdbDataControl *dataControl(QObject *component)
+{
+    return dynamic_cast<TdbDataControl *>(component);
+}
 
 void resetControls(TFormOwner &form)
 {

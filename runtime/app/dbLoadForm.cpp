@@ -154,7 +154,8 @@ const TClassBuilder classBuilders[] = {
          b->setText(r.text("Caption"_L1));
          b->setImageList(&builder.m_project.ImageListButtonIcons);
          b->ApplyIconName(r.text("dbIconName"_L1));
-         b->dbActionType = r.enumeration<TActionDbType>("dbActionType"_L1).value_or(b->dbActionType);
+         b->dbActionType =
+             r.enumeration<TActionDbType>("dbActionType"_L1).value_or(b->dbActionType);
          b->dbReportOpenIn =
              r.enumeration<TReportOpenIn>("dbReportOpenIn"_L1).value_or(b->dbReportOpenIn);
          b->dbGeneralTable = r.text("dbGeneralTable"_L1);
@@ -298,7 +299,8 @@ const TClassBuilder classBuilders[] = {
          pages->addTab(sheet, r.text("Caption"_L1));
          // A hidden page control lays its pages out only when shown; the page gets the size it
          // will then have now, so that its anchored controls keep the right distances.
-         const int frame = pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages);
+         const int frame =
+             pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages);
          sheet->resize(pages->width() - 2 * frame,
                        pages->height() - pages->tabBar()->sizeHint().height() - 2 * frame);
          return sheet;
@@ -450,7 +452,8 @@ void fixSizeUnlessSizeable(QWidget *form, bool sizeable)
 // A form without a stored size opens at 640 x 480; the registry's bounds hold.
 int formExtent(const TXmlElement &e, QLatin1String name, int defaultValue)
 {
-    const formats::TAttributeInfo *info = formats::findAttribute(formats::formAttributeInfo(), name);
+    const formats::TAttributeInfo *info =
+        formats::findAttribute(formats::formAttributeInfo(), name);
     return std::clamp(formats::readInteger(e.attribute(name), defaultValue), info->minimum,
                       info->maximum);
 }
