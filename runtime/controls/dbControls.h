@@ -85,6 +85,7 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
+    std::optional<TSearchTerm> dbSearchTerm() const override;
 
     // "mask;keepLiterals;blank" as stored; empty for none.
     QString EditMask() const { return m_editMask; }
@@ -122,6 +123,7 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
+    std::optional<TSearchTerm> dbSearchTerm() const override;
 };
 
 class TdbMemo : public QPlainTextEdit, public TdbDataControl {
@@ -140,6 +142,7 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
+    std::optional<TSearchTerm> dbSearchTerm() const override;
 
     QString text() const { return toPlainText(); }
     void setText(const QString &text) { setPlainText(text); }
@@ -161,6 +164,7 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
+    std::optional<TSearchTerm> dbSearchTerm() const override;
 
     TCheckBoxState state() const;
     void setState(TCheckBoxState state);
@@ -187,6 +191,7 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
+    std::optional<TSearchTerm> dbSearchTerm() const override;
 
     void AddRecord(int id, const QString &text);
     // Appends many items at once, in one change of the list model; the current choice is not
@@ -235,6 +240,7 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
+    std::optional<TSearchTerm> dbSearchTerm() const override;
 
     TDateTimeKind Kind() const { return m_kind; }
     void setKind(TDateTimeKind kind);
@@ -295,6 +301,7 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
+    std::optional<TSearchTerm> dbSearchTerm() const override;
 
     // "yyyy-mm-dd 00:00:00.000". Writing a text that is no date sets 1899-12-30.
     QString dbStringDateTime() const;
