@@ -252,8 +252,8 @@ const TClassBuilder classBuilders[] = {
      }},
     {TControlClass::TdbStringGrid, [](B &builder, QWidget *container, const R &r) -> QWidget * {
          auto *g = placed(new TdbStringGridEx(container), r);
-         // The height is taken unbounded, as it always was: the grid's header refuses a
-         // negative one and keeps its own.
+         // The height goes to the grid's header as read, without the registry's bounds: what
+         // the header makes of one out of them stays as it was.
          g->setDefaultRowHeight(
              formats::readInteger(r.element().attribute("DefaultRowHeight"_L1), 18));
          g->setDrawingStyle(r.enumeration<formats::TGridDrawingStyle>("DrawingStyle"_L1)
