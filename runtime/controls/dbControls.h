@@ -85,7 +85,6 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
-    std::optional<TSearchTerm> dbSearchTerm() const override;
 
     // "mask;keepLiterals;blank" as stored; empty for none.
     QString EditMask() const { return m_editMask; }
@@ -123,7 +122,6 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
-    std::optional<TSearchTerm> dbSearchTerm() const override;
 };
 
 class TdbMemo : public QPlainTextEdit, public TdbDataControl {
@@ -142,7 +140,6 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
-    std::optional<TSearchTerm> dbSearchTerm() const override;
 
     QString text() const { return toPlainText(); }
     void setText(const QString &text) { setPlainText(text); }
@@ -164,7 +161,6 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
-    std::optional<TSearchTerm> dbSearchTerm() const override;
 
     TCheckBoxState state() const;
     void setState(TCheckBoxState state);
@@ -191,7 +187,6 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
-    std::optional<TSearchTerm> dbSearchTerm() const override;
 
     void AddRecord(int id, const QString &text);
     // Appends many items at once, in one change of the list model; the current choice is not
@@ -240,7 +235,6 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
-    std::optional<TSearchTerm> dbSearchTerm() const override;
 
     TDateTimeKind Kind() const { return m_kind; }
     void setKind(TDateTimeKind kind);
@@ -301,7 +295,6 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
-    std::optional<TSearchTerm> dbSearchTerm() const override;
 
     // "yyyy-mm-dd 00:00:00.000". Writing a text that is no date sets 1899-12-30.
     QString dbStringDateTime() const;

@@ -1,7 +1,6 @@
 #include "runtime/controls/dbDataControl.h"
 
 #include "platform/ExceptionHandler.h"
-#include "formats/TableModel.h"
 #include "platform/Paths.h"
 #include "runtime/controls/dbComponents.h"
 #include "runtime/controls/dbControls.h"
@@ -99,15 +98,6 @@ std::optional<TPlaceholderValue> TdbEdit::dbPlaceholder() const
     return TPlaceholderValue{text(), true};
 }
 
-// A masked box searches by what was typed, without the mask's blanks around it.
-std::optional<TSearchTerm> TdbEdit::dbSearchTerm() const
-{
-    if (text().isEmpty())
-        return std::nullopt;
-    return TSearchTerm{TSearchTerm::TKind::Text, dbTable, dbField, dbFilter,
-                       hasEditMask() ? text().trimmed() : text()};
-}
-
 void TdbMemo::dbLoad(const TRecordLoad &load)
 {
     for (const QVariant &value : load.fieldValues(dbTable, dbField))
@@ -121,13 +111,6 @@ void TdbMemo::dbSave(TRecordSave &save) { save.addText(dbField, text()); }
 std::optional<TPlaceholderValue> TdbMemo::dbPlaceholder() const
 {
     return TPlaceholderValue{text(), true};
-}
-
-std::optional<TSearchTerm> TdbMemo::dbSearchTerm() const
-{
-    if (text().isEmpty())
-        return std::nullopt;
-    return TSearchTerm{TSearchTerm::TKind::Text, dbTable, dbField, QStringLiteral("="), text()};
 }
 
 // The counter comes in the record's "record_count"; a new record takes the table's next one.
@@ -159,15 +142,6 @@ std::optional<TPlaceholderValue> TdbEditCount::dbPlaceholder() const
     return TPlaceholderValue{text(), true};
 }
 
-// A table alone would reach no join; its counter field names it.
-std::optional<TSearchTerm> TdbEditCount::dbSearchTerm() const
-{
-    if (text().isEmpty())
-        return std::nullopt;
-    return TSearchTerm{TSearchTerm::TKind::Counter, dbTable, formats::counterFieldName, {},
-                       text()};
-}
-
 // ---- Choices ---------------------------------------------------------------------------------
 
 void TdbCheckBox::dbLoad(const TRecordLoad &load)
@@ -191,16 +165,6 @@ std::optional<TPlaceholderValue> TdbCheckBox::dbPlaceholder() const
     return TPlaceholderValue{SqlValue()};
 }
 
-std::optional<TSearchTerm> TdbCheckBox::dbSearchTerm() const
-{
-    const TCheckBoxState current = state();
-    if (current == TCheckBoxState::cbGrayed)
-        return std::nullopt;
-    return TSearchTerm{TSearchTerm::TKind::State, dbTable, dbField, {},
-                       current == TCheckBoxState::cbChecked ? QStringLiteral("1")
-                                                            : QStringLiteral("0")};
-}
-
 // A look-up shows the record its link column names; a record without a link shows the default.
 void TdbComboBox::dbLoad(const TRecordLoad &load)
 {
@@ -220,14 +184,6 @@ void TdbComboBox::dbSave(TRecordSave &save) { save.addLink(dbTable, dbItemID());
 std::optional<TPlaceholderValue> TdbComboBox::dbPlaceholder() const
 {
     return TPlaceholderValue{QString::number(dbItemID())};
-}
-
-std::optional<TSearchTerm> TdbComboBox::dbSearchTerm() const
-{
-    const int id = dbItemID();
-    if (id == -1)
-        return std::nullopt;
-    return TSearchTerm{TSearchTerm::TKind::Link, dbTable, dbField, {}, {}, id};
 }
 
 // ---- Dates -----------------------------------------------------------------------------------
@@ -297,16 +253,6 @@ std::optional<TPlaceholderValue> TdbDateTimePicker::dbPlaceholder() const
     return TPlaceholderValue{quoted(Kind() == TDateTimeKind::dtkTime ? dbGetTime() : dbGetDate())};
 }
 
-// Only a date picker asks for a day; a time picker still joins its table.
-std::optional<TSearchTerm> TdbDateTimePicker::dbSearchTerm() const
-{
-    if (!Checked())
-        return std::nullopt;
-    if (Kind() != TDateTimeKind::dtkDate)
-        return TSearchTerm{TSearchTerm::TKind::JoinOnly, dbTable, dbField, {}, {}};
-    return TSearchTerm{TSearchTerm::TKind::Date, dbTable, dbField, dbFilter, dbGetDate(), -1, true};
-}
-
 void TdbMonthCalendar::dbLoad(const TRecordLoad &load)
 {
     if (dbTable != load.table)
@@ -325,11 +271,6 @@ void TdbMonthCalendar::dbSave(TRecordSave &save)
 std::optional<TPlaceholderValue> TdbMonthCalendar::dbPlaceholder() const
 {
     return TPlaceholderValue{quoted(dbGetDate())};
-}
-
-std::optional<TSearchTerm> TdbMonthCalendar::dbSearchTerm() const
-{
-    return TSearchTerm{TSearchTerm::TKind::Date, dbTable, dbField, dbFilter, dbGetDate()};
 }
 
 // ---- Pictures and files ----------------------------------------------------------------------
@@ -448,12 +389,4 @@ void TdbStringGridEx::dbSave(TRecordSave &save)
 {
     if (!dbGeneralTable.isEmpty())
         save.addLink(dbGeneralTable, dbItemID());
-}
-
-std::optional<TSearchTerm> TdbStringGridEx::dbSearchTerm() const
-{
-    const int id = dbItemID();
-    if (id == -1)
-        return std::nullopt;
-    return TSearchTerm{TSearchTerm::TKind::Link, dbGeneralTable, QStringLiteral("id"), {}, {}, id};
 }

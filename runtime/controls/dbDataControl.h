@@ -70,30 +70,9 @@ struct TPlaceholderValue {
     bool typed = false;
 };
 
-// What a control asks of a grid's search, as plain values; the grid writes the SQL. Every term
-// joins the table of `table`.`field`.
-struct TSearchTerm {
-    enum class TKind {
-        Text,    // the field matches `text` by `filter`: "=" and "%s%" as LIKE, else numbers
-        Counter, // the table's counter `field` equals `text`
-        State,   // the field is `text`, "1" or "0"
-        Link,    // the grid's table links to record `id` of `table`
-        Date,    // the day `text` by `filter`; `dateTime`: a DATETIME field too, not only DATE
-        JoinOnly // asks nothing, joins its table
-    };
-    TKind kind;
-    QString table;
-    QString field;
-    QString filter;
-    QString text;
-    int id = -1;
-    bool dateTime = false;
-};
-
 // A control that shows a value of a record answers for it itself: what it shows of a loaded
-// record, what a new record starts with, what a save writes, what a statement's
-// placeholder of it becomes and what it asks of a search. The actions ask it, in the form's
-// component order.
+// record, what a new record starts with, what a save writes and what a statement's
+// placeholder of it becomes. The actions ask it, in the form's component order.
 class TdbDataControl {
 public:
     virtual ~TdbDataControl();
@@ -116,6 +95,4 @@ public:
     virtual void dbClearSaved() {}
     // Nothing for a control whose placeholders stay in the text.
     virtual std::optional<TPlaceholderValue> dbPlaceholder() const { return std::nullopt; }
-    // Nothing for a control that asks nothing of a search as it stands (empty, grayed, no choice).
-    virtual std::optional<TSearchTerm> dbSearchTerm() const { return std::nullopt; }
 };

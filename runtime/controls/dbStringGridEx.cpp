@@ -252,17 +252,31 @@ QList<QObject *> searchControls(const QObject *grid, const QString &names)
     return controls;
 }
 
-std::optional<TSearchTerm> searchTermOf(QObject *control)
-{
-    const auto *data = dynamic_cast<const TdbDataControl *>(control);
-    return data ? data->dbSearchTerm() : std::nullopt;
-}
-
 // The qualified name a control that will give a condition adds to the tables to join.
 QString joinItemOf(QObject *control)
 {
-    const std::optional<TSearchTerm> term = searchTermOf(control);
-    return term ? qualified(term->table, term->field) : QString();
+    if (auto *edit = qobject_cast<TdbEdit *>(control))
+        return edit->text().isEmpty() ? QString() : qualified(edit->dbTable, edit->dbField);
+    if (auto *memo = qobject_cast<TdbMemo *>(control))
+        return memo->text().isEmpty() ? QString() : qualified(memo->dbTable, memo->dbField);
+    if (auto *check = qobject_cast<TdbCheckBox *>(control))
+        return check->state() == TCheckBoxState::cbGrayed
+                   ? QString()
+                   : qualified(check->dbTable, check->dbField);
+    if (auto *picker = qobject_cast<TdbDateTimePicker *>(control))
+        return picker->Checked() ? qualified(picker->dbTable, picker->dbField) : QString();
+    if (auto *calendar = qobject_cast<TdbMonthCalendar *>(control))
+        return qualified(calendar->dbTable, calendar->dbField);
+    if (auto *combo = qobject_cast<TdbComboBox *>(control))
+        return combo->dbItemID() == -1 ? QString() : qualified(combo->dbTable, combo->dbField);
+    // A table alone would reach no join; its counter and id fields name it.
+    if (auto *count = qobject_cast<TdbEditCount *>(control))
+        return count->text().isEmpty() ? QString()
+                                       : qualified(count->dbTable, formats::counterFieldName);
+    if (auto *grid = qobject_cast<TdbStringGridEx *>(control))
+        return grid->dbItemID() == -1 ? QString()
+                                      : qualified(grid->dbGeneralTable, QStringLiteral("id"));
+    return QString();
 }
 
 // The day of a DATETIME field by a filter: the day's start and end bound the stored values.
@@ -308,43 +322,70 @@ QString dateCondition(const QString &mainTable, const QString &table, const QStr
 QString conditionOf(QObject *control, const QString &mainTable, QWidget *messageOwner,
                     TSqlValues &values)
 {
-    const std::optional<TSearchTerm> term = searchTermOf(control);
-    if (!term)
-        return QString();
-    const QString field = qualified(term->table, term->field);
-    switch (term->kind) {
-    case TSearchTerm::TKind::Text: {
-        if (term->filter == QLatin1String("="))
-            return field + QStringLiteral(" LIKE ") + values.Value(searchText(term->text));
-        if (term->filter == QLatin1String("%s%"))
-            return field + QStringLiteral(" LIKE ")
-                 + values.Value(QLatin1Char('%') + searchText(term->text) + QLatin1Char('%'));
-        if (!comparisonFilters.contains(term->filter))
+    if (auto *edit = qobject_cast<TdbEdit *>(control)) {
+        if (edit->text().isEmpty())
             return QString();
-        const std::optional<int> number = formats::IniFile::parseInteger(term->text);
+        const QString text = edit->hasEditMask() ? edit->text().trimmed() : edit->text();
+        const QString field = qualified(edit->dbTable, edit->dbField);
+        if (edit->dbFilter == QLatin1String("="))
+            return field + QStringLiteral(" LIKE ") + values.Value(searchText(text));
+        if (edit->dbFilter == QLatin1String("%s%"))
+            return field + QStringLiteral(" LIKE ")
+                 + values.Value(QLatin1Char('%') + searchText(text) + QLatin1Char('%'));
+        if (!comparisonFilters.contains(edit->dbFilter))
+            return QString();
+        const std::optional<int> number = formats::IniFile::parseInteger(text);
         if (!number) {
             const QString message =
-                QLatin1Char('"') + term->text + QStringLiteral("\" ") + Lang.Not_a_number;
+                QLatin1Char('"') + text + QStringLiteral("\" ") + Lang.Not_a_number;
             platform::messageBox(messageOwner, message, Lang.Error, platform::Icon::Information);
-            if (auto *edit = qobject_cast<QLineEdit *>(control))
-                edit->clear();
+            edit->clear();
             return QString();
         }
-        return field + term->filter + QString::number(*number);
+        return field + edit->dbFilter + QString::number(*number);
     }
-    case TSearchTerm::TKind::Counter:
-        return field + QStringLiteral(" = ") + values.Value(term->text);
-    case TSearchTerm::TKind::State:
-        return field + QLatin1Char('=') + term->text;
-    case TSearchTerm::TKind::Link:
-        return qualified(mainTable, QStringLiteral("id_") + term->table) + QLatin1Char('=')
-             + QString::number(term->id);
-    case TSearchTerm::TKind::Date:
-        return dateCondition(mainTable, term->table, term->field, term->filter, term->text,
-                             term->dateTime, values);
-    case TSearchTerm::TKind::JoinOnly:
-        break;
+    if (auto *memo = qobject_cast<TdbMemo *>(control)) {
+        if (memo->text().isEmpty())
+            return QString();
+        return qualified(memo->dbTable, memo->dbField) + QStringLiteral(" LIKE ")
+             + values.Value(searchText(memo->text()));
     }
+    if (auto *count = qobject_cast<TdbEditCount *>(control)) {
+        if (count->text().isEmpty())
+            return QString();
+        return qualified(count->dbTable, formats::counterFieldName) + QStringLiteral(" = ")
+             + values.Value(count->text());
+    }
+    if (auto *check = qobject_cast<TdbCheckBox *>(control)) {
+        const TCheckBoxState state = check->state();
+        if (state == TCheckBoxState::cbGrayed)
+            return QString();
+        return qualified(check->dbTable, check->dbField) + QLatin1Char('=')
+             + (state == TCheckBoxState::cbChecked ? QLatin1Char('1') : QLatin1Char('0'));
+    }
+    if (auto *combo = qobject_cast<TdbComboBox *>(control)) {
+        const int id = combo->dbItemID();
+        if (id == -1)
+            return QString();
+        return qualified(mainTable, QStringLiteral("id_") + combo->dbTable) + QLatin1Char('=')
+             + QString::number(id);
+    }
+    if (auto *grid = qobject_cast<TdbStringGridEx *>(control)) {
+        const int id = grid->dbItemID();
+        if (id == -1)
+            return QString();
+        return qualified(mainTable, QStringLiteral("id_") + grid->dbGeneralTable)
+             + QLatin1Char('=') + QString::number(id);
+    }
+    if (auto *picker = qobject_cast<TdbDateTimePicker *>(control)) {
+        if (!picker->Checked() || picker->Kind() != TDateTimeKind::dtkDate)
+            return QString();
+        return dateCondition(mainTable, picker->dbTable, picker->dbField, picker->dbFilter,
+                             picker->dbGetDate(), true, values);
+    }
+    if (auto *calendar = qobject_cast<TdbMonthCalendar *>(control))
+        return dateCondition(mainTable, calendar->dbTable, calendar->dbField, calendar->dbFilter,
+                             calendar->dbGetDate(), false, values);
     return QString();
 }
 

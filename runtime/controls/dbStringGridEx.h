@@ -159,7 +159,6 @@ public:
     void dbLoad(const TRecordLoad &load) override;
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
-    std::optional<TSearchTerm> dbSearchTerm() const override;
 
     void setDbSQLConnection(TSQLConnection *connection) { m_connection = connection; }
 
