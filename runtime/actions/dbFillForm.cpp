@@ -1,9 +1,7 @@
 #include "runtime/actions/dbFillForm.h"
 
-#include "platform/ExceptionHandler.h"
 #include "runtime/actions/dbProject.h"
-#include "runtime/controls/dbPictureControls.h"
-#include "runtime/controls/dbStringGridEx.h"
+#include "runtime/controls/dbControls.h"
 #include "runtime/data/dbConnection.h"
 #include "runtime/data/dbSchema.h"
 
@@ -11,7 +9,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -119,56 +116,18 @@ void addSortedUnique(QStringList &list, const QString &item)
         list.insert(at, item);
 }
 
-// The table and field of the controls that show a record's values.
-struct DataField {
-    QString table;
-    QString field;
-};
-
-std::optional<DataField> dataFieldOf(QObject *component)
-{
-    if (auto *c = qobject_cast<TdbEdit *>(component))
-        return DataField{c->dbTable, c->dbField};
-    if (auto *c = qobject_cast<TdbMemo *>(component))
-        return DataField{c->dbTable, c->dbField};
-    if (auto *c = qobject_cast<TdbCheckBox *>(component))
-        return DataField{c->dbTable, c->dbField};
-    if (auto *c = qobject_cast<TdbDateTimePicker *>(component))
-        return DataField{c->dbTable, c->dbField};
-    if (auto *c = qobject_cast<TdbMonthCalendar *>(component))
-        return DataField{c->dbTable, c->dbField};
-    if (auto *c = qobject_cast<TdbImageDataBase *>(component))
-        return DataField{c->dbTable, c->dbField};
-    if (auto *c = qobject_cast<TdbFileToDatabase *>(component))
-        return DataField{c->dbTable, c->dbField};
-    return std::nullopt;
-}
-
 const QString filenameSuffix = QStringLiteral("_filename");
 
-// Pictures and files keep their content in the field and its name in the field's "_filename".
-bool hasFileName(const QObject *component)
+TdbDataControl *dataControl(QObject *component)
 {
-    return qobject_cast<const TdbImageDataBase *>(component)
-        || qobject_cast<const TdbFileToDatabase *>(component);
+    return dynamic_cast<TdbDataControl *>(component);
 }
 
 void resetControls(TFormOwner &form)
 {
-    for (QObject *component : form.Components.Items()) {
-        if (auto *edit = qobject_cast<TdbEdit *>(component)) {
-            edit->setText(QString());
-        } else if (auto *image = qobject_cast<TdbImageDataBase *>(component)) {
-            image->Clear();
-            image->dbImageIsChanged = false;
-        } else if (auto *box = qobject_cast<TdbFileToDatabase *>(component)) {
-            box->ClearEx();
-        } else if (auto *picker = qobject_cast<TdbDateTimePicker *>(component)) {
-            picker->setChecked(true);
-            picker->setDateTime(QDateTime::currentDateTime());
-            picker->setChecked(false);
-        }
-    }
+    for (QObject *component : form.Components.Items())
+        if (TdbDataControl *data = dataControl(component))
+            data->dbReset();
 }
 
 void applyToButton(TdbButton &button, int id, const TdbButton &opener)
@@ -188,147 +147,16 @@ void applyToButton(TdbButton &button, int id, const TdbButton &opener)
     }
 }
 
-// One row of a record query, its columns by name as the database gives them.
-struct RecordRow {
-    QStringList names;
-    QVariantList values;
-};
-
-// A picture of the record: its name comes from the field's "_filename" column, the qualified
-// one winning over the bare one. A picture its format cannot decode is reported, and the rest
-// of the record still loads.
-void loadPicture(TdbImageDataBase &image, const RecordRow &row, const QString &table)
-{
-    const QString qualified = image.dbTable + QLatin1Char('.') + image.dbField;
-    for (qsizetype i = 0; i < row.names.size(); ++i) {
-        const QString &name = row.names.at(i);
-        const QVariant &value = row.values.at(i);
-        if (!((image.dbTable == table && image.dbField == name) || qualified == name)
-            || value.isNull() || value.typeId() != QMetaType::QByteArray)
-            continue;
-        for (const QString &nameColumn : {image.dbField + filenameSuffix,
-                                          qualified + filenameSuffix}) {
-            const qsizetype at = row.names.indexOf(nameColumn);
-            if (at >= 0)
-                image.dbFileName = row.values.at(at).toString();
-        }
-        platform::runGuarded(
-            [&] { image.LoadPictureFromStream(value.toByteArray(), image.dbFileName); });
-    }
-}
-
-// A file of the record. The box works on the record that holds the file: the shown one, or
-// for a file of a linked table the record its link column names.
-void loadFile(TdbFileToDatabase &box, const RecordRow &row, const QString &table, int id)
-{
-    const bool ownTable = box.dbTable == table;
-    const QString qualified = box.dbTable + QLatin1Char('.') + box.dbField + filenameSuffix;
-    int holder = id;
-    if (!ownTable) {
-        const qsizetype link = row.names.indexOf(QStringLiteral("id_") + box.dbTable);
-        holder = link >= 0 && !row.values.at(link).isNull() ? row.values.at(link).toInt() : -1;
-    }
-    for (qsizetype i = 0; i < row.names.size(); ++i) {
-        const QString &name = row.names.at(i);
-        if (!((ownTable && box.dbField + filenameSuffix == name) || qualified == name)
-            || row.values.at(i).isNull())
-            continue;
-        box.dbFileName = row.values.at(i).toString();
-        box.setText(StoredFileName(box.dbFileName));
-        box.dbID = holder;
-        box.RightButton()->setEnabled(true);
-    }
-}
-
 // Puts the values of the record's row into the form's controls, in component order.
-void loadControls(TFormOwner &form, const RecordRow &row, const QString &table, int id,
+void loadControls(TFormOwner &form, const TRecordRow &row, const QString &table, int id,
                   const TdbButton &opener)
 {
-    const QString recordCount = QStringLiteral("record_count");
+    const TRecordLoad load{row, table, id, form, opener};
     for (QObject *component : form.Components.Items()) {
-        if (auto *button = qobject_cast<TdbButton *>(component)) {
+        if (auto *button = qobject_cast<TdbButton *>(component))
             applyToButton(*button, id, opener);
-            continue;
-        }
-        if (auto *grid = qobject_cast<TdbStringGridEx *>(component)) {
-            if (grid->dbListFields.isEmpty() || grid->dbGeneralTable.isEmpty())
-                continue;
-            grid->dbParentTable = opener.dbParentTable;
-            grid->dbParentTableId = opener.dbParentTableId;
-            grid->dbListControls.clear();
-            grid->dbExecute();
-            const qsizetype link = row.names.indexOf(QStringLiteral("id_") + grid->dbGeneralTable);
-            if (link >= 0 && !row.values.at(link).isNull())
-                grid->setDbItemID(row.values.at(link).toInt());
-            continue;
-        }
-        if (auto *count = qobject_cast<TdbEditCount *>(component)) {
-            const qsizetype column = row.names.indexOf(recordCount);
-            if (count->dbTable == table && column >= 0)
-                count->setText(row.values.at(column).toString());
-            continue;
-        }
-        if (auto *combo = qobject_cast<TdbComboBox *>(component)) {
-            const qsizetype column = row.names.indexOf(QStringLiteral("id_") + combo->dbTable);
-            if (column < 0)
-                continue;
-            if (row.values.at(column).isNull())
-                combo->setCurrentIndex(combo->dbDefaultID);
-            else
-                combo->setDbItemID(row.values.at(column).toInt());
-            continue;
-        }
-        if (auto *image = qobject_cast<TdbImageDataBase *>(component)) {
-            loadPicture(*image, row, table);
-            continue;
-        }
-        if (auto *box = qobject_cast<TdbFileToDatabase *>(component)) {
-            loadFile(*box, row, table, id);
-            continue;
-        }
-        const std::optional<DataField> data = dataFieldOf(component);
-        if (!data)
-            continue;
-        const QString qualified = data->table + QLatin1Char('.') + data->field;
-        const bool ownTable = data->table == table;
-        for (qsizetype i = 0; i < row.names.size(); ++i) {
-            const QString &name = row.names.at(i);
-            if (!((ownTable && data->field == name) || qualified == name))
-                continue;
-            const QVariant &value = row.values.at(i);
-            if (auto *edit = qobject_cast<TdbEdit *>(component)) {
-                edit->setText(CapitalizeNonLatin(value.toString()));
-            } else if (auto *memo = qobject_cast<TdbMemo *>(component)) {
-                memo->setText(CapitalizeNonLatin(value.toString()));
-            } else if (auto *check = qobject_cast<TdbCheckBox *>(component)) {
-                if (value.isNull())
-                    check->setState(TCheckBoxState::cbGrayed);
-                else if (value.toInt() == 1)
-                    check->setState(TCheckBoxState::cbChecked);
-                else if (value.toInt() == 0)
-                    check->setState(TCheckBoxState::cbUnchecked);
-            } else if (auto *picker = qobject_cast<TdbDateTimePicker *>(component)) {
-                if (!ownTable)
-                    break;
-                if (value.isNull())
-                    break;
-                picker->setChecked(true);
-                picker->setDbStringDateTime(value.toString());
-                QObject *linked = picker->dbCalendarControl.isEmpty()
-                                      ? nullptr
-                                      : form.Components.Find(picker->dbCalendarControl);
-                if (auto *calendar = qobject_cast<TdbMonthCalendar *>(linked)) {
-                    calendar->setSelectedDate(picker->DateTime().date());
-                } else if (auto *other = qobject_cast<TdbDateTimePicker *>(linked)) {
-                    other->setDateTime(
-                        QDateTime(picker->DateTime().date(), other->DateTime().time(), Qt::UTC));
-                }
-            } else if (auto *calendar = qobject_cast<TdbMonthCalendar *>(component)) {
-                if (!ownTable)
-                    break;
-                calendar->setDbStringDateTime(value.isNull() ? QString() : value.toString());
-            }
-        }
+        else if (TdbDataControl *data = dataControl(component))
+            data->dbLoad(load);
     }
 }
 
@@ -359,14 +187,15 @@ QString FillForm(TRunProject &project, int id, TdbButton *Button)
         QStringList tables;
         QStringList columns;
         for (QObject *component : form->Components.Items()) {
-            const std::optional<DataField> data = dataFieldOf(component);
-            if (!data || data->table.isEmpty() || data->table == table)
+            const TdbDataControl *data = dataControl(component);
+            if (!data || !data->dbShowsField() || data->dbDataTable().isEmpty()
+                || data->dbDataTable() == table)
                 continue;
-            addSortedUnique(tables, data->table);
-            addSortedUnique(columns, data->table + QLatin1Char('.') + data->field);
-            if (hasFileName(component))
-                addSortedUnique(columns,
-                                data->table + QLatin1Char('.') + data->field + filenameSuffix);
+            const QString column = data->dbDataTable() + QLatin1Char('.') + data->dbDataField();
+            addSortedUnique(tables, data->dbDataTable());
+            addSortedUnique(columns, column);
+            if (data->dbHasFileName())
+                addSortedUnique(columns, column + filenameSuffix);
         }
         QString extraColumns;
         QString joins;
@@ -388,7 +217,7 @@ QString FillForm(TRunProject &project, int id, TdbButton *Button)
         resetControls(*form);
         if (query.next()) {
             const QSqlRecord record = query.record();
-            RecordRow row;
+            TRecordRow row;
             for (int i = 0; i < record.count(); ++i) {
                 row.names.append(record.fieldName(i));
                 row.values.append(query.value(i));

@@ -10,8 +10,6 @@
 
 namespace {
 
-QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
-
 QString doubledQuotes(QString text)
 {
     return text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -26,25 +24,11 @@ std::optional<QString> placeholderValue(const QObject *component, TPlaceholderUs
     const auto editText = [use](const QString &text) {
         return use == TPlaceholderUse::Query ? PrepareSqlText(text) : doubledQuotes(text);
     };
-    if (auto *edit = qobject_cast<const TdbEdit *>(component))
-        return editText(edit->text());
-    if (auto *memo = qobject_cast<const TdbMemo *>(component))
-        return editText(memo->text());
-    if (auto *count = qobject_cast<const TdbEditCount *>(component))
-        return editText(count->text());
-    if (auto *combo = qobject_cast<const TdbComboBox *>(component))
-        return QString::number(combo->dbItemID());
-    if (auto *box = qobject_cast<const TdbCheckBox *>(component))
-        return box->SqlValue();
-    if (auto *picker = qobject_cast<const TdbDateTimePicker *>(component)) {
-        if (!picker->Checked())
-            return QStringLiteral("NULL");
-        return quoted(picker->Kind() == TDateTimeKind::dtkTime ? picker->dbGetTime()
-                                                               : picker->dbGetDate());
-    }
-    if (auto *calendar = qobject_cast<const TdbMonthCalendar *>(component))
-        return quoted(calendar->dbGetDate());
-    return std::nullopt;
+    const auto *data = dynamic_cast<const TdbDataControl *>(component);
+    const std::optional<TPlaceholderValue> value = data ? data->dbPlaceholder() : std::nullopt;
+    if (!value)
+        return std::nullopt;
+    return value->typed ? editText(value->text) : value->text;
 }
 
 } // namespace

@@ -1,18 +1,14 @@
 #include "runtime/actions/dbRecordActions.h"
 
 #include "platform/Host.h"
-#include "platform/Paths.h"
 #include "runtime/actions/dbFillForm.h"
 #include "runtime/actions/dbProject.h"
-#include "runtime/controls/dbPictureControls.h"
 #include "runtime/controls/dbStringGridEx.h"
 #include "runtime/controls/uLang.h"
 #include "runtime/data/dbConnection.h"
 #include "runtime/data/dbSchema.h"
 #include "runtime/data/dbSqlValues.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <optional>
 
 namespace {
@@ -22,143 +18,13 @@ const QString comma = QStringLiteral(",");
 // What one save did, so that an automatic save can tell whether the form now has a record.
 enum class TSaveResult { Nothing, Inserted, Updated };
 
-// One column of a statement: its name and the SQL text of its value (a bare number, NULL or a
-// placeholder of the bound values).
-struct TColumnValue {
-    QString column;
-    QString value;
-};
-
-// A time picker takes its day from the calendar it names; a DATE or TIME field keeps only its
-// own part. The picker shows what is stored.
-void adjustPicker(TdbDateTimePicker &picker, const TFormOwner &owner)
-{
-    QDateTime value = picker.DateTime();
-    if (picker.Kind() == TDateTimeKind::dtkTime && !picker.dbCalendarControl.isEmpty()) {
-        QObject *calendar = owner.Components.Find(picker.dbCalendarControl);
-        if (auto *month = qobject_cast<TdbMonthCalendar *>(calendar))
-            value.setDate(month->selectedDate());
-        else if (auto *other = qobject_cast<TdbDateTimePicker *>(calendar))
-            value.setDate(other->DateTime().date());
-    }
-    const QString type = GetCachedFieldType(picker.dbTable, picker.dbField);
-    if (type == QLatin1String("DATE"))
-        value.setTime(QTime(0, 0));
-    else if (type == QLatin1String("TIME"))
-        value.setDate(QDate(1899, 12, 30));
-    picker.setDateTime(value);
-}
-
-// The column a listed control writes, or nothing. An INSERT leaves out what is empty, so that
-// the column takes its default; an UPDATE writes it as NULL.
-std::optional<TColumnValue> columnOf(TRunProject &project, QObject *control,
-                                     const TFormOwner &owner, bool inserting,
-                                     TSqlValues &values)
-{
-    const QString null = QStringLiteral("NULL");
-    auto textColumn = [&](const QString &field,
-                          const QString &text) -> std::optional<TColumnValue> {
-        if (!text.isEmpty())
-            return TColumnValue{field, values.Text(text)};
-        if (inserting)
-            return std::nullopt;
-        return TColumnValue{field, null};
-    };
-    auto linkColumn = [&](const QString &table, int id) -> std::optional<TColumnValue> {
-        const QString column = QStringLiteral("id_") + table;
-        if (id != -1)
-            return TColumnValue{column, QString::number(id)};
-        if (inserting)
-            return std::nullopt;
-        return TColumnValue{column, null};
-    };
-
-    if (auto *edit = qobject_cast<TdbEdit *>(control))
-        return textColumn(edit->dbField, edit->text());
-    if (auto *memo = qobject_cast<TdbMemo *>(control))
-        return textColumn(memo->dbField, memo->text());
-    if (auto *count = qobject_cast<TdbEditCount *>(control)) {
-        if (inserting)
-            count->setText(
-                QString::number(GetNextCounterValue(project.SQLConnection, count->dbTable)));
-        // A counter is a number; anything else in the box is bound, never written as SQL.
-        bool isNumber = false;
-        const int counter = count->text().toInt(&isNumber);
-        return TColumnValue{QStringLiteral("record_count"), isNumber
-                                                                ? QString::number(counter)
-                                                                : values.Value(count->text())};
-    }
-    if (auto *box = qobject_cast<TdbCheckBox *>(control))
-        return TColumnValue{box->dbField, box->SqlValue()};
-    if (auto *combo = qobject_cast<TdbComboBox *>(control))
-        return linkColumn(combo->dbTable, combo->dbItemID());
-    if (auto *grid = qobject_cast<TdbStringGridEx *>(control)) {
-        if (grid->dbGeneralTable.isEmpty())
-            return std::nullopt;
-        return linkColumn(grid->dbGeneralTable, grid->dbItemID());
-    }
-    if (auto *picker = qobject_cast<TdbDateTimePicker *>(control)) {
-        if (!picker->Checked())
-            return TColumnValue{picker->dbField, null};
-        adjustPicker(*picker, owner);
-        return TColumnValue{picker->dbField, values.Value(picker->dbStringDateTime())};
-    }
-    if (auto *calendar = qobject_cast<TdbMonthCalendar *>(control))
-        return TColumnValue{calendar->dbField, values.Value(calendar->dbStringDateTime())};
-    return std::nullopt;
-}
-
-// The two columns of a picture or file: its content bound as a BLOB, and its "_filename".
-// An INSERT leaves out a control without content; an UPDATE writes only a changed one, NULL
-// for deleted content, and nothing for a chosen file that has gone since. `saved` collects
-// the controls whose content is written.
-QList<TColumnValue> contentColumns(QObject *control, bool inserting, TSqlValues &values,
-                                   QList<QObject *> &saved)
-{
-    const QString null = QStringLiteral("NULL");
-    const QString suffix = QStringLiteral("_filename");
-    auto columns = [&](const QString &field, const QByteArray &content, const QString &name) {
-        saved.append(control);
-        // A picture that could not be loaded has no bytes: no content is stored for it.
-        const QVariant blob = content.isNull() ? QVariant(QMetaType::fromType<QByteArray>())
-                                               : QVariant(content);
-        return QList<TColumnValue>{{field, values.Value(blob)},
-                                   {field + suffix, values.Value(name)}};
-    };
-    auto nullColumns = [&](const QString &field) {
-        return QList<TColumnValue>{{field, null}, {field + suffix, null}};
-    };
-    if (auto *image = qobject_cast<TdbImageDataBase *>(control)) {
-        if (!inserting && !image->dbImageIsChanged)
-            return {};
-        if (image->dbFileName.isEmpty())
-            return inserting ? QList<TColumnValue>() : nullColumns(image->dbField);
-        return columns(image->dbField, image->Picture().data, image->dbFileName);
-    }
-    if (auto *box = qobject_cast<TdbFileToDatabase *>(control)) {
-        if (!inserting && !box->dbFileIsChanged)
-            return {};
-        if (box->dbFileName.isEmpty())
-            return inserting ? QList<TColumnValue>() : nullColumns(box->dbField);
-        // A new record cannot go without the file it was given; a stored one keeps its own.
-        if (!inserting && !QFileInfo(box->dbFileName).isFile())
-            return {};
-        return columns(box->dbField, platform::readWholeFile(box->dbFileName), box->dbFileName);
-    }
-    return {};
-}
-
 // A save that closes its form empties the pictures and files it wrote.
-void clearSavedContents(const TdbButton &button, const QList<QObject *> &saved)
+void clearSavedContents(const TdbButton &button, const QList<TdbDataControl *> &saved)
 {
     if (!button.dbDoCloseForm)
         return;
-    for (QObject *control : saved) {
-        if (auto *image = qobject_cast<TdbImageDataBase *>(control))
-            image->Clear();
-        else if (auto *box = qobject_cast<TdbFileToDatabase *>(control))
-            box->ClearEx();
-    }
+    for (TdbDataControl *control : saved)
+        control->dbClearSaved();
 }
 
 void closeAfterSave(TdbButton &button, TFormOwner &owner)
@@ -174,22 +40,19 @@ TSaveResult saveRecord(TRunProject &project, TdbButton &button, TFormOwner &owne
 {
     const bool inserting = button.dbGeneralTableId == -1;
     TSqlValues values;
-    QStringList columns;
-    QStringList items;
-    QList<QObject *> saved;
+    TRecordSave save{project.SQLConnection, owner, inserting, values, {}, {}};
     for (const QString &name : button.dbListControls.split(comma)) {
         QObject *control = name.isEmpty() ? nullptr : owner.Components.Find(name);
-        if (!control)
-            continue;
-        if (const auto column = columnOf(project, control, owner, inserting, values)) {
-            columns.append(column->column);
-            items.append(column->value);
-        }
-        for (const TColumnValue &column : contentColumns(control, inserting, values, saved)) {
-            columns.append(column.column);
-            items.append(column.value);
-        }
+        if (auto *data = dynamic_cast<TdbDataControl *>(control))
+            data->dbSave(save);
     }
+    QStringList columns;
+    QStringList items;
+    for (const TColumnValue &column : save.columns) {
+        columns.append(column.column);
+        items.append(column.value);
+    }
+    const QList<TdbDataControl *> &saved = save.saved;
 
     const QString &table = button.dbGeneralTable;
     if (inserting) {
@@ -297,30 +160,8 @@ void refreshGrids(TFormOwner &owner, const QString &table, const TdbButton *pare
 void prepareNewRecord(TRunProject &project, TFormOwner &form, const TdbButton &clicked)
 {
     for (QObject *component : form.Components.Items()) {
-        if (auto *edit = qobject_cast<TdbEdit *>(component)) {
-            edit->setText(edit->dbDefaultValue);
-        } else if (auto *memo = qobject_cast<TdbMemo *>(component)) {
-            memo->setText(memo->dbDefaultValue);
-        } else if (auto *combo = qobject_cast<TdbComboBox *>(component)) {
-            combo->setCurrentIndex(combo->dbDefaultID);
-        } else if (auto *grid = qobject_cast<TdbStringGridEx *>(component)) {
-            grid->dbFillColumnsName();
-            if (grid->dbAutoExecute)
-                grid->dbExecute();
-        } else if (auto *box = qobject_cast<TdbCheckBox *>(component)) {
-            box->setState(box->dbDefaultState);
-        } else if (auto *picker = qobject_cast<TdbDateTimePicker *>(component)) {
-            picker->setDateTime(QDateTime::currentDateTime());
-            picker->setChecked(picker->dbDefaultChecked);
-        } else if (auto *calendar = qobject_cast<TdbMonthCalendar *>(component)) {
-            calendar->setSelectedDate(QDate::currentDate());
-        } else if (auto *image = qobject_cast<TdbImageDataBase *>(component)) {
-            image->Clear();
-        } else if (auto *box = qobject_cast<TdbFileToDatabase *>(component)) {
-            box->ClearEx();
-        } else if (auto *count = qobject_cast<TdbEditCount *>(component)) {
-            count->setText(
-                QString::number(GetNextCounterValue(project.SQLConnection, count->dbTable)));
+        if (auto *data = dynamic_cast<TdbDataControl *>(component)) {
+            data->dbSetDefault(project.SQLConnection);
         } else if (auto *button = qobject_cast<TdbButton *>(component)) {
             switch (button->dbActionType) {
             case TActionDbType::adbNewRecord:

@@ -1,8 +1,10 @@
 #include "runtime/app/dbLoadForm.h"
 
 #include "formats/ComponentName.h"
+#include "formats/ControlClasses.h"
 #include "formats/FormsFile.h"
 #include "platform/Colors.h"
+#include "platform/Error.h"
 #include "platform/ExceptionHandler.h"
 #include "runtime/actions/dbProject.h"
 #include "runtime/controls/dbComponents.h"
@@ -21,8 +23,10 @@
 
 #include <algorithm>
 
+using formats::TAttributeReader;
 using formats::TControlClass;
 using formats::TXmlElement;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -30,80 +34,32 @@ namespace {
 const char *pageIndexProperty = "PageIndex";
 
 // The operators each kind of search control allows; any other stored value searches with "=".
-QString checkedFilter(const QString &stored, bool allowsContains)
+QString checkedFilter(const QString &filter, bool allowsContains)
 {
-    const QString filter = formats::readFilter(stored);
     static const QStringList comparisons{"=", ">", ">=", "<", "<="};
     if (comparisons.contains(filter) || (allowsContains && filter == QLatin1String("%s%")))
         return filter;
     return QStringLiteral("=");
 }
 
-int integer(const TXmlElement &e, const char *name, int defaultValue)
+void readPictureLayout(TImage *image, const TAttributeReader &r)
 {
-    return formats::readInteger(e.attribute(QLatin1String(name)), defaultValue);
+    image->setProportional(r.boolean("Proportional"_L1));
+    image->setStretch(r.boolean("Stretch"_L1));
+    image->setTransparent(r.boolean("Transparent"_L1));
 }
 
-// Sizes and positions from the file, bounded to what a window system can place and a font can
-// draw before any arithmetic on them: a form taller than any screen is clamped.
-constexpr int maxCoordinate = 32767;
-constexpr int maxFontPoints = 1638;
-
-int coordinate(const TXmlElement &e, const char *name, int defaultValue)
+void setFont(QWidget *control, const TAttributeReader &r)
 {
-    return std::clamp(integer(e, name, defaultValue), -maxCoordinate, maxCoordinate);
+    const formats::TStoredFont font = r.font();
+    control->setFont(formats::applyStoredFont(control->font(), font));
+    platform::setFontColor(control, font.color);
 }
 
-int extent(const TXmlElement &e, const char *name, int defaultValue)
+template <typename W> W *placed(W *control, const TAttributeReader &r)
 {
-    return std::clamp(integer(e, name, defaultValue), 0, maxCoordinate);
-}
-
-bool boolean(const TXmlElement &e, const char *name)
-{
-    return formats::readBoolean(e.attribute(QLatin1String(name)));
-}
-
-QString text(const TXmlElement &e, const char *name) { return e.attribute(QLatin1String(name)); }
-
-template <typename E> void readEnumInto(const TXmlElement &e, const char *name, E &value)
-{
-    if (const auto read = formats::readEnum<E>(e.attribute(QLatin1String(name))))
-        value = *read;
-}
-
-void setPositionAndSize(QWidget *control, const TXmlElement &e)
-{
-    control->setGeometry(coordinate(e, "Left", 0), coordinate(e, "Top", 0), extent(e, "Width", 0),
-                         extent(e, "Height", 0));
-}
-
-void readPictureLayout(TImage *image, const TXmlElement &e)
-{
-    image->setProportional(boolean(e, "Proportional"));
-    image->setStretch(boolean(e, "Stretch"));
-    image->setTransparent(boolean(e, "Transparent"));
-}
-
-void setAnchorsFrom(QWidget *control, const TXmlElement &e)
-{
-    if (const auto anchors = formats::readAnchors(text(e, "dbAnchors")))
-        SetAnchors(control, *anchors);
-}
-
-void setFontFrom(QWidget *control, const TXmlElement &e)
-{
-    QFont font = control->font();
-    if (const QString name = text(e, "FontName"); !name.isEmpty())
-        font.setFamily(name);
-    font.setPointSize(std::clamp(integer(e, "FontSize", 8), 1, maxFontPoints));
-    const int style = integer(e, "FontStyle", 0) & 0xFF;
-    font.setBold(style & formats::fsBold);
-    font.setItalic(style & formats::fsItalic);
-    font.setUnderline(style & formats::fsUnderline);
-    font.setStrikeOut(style & formats::fsStrikeOut);
-    control->setFont(font);
-    platform::setFontColor(control, integer(e, "FontColor", 0));
+    control->setGeometry(r.place());
+    return control;
 }
 
 // A control whose tab stop is off can still be clicked, but Tab passes it by; a date picker
@@ -170,18 +126,226 @@ public:
     // The form's tab sequence, depth-first in each container's tab order.
     void finishTabOrder(QWidget *root);
 
+    TRunProject &m_project;
+    TFormOwner &m_form;
+
 private:
     QWidget *create(const formats::TControlClassInfo &info, QWidget *container,
                     const TXmlElement &e);
-    void readButton(TdbButton *b, const TXmlElement &e);
-    void readGrid(TdbStringGridEx *g, const TXmlElement &e);
-    void readFileBox(TdbFileToDatabase *box, const TXmlElement &e);
 
-    TRunProject &m_project;
-    TFormOwner &m_form;
     // Each container's controls in its tab order.
     QHash<QWidget *, QList<QWidget *>> m_tabLists;
 };
+
+// What the builder gives a class beyond what the registry's columns give every class (name,
+// font, colour, tab stop, anchors): it makes the control and reads the class's own attributes.
+struct TClassBuilder {
+    TControlClass id;
+    QWidget *(*make)(FormBuilder &builder, QWidget *container, const TAttributeReader &r);
+};
+
+using B = FormBuilder;
+using R = TAttributeReader;
+
+// One row per class, in the registry's order.
+const TClassBuilder classBuilders[] = {
+    {TControlClass::TdbButton, [](B &builder, QWidget *container, const R &r) -> QWidget * {
+         auto *b = placed(new TdbButton(container), r);
+         b->setText(r.text("Caption"_L1));
+         b->setImageList(&builder.m_project.ImageListButtonIcons);
+         b->ApplyIconName(r.text("dbIconName"_L1));
+         b->dbActionType =
+             r.enumeration<TActionDbType>("dbActionType"_L1).value_or(b->dbActionType);
+         b->dbReportOpenIn =
+             r.enumeration<TReportOpenIn>("dbReportOpenIn"_L1).value_or(b->dbReportOpenIn);
+         b->dbGeneralTable = r.text("dbGeneralTable"_L1);
+         b->dbListControls = r.text("dbListControls"_L1);
+         b->dbListFields = r.text("dbListFields"_L1);
+         b->dbListFieldsNames = r.text("dbListFieldsNames"_L1);
+         b->dbResultControl = r.text("dbResultControl"_L1);
+         b->dbFormName = r.text("dbFormName"_L1);
+         b->dbSQL = r.text("dbSQL"_L1);
+         b->dbSortField = r.text("dbSortField"_L1);
+         b->dbSortAsc = r.boolean("dbSortAsc"_L1);
+         b->dbConfirmDelete = r.boolean("dbConfirmDelete"_L1);
+         b->dbReportFile = r.text("dbReportFile"_L1);
+         QObject::connect(b, &QPushButton::clicked, b,
+                          platform::guarded([project = &builder.m_project, b] {
+                              project->OnButtonClick(b);
+                          }));
+         if (b->dbActionType == TActionDbType::adbSaveRecord) {
+             builder.m_form.DefaultButton = b;
+             b->setDefault(true);
+         } else if (b->dbActionType == TActionDbType::adbCloseForm) {
+             builder.m_form.CancelButton = b;
+         } else if (b->dbActionType == TActionDbType::adbReport) {
+             b->dbGeneralTableId = -1;
+         }
+         return b;
+     }},
+    {TControlClass::TdbEdit, [](B &, QWidget *container, const R &r) -> QWidget * {
+         auto *ed = placed(new TdbEdit(container), r);
+         ed->setReadOnly(r.boolean("ReadOnly"_L1));
+         ed->dbDefaultValue = r.text("dbDefaultValue"_L1);
+         ed->setEditMask(r.text("dbEditMask"_L1));
+         ed->dbFilter = checkedFilter(r.text("dbFilter"_L1), true);
+         ed->dbTable = r.text("dbTable"_L1);
+         ed->dbField = r.text("dbField"_L1);
+         return ed;
+     }},
+    {TControlClass::TdbEditCount, [](B &, QWidget *container, const R &r) -> QWidget * {
+         auto *ed = placed(new TdbEditCount(container), r);
+         ed->setReadOnly(r.boolean("ReadOnly"_L1));
+         ed->dbTable = r.text("dbTable"_L1);
+         ed->dbBeginValue = r.integer("dbBeginValue"_L1);
+         return ed;
+     }},
+    {TControlClass::TdbMemo, [](B &, QWidget *container, const R &r) -> QWidget * {
+         auto *m = placed(new TdbMemo(container), r);
+         m->setReadOnly(r.boolean("ReadOnly"_L1));
+         m->dbDefaultValue = r.text("dbDefaultValue"_L1);
+         m->dbTable = r.text("dbTable"_L1);
+         m->dbField = r.text("dbField"_L1);
+         return m;
+     }},
+    {TControlClass::TdbComboBox, [](B &, QWidget *container, const R &r) -> QWidget * {
+         auto *c = placed(new TdbComboBox(container), r);
+         c->dbTable = r.text("dbTable"_L1);
+         c->dbField = r.text("dbField"_L1);
+         c->dbDefaultID = r.integer("dbDefaultID"_L1);
+         c->setMaxVisibleItems(std::max(1, r.integer("DropDownCount"_L1)));
+         c->dbSort = r.boolean("dbSort"_L1);
+         return c;
+     }},
+    {TControlClass::TdbCheckBox, [](B &, QWidget *container, const R &r) -> QWidget * {
+         auto *c = placed(new TdbCheckBox(container), r);
+         c->setText(r.text("Caption"_L1));
+         c->dbTable = r.text("dbTable"_L1);
+         c->dbField = r.text("dbField"_L1);
+         c->setTristate(r.boolean("AllowGrayed"_L1));
+         c->dbDefaultState =
+             r.enumeration<TCheckBoxState>("dbDefaultState"_L1).value_or(c->dbDefaultState);
+         c->setState(c->dbDefaultState);
+         return c;
+     }},
+    {TControlClass::TdbDateTimePicker, [](B &, QWidget *container, const R &r) -> QWidget * {
+         auto *p = new TdbDateTimePicker(container);
+         p->setChecked(false);
+         p->setGeometry(r.place());
+         p->setKind(r.enumeration<TDateTimeKind>("Kind"_L1).value_or(TDateTimeKind::dtkDate));
+         p->setFormat(r.text("Format"_L1));
+         p->dbFilter = checkedFilter(r.text("dbFilter"_L1), false);
+         p->setDateFormat(r.enumeration<TDTDateFormat>("DateFormat"_L1).value_or(p->DateFormat()));
+         p->dbTable = r.text("dbTable"_L1);
+         p->dbField = r.text("dbField"_L1);
+         p->dbCalendarControl = r.text("dbCalendarControl"_L1);
+         p->dbDefaultChecked = r.boolean("dbDefaultChecked"_L1);
+         p->setChecked(p->dbDefaultChecked);
+         return p;
+     }},
+    {TControlClass::TdbMonthCalendar, [](B &, QWidget *container, const R &r) -> QWidget * {
+         auto *c = placed(new TdbMonthCalendar(container), r);
+         c->dbFilter = checkedFilter(r.text("dbFilter"_L1), false);
+         c->dbTable = r.text("dbTable"_L1);
+         c->dbField = r.text("dbField"_L1);
+         return c;
+     }},
+    {TControlClass::TdbStringGrid, [](B &builder, QWidget *container, const R &r) -> QWidget * {
+         auto *g = placed(new TdbStringGridEx(container), r);
+         // The height goes to the grid's header as read, without the registry's bounds: what
+         // the header makes of one out of them stays as it was.
+         g->setDefaultRowHeight(
+             formats::readInteger(r.element().attribute("DefaultRowHeight"_L1), 18));
+         g->setDrawingStyle(r.enumeration<formats::TGridDrawingStyle>("DrawingStyle"_L1)
+                                .value_or(formats::TGridDrawingStyle::gdsGradient));
+         g->dbGeneralTable = r.text("dbGeneralTable"_L1);
+         g->dbListFields = r.text("dbListFields"_L1);
+         g->dbListFieldsNames = r.text("dbListFieldsNames"_L1);
+         g->dbAutoExecute = r.boolean("dbAutoExecute"_L1);
+         g->dbSortField = r.text("dbSortField"_L1);
+         g->dbSortAsc = r.boolean("dbSortAsc"_L1);
+         g->setDbSQLConnection(&builder.m_project.SQLConnection);
+         const int clientWidth = g->width() - 2 * g->frameWidth();
+         g->setDefaultColWidth(clientWidth / std::max(1, g->ColCount()) - 1);
+         return g;
+     }},
+    {TControlClass::TdbLabel, [](B &, QWidget *container, const R &r) -> QWidget * {
+         auto *l = new QLabel(r.text("Caption"_L1), container);
+         l->move(r.place().topLeft());
+         // The label sizes itself to its caption and font, whatever height was stored, with
+         // the text at its top left.
+         setFont(l, r);
+         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+         l->resize(l->sizeHint());
+         return l;
+     }},
+    {TControlClass::TdbGroupBox, [](B &, QWidget *container, const R &r) -> QWidget * {
+         auto *g = placed(new QGroupBox(r.text("Caption"_L1), container), r);
+         g->setFocusPolicy(Qt::NoFocus);
+         return g;
+     }},
+    {TControlClass::TdbPanel, [](B &, QWidget *container, const R &r) -> QWidget * {
+         auto *p = placed(new TdbPanel(container), r);
+         p->setFocusPolicy(Qt::NoFocus);
+         return p;
+     }},
+    {TControlClass::TdbPageControl, [](B &, QWidget *container, const R &r) -> QWidget * {
+         return placed(new QTabWidget(container), r);
+     }},
+    {TControlClass::TdbTabSheet, [](B &, QWidget *container, const R &r) -> QWidget * {
+         auto *pages = qobject_cast<QTabWidget *>(container);
+         auto *sheet = new QWidget;
+         sheet->setProperty(pageIndexProperty, r.integer("PageIndex"_L1));
+         pages->addTab(sheet, r.text("Caption"_L1));
+         // A hidden page control lays its pages out only when shown; the page gets the size it
+         // will then have now, so that its anchored controls keep the right distances.
+         const int frame =
+             pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages);
+         sheet->resize(pages->width() - 2 * frame,
+                       pages->height() - pages->tabBar()->sizeHint().height() - 2 * frame);
+         return sheet;
+     }},
+    {TControlClass::TdbImage, [](B &, QWidget *container, const R &r) -> QWidget * {
+         auto *image = new TdbImage(container);
+         image->dbFileName = r.text("dbFileName"_L1);
+         readPictureLayout(image, r);
+         return placed(image, r);
+     }},
+    {TControlClass::TdbImageDataBase, [](B &builder, QWidget *container, const R &r) -> QWidget * {
+         auto *image = new TdbImageDataBase(container, builder.m_project.ImageListImageDataBase);
+         image->dbTable = r.text("dbTable"_L1);
+         image->dbField = r.text("dbField"_L1);
+         readPictureLayout(image, r);
+         placed(image, r)->setImageViewer(builder.m_project.ImageViewer);
+         return image;
+     }},
+    {TControlClass::TdbFileToDatabase, [](B &builder, QWidget *container, const R &r) -> QWidget * {
+         auto *box = new TdbFileToDatabase(container);
+         // The box keeps the height its font gives it.
+         QRect place = r.place();
+         place.setHeight(box->sizeHint().height());
+         box->setGeometry(place);
+         box->setImages(&builder.m_project.ImageListButtonEdit);
+         TEditButton *left = box->LeftButton();
+         left->ImageIndex = 4;
+         left->HotImageIndex = 5;
+         left->PressedImageIndex = 6;
+         left->setToolTip(QStringLiteral("Выбрать файл для сохранения в базу данных."));
+         left->show();
+         TEditButton *right = box->RightButton();
+         right->ImageIndex = 0;
+         right->HotImageIndex = 1;
+         right->PressedImageIndex = 2;
+         right->DisabledImageIndex = 3;
+         right->setToolTip(QStringLiteral("Сохранение или открытие файла из базы данных."));
+         right->show();
+         box->dbTable = r.text("dbTable"_L1);
+         box->dbField = r.text("dbField"_L1);
+         box->setDbSQLConnection(&builder.m_project.SQLConnection);
+         return box;
+     }},
+};
+static_assert(std::size(classBuilders) == formats::controlClassCount);
 
 void FormBuilder::build(QWidget *container, const TXmlElement &element)
 {
@@ -208,8 +372,7 @@ void FormBuilder::build(QWidget *container, const TXmlElement &element)
             auto *pages = qobject_cast<QTabWidget *>(container);
             orderPages(pages);
         }
-        if (info->id == TControlClass::TdbPanel || info->id == TControlClass::TdbGroupBox
-            || info->id == TControlClass::TdbPageControl || info->id == TControlClass::TdbTabSheet)
+        if (info->container)
             build(control, child);
     }
 
@@ -245,269 +408,25 @@ void FormBuilder::finishTabOrder(QWidget *root)
     }
 }
 
-void FormBuilder::readButton(TdbButton *b, const TXmlElement &e)
-{
-    b->setText(text(e, "Caption"));
-    b->setImageList(&m_project.ImageListButtonIcons);
-    b->ApplyIconName(text(e, "dbIconName"));
-    readEnumInto(e, "dbActionType", b->dbActionType);
-    readEnumInto(e, "dbReportOpenIn", b->dbReportOpenIn);
-    b->dbGeneralTable = text(e, "dbGeneralTable");
-    b->dbListControls = text(e, "dbListControls");
-    b->dbListFields = text(e, "dbListFields");
-    b->dbListFieldsNames = text(e, "dbListFieldsNames");
-    b->dbResultControl = text(e, "dbResultControl");
-    b->dbFormName = text(e, "dbFormName");
-    b->dbSQL = formats::readSql(text(e, "dbSQL"));
-    b->dbSortField = text(e, "dbSortField");
-    b->dbSortAsc = boolean(e, "dbSortAsc");
-    b->dbConfirmDelete = boolean(e, "dbConfirmDelete");
-    b->dbReportFile = text(e, "dbReportFile");
-    QObject::connect(b, &QPushButton::clicked, b,
-                     platform::guarded([project = &m_project, b] { project->OnButtonClick(b); }));
-    switch (b->dbActionType) {
-    case TActionDbType::adbSaveRecord:
-        m_form.DefaultButton = b;
-        b->setDefault(true);
-        break;
-    case TActionDbType::adbCloseForm:
-        m_form.CancelButton = b;
-        break;
-    case TActionDbType::adbReport:
-        b->dbGeneralTableId = -1;
-        break;
-    default:
-        break;
-    }
-}
-
-void FormBuilder::readGrid(TdbStringGridEx *g, const TXmlElement &e)
-{
-    g->setDefaultRowHeight(integer(e, "DefaultRowHeight", 18));
-    formats::TGridDrawingStyle style = formats::TGridDrawingStyle::gdsGradient;
-    readEnumInto(e, "DrawingStyle", style);
-    g->setDrawingStyle(style);
-    g->dbGeneralTable = text(e, "dbGeneralTable");
-    g->dbListFields = text(e, "dbListFields");
-    g->dbListFieldsNames = text(e, "dbListFieldsNames");
-    g->dbAutoExecute = boolean(e, "dbAutoExecute");
-    g->dbSortField = text(e, "dbSortField");
-    g->dbSortAsc = boolean(e, "dbSortAsc");
-    g->setDbSQLConnection(&m_project.SQLConnection);
-    const int clientWidth = g->width() - 2 * g->frameWidth();
-    g->setDefaultColWidth(clientWidth / std::max(1, g->ColCount()) - 1);
-}
-
-// The box keeps the height its font gives it.
-void FormBuilder::readFileBox(TdbFileToDatabase *box, const TXmlElement &e)
-{
-    box->setGeometry(coordinate(e, "Left", 0), coordinate(e, "Top", 0), extent(e, "Width", 0),
-                     box->sizeHint().height());
-    box->setImages(&m_project.ImageListButtonEdit);
-    TEditButton *left = box->LeftButton();
-    left->ImageIndex = 4;
-    left->HotImageIndex = 5;
-    left->PressedImageIndex = 6;
-    left->setToolTip(QStringLiteral("Выбрать файл для сохранения в базу данных."));
-    left->show();
-    TEditButton *right = box->RightButton();
-    right->ImageIndex = 0;
-    right->HotImageIndex = 1;
-    right->PressedImageIndex = 2;
-    right->DisabledImageIndex = 3;
-    right->setToolTip(QStringLiteral("Сохранение или открытие файла из базы данных."));
-    right->show();
-    box->dbTable = text(e, "dbTable");
-    box->dbField = text(e, "dbField");
-    platform::setBackgroundColor(box, integer(e, "Color", formats::clWindow));
-    box->setDbSQLConnection(&m_project.SQLConnection);
-}
-
 QWidget *FormBuilder::create(const formats::TControlClassInfo &info, QWidget *container,
                              const TXmlElement &e)
 {
-    QWidget *control = nullptr;
-    switch (info.id) {
-    case TControlClass::TdbButton: {
-        auto *b = new TdbButton(container);
-        control = b;
-        setPositionAndSize(b, e);
-        readButton(b, e);
-        break;
-    }
-    case TControlClass::TdbEdit: {
-        auto *ed = new TdbEdit(container);
-        control = ed;
-        setPositionAndSize(ed, e);
-        ed->setReadOnly(boolean(e, "ReadOnly"));
-        ed->dbDefaultValue = text(e, "dbDefaultValue");
-        ed->setEditMask(text(e, "dbEditMask"));
-        ed->dbFilter = checkedFilter(text(e, "dbFilter"), true);
-        ed->dbTable = text(e, "dbTable");
-        ed->dbField = text(e, "dbField");
-        platform::setBackgroundColor(ed, integer(e, "Color", formats::clWindow));
-        break;
-    }
-    case TControlClass::TdbEditCount: {
-        auto *ed = new TdbEditCount(container);
-        control = ed;
-        setPositionAndSize(ed, e);
-        ed->setReadOnly(boolean(e, "ReadOnly"));
-        ed->dbTable = text(e, "dbTable");
-        ed->dbBeginValue = integer(e, "dbBeginValue", 1);
-        platform::setBackgroundColor(ed, integer(e, "Color", formats::clWindow));
-        ed->clear();
-        break;
-    }
-    case TControlClass::TdbMemo: {
-        auto *m = new TdbMemo(container);
-        control = m;
-        setPositionAndSize(m, e);
-        m->setReadOnly(boolean(e, "ReadOnly"));
-        m->dbDefaultValue = text(e, "dbDefaultValue");
-        m->dbTable = text(e, "dbTable");
-        m->dbField = text(e, "dbField");
-        platform::setBackgroundColor(m, integer(e, "Color", formats::clWindow));
-        m->clear();
-        break;
-    }
-    case TControlClass::TdbCheckBox: {
-        auto *c = new TdbCheckBox(container);
-        control = c;
-        setPositionAndSize(c, e);
-        c->setText(text(e, "Caption"));
-        c->dbTable = text(e, "dbTable");
-        c->dbField = text(e, "dbField");
-        c->setTristate(boolean(e, "AllowGrayed"));
-        readEnumInto(e, "dbDefaultState", c->dbDefaultState);
-        c->setState(c->dbDefaultState);
-        break;
-    }
-    case TControlClass::TdbDateTimePicker: {
-        auto *p = new TdbDateTimePicker(container);
-        control = p;
-        p->setChecked(false);
-        setPositionAndSize(p, e);
-        TDateTimeKind kind = TDateTimeKind::dtkDate;
-        readEnumInto(e, "Kind", kind);
-        p->setKind(kind);
-        p->setFormat(text(e, "Format"));
-        p->dbFilter = checkedFilter(text(e, "dbFilter"), false);
-        TDTDateFormat dateFormat = p->DateFormat();
-        readEnumInto(e, "DateFormat", dateFormat);
-        p->setDateFormat(dateFormat);
-        p->dbTable = text(e, "dbTable");
-        p->dbField = text(e, "dbField");
-        p->dbCalendarControl = text(e, "dbCalendarControl");
-        p->dbDefaultChecked = boolean(e, "dbDefaultChecked");
-        p->setChecked(p->dbDefaultChecked);
-        break;
-    }
-    case TControlClass::TdbMonthCalendar: {
-        auto *c = new TdbMonthCalendar(container);
-        control = c;
-        setPositionAndSize(c, e);
-        c->dbFilter = checkedFilter(text(e, "dbFilter"), false);
-        c->dbTable = text(e, "dbTable");
-        c->dbField = text(e, "dbField");
-        break;
-    }
-    case TControlClass::TdbComboBox: {
-        auto *c = new TdbComboBox(container);
-        control = c;
-        setPositionAndSize(c, e);
-        c->dbTable = text(e, "dbTable");
-        c->dbField = text(e, "dbField");
-        c->dbDefaultID = integer(e, "dbDefaultID", 0);
-        c->setMaxVisibleItems(std::max(1, integer(e, "DropDownCount", 8)));
-        c->dbSort = boolean(e, "dbSort");
-        break;
-    }
-    case TControlClass::TdbStringGrid: {
-        auto *g = new TdbStringGridEx(container);
-        control = g;
-        setPositionAndSize(g, e);
-        readGrid(g, e);
-        break;
-    }
-    case TControlClass::TdbLabel: {
-        auto *l = new QLabel(container);
-        control = l;
-        l->setText(text(e, "Caption"));
-        l->move(coordinate(e, "Left", 0), coordinate(e, "Top", 0));
-        setFontFrom(l, e);
-        // The label sizes itself to its caption, whatever height was stored, with the text at
-        // its top left.
-        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        l->resize(l->sizeHint());
-        break;
-    }
-    case TControlClass::TdbPanel: {
-        auto *p = new TdbPanel(container);
-        control = p;
-        setPositionAndSize(p, e);
-        platform::setBackgroundColor(p, integer(e, "Color", formats::clBtnFace));
-        p->setFocusPolicy(Qt::NoFocus);
-        break;
-    }
-    case TControlClass::TdbGroupBox: {
-        auto *g = new QGroupBox(text(e, "Caption"), container);
-        control = g;
-        setPositionAndSize(g, e);
-        g->setFocusPolicy(Qt::NoFocus);
-        break;
-    }
-    case TControlClass::TdbPageControl: {
-        auto *pages = new QTabWidget(container);
-        control = pages;
-        setPositionAndSize(pages, e);
-        break;
-    }
-    case TControlClass::TdbTabSheet: {
-        auto *pages = qobject_cast<QTabWidget *>(container);
-        auto *sheet = new QWidget;
-        control = sheet;
-        sheet->setProperty(pageIndexProperty, integer(e, "PageIndex", 0));
-        pages->addTab(sheet, text(e, "Caption"));
-        // A hidden page control lays its pages out only when shown; the page gets the size it
-        // will then have now, so that its anchored controls keep the right distances.
-        const int frame = pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages);
-        sheet->resize(pages->width() - 2 * frame,
-                      pages->height() - pages->tabBar()->sizeHint().height() - 2 * frame);
-        break;
-    }
-    case TControlClass::TdbImage: {
-        auto *image = new TdbImage(container);
-        control = image;
-        image->dbFileName = text(e, "dbFileName");
-        readPictureLayout(image, e);
-        setPositionAndSize(image, e);
-        break;
-    }
-    case TControlClass::TdbImageDataBase: {
-        auto *image = new TdbImageDataBase(container, m_project.ImageListImageDataBase);
-        control = image;
-        image->dbTable = text(e, "dbTable");
-        image->dbField = text(e, "dbField");
-        readPictureLayout(image, e);
-        setPositionAndSize(image, e);
-        image->setImageViewer(m_project.ImageViewer);
-        break;
-    }
-    case TControlClass::TdbFileToDatabase: {
-        auto *box = new TdbFileToDatabase(container);
-        control = box;
-        readFileBox(box, e);
-        break;
-    }
-    }
-    control->setObjectName(text(e, "Name"));
+    const auto row = std::find_if(std::begin(classBuilders), std::end(classBuilders),
+                                  [&](const TClassBuilder &b) { return b.id == info.id; });
+    if (row == std::end(classBuilders))
+        throw platform::Error(QStringLiteral("No builder for the class ") + info.name);
+    const TAttributeReader r(e, info.id);
+    QWidget *control = row->make(*this, container, r);
+    control->setObjectName(r.text("Name"_L1));
+    if (formats::findAttribute(formats::controlAttributeInfo(info.id), "Color"_L1))
+        platform::setBackgroundColor(control, r.integer("Color"_L1));
     if (info.hasFont && info.id != TControlClass::TdbLabel)
-        setFontFrom(control, e);
+        setFont(control, r);
     if (info.hasTabStop)
-        setTabStop(control, boolean(e, "TabStop"));
+        setTabStop(control, r.boolean("TabStop"_L1));
     if (info.hasAnchors)
-        setAnchorsFrom(control, e);
+        if (const auto anchors = r.anchors())
+            SetAnchors(control, *anchors);
     return control;
 }
 
@@ -528,6 +447,15 @@ void fixSizeUnlessSizeable(QWidget *form, bool sizeable)
     } else {
         form->setFixedSize(form->size());
     }
+}
+
+// A form without a stored size opens at 640 x 480; the registry's bounds hold.
+int formExtent(const TXmlElement &e, QLatin1String name, int defaultValue)
+{
+    const formats::TAttributeInfo *info =
+        formats::findAttribute(formats::formAttributeInfo(), name);
+    return std::clamp(formats::readInteger(e.attribute(name), defaultValue), info->minimum,
+                      info->maximum);
 }
 
 // A colour that is no number leaves the form the colour it has.
@@ -559,13 +487,14 @@ void CreateFormsFromXml(TRunProject &project, const QString &fileName)
     for (qsizetype i = 0; i < document.forms.size(); ++i) {
         const TXmlElement &e = document.forms[i];
         formats::CheckComponentName(forms, e.name);
-        const bool sizeable = formats::readBoolean(e.attribute(QStringLiteral("Sizeable")));
-        const QSize clientSize(extent(e, "Width", 640), extent(e, "Height", 480));
+        const TAttributeReader r(e, formats::formAttributeInfo());
+        const bool sizeable = r.boolean("Sizeable"_L1);
+        const QSize clientSize(formExtent(e, "Width"_L1, 640), formExtent(e, "Height"_L1, 480));
         if (i == 0) {
             // The main window is being shown: its frame stays, only its size is fixed or not.
             mainForm.setClientSize(clientSize);
             CreateControlsFromXml(project, mainForm, mainForm.ClientArea(), e);
-            mainWindow->setWindowTitle(text(e, "Caption"));
+            mainWindow->setWindowTitle(r.text("Caption"_L1));
             mainWindow->setObjectName(e.name);
             forms.Add(mainWindow);
             setFormColor(mainWindow, e);
@@ -577,7 +506,7 @@ void CreateFormsFromXml(TRunProject &project, const QString &fileName)
         form->setObjectName(e.name);
         forms.Add(form);
         setFormColor(form, e);
-        form->setWindowTitle(text(e, "Caption"));
+        form->setWindowTitle(r.text("Caption"_L1));
         applyBorder(form, sizeable);
         form->resize(clientSize);
         CenterOnScreen(form);

@@ -4,6 +4,7 @@
 #include "formats/EditMask.h"
 #include "formats/FormsFile.h"
 #include "platform/ButtonIcons.h"
+#include "runtime/controls/dbDataControl.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -67,7 +68,7 @@ void LiftLengthLimit(QLineEdit &edit);
 // With a mask, text() gives every position of the mask in order, a space where nothing was
 // typed, and the literals only when the mask keeps them (second field not "0"); a box with
 // nothing typed reads as the empty text. setText() takes the same form.
-class TdbEdit : public QLineEdit {
+class TdbEdit : public QLineEdit, public TdbDataControl {
     Q_OBJECT
 public:
     explicit TdbEdit(QWidget *parent = nullptr);
@@ -76,6 +77,15 @@ public:
     QString dbField;
     QString dbFilter; // "=", ">", ">=", "<", "<=", "%s%"
     QString dbDefaultValue;
+
+    // TdbDataControl
+    QString dbDataTable() const override { return dbTable; }
+    QString dbDataField() const override { return dbField; }
+    void dbReset() override;
+    void dbLoad(const TRecordLoad &load) override;
+    void dbSetDefault(TSQLConnection &connection) override;
+    void dbSave(TRecordSave &save) override;
+    std::optional<TPlaceholderValue> dbPlaceholder() const override;
 
     // "mask;keepLiterals;blank" as stored; empty for none.
     QString EditMask() const { return m_editMask; }
@@ -97,16 +107,25 @@ private:
     formats::TEditMask m_mask;
 };
 
-class TdbEditCount : public QLineEdit {
+class TdbEditCount : public QLineEdit, public TdbDataControl {
     Q_OBJECT
 public:
     explicit TdbEditCount(QWidget *parent = nullptr);
 
     QString dbTable;
     int dbBeginValue = 0;
+
+    // TdbDataControl
+    QString dbDataTable() const override { return dbTable; }
+    QString dbDataField() const override { return QString(); }
+    bool dbShowsField() const override { return false; }
+    void dbLoad(const TRecordLoad &load) override;
+    void dbSetDefault(TSQLConnection &connection) override;
+    void dbSave(TRecordSave &save) override;
+    std::optional<TPlaceholderValue> dbPlaceholder() const override;
 };
 
-class TdbMemo : public QPlainTextEdit {
+class TdbMemo : public QPlainTextEdit, public TdbDataControl {
     Q_OBJECT
 public:
     explicit TdbMemo(QWidget *parent = nullptr);
@@ -115,11 +134,19 @@ public:
     QString dbField;
     QString dbDefaultValue;
 
+    // TdbDataControl
+    QString dbDataTable() const override { return dbTable; }
+    QString dbDataField() const override { return dbField; }
+    void dbLoad(const TRecordLoad &load) override;
+    void dbSetDefault(TSQLConnection &connection) override;
+    void dbSave(TRecordSave &save) override;
+    std::optional<TPlaceholderValue> dbPlaceholder() const override;
+
     QString text() const { return toPlainText(); }
     void setText(const QString &text) { setPlainText(text); }
 };
 
-class TdbCheckBox : public QCheckBox {
+class TdbCheckBox : public QCheckBox, public TdbDataControl {
     Q_OBJECT
 public:
     explicit TdbCheckBox(QWidget *parent = nullptr);
@@ -128,6 +155,14 @@ public:
     QString dbField;
     TCheckBoxState dbDefaultState = TCheckBoxState::cbUnchecked;
 
+    // TdbDataControl
+    QString dbDataTable() const override { return dbTable; }
+    QString dbDataField() const override { return dbField; }
+    void dbLoad(const TRecordLoad &load) override;
+    void dbSetDefault(TSQLConnection &connection) override;
+    void dbSave(TRecordSave &save) override;
+    std::optional<TPlaceholderValue> dbPlaceholder() const override;
+
     TCheckBoxState state() const;
     void setState(TCheckBoxState state);
     // The state as SQL writes it: "1" checked, "0" unchecked, "NULL" grayed.
@@ -135,7 +170,7 @@ public:
 };
 
 // A drop-down list of the records of a look-up table, with the record id of every item.
-class TdbComboBox : public QComboBox {
+class TdbComboBox : public QComboBox, public TdbDataControl {
     Q_OBJECT
 public:
     explicit TdbComboBox(QWidget *parent = nullptr);
@@ -144,6 +179,15 @@ public:
     QString dbField;
     int dbDefaultID = 0; // list position chosen for a new record
     bool dbSort = false;
+
+    // TdbDataControl
+    QString dbDataTable() const override { return dbTable; }
+    QString dbDataField() const override { return dbField; }
+    bool dbShowsField() const override { return false; }
+    void dbLoad(const TRecordLoad &load) override;
+    void dbSetDefault(TSQLConnection &connection) override;
+    void dbSave(TRecordSave &save) override;
+    std::optional<TPlaceholderValue> dbPlaceholder() const override;
 
     void AddRecord(int id, const QString &text);
     // Appends many items at once, in one change of the list model; the current choice is not
@@ -173,7 +217,7 @@ private:
 };
 
 // A date or time box with a check box of its own: unchecked means no value.
-class TdbDateTimePicker : public QWidget {
+class TdbDateTimePicker : public QWidget, public TdbDataControl {
     Q_OBJECT
 public:
     explicit TdbDateTimePicker(QWidget *parent = nullptr);
@@ -183,6 +227,15 @@ public:
     QString dbCalendarControl;
     QString dbFilter; // "=", ">", ">=", "<", "<="
     bool dbDefaultChecked = false;
+
+    // TdbDataControl
+    QString dbDataTable() const override { return dbTable; }
+    QString dbDataField() const override { return dbField; }
+    void dbReset() override;
+    void dbLoad(const TRecordLoad &load) override;
+    void dbSetDefault(TSQLConnection &connection) override;
+    void dbSave(TRecordSave &save) override;
+    std::optional<TPlaceholderValue> dbPlaceholder() const override;
 
     TDateTimeKind Kind() const { return m_kind; }
     void setKind(TDateTimeKind kind);
@@ -227,7 +280,7 @@ private:
     QDateTime m_value;
 };
 
-class TdbMonthCalendar : public QCalendarWidget {
+class TdbMonthCalendar : public QCalendarWidget, public TdbDataControl {
     Q_OBJECT
 public:
     explicit TdbMonthCalendar(QWidget *parent = nullptr);
@@ -235,6 +288,14 @@ public:
     QString dbTable;
     QString dbField;
     QString dbFilter;
+
+    // TdbDataControl
+    QString dbDataTable() const override { return dbTable; }
+    QString dbDataField() const override { return dbField; }
+    void dbLoad(const TRecordLoad &load) override;
+    void dbSetDefault(TSQLConnection &connection) override;
+    void dbSave(TRecordSave &save) override;
+    std::optional<TPlaceholderValue> dbPlaceholder() const override;
 
     // "yyyy-mm-dd 00:00:00.000". Writing a text that is no date sets 1899-12-30.
     QString dbStringDateTime() const;

@@ -40,7 +40,7 @@ public:
 
 // The picture of a record's picture field. A toolbar over it (shown while the mouse is on the
 // picture) chooses, saves and deletes the picture; a click shows it at full size.
-class TdbImageDataBase : public TImage {
+class TdbImageDataBase : public TImage, public TdbDataControl {
     Q_OBJECT
 public:
     // The toolbar takes its glyphs from `toolBarImages` (Open 0, Save 1, Delete 2).
@@ -53,6 +53,16 @@ public:
     QString dbFileName;
     // Set when the user chose or deleted a picture; the save writes the picture only then.
     bool dbImageIsChanged = false;
+
+    // TdbDataControl
+    QString dbDataTable() const override { return dbTable; }
+    QString dbDataField() const override { return dbField; }
+    bool dbHasFileName() const override { return true; }
+    void dbReset() override;
+    void dbLoad(const TRecordLoad &load) override;
+    void dbSetDefault(TSQLConnection &connection) override;
+    void dbSave(TRecordSave &save) override;
+    void dbClearSaved() override;
 
     // Where a click shows the picture.
     void setImageViewer(TfrmCorvinaRunImageViewer *viewer);
@@ -123,7 +133,7 @@ struct TStoredFile {
 
 // The file of a record's file field: a read-only box with the file's name, a left button that
 // chooses a file and a right button whose menu opens, saves or deletes the stored copy.
-class TdbFileToDatabase : public QLineEdit {
+class TdbFileToDatabase : public QLineEdit, public TdbDataControl {
     Q_OBJECT
 public:
     explicit TdbFileToDatabase(QWidget *parent = nullptr);
@@ -136,6 +146,16 @@ public:
     int dbID = -1;
     // Set when the user chose or deleted a file; the save writes the file only then.
     bool dbFileIsChanged = false;
+
+    // TdbDataControl
+    QString dbDataTable() const override { return dbTable; }
+    QString dbDataField() const override { return dbField; }
+    bool dbHasFileName() const override { return true; }
+    void dbReset() override;
+    void dbLoad(const TRecordLoad &load) override;
+    void dbSetDefault(TSQLConnection &connection) override;
+    void dbSave(TRecordSave &save) override;
+    void dbClearSaved() override;
 
     void setImages(const TImageList *images);
     void setDbSQLConnection(TSQLConnection *connection) { m_connection = connection; }

@@ -3,6 +3,7 @@
 
 #include "formats/FormsFile.h"
 #include "platform/LargeBlock.h"
+#include "runtime/controls/dbDataControl.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -133,7 +134,7 @@ private:
 
 // The runtime's data grid: shows the rows of a search or of an SQL query and keeps every row's
 // record id.
-class TdbStringGridEx : public QTableView {
+class TdbStringGridEx : public QTableView, public TdbDataControl {
     Q_OBJECT
 public:
     explicit TdbStringGridEx(QWidget *parent = nullptr);
@@ -151,6 +152,14 @@ public:
     QString dbSQL;
     bool dbIfUsed = false;
     TGridIds dbListId; // entry i belongs to data row i
+
+    // TdbDataControl
+    QString dbDataTable() const override { return dbGeneralTable; }
+    QString dbDataField() const override { return QString(); }
+    bool dbShowsField() const override { return false; }
+    void dbLoad(const TRecordLoad &load) override;
+    void dbSetDefault(TSQLConnection &connection) override;
+    void dbSave(TRecordSave &save) override;
 
     void setDbSQLConnection(TSQLConnection *connection) { m_connection = connection; }
 

@@ -1,5 +1,6 @@
 #include "RuntimeFixture.h"
 
+#include "formats/ControlClasses.h"
 #include "formats/FormsFile.h"
 #include "runtime/controls/dbControls.h"
 #include "runtime/controls/dbStringGridEx.h"
@@ -83,6 +84,7 @@ private slots:
     void anchorsHoldOnResize();
     void gridStyleTabStopsLabelsAndFont();
     void hugeSizesAreClamped();
+    void everyClassIsBuilt();
 
 private:
     std::unique_ptr<RuntimeFixture> m_f;
@@ -436,6 +438,38 @@ void tst_FormBuilder::hugeSizesAreClamped()
     QVERIFY(label->width() > 0 && label->height() > 0);
     auto *edit = component<QWidget>(main, "edWide");
     QVERIFY(edit->width() > 0 && edit->width() <= 32767);
+}
+
+void tst_FormBuilder::everyClassIsBuilt()
+{
+    // Each class of the registry is built as its control, named as stored; a page stands in a
+    // page control. A class the builder has no row for fails here.
+    const QHash<QString, QString> builtAs{
+        {"TdbStringGrid", "TdbStringGridEx"}, {"TdbLabel", "QLabel"},
+        {"TdbGroupBox", "QGroupBox"},         {"TdbPageControl", "QTabWidget"},
+        {"TdbTabSheet", "QWidget"}};
+    QByteArray xml = "<main><frmStart Width=\"400\" Height=\"300\">";
+    for (const formats::TControlClassInfo &info : formats::controlClasses()) {
+        const QByteArray element = "<" + info.name.toLatin1() + " Name=\"c" + info.name.toLatin1()
+                                 + "\" Left=\"1\" Top=\"2\" Width=\"50\" Height=\"40\"/>";
+        if (info.id == formats::TControlClass::TdbTabSheet)
+            xml += "<TdbPageControl Name=\"pcHolder\" Width=\"90\" Height=\"90\">" + element
+                 + "</TdbPageControl>";
+        else
+            xml += element;
+    }
+    m_f->writeFile(QStringLiteral("forms.xml"), xml + "</frmStart></main>");
+    TfrmMainCorvinaRun &main = m_f->start();
+    for (const formats::TControlClassInfo &info : formats::controlClasses()) {
+        QObject *control = main.Components.Find(QLatin1Char('c') + info.name);
+        QVERIFY2(control, qPrintable(info.name));
+        QCOMPARE(QString::fromLatin1(control->metaObject()->className()),
+                 builtAs.value(info.name, info.name));
+        // A control of a table's field answers for its value itself; a grid for its link.
+        const bool dataBound = info.classAttributes.contains(QStringLiteral("dbTable"))
+                            || info.id == formats::TControlClass::TdbStringGrid;
+        QCOMPARE(dynamic_cast<TdbDataControl *>(control) != nullptr, dataBound);
+    }
 }
 
 CORVINA_TEST(tst_FormBuilder)
