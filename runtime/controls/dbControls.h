@@ -86,6 +86,7 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
+    std::optional<TSearchCondition> dbSearchCondition() const override;
 
     // "mask;keepLiterals;blank" as stored; empty for none.
     QString EditMask() const { return m_editMask; }
@@ -123,6 +124,7 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
+    std::optional<TSearchCondition> dbSearchCondition() const override;
 };
 
 class TdbMemo : public QPlainTextEdit, public TdbDataControl {
@@ -141,6 +143,7 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
+    std::optional<TSearchCondition> dbSearchCondition() const override;
 
     QString text() const { return toPlainText(); }
     void setText(const QString &text) { setPlainText(text); }
@@ -162,6 +165,7 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
+    std::optional<TSearchCondition> dbSearchCondition() const override;
 
     TCheckBoxState state() const;
     void setState(TCheckBoxState state);
@@ -188,6 +192,7 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
+    std::optional<TSearchCondition> dbSearchCondition() const override;
 
     void AddRecord(int id, const QString &text);
     // Appends many items at once, in one change of the list model; the current choice is not
@@ -236,6 +241,7 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
+    std::optional<TSearchCondition> dbSearchCondition() const override;
 
     TDateTimeKind Kind() const { return m_kind; }
     void setKind(TDateTimeKind kind);
@@ -296,6 +302,7 @@ public:
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
     std::optional<TPlaceholderValue> dbPlaceholder() const override;
+    std::optional<TSearchCondition> dbSearchCondition() const override;
 
     // "yyyy-mm-dd 00:00:00.000". Writing a text that is no date sets 1899-12-30.
     QString dbStringDateTime() const;

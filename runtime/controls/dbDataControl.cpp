@@ -1,12 +1,14 @@
 #include "runtime/controls/dbDataControl.h"
 
 #include "platform/ExceptionHandler.h"
+#include "formats/TableModel.h"
 #include "platform/Paths.h"
 #include "runtime/controls/dbComponents.h"
 #include "runtime/controls/dbControls.h"
 #include "runtime/controls/dbPictureControls.h"
 #include "runtime/controls/dbStringGridEx.h"
 #include "runtime/data/dbSchema.h"
+#include "runtime/data/dbSearchQuery.h"
 #include "runtime/data/dbSqlValues.h"
 
 #include <QFileInfo>
@@ -21,6 +23,8 @@ QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Ch
 } // namespace
 
 TdbDataControl::~TdbDataControl() = default;
+
+std::optional<TSearchCondition> TdbDataControl::dbSearchCondition() const { return std::nullopt; }
 
 std::optional<QVariant> TRecordRow::value(const QString &name) const
 {
@@ -98,6 +102,15 @@ std::optional<TPlaceholderValue> TdbEdit::dbPlaceholder() const
     return TPlaceholderValue{text(), true};
 }
 
+// A masked box searches by what was typed, without the mask's blanks around it.
+std::optional<TSearchCondition> TdbEdit::dbSearchCondition() const
+{
+    if (text().isEmpty())
+        return std::nullopt;
+    return TSearchCondition::typed(objectName(), dbTable, dbField, dbFilter,
+                                   hasEditMask() ? text().trimmed() : text());
+}
+
 void TdbMemo::dbLoad(const TRecordLoad &load)
 {
     for (const QVariant &value : load.fieldValues(dbTable, dbField))
@@ -111,6 +124,14 @@ void TdbMemo::dbSave(TRecordSave &save) { save.addText(dbField, text()); }
 std::optional<TPlaceholderValue> TdbMemo::dbPlaceholder() const
 {
     return TPlaceholderValue{text(), true};
+}
+
+// A memo's text is matched with LIKE, whatever its filter.
+std::optional<TSearchCondition> TdbMemo::dbSearchCondition() const
+{
+    if (text().isEmpty())
+        return std::nullopt;
+    return TSearchCondition::typed(objectName(), dbTable, dbField, QStringLiteral("="), text());
 }
 
 // The counter comes in the record's "record_count"; a new record takes the table's next one.
@@ -142,6 +163,14 @@ std::optional<TPlaceholderValue> TdbEditCount::dbPlaceholder() const
     return TPlaceholderValue{text(), true};
 }
 
+// Its counter field names its table, which a table alone would not join.
+std::optional<TSearchCondition> TdbEditCount::dbSearchCondition() const
+{
+    if (text().isEmpty())
+        return std::nullopt;
+    return TSearchCondition::equals(objectName(), dbTable, formats::counterFieldName, text());
+}
+
 // ---- Choices ---------------------------------------------------------------------------------
 
 void TdbCheckBox::dbLoad(const TRecordLoad &load)
@@ -165,6 +194,15 @@ std::optional<TPlaceholderValue> TdbCheckBox::dbPlaceholder() const
     return TPlaceholderValue{SqlValue()};
 }
 
+std::optional<TSearchCondition> TdbCheckBox::dbSearchCondition() const
+{
+    const TCheckBoxState current = state();
+    if (current == TCheckBoxState::cbGrayed)
+        return std::nullopt;
+    return TSearchCondition::flag(objectName(), dbTable, dbField,
+                                  current == TCheckBoxState::cbChecked);
+}
+
 // A look-up shows the record its link column names; a record without a link shows the default.
 void TdbComboBox::dbLoad(const TRecordLoad &load)
 {
@@ -184,6 +222,14 @@ void TdbComboBox::dbSave(TRecordSave &save) { save.addLink(dbTable, dbItemID());
 std::optional<TPlaceholderValue> TdbComboBox::dbPlaceholder() const
 {
     return TPlaceholderValue{QString::number(dbItemID())};
+}
+
+std::optional<TSearchCondition> TdbComboBox::dbSearchCondition() const
+{
+    const int id = dbItemID();
+    if (id == -1)
+        return std::nullopt;
+    return TSearchCondition::link(objectName(), dbTable, dbField, id);
 }
 
 // ---- Dates -----------------------------------------------------------------------------------
@@ -253,6 +299,17 @@ std::optional<TPlaceholderValue> TdbDateTimePicker::dbPlaceholder() const
     return TPlaceholderValue{quoted(Kind() == TDateTimeKind::dtkTime ? dbGetTime() : dbGetDate())};
 }
 
+// Only a date picker asks for a day; a time picker still reaches its table.
+std::optional<TSearchCondition> TdbDateTimePicker::dbSearchCondition() const
+{
+    if (!Checked())
+        return std::nullopt;
+    if (Kind() != TDateTimeKind::dtkDate)
+        return TSearchCondition::joinOnly(objectName(), dbTable, dbField);
+    return TSearchCondition::date(objectName(), dbTable, dbField, dbFilter, dbGetDate(),
+                                  GetCachedFieldType(dbTable, dbField), true);
+}
+
 void TdbMonthCalendar::dbLoad(const TRecordLoad &load)
 {
     if (dbTable != load.table)
@@ -271,6 +328,12 @@ void TdbMonthCalendar::dbSave(TRecordSave &save)
 std::optional<TPlaceholderValue> TdbMonthCalendar::dbPlaceholder() const
 {
     return TPlaceholderValue{quoted(dbGetDate())};
+}
+
+std::optional<TSearchCondition> TdbMonthCalendar::dbSearchCondition() const
+{
+    return TSearchCondition::date(objectName(), dbTable, dbField, dbFilter, dbGetDate(),
+                                  GetCachedFieldType(dbTable, dbField), false);
 }
 
 // ---- Pictures and files ----------------------------------------------------------------------
@@ -389,4 +452,12 @@ void TdbStringGridEx::dbSave(TRecordSave &save)
 {
     if (!dbGeneralTable.isEmpty())
         save.addLink(dbGeneralTable, dbItemID());
+}
+
+std::optional<TSearchCondition> TdbStringGridEx::dbSearchCondition() const
+{
+    const int id = dbItemID();
+    if (id == -1)
+        return std::nullopt;
+    return TSearchCondition::link(objectName(), dbGeneralTable, QStringLiteral("id"), id);
 }

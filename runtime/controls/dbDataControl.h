@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <optional>
 
+struct TSearchCondition;
+
 class TdbButton;
 class TFormOwner;
 class TSQLConnection;
@@ -71,8 +73,8 @@ struct TPlaceholderValue {
 };
 
 // A control that shows a value of a record answers for it itself: what it shows of a loaded
-// record, what a new record starts with, what a save writes and what a statement's
-// placeholder of it becomes. The actions ask it, in the form's component order.
+// record, what a new record starts with, what a save writes, what a statement's
+// placeholder of it becomes and what it asks of a search. The actions ask it, in the form's component order.
 class TdbDataControl {
 public:
     virtual ~TdbDataControl();
@@ -95,4 +97,7 @@ public:
     virtual void dbClearSaved() {}
     // Nothing for a control whose placeholders stay in the text.
     virtual std::optional<TPlaceholderValue> dbPlaceholder() const { return std::nullopt; }
+    // What it asks of a grid's search; nothing while it holds no value (empty, grayed, no
+    // choice) or for a control that asks nothing.
+    virtual std::optional<TSearchCondition> dbSearchCondition() const;
 };

@@ -242,63 +242,8 @@ QList<QObject *> searchControls(const QObject *grid, const QString &names)
 // The condition a search control gives the search; none when it holds no value.
 std::optional<TSearchCondition> searchConditionOf(QObject *control)
 {
-    const QString name = control->objectName();
-    if (auto *edit = qobject_cast<TdbEdit *>(control)) {
-        if (edit->text().isEmpty())
-            return std::nullopt;
-        return TSearchCondition::typed(name, edit->dbTable, edit->dbField, edit->dbFilter,
-                                       edit->hasEditMask() ? edit->text().trimmed()
-                                                           : edit->text());
-    }
-    if (auto *memo = qobject_cast<TdbMemo *>(control)) {
-        if (memo->text().isEmpty())
-            return std::nullopt;
-        // A memo's text is matched with LIKE, whatever its filter.
-        return TSearchCondition::typed(name, memo->dbTable, memo->dbField, QStringLiteral("="),
-                                       memo->text());
-    }
-    // Its counter field names its table, which a table alone would not join.
-    if (auto *count = qobject_cast<TdbEditCount *>(control)) {
-        if (count->text().isEmpty())
-            return std::nullopt;
-        return TSearchCondition::equals(name, count->dbTable, formats::counterFieldName,
-                                        count->text());
-    }
-    if (auto *check = qobject_cast<TdbCheckBox *>(control)) {
-        const TCheckBoxState state = check->state();
-        if (state == TCheckBoxState::cbGrayed)
-            return std::nullopt;
-        return TSearchCondition::flag(name, check->dbTable, check->dbField,
-                                      state == TCheckBoxState::cbChecked);
-    }
-    if (auto *combo = qobject_cast<TdbComboBox *>(control)) {
-        const int id = combo->dbItemID();
-        if (id == -1)
-            return std::nullopt;
-        return TSearchCondition::link(name, combo->dbTable, combo->dbField, id);
-    }
-    if (auto *grid = qobject_cast<TdbStringGridEx *>(control)) {
-        const int id = grid->dbItemID();
-        if (id == -1)
-            return std::nullopt;
-        return TSearchCondition::link(name, grid->dbGeneralTable, QStringLiteral("id"), id);
-    }
-    if (auto *picker = qobject_cast<TdbDateTimePicker *>(control)) {
-        if (!picker->Checked())
-            return std::nullopt;
-        if (picker->Kind() != TDateTimeKind::dtkDate)
-            return TSearchCondition::joinOnly(name, picker->dbTable, picker->dbField);
-        return TSearchCondition::date(name, picker->dbTable, picker->dbField, picker->dbFilter,
-                                      picker->dbGetDate(),
-                                      GetCachedFieldType(picker->dbTable, picker->dbField),
-                                      true);
-    }
-    if (auto *calendar = qobject_cast<TdbMonthCalendar *>(control))
-        return TSearchCondition::date(name, calendar->dbTable, calendar->dbField,
-                                      calendar->dbFilter, calendar->dbGetDate(),
-                                      GetCachedFieldType(calendar->dbTable, calendar->dbField),
-                                      false);
-    return std::nullopt;
+    const auto *data = dynamic_cast<const TdbDataControl *>(control);
+    return data ? data->dbSearchCondition() : std::nullopt;
 }
 
 TSQLConnection &requireConnection(TSQLConnection *connection)

@@ -160,6 +160,7 @@ public:
     void dbLoad(const TRecordLoad &load) override;
     void dbSetDefault(TSQLConnection &connection) override;
     void dbSave(TRecordSave &save) override;
+    std::optional<TSearchCondition> dbSearchCondition() const override;
 
     void setDbSQLConnection(TSQLConnection *connection) { m_connection = connection; }
 
