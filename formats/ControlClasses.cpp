@@ -154,8 +154,9 @@ const QStringList &controlAttributes(TControlClass id)
 const QList<TAttributeInfo> &formAttributeInfo()
 {
     static const QList<TAttributeInfo> attributes{
-        text("Caption"), integer("Width", 0, 0, maxCoordinate),
-        integer("Height", 0, 0, maxCoordinate), color(clBtnFace), boolean("Sizeable")};
+        // A form without a stored size opens at 640 x 480 in both programs.
+        text("Caption"), integer("Width", 640, 0, maxCoordinate),
+        integer("Height", 480, 0, maxCoordinate), color(clBtnFace), boolean("Sizeable")};
     return attributes;
 }
 

@@ -846,22 +846,6 @@ void SaveProjectFiles(const QString &Folder, const TTableEditor &tables, const T
 
 namespace {
 
-// The attributes of a form element; a form without a size opens at the designer's own.
-const QList<formats::TAttributeInfo> &formAttributes()
-{
-    static const QList<formats::TAttributeInfo> attributes = [] {
-        QList<formats::TAttributeInfo> list = formats::formAttributeInfo();
-        for (formats::TAttributeInfo &a : list) {
-            if (a.name == QLatin1String("Width"))
-                a.defaultValue = 640;
-            else if (a.name == QLatin1String("Height"))
-                a.defaultValue = 480;
-        }
-        return list;
-    }();
-    return attributes;
-}
-
 const QStringList &formAttributeNames()
 {
     static const QStringList names = [] {
@@ -907,7 +891,7 @@ void LoadFormsXml(const QString &FileName, TDesignPages &pages, QWidget *message
             formName = element.name;
             TPanelForm *panel = pages.CreateNewForm(element.name, false);
             TAForm *form = ownerFormOf(panel);
-            const formats::TAttributeReader v(element, formAttributes());
+            const formats::TAttributeReader v(element, formats::formAttributeInfo());
             panel->Caption = v.text(QLatin1String("Caption"));
             form->setWindowTitle(panel->Caption);
             form->SetClientSize(

@@ -104,6 +104,7 @@ const QList<TDesignClassInfo> &designClasses()
         // The rows above follow the enumeration, so that a class is its own index.
         for (qsizetype i = 0; i < list.size(); ++i)
             Q_ASSERT(list.at(i).id == TControlClass(i));
+        static_assert(std::size(rows) == formats::controlClassCount);
         return list;
     }();
     return classes;

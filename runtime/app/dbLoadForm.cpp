@@ -252,10 +252,7 @@ const TClassBuilder classBuilders[] = {
      }},
     {TControlClass::TdbStringGrid, [](B &builder, QWidget *container, const R &r) -> QWidget * {
          auto *g = placed(new TdbStringGridEx(container), r);
-         // The height goes to the grid's header as read, without the registry's bounds: what
-         // the header makes of one out of them stays as it was.
-         g->setDefaultRowHeight(
-             formats::readInteger(r.element().attribute("DefaultRowHeight"_L1), 18));
+         g->setDefaultRowHeight(r.integer("DefaultRowHeight"_L1));
          g->setDrawingStyle(r.enumeration<formats::TGridDrawingStyle>("DrawingStyle"_L1)
                                 .value_or(formats::TGridDrawingStyle::gdsGradient));
          g->dbGeneralTable = r.text("dbGeneralTable"_L1);
@@ -449,15 +446,6 @@ void fixSizeUnlessSizeable(QWidget *form, bool sizeable)
     }
 }
 
-// A form without a stored size opens at 640 x 480; the registry's bounds hold.
-int formExtent(const TXmlElement &e, QLatin1String name, int defaultValue)
-{
-    const formats::TAttributeInfo *info =
-        formats::findAttribute(formats::formAttributeInfo(), name);
-    return std::clamp(formats::readInteger(e.attribute(name), defaultValue), info->minimum,
-                      info->maximum);
-}
-
 // A colour that is no number leaves the form the colour it has.
 void setFormColor(QWidget *form, const TXmlElement &e)
 {
@@ -489,7 +477,7 @@ void CreateFormsFromXml(TRunProject &project, const QString &fileName)
         formats::CheckComponentName(forms, e.name);
         const TAttributeReader r(e, formats::formAttributeInfo());
         const bool sizeable = r.boolean("Sizeable"_L1);
-        const QSize clientSize(formExtent(e, "Width"_L1, 640), formExtent(e, "Height"_L1, 480));
+        const QSize clientSize(r.integer("Width"_L1), r.integer("Height"_L1));
         if (i == 0) {
             // The main window is being shown: its frame stays, only its size is fixed or not.
             mainForm.setClientSize(clientSize);

@@ -652,6 +652,7 @@ void tst_FormsFile::registryOrder()
                             "TdbFileToDatabase"};
     const QList<formats::TControlClassInfo> &classes = formats::controlClasses();
     QCOMPARE(classes.size(), names.size());
+    QCOMPARE(classes.size(), formats::controlClassCount);
     QStringList withTabOrder, withTabStop, withoutFont, withoutAnchors;
     for (qsizetype i = 0; i < classes.size(); ++i) {
         const formats::TControlClassInfo &info = classes[i];
