@@ -39,57 +39,63 @@ const QList<TDesignClassInfo> &designClasses()
         const char *prefix;
         QSize size;
         const char *button;
+        int palettePlace; // among the palette's buttons after the pointer; -1 without one
         const char *hint;
         bool captionFollowsName, handsFocusToParent;
         int treeImage;
         const char *rows; // the inspector's rows, blank-separated
     };
-    // Columns: caption follows the name, hands the focus to its parent, the image in the
-    // Structure tree, the inspector's rows.
+    // Columns: name prefix, default size, palette button and its place, hint, caption follows
+    // the name, hands the focus to its parent, the image in the Structure tree, the
+    // inspector's rows.
     static const Row rows[] = {
-        {C::TdbButton, "Button", {75, 25}, "tbButton", "Button", true, false, 2,
+        {C::TdbButton, "Button", {75, 25}, "tbButton", 1, "Button", true, false, 2,
          "Action Caption Font Icon Name Left Top Height Width TabOrder TabStop Anchors"},
-        {C::TdbEdit, "Edit", {121, 25}, "tbEdit", "Text box", false, true, 3,
+        {C::TdbEdit, "Edit", {121, 25}, "tbEdit", 2, "Text box", false, true, 3,
          "TableName FieldName Color DefaultValue EditMask Filter Font ReadOnly Name Left Top "
          "Height Width TabOrder TabStop Anchors"},
-        {C::TdbEditCount, "EditCounter", {121, 25}, "tbEditCount", "Counter", false, true, 12,
+        {C::TdbEditCount, "EditCounter", {121, 25}, "tbEditCount", 11, "Counter", false, true, 12,
          "TableName Color Font ReadOnly Name Left Top Height Width TabOrder TabStop Anchors"},
-        {C::TdbMemo, "Memo", {185, 89}, "tbMemo", "Multiline TextBox", false, true, 4,
+        {C::TdbMemo, "Memo", {185, 89}, "tbMemo", 3, "Multiline TextBox", false, true, 4,
          "TableName FieldName Color DefaultValue Font ReadOnly Name Left Top Height Width "
          "TabOrder TabStop Anchors"},
-        {C::TdbComboBox, "ComboBox", {145, 25}, "tbComboBox", "Drop-down List", false,
+        {C::TdbComboBox, "ComboBox", {145, 25}, "tbComboBox", 4, "Drop-down List", false,
          true, 5,
          "TableName FieldName Color Font DropDownCount DefaultIndex Sort Name Left Top Height "
          "Width TabOrder TabStop Anchors"},
-        {C::TdbCheckBox, "CheckBox", {97, 17}, "tbCheckBox", "Check box", true, false, 6,
+        {C::TdbCheckBox, "CheckBox", {97, 17}, "tbCheckBox", 5, "Check box", true, false, 6,
          "TableName FieldName AllowGrayed Caption Font DefaultState Name Left Top Height Width "
          "TabOrder TabStop Anchors"},
-        {C::TdbDateTimePicker, "DateTimePicker", {186, 25}, "tbDateTimePicker", "Date Time Picker",
-         false, false, 7,
+        {C::TdbDateTimePicker, "DateTimePicker", {186, 25}, "tbDateTimePicker", 6,
+         "Date Time Picker", false, false, 7,
          "TableName FieldName Calendar DefaultChecked Font DateFormat DateMode Filter Format "
          "Kind Name Left Top Height Width TabOrder TabStop Anchors"},
-        {C::TdbMonthCalendar, "MonthCalendar", {191, 154}, "tbCalendar", "Calendar", false, false, 10,
+        {C::TdbMonthCalendar, "MonthCalendar", {191, 154}, "tbCalendar", 9, "Calendar",
+         false, false, 10,
          "TableName FieldName Filter Name Left Top Height Width WeekNumbers TabOrder TabStop "
          "Anchors"},
-        {C::TdbStringGrid, "TableGrid", {320, 120}, "tbStringGrid", "Table Grid", false,
+        {C::TdbStringGrid, "TableGrid", {320, 120}, "tbStringGrid", 10, "Table Grid", false,
          true, 11,
          "Settings DefaultRowHeight DrawingStyle Font Name Left Top Height Width TabOrder "
          "TabStop Anchors"},
-        {C::TdbLabel, "Label", {65, 17}, "tbLabel", "Label", true, false, 1,
+        {C::TdbLabel, "Label", {65, 17}, "tbLabel", 0, "Label", true, false, 1,
          "Caption Font Name Left Top Height Width Anchors"},
-        {C::TdbGroupBox, "GroupBox", {185, 105}, "tbGroupBox", "Group Box", true, false, 14,
+        {C::TdbGroupBox, "GroupBox", {185, 105}, "tbGroupBox", 13, "Group Box", true, false, 14,
          "Caption Font Name Left Top Height Width TabOrder Anchors"},
-        {C::TdbPanel, "Panel", {185, 41}, "tbPanel", "Panel", false, false, 13,
+        {C::TdbPanel, "Panel", {185, 41}, "tbPanel", 12, "Panel", false, false, 13,
          "Color Name Left Top Height Width TabOrder Anchors"},
-        {C::TdbPageControl, "PageControl", {289, 193}, "tbPageControl", "PageControl", false, false, 15,
+        {C::TdbPageControl, "PageControl", {289, 193}, "tbPageControl", 14, "PageControl",
+         false, false, 15,
          "Style TabPosition Font Name Left Top Height Width TabOrder TabStop Anchors"},
-        {C::TdbTabSheet, "TabSheet", {281, 165}, "", "", true, false, 15,
+        {C::TdbTabSheet, "TabSheet", {281, 165}, "", -1, "", true, false, 15,
          "Caption Name PageIndex"},
-        {C::TdbImage, "Image", {105, 105}, "tbImage", "Image", false, false, 16,
+        {C::TdbImage, "Image", {105, 105}, "tbImage", 15, "Image", false, false, 16,
          "Picture Proportional Stretch Transparent Name Left Top Height Width Anchors"},
-        {C::TdbImageDataBase, "DBImage", {105, 105}, "tbDBImage", "Save image in database", false, false, 8,
+        {C::TdbImageDataBase, "DBImage", {105, 105}, "tbDBImage", 7, "Save image in database",
+         false, false, 8,
          "TableName FieldName Proportional Stretch Transparent Name Left Top Height Width Anchors"},
-        {C::TdbFileToDatabase, "DBFile", {121, 25}, "tbDbFile", "Save file in database", false, true, 9,
+        {C::TdbFileToDatabase, "DBFile", {121, 25}, "tbDbFile", 8, "Save file in database",
+         false, true, 9,
          "TableName FieldName Color Font Name Left Top Height Width TabOrder TabStop Anchors"},
     };
     static const QList<TDesignClassInfo> classes = [] {
@@ -97,8 +103,9 @@ const QList<TDesignClassInfo> &designClasses()
         for (const Row &row : rows) {
             const formats::TControlClassInfo &file = formats::controlClassInfo(row.id);
             list.append({row.id, &file, QString::fromLatin1(row.prefix), row.size,
-                         QString::fromLatin1(row.button), QString::fromLatin1(row.hint),
-                         row.captionFollowsName, row.handsFocusToParent,
+                         QString::fromLatin1(row.button), row.palettePlace,
+                         QString::fromLatin1(row.hint), row.captionFollowsName,
+                         row.handsFocusToParent,
                          QString::fromLatin1(row.rows).split(QLatin1Char(' ')), row.treeImage});
         }
         // The rows above follow the enumeration, so that a class is its own index.
@@ -117,12 +124,19 @@ const TDesignClassInfo &designClassInfo(TControlClass id)
 
 const QList<TControlClass> &paletteClasses()
 {
-    using C = TControlClass;
-    static const QList<TControlClass> classes{
-        C::TdbLabel,          C::TdbButton,         C::TdbEdit,         C::TdbMemo,
-        C::TdbComboBox,       C::TdbCheckBox,       C::TdbDateTimePicker, C::TdbImageDataBase,
-        C::TdbFileToDatabase, C::TdbMonthCalendar,  C::TdbStringGrid,   C::TdbEditCount,
-        C::TdbPanel,          C::TdbGroupBox,       C::TdbPageControl,  C::TdbImage};
+    static const QList<TControlClass> classes = [] {
+        QList<const TDesignClassInfo *> withButton;
+        for (const TDesignClassInfo &info : designClasses())
+            if (info.palettePlace >= 0)
+                withButton.append(&info);
+        std::sort(withButton.begin(), withButton.end(), [](const auto *a, const auto *b) {
+            return a->palettePlace < b->palettePlace;
+        });
+        QList<TControlClass> list;
+        for (const TDesignClassInfo *info : withButton)
+            list.append(info->id);
+        return list;
+    }();
     return classes;
 }
 

@@ -82,6 +82,7 @@ struct TDesignClassInfo {
     QString prefix;        // of the default names: prefix + number
     QSize defaultSize;     // as a new control is created
     QString paletteButton; // object name of its palette button; empty for the tab sheet
+    int palettePlace;      // its button's place after the pointer; -1 for the tab sheet
     QString hint;          // the palette button's hint (not translated)
     bool captionFollowsName; // a new control takes its name as caption
     bool handsFocusToParent; // an editing control: a press gives the focus to its parent
