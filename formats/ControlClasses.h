@@ -94,6 +94,10 @@ public:
     TAttributeReader(const TXmlElement &element, const QList<TAttributeInfo> &attributes);
     // A control's element with its class's attributes.
     explicit TAttributeReader(const TXmlElement &element, TControlClass id);
+    // The reader keeps what it is given by reference: a temporary would be gone before it.
+    TAttributeReader(TXmlElement &&, const QList<TAttributeInfo> &) = delete;
+    TAttributeReader(const TXmlElement &, QList<TAttributeInfo> &&) = delete;
+    TAttributeReader(TXmlElement &&, TControlClass) = delete;
 
     const TXmlElement &element() const { return m_element; }
     // The stored text; a filter or statement decoded.

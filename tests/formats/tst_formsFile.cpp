@@ -768,7 +768,8 @@ void tst_FormsFile::everyAttributeWritesWhatItReads()
             formats::elementDocumentBytes(QStringLiteral("main"), element),
             QStringLiteral("main"), QStringLiteral("mem"));
         QCOMPARE(read.children.value(0), element);
-        const formats::TAttributeReader reader(read.children.value(0), info.id);
+        const TXmlElement readBack = read.children.value(0);
+        const formats::TAttributeReader reader(readBack, info.id);
         for (const formats::TAttributeInfo &a : attributes) {
             const QByteArray name = a.name.toLatin1();
             const QLatin1String n(name);
