@@ -42,14 +42,19 @@ TControlClassInfo row(TControlClass id, const char *name, bool anchors, bool fon
                       bool tabStop, bool windowed, bool container,
                       QList<TAttributeInfo> attributes)
 {
-    TControlClassInfo info{id,       QLatin1String(name), anchors,   font, tabOrder, tabStop,
-                           windowed, container,           attributes, {}};
-    for (const TAttributeInfo &attribute : attributes)
-        info.classAttributes.append(attribute.name);
-    return info;
+    return {id, QLatin1String(name), anchors, font, tabOrder, tabStop, windowed, container,
+            std::move(attributes)};
 }
 
 } // namespace
+
+QStringList TControlClassInfo::classAttributes() const
+{
+    QStringList names;
+    for (const TAttributeInfo &attribute : classAttributeInfo)
+        names.append(attribute.name);
+    return names;
+}
 
 QStringList TControlClassInfo::attributes() const
 {

@@ -57,7 +57,8 @@ struct TControlClassInfo {
     bool windowed;          // has a window of its own (labels and pictures have not)
     bool container;         // its element holds the controls placed on it
     QList<TAttributeInfo> classAttributeInfo; // in writing order
-    QStringList classAttributes;              // their names
+    // The names of classAttributeInfo.
+    QStringList classAttributes() const;
     // Every attribute of the class in writing order: "Name", position and size, then the groups.
     QStringList attributes() const;
 };

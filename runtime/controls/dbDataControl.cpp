@@ -20,6 +20,13 @@ const QString filenameSuffix = QStringLiteral("_filename");
 
 QString quoted(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
+// An edit box and a memo show their field's text the same way.
+template <typename Box> void loadText(Box &box, const TRecordLoad &load)
+{
+    for (const QVariant &value : load.fieldValues(box.dbTable, box.dbField))
+        box.setText(CapitalizeNonLatin(value.toString()));
+}
+
 } // namespace
 
 TdbDataControl::~TdbDataControl() = default;
@@ -87,11 +94,7 @@ void TRecordSave::addNoContent(const QString &field)
 
 void TdbEdit::dbReset() { setText(QString()); }
 
-void TdbEdit::dbLoad(const TRecordLoad &load)
-{
-    for (const QVariant &value : load.fieldValues(dbTable, dbField))
-        setText(CapitalizeNonLatin(value.toString()));
-}
+void TdbEdit::dbLoad(const TRecordLoad &load) { loadText(*this, load); }
 
 void TdbEdit::dbSetDefault(TSQLConnection &) { setText(dbDefaultValue); }
 
@@ -111,11 +114,7 @@ std::optional<TSearchCondition> TdbEdit::dbSearchCondition() const
                                    hasEditMask() ? text().trimmed() : text());
 }
 
-void TdbMemo::dbLoad(const TRecordLoad &load)
-{
-    for (const QVariant &value : load.fieldValues(dbTable, dbField))
-        setText(CapitalizeNonLatin(value.toString()));
-}
+void TdbMemo::dbLoad(const TRecordLoad &load) { loadText(*this, load); }
 
 void TdbMemo::dbSetDefault(TSQLConnection &) { setText(dbDefaultValue); }
 

@@ -1598,7 +1598,7 @@ void tst_FormsFile::everyClassAttributeIsBound()
         QStringList bound;
         for (const TStoredBinding &b : bindings)
             bound.append(b.attribute);
-        QCOMPARE(bound, info.classAttributes);
+        QCOMPARE(bound, info.classAttributes());
         for (qsizetype i = 0; i < bindings.size(); ++i) {
             const TStoredBinding &b = bindings[i];
             const K kind = info.classAttributeInfo[i].kind;

@@ -466,7 +466,7 @@ void tst_FormBuilder::everyClassIsBuilt()
         QCOMPARE(QString::fromLatin1(control->metaObject()->className()),
                  builtAs.value(info.name, info.name));
         // A control of a table's field answers for its value itself; a grid for its link.
-        const bool dataBound = info.classAttributes.contains(QStringLiteral("dbTable"))
+        const bool dataBound = info.classAttributes().contains(QStringLiteral("dbTable"))
                             || info.id == formats::TControlClass::TdbStringGrid;
         QCOMPARE(dynamic_cast<TdbDataControl *>(control) != nullptr, dataBound);
     }
